@@ -1,0 +1,4 @@
+target_sources(engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/crtrand.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/textconv.cpp
+)
