@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "singleton.h"
+
+namespace Engine {
+
+class iFile;
+
+/**
+ * One view of every file of the program: the read-only data folder, its packs,
+ * the per-user folder and its packs, indexed by lower-cased relative name.
+ * Writes go to the per-user folder only.
+ */
+class iFileManager : public cSingleton<iFileManager> {
+public:
+    ~iFileManager() override = default;
+
+    virtual const std::wstring& getDataDir() const = 0;
+    virtual const std::wstring& getUserDir() const = 0;
+    /** A plain disk stream on an absolute path, or null. */
+    virtual iFile* openPath(const std::wstring& path, bool truncate) { (void)path; (void)truncate; return nullptr; }
+    virtual bool fileExists(const std::wstring& path) = 0;
+    /** Appends the full paths of the files under a folder. */
+    virtual void listFiles(const std::wstring& folder, std::vector<std::wstring>& out, bool recursive) = 0;
+    virtual void moveFile(const std::wstring& from, const std::wstring& to) = 0;
+    virtual iFile* openPathA(const std::string& path, bool truncate) { (void)path; (void)truncate; return nullptr; }
+    /** Opens an indexed file for reading; null when the name is not indexed. */
+    virtual iFile* open(const std::string& name, uint32_t& access) = 0;
+    /** Creates a file in the per-user folder; the stream is owned by the caller. */
+    virtual iFile* openForWrite(const std::string& name, bool truncate) = 0;
+    virtual bool deleteUserFile(const std::string& name) = 0;
+    virtual bool isIndexed(const std::string& name) = 0;
+    virtual bool fileExistsA(const std::string& path) = 0;
+    virtual bool isUserFile(const std::string& name) = 0;
+    virtual void listIndexed(const std::string& prefix, std::vector<std::string>& out, bool recursive) = 0;
+    virtual void listUserFolder(const std::string& folder, std::vector<std::string>& out) = 0;
+    virtual void moveFileA(const std::string& from, const std::string& to) = 0;
+};
+
+/** Lower-cased text after the last '.', "" when there is none. */
+std::string getFileExtension(const std::string& name);
+/** Lower-cased text after the last '/', or the whole name lower-cased. */
+std::string getFileName(const std::string& name);
+
+} // namespace Engine
