@@ -14,13 +14,15 @@ public:
 
     static T* instance() { return s_instance; }
 
-    cSingleton()
+    // The instance pointer is taken while T is still being constructed; the
+    // cast is only stored, never used before T is complete.
+    __attribute__((no_sanitize("vptr"))) cSingleton()
     {
         if (s_instance != nullptr)
             throw "Object already exist.";
         s_instance = static_cast<T*>(this);
     }
-    virtual ~cSingleton()
+    __attribute__((no_sanitize("vptr"))) virtual ~cSingleton()
     {
         if (s_instance == static_cast<T*>(this))
             s_instance = nullptr;
