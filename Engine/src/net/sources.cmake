@@ -1,0 +1,8 @@
+target_sources(engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/dummyinapppurchase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/httpclient.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/inapppurchase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/serverreply.cpp
+)
+# The client's header exposes libcurl and rapidjson types to its users.
+target_link_libraries(engine PUBLIC CURL::libcurl brax_rapidjson)
