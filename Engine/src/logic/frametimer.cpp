@@ -30,7 +30,6 @@ cTimer::cTimer(iTimeSource* source) : m_source(source != nullptr ? *source : sys
     // that service exists; until then the defaults stand.
     m_min_fps = kDefaultMinFps;
     m_max_fps = kDefaultMaxFps;
-    m_min_frame_time = 1.0f / m_max_fps;
     m_max_step = 1.0f / m_min_fps;
     m_render_rate = std::min(m_max_fps, 200.0f);
     m_last_stamp = m_source.tickCountMs();
@@ -42,18 +41,19 @@ void cTimer::measure()
     // A counter that went backwards has wrapped: count it as one millisecond.
     const uint32_t interval = now < m_last_stamp ? 1u : now - m_last_stamp;
     m_last_stamp = now;
-    m_time += interval * 0.001;
+    m_clock_ms += interval;
 }
 
 void cTimer::update()
 {
-    const double frameStart = m_time;
+    const uint64_t frameStart = m_clock_ms;
     measure();
     ++m_frame_count;
 
-    if (m_time - m_fps_window_start > 0.1) {
-        m_fps = static_cast<float>(m_frame_count / (m_time - m_fps_window_start));
-        m_fps_window_start = m_time;
+    const double window = seconds(m_clock_ms - m_fps_window_start_ms);
+    if (window > 0.1) {
+        m_fps = static_cast<float>(m_frame_count / window);
+        m_fps_window_start_ms = m_clock_ms;
         m_frame_count = 0;
     }
 
@@ -67,15 +67,17 @@ void cTimer::update()
         }
     }
 
-    const double spent = m_time - frameStart;
-    if (spent < m_min_frame_time)
-        m_source.sleepMs(static_cast<uint32_t>((m_min_frame_time - spent) * 1000.0));
+    // Sleep out the rest of the shortest frame (1/MaxFps), in whole milliseconds.
+    const double minFrameMs = 1000.0 / m_max_fps;
+    const double spentMs = static_cast<double>(m_clock_ms - frameStart);
+    if (spentMs < minFrameMs)
+        m_source.sleepMs(static_cast<uint32_t>(minFrameMs - spentMs));
     else
         m_source.yield();
 
     measure();
 
-    double step = m_time - frameStart;
+    double step = seconds(m_clock_ms - frameStart);
     if (step > m_max_step) {
         step = m_max_step;
         m_render_flag = true;

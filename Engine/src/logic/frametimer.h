@@ -36,7 +36,7 @@ public:
     void setMinFps(float minFps) override;
     float getScaledDeltaTime() const override { return m_scaled_step; }
     float getFps() const override { return m_fps; }
-    float getTime() const override { return static_cast<float>(m_time); }
+    float getTime() const override { return static_cast<float>(seconds(m_clock_ms)); }
     bool takeRenderFlag() override;
     bool setRenderFlag(bool flag) override;
 
@@ -47,23 +47,23 @@ public:
 
 private:
     void measure();
+    static double seconds(uint64_t ms) { return static_cast<double>(ms) * 0.001; }
 
     iTimeSource& m_source;
     uint32_t m_last_stamp = 0;
     bool m_reset = false;
-    // Seconds since construction. Kept in double: a float clock loses
-    // millisecond resolution after a few hours of play.
-    double m_time = 0.0;
+    // Milliseconds measured since construction, read as double seconds: a
+    // float clock loses millisecond resolution after a few hours of play.
+    uint64_t m_clock_ms = 0;
     float m_speed = 1.0f;
     float m_real_step = 0.0f;
     float m_scaled_step = 0.0f;
-    float m_min_frame_time = 0.0f;
     float m_max_step = 0.0f;
     float m_min_fps = kDefaultMinFps;
     float m_max_fps = kDefaultMaxFps;
     float m_fps = 0.0f;
     uint32_t m_frame_count = 0;
-    double m_fps_window_start = 0.0;
+    uint64_t m_fps_window_start_ms = 0;
     bool m_render_flag = true;
     float m_render_accumulator = 0.0f;
     float m_render_rate = 0.0f;

@@ -115,11 +115,15 @@ WindowHandle createWindow(const WindowDesc& desc, std::string* errorText)
             *errorText = SDL_GetError();
         return nullptr;
     }
+    // Listen before the window appears, so that whoever can see the window
+    // can also reach the running copy.
+    const int listener = openInstanceListener(desc.className);
     SDL_Window* sdl = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 800, 600,
                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     if (sdl == nullptr) {
         if (errorText != nullptr)
             *errorText = SDL_GetError();
+        closeInstanceListener(listener);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
@@ -127,7 +131,7 @@ WindowHandle createWindow(const WindowDesc& desc, std::string* errorText)
     w->sdl = sdl;
     w->id = SDL_GetWindowID(sdl);
     w->proc = desc.proc;
-    w->listener = openInstanceListener(desc.className);
+    w->listener = listener;
     loop().windows.push_back(w);
     SDL_StartTextInput();
     return w;
