@@ -104,13 +104,27 @@ void collectSystemEvents()
     }
 }
 
+// Video and the GL library stay loaded once a window was made: reloading the
+// GL library for every window costs time and leaks inside the GL driver.
+bool ensureVideo()
+{
+    static bool ready = false;
+    if (ready)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    SDL_GL_LoadLibrary(nullptr);
+    ready = true;
+    return true;
+}
+
 } // namespace
 
 WindowHandle createWindow(const WindowDesc& desc, std::string* errorText)
 {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!ensureVideo()) {
         if (errorText != nullptr)
             *errorText = SDL_GetError();
         return nullptr;
@@ -124,7 +138,6 @@ WindowHandle createWindow(const WindowDesc& desc, std::string* errorText)
         if (errorText != nullptr)
             *errorText = SDL_GetError();
         closeInstanceListener(listener);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     auto* w = new WindowImpl;
@@ -153,7 +166,6 @@ void destroyWindow(WindowHandle window)
     closeInstanceListener(window->listener);
     SDL_DestroyWindow(window->sdl);
     delete window;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void showWindow(WindowHandle window)
