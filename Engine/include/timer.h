@@ -1,0 +1,35 @@
+#pragma once
+
+#include "singleton.h"
+
+namespace Engine {
+
+/** The frame clock: measures each frame's step, paces the frame rate, counts frames per second. */
+class iTime : public cSingleton<iTime> {
+public:
+    ~iTime() override = default;
+
+    /** One measurement; sleeps out a frame shorter than 1/MaxFps and clamps a step to 1/MinFps. */
+    virtual void update() = 0;
+    /** Measures, then makes the current and the next step 0 (after long loads). */
+    virtual void resetFrameTime() = 0;
+    /** The scaled step in seconds: speed x real step. */
+    virtual float getDeltaTime() const = 0;
+    virtual float getRealDeltaTime() const = 0;
+    virtual float getSpeed() const = 0;
+    /** Takes effect at the next update. */
+    virtual void setSpeed(float speed) = 0;
+    virtual float getMinFps() const = 0;
+    /** Changes the step limit at once. */
+    virtual void setMinFps(float minFps) = 0;
+    virtual float getScaledDeltaTime() const = 0;
+    virtual float getFps() const = 0;
+    /** Seconds measured since the timer was created. */
+    virtual float getTime() const = 0;
+    /** Returns the render flag and clears it. */
+    virtual bool takeRenderFlag() = 0;
+    /** Stores the render flag; returns the previous value. */
+    virtual bool setRenderFlag(bool flag) = 0;
+};
+
+} // namespace Engine

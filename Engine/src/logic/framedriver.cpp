@@ -1,0 +1,129 @@
+#include "logic/framedriver.h"
+
+#include "desktop.h"
+#include "engine.h"
+#include "platform/clock.h"
+#include "platform/window.h"
+#include "timer.h"
+
+namespace Engine {
+
+namespace {
+
+DeferredFreeHook g_deferredFree = nullptr;
+
+void freeDeferred()
+{
+    if (g_deferredFree != nullptr)
+        g_deferredFree();
+}
+
+float stamp() { return static_cast<float>(Platform::tickCountMs()); }
+
+} // namespace
+
+void setDeferredFreeHook(DeferredFreeHook hook) { g_deferredFree = hook; }
+DeferredFreeHook getDeferredFreeHook() { return g_deferredFree; }
+
+cLogic::cLogic()
+{
+    // The input service takes the Alt and Print Screen key handlers here once it exists.
+}
+
+cLogic::~cLogic()
+{
+    // ...and gives them back here.
+}
+
+void cLogic::setPaused(bool paused)
+{
+    if (m_pause_handler != nullptr)
+        m_pause_handler(paused);
+    m_paused = paused;
+}
+
+void cLogic::updatePointer()
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    getCursorClientPosition(x, y);
+    // The renderer's window origin is subtracted and the result converted to
+    // virtual coordinates once the renderer exists.
+    m_mouse[0] = static_cast<float>(x);
+    m_mouse[1] = static_cast<float>(y);
+}
+
+void cLogic::updateRate()
+{
+    const iTime* timer = iTime::s_instance;
+    if (timer == nullptr)
+        return;
+    const float now = timer->getTime();
+    if (now - m_last_rate_time > 0.2f) {
+        m_update_rate = static_cast<float>(m_frame_counter) / (now - m_last_rate_time);
+        m_last_rate_time = now;
+        m_frame_counter = 0;
+    }
+}
+
+void cLogic::update()
+{
+    const float start = stamp();
+    // The socket transport's pump belongs here; nothing creates the transport.
+
+    if (m_suspended) {
+        freeDeferred();
+        if (!m_run_in_background)
+            return;
+    }
+
+    updatePointer();
+    if (iTime::s_instance != nullptr)
+        iTime::s_instance->update();
+    // Input polls its devices here once it exists.
+
+    if (!m_paused || m_run_in_background) {
+        ++m_frame_counter;
+        // The view tree's per-frame step runs here once it exists.
+        if (m_views_updated_handler != nullptr)
+            m_views_updated_handler();
+    }
+    updateRate();
+
+    const float updated = stamp();
+    m_update_time = updated - start;
+    render();
+    const float rendered = stamp();
+    m_render_time = rendered - updated;
+
+    // The sound manager's update runs here once it exists.
+
+    if (m_update_handler != nullptr)
+        m_update_handler(iTime::s_instance != nullptr ? iTime::s_instance->getDeltaTime() : 0.0f);
+    freeDeferred();
+    m_update_time += stamp() - rendered;
+}
+
+void cLogic::render()
+{
+    if (m_render_handler != nullptr) {
+        m_render_handler();
+        // The renderer presents the frame here once it exists.
+        return;
+    }
+    // Without a render handler only the engine's own draw path would run, at
+    // the timer's render rate; it draws through the renderer, which does not exist yet.
+    if (iTime::s_instance != nullptr)
+        iTime::s_instance->takeRenderFlag();
+}
+
+void cLogic::quit()
+{
+    if (iEngine::s_instance == nullptr)
+        return;
+    Platform::Message close;
+    close.type = Platform::MessageType::Close;
+    Platform::sendMessage(iEngine::s_instance->getWindowHandle(), close);
+}
+
+} // namespace Engine

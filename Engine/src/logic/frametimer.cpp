@@ -1,0 +1,125 @@
+#include "logic/frametimer.h"
+
+#include <algorithm>
+#include <sched.h>
+
+#include "platform/clock.h"
+
+namespace Engine {
+
+namespace {
+
+class cSystemTimeSource final : public iTimeSource {
+public:
+    uint32_t tickCountMs() override { return Platform::tickCountMs(); }
+    void sleepMs(uint32_t ms) override { Platform::sleepMs(ms); }
+    void yield() override { sched_yield(); }
+};
+
+} // namespace
+
+iTimeSource& systemTimeSource()
+{
+    static cSystemTimeSource source;
+    return source;
+}
+
+cTimer::cTimer(iTimeSource* source) : m_source(source != nullptr ? *source : systemTimeSource())
+{
+    // The limits come from the constants group "Time" (MinFps, MaxFps) once
+    // that service exists; until then the defaults stand.
+    m_min_fps = kDefaultMinFps;
+    m_max_fps = kDefaultMaxFps;
+    m_max_step = 1.0f / m_min_fps;
+    m_render_rate = std::min(m_max_fps, 200.0f);
+    m_last_stamp = m_source.tickCountMs();
+}
+
+void cTimer::measure()
+{
+    const uint32_t now = m_source.tickCountMs();
+    // A counter that went backwards has wrapped: count it as one millisecond.
+    const uint32_t interval = now < m_last_stamp ? 1u : now - m_last_stamp;
+    m_last_stamp = now;
+    m_clock_ms += interval;
+}
+
+void cTimer::update()
+{
+    const uint64_t frameStart = m_clock_ms;
+    measure();
+    ++m_frame_count;
+
+    const double window = seconds(m_clock_ms - m_fps_window_start_ms);
+    if (window > 0.1) {
+        m_fps = static_cast<float>(m_frame_count / window);
+        m_fps_window_start_ms = m_clock_ms;
+        m_frame_count = 0;
+    }
+
+    if (m_fps > 0.0f) {
+        m_render_accumulator += m_render_rate / m_fps;
+        if (m_render_accumulator >= 1.0f) {
+            m_render_accumulator -= 1.0f;
+            m_render_flag = true;
+            if (m_render_accumulator > 1.0f)
+                m_render_accumulator = 0.0f;
+        }
+    }
+
+    // Sleep out the rest of the shortest frame (1/MaxFps), in whole milliseconds.
+    const double minFrameMs = 1000.0 / m_max_fps;
+    const double spentMs = static_cast<double>(m_clock_ms - frameStart);
+    if (spentMs < minFrameMs)
+        m_source.sleepMs(static_cast<uint32_t>(minFrameMs - spentMs));
+    else
+        m_source.yield();
+
+    measure();
+
+    double step = seconds(m_clock_ms - frameStart);
+    if (step > m_max_step) {
+        step = m_max_step;
+        m_render_flag = true;
+    } else if (step == 0.0) {
+        step = kMinStep;
+    }
+    m_real_step = static_cast<float>(step);
+    m_scaled_step = m_speed * m_real_step;
+
+    if (m_reset) {
+        m_reset = false;
+        m_real_step = 0.0f;
+        m_scaled_step = 0.0f;
+    }
+}
+
+void cTimer::resetFrameTime()
+{
+    update();
+    m_reset = true;
+    m_real_step = 0.0f;
+    m_scaled_step = 0.0f;
+}
+
+void cTimer::setMinFps(float minFps)
+{
+    m_min_fps = minFps;
+    m_max_step = 1.0f / minFps;
+}
+
+bool cTimer::takeRenderFlag()
+{
+    const bool flag = m_render_flag;
+    m_render_flag = false;
+    return flag;
+}
+
+bool cTimer::setRenderFlag(bool flag)
+{
+    const bool previous = m_render_flag;
+    m_render_flag = flag;
+    return previous;
+}
+
+} // namespace Engine

@@ -1,0 +1,109 @@
+#include "logic/mainengine.h"
+
+#include <cstdlib>
+
+#include "logic.h"
+#include "logic/services.h"
+#include "logic/startup.h"
+#include "platform/instance.h"
+#include "platform/services.h"
+#include "platform/system.h"
+#include "textconv.h"
+
+namespace Engine {
+
+bool iEngine::start()
+{
+    return m_init_callback == nullptr || m_init_callback(m_callback_context);
+}
+
+bool iEngine::shutdown()
+{
+    return m_shutdown_callback == nullptr || m_shutdown_callback(m_callback_context);
+}
+
+void iEngine::idle()
+{
+    // The in-app purchase service is polled here once it exists.
+    if (m_idle_hook != nullptr)
+        m_idle_hook(m_idle_argument);
+}
+
+bool iEngine::runMainLoop()
+{
+    idle();
+    return true;
+}
+
+cEngine::cEngine(EngineStartParams& params) : m_instance(params.m_instance), m_window(params.m_window)
+{
+    m_init_callback = params.m_init_callback;
+    m_shutdown_callback = params.m_shutdown_callback;
+    m_callback_context = params.m_callback_context;
+
+    const std::string program = Platform::executablePath();
+    m_class_name = windowClassName(program);
+    if (params.m_single_instance && !m_class_name.empty() &&
+        Platform::activateRunningInstance(toString(m_class_name)))
+        std::exit(0);
+
+    m_base_folder = baseFolder(program, params.m_name);
+
+    for (const cServiceStep& step : creationOrder()) {
+        step.create(*this, params);
+        notifyServiceObserver(step.name, true);
+    }
+}
+
+cEngine::~cEngine()
+{
+    for (const cServiceStep& step : destructionOrder()) {
+        step.destroy();
+        notifyServiceObserver(step.name, false);
+    }
+    Platform::destroyWindow(m_window);
+    notifyServiceObserver("main window", false);
+}
+
+bool cEngine::runMainLoop()
+{
+    start();
+    for (;;) {
+        Platform::Message message;
+        if (Platform::peekMessage(message)) {
+            if (message.type == Platform::MessageType::Quit)
+                break;
+            Platform::dispatchMessage(message);
+            continue;
+        }
+        if (iLogic::s_instance != nullptr)
+            iLogic::s_instance->update();
+        idle();
+    }
+    return shutdown();
+}
+
+void cEngine::pumpMessages()
+{
+    for (;;) {
+        Platform::Message message;
+        if (!Platform::peekMessage(message))
+            continue;
+        if (message.type == Platform::MessageType::Quit)
+            return;
+        Platform::dispatchMessage(message);
+    }
+}
+
+void cEngine::applyVideoMode()
+{
+    // Toggles full screen through the settings ("graphics"/"fullscreen",
+    // constant "graphics"/"only_windowed") and the renderer; until both exist
+    // there is nothing to switch.
+}
+
+bool cEngine::isInternetConnected() { return Platform::isOnline(); }
+
+iEngine* createEngine(EngineStartParams& params) { return new cEngine(params); }
+
+} // namespace Engine

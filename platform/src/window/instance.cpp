@@ -1,0 +1,92 @@
+#include "platform/instance.h"
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "listener.h"
+
+namespace Platform {
+
+namespace {
+
+// Abstract socket names are shared by every user of the machine, so the user
+// id is part of the name and each side checks the other's credentials.
+socklen_t instanceAddress(const std::string& className, sockaddr_un& addr)
+{
+    std::memset(&addr, 0, sizeof addr);
+    addr.sun_family = AF_UNIX;
+    std::string name = className + "." + std::to_string(getuid());
+    const size_t room = sizeof addr.sun_path - 1;
+    if (name.size() > room)
+        name.erase(0, name.size() - room);
+    std::memcpy(addr.sun_path + 1, name.data(), name.size());
+    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+}
+
+bool peerIsSameUser(int fd)
+{
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
+}
+
+} // namespace
+
+bool activateRunningInstance(const std::string& className)
+{
+    if (className.empty())
+        return false;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_un addr;
+    const socklen_t len = instanceAddress(className, addr);
+    // The connection itself is the request: the running copy brings its window back when it accepts.
+    const bool found = connect(fd, reinterpret_cast<const sockaddr*>(&addr), len) == 0 && peerIsSameUser(fd);
+    close(fd);
+    return found;
+}
+
+int openInstanceListener(const std::string& className)
+{
+    if (className.empty())
+        return -1;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_un addr;
+    const socklen_t len = instanceAddress(className, addr);
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), len) != 0 || listen(fd, 8) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int takeInstanceRequests(int listener)
+{
+    if (listener < 0)
+        return 0;
+    int requests = 0;
+    for (;;) {
+        const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            break;
+        if (peerIsSameUser(fd))
+            ++requests;
+        close(fd);
+    }
+    return requests;
+}
+
+void closeInstanceListener(int listener)
+{
+    if (listener >= 0)
+        close(listener);
+}
+
+} // namespace Platform

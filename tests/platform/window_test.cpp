@@ -1,0 +1,133 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/instance.h"
+
+namespace {
+
+using Platform::Message;
+using Platform::MessageType;
+
+std::vector<Message> g_received;
+
+intptr_t recordingProc(Platform::WindowHandle window, const Message& message)
+{
+    g_received.push_back(message);
+    return Platform::defWindowProc(window, message);
+}
+
+std::string uniqueClassName() { return "braxwell_platform_test_" + std::to_string(getpid()); }
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_received.clear();
+        Platform::WindowDesc desc;
+        desc.title = "test";
+        desc.className = uniqueClassName();
+        desc.proc = &recordingProc;
+        window = Platform::createWindow(desc);
+        ASSERT_NE(window, nullptr);
+        drain();
+    }
+    void TearDown() override
+    {
+        Platform::destroyWindow(window);
+        drain();
+    }
+    static void drain()
+    {
+        Message m;
+        while (Platform::peekMessage(m)) {
+        }
+    }
+
+    Platform::WindowHandle window = nullptr;
+};
+
+TEST_F(WindowTest, WaitingMessagesComeBeforeQuitAndReachTheHandler)
+{
+    Message key;
+    key.window = window;
+    key.type = MessageType::KeyDown;
+    key.param = 42;
+    Platform::postQuit(3);
+    Platform::postMessage(key);
+
+    Message m;
+    ASSERT_TRUE(Platform::peekMessage(m));
+    EXPECT_EQ(m.type, MessageType::KeyDown);
+    Platform::dispatchMessage(m);
+    ASSERT_EQ(g_received.size(), 1u);
+    EXPECT_EQ(g_received[0].param, 42u);
+
+    ASSERT_TRUE(Platform::peekMessage(m));
+    EXPECT_EQ(m.type, MessageType::Quit);
+    EXPECT_EQ(m.param, 3u);
+    Platform::dispatchMessage(m); // quit never reaches a handler
+    EXPECT_EQ(g_received.size(), 1u);
+    EXPECT_FALSE(Platform::peekMessage(m));
+}
+
+TEST_F(WindowTest, SystemEventsArriveAsMessagesForTheWindow)
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = 0; // no window id: the main window takes it
+    SDL_PushEvent(&e);
+    Message m;
+    bool closed = false;
+    while (Platform::peekMessage(m))
+        closed = closed || (m.type == MessageType::Close && m.window == window);
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(WindowTest, SendMessageCallsTheHandlerAtOnceAndDestroyIsSent)
+{
+    Message close;
+    close.type = MessageType::Close;
+    Platform::sendMessage(window, close);
+    ASSERT_EQ(g_received.size(), 1u);
+    EXPECT_EQ(g_received[0].window, window);
+
+    Platform::destroyWindow(window);
+    ASSERT_EQ(g_received.size(), 2u);
+    EXPECT_EQ(g_received[1].type, MessageType::Destroy);
+    EXPECT_EQ(Platform::sendMessage(window, close), 0); // a destroyed handle is ignored
+    EXPECT_EQ(g_received.size(), 2u);
+    window = nullptr;
+}
+
+TEST_F(WindowTest, SecondStartReachesTheRunningWindowOnlyWhileItExists)
+{
+    EXPECT_TRUE(Platform::activateRunningInstance(uniqueClassName()));
+    EXPECT_FALSE(Platform::activateRunningInstance(uniqueClassName() + "_other"));
+    EXPECT_FALSE(Platform::activateRunningInstance(""));
+    drain(); // the running copy takes the request without failing
+
+    Platform::destroyWindow(window);
+    window = nullptr;
+    EXPECT_FALSE(Platform::activateRunningInstance(uniqueClassName()));
+}
+
+TEST_F(WindowTest, TheSameClassNameCannotBeTakenTwice)
+{
+    // A second window of the same name still works, but the first keeps the name.
+    Platform::WindowDesc desc;
+    desc.className = uniqueClassName();
+    Platform::WindowHandle second = Platform::createWindow(desc);
+    ASSERT_NE(second, nullptr);
+    Platform::destroyWindow(second);
+    EXPECT_TRUE(Platform::activateRunningInstance(uniqueClassName()));
+}
+
+} // namespace
