@@ -33,7 +33,8 @@ public:
     void setLength(float length);
     /**
      * With null: the direction of this vector, atan2(y, x).
-     * Otherwise the unsigned angle between both vectors, 0 to pi.
+     * Otherwise the unsigned angle between both vectors, 0 to pi (the cosine
+     * clamped to -1..1).
      */
     float angle(const cVector2* other = nullptr) const;
     /** This vector rotated by the angle in degrees (clockwise in a y-up frame). */

@@ -38,7 +38,9 @@ float cVector2::angle(const cVector2* other) const
     cVector2 b = *other;
     a.normalize();
     b.normalize();
-    return fastAcos(a.dot(b));
+    // Rounding can push the dot product of parallel vectors just past 1,
+    // where a plain acos gives not-a-number.
+    return acosClamped(a.dot(b));
 }
 
 cVector2 cVector2::rotate(float degrees) const

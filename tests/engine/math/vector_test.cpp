@@ -33,6 +33,14 @@ TEST(Vector2, AnglesAndRotation)
     const cVector2 left{-1, 0};
     EXPECT_FLOAT_EQ(cVector2(0, 3).angle(&left), 1.5707964f);
     EXPECT_NEAR(cVector2(1, 1).angle(&left), 2.3561945f, 1e-6f);
+    // Parallel vectors whose normalised dot product rounds above 1.
+    for (int i = 1; i < 40; ++i) {
+        const cVector2 a{i * 0.37f, 1.3f};
+        const cVector2 b = a * 3.0f;
+        EXPECT_NEAR(a.angle(&b), 0.0f, 1e-3f) << i;
+        const cVector2 c = a * -2.0f;
+        EXPECT_NEAR(a.angle(&c), 3.1415927f, 1e-3f) << i;
+    }
 
     // Row-vector convention: +90 degrees takes (1, 0) to (0, -1).
     const cVector2 r = cVector2(1, 0).rotate(90);
