@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
+#include "text/utfcodec.h"
+
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+using Engine::utf::kReplacement;
 
 // Decodes one UTF-8 sequence starting at i; advances i past what was consumed.
 char32_t decodeOne(const std::string& s, size_t& i)
@@ -24,30 +26,9 @@ char32_t decodeOne(const std::string& s, size_t& i)
             return kReplacement;
         cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    if (cp < min || cp > 0x10FFFF || Engine::utf::isSurrogate(cp))
         return kReplacement;
     return cp;
-}
-
-void encodeOne(std::string& out, char32_t cp)
-{
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        cp = kReplacement;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 } // namespace
@@ -66,7 +47,8 @@ std::string toString(const std::wstring& text)
 {
     std::string out;
     out.reserve(text.size());
-    for (wchar_t c : text)
-        encodeOne(out, static_cast<char32_t>(static_cast<uint32_t>(c)));
+    size_t i = 0;
+    while (i < text.size())
+        Engine::utf::appendUtf8(out, Engine::utf::nextCodePoint(text.data(), text.size(), i));
     return out;
 }
