@@ -32,7 +32,8 @@ bool entryName(unzFile archive, sPackEntry& entry)
 {
     // The last byte stays 0: minizip does not terminate a name that fills the buffer.
     char name[256] = {};
-    if (unzGetCurrentFileInfo(archive, nullptr, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
+    unz_file_info info{};
+    if (unzGetCurrentFileInfo(archive, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
         return false;
     if (unzGetFilePos(archive, &entry.position) != UNZ_OK)
         return false;
