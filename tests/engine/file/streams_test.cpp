@@ -1,4 +1,6 @@
 // Disk streams and the scrambled-file wrapper.
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <memory>
@@ -112,6 +114,34 @@ TEST(RealFile, ReplacingStreamKeepsTheOldFileUntilClosed)
     struct stat st{};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(RealFile, ReplacingStreamThatFailedToWriteKeepsTheOldFile)
+{
+    cTempFolder tmp;
+    const std::string path = tmp.str("save.bin");
+    writeBytes(path, "old content");
+    // A file size limit stands in for a full disk.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 8;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int32_t written;
+    {
+        std::unique_ptr<cRealFile> file(cRealFile::replaceFile(path));
+        const std::string big(100, 'x');
+        written = file->write(big.data(), 100);
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_LT(written, 100);
+    EXPECT_EQ(readBytes(path), "old content");
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(tmp.path()))
+        ++count;
+    EXPECT_EQ(count, 1u) << "the temporary file was left behind";
 }
 
 TEST(CryptFile, WritingIntoAnEmptyStreamScramblesIt)
