@@ -1,10 +1,12 @@
 // Pack entries and the pack finder.
+#include <map>
 #include <memory>
 #include <unzip.h>
 
 #include "file/profiler.h"
 #include "file/zipfile.h"
 #include "file_test_support.h"
+#include "textconv.h"
 #include "trace.h"
 
 using namespace Engine;
@@ -36,9 +38,8 @@ protected:
     }
     std::unique_ptr<cZipFile> openEntry(const std::string& name)
     {
-        return std::make_unique<cZipFile>(toWStringPath(m_pack), name, m_positions.at(name));
+        return std::make_unique<cZipFile>(toWString(m_pack), name, m_positions.at(name));
     }
-    static std::wstring toWStringPath(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
     cTempFolder m_tmp;
     std::string m_pack = m_tmp.str("t.pack");
