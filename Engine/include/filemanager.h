@@ -45,5 +45,9 @@ public:
 std::string getFileExtension(const std::string& name);
 /** Lower-cased text after the last '/', or the whole name lower-cased. */
 std::string getFileName(const std::string& name);
+/** Creates every folder named by the text before each '/' of the path,
+    owner-only (0700); existing folders and failures are ignored. */
+void createDirectoryForOwner(const std::wstring& path);
+void createDirectoryForOwnerA(const std::string& path);
 
 } // namespace Engine

@@ -1,0 +1,75 @@
+#include "file/filenames.h"
+
+#include <sys/stat.h>
+
+#include "filemanager.h"
+#include "textconv.h"
+
+namespace Engine {
+
+std::string lowerAscii(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+std::string forwardSlashes(std::string text)
+{
+    for (char& c : text) {
+        if (c == '\\')
+            c = '/';
+    }
+    return text;
+}
+
+bool isSafeRelativeName(const std::string& name)
+{
+    if (name.empty() || name.find('\0') != std::string::npos)
+        return false;
+    const std::string path = forwardSlashes(name);
+    if (path.front() == '/')
+        return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (path.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string getFileExtension(const std::string& name)
+{
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : lowerAscii(name.substr(dot + 1));
+}
+
+std::string getFileName(const std::string& name)
+{
+    const size_t slash = name.rfind('/');
+    return lowerAscii(slash == std::string::npos ? name : name.substr(slash + 1));
+}
+
+void createDirectoryForOwnerA(const std::string& path)
+{
+    // Every folder before a '/'; the text after the last '/' is a file name.
+    for (size_t pos = path.find('/'); pos != std::string::npos; pos = path.find('/', pos + 1)) {
+        if (pos == 0)
+            continue;
+        // Existing folders and failures are left to the open that follows.
+        ::mkdir(path.substr(0, pos).c_str(), 0700);
+    }
+}
+
+void createDirectoryForOwner(const std::wstring& path)
+{
+    createDirectoryForOwnerA(toString(path));
+}
+
+} // namespace Engine
