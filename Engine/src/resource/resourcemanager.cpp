@@ -2,7 +2,6 @@
 
 #include <cassert>
 
-#include "filemanager.h"
 #include "narrowstring.h"
 #include "trace.h"
 #include "xmldocument.h"
@@ -15,6 +14,15 @@ std::string lowerCopy(const std::string& name)
 {
     std::string lower = name;
     return stringToLower(lower);
+}
+
+// The lower-cased text after the last '.', as the file manager's
+// getFileExtension gives it; kept here so the manager does not need the file
+// module's sources to link.
+std::string extensionOf(const std::string& name)
+{
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : lowerCopy(name.substr(dot + 1));
 }
 
 } // namespace
@@ -280,7 +288,7 @@ int32_t cResourceManager::getResourceKind(const std::string& extension)
 
 void cResourceManager::getResource(const std::string& name)
 {
-    getByKind(name, getResourceKind(getFileExtension(name)));
+    getByKind(name, getResourceKind(extensionOf(name)));
 }
 
 void cResourceManager::releaseResource(const std::string& name)
