@@ -98,11 +98,17 @@ private:
     const iXML* copySource(const std::string& file);
     void fail(const std::string& message);
     void pushSkipped();
+    void pushElement(cXML* node);
+    void flushText();
 
     cXML& m_document;
     XML_Parser m_parser = nullptr;
     std::vector<cXML*> m_elements;
     std::vector<SiblingRecord> m_sibling_stack;
+    // Character data of each open element, as UTF-8, kept per depth and
+    // converted once when the element ends: far fewer allocations than
+    // growing the wide text chunk by chunk.
+    std::vector<std::string> m_pending;
     std::string m_failure;
     bool m_rootSeen = false;
 };
@@ -125,6 +131,11 @@ bool cXmlParser::parse(const char* data, size_t length, std::string& error)
     XML_SetElementHandler(m_parser, &cXmlParser::onStart, &cXmlParser::onEnd);
     XML_SetCharacterDataHandler(m_parser, &cXmlParser::onText);
     const bool ok = XML_Parse(m_parser, data, static_cast<int>(length), XML_TRUE) == XML_STATUS_OK;
+    // A broken file keeps the text read so far, as it keeps its elements.
+    while (!m_elements.empty()) {
+        flushText();
+        m_elements.pop_back();
+    }
     if (!ok) {
         const XML_Error code = XML_GetErrorCode(m_parser);
         const std::string what = (code == XML_ERROR_ABORTED && !m_failure.empty())
@@ -156,6 +167,7 @@ void XMLCALL cXmlParser::onStart(void* user, const XML_Char* name, const XML_Cha
 void XMLCALL cXmlParser::onEnd(void* user, const XML_Char*)
 {
     auto* self = static_cast<cXmlParser*>(user);
+    self->flushText();
     if (!self->m_elements.empty())
         self->m_elements.pop_back();
     if (!self->m_sibling_stack.empty())
@@ -165,9 +177,24 @@ void XMLCALL cXmlParser::onEnd(void* user, const XML_Char*)
 void XMLCALL cXmlParser::onText(void* user, const XML_Char* text, int length)
 {
     auto* self = static_cast<cXmlParser*>(user);
-    cXML* top = self->m_elements.empty() ? &self->m_document : self->m_elements.back();
-    if (top != nullptr && length > 0)
-        appendUtf8(top->m_text, text, static_cast<size_t>(length));
+    if (length <= 0)
+        return;
+    if (self->m_elements.empty()) {
+        appendUtf8(self->m_document.m_text, text, static_cast<size_t>(length));
+        return;
+    }
+    if (self->m_elements.back() != nullptr)
+        self->m_pending[self->m_elements.size() - 1].append(text, static_cast<size_t>(length));
+}
+
+void cXmlParser::flushText()
+{
+    if (m_elements.empty())
+        return;
+    std::string& pending = m_pending[m_elements.size() - 1];
+    if (m_elements.back() != nullptr && !pending.empty())
+        appendUtf8(m_elements.back()->m_text, pending.data(), pending.size());
+    pending.clear();
 }
 
 void cXmlParser::fail(const std::string& message)
@@ -179,8 +206,15 @@ void cXmlParser::fail(const std::string& message)
 
 void cXmlParser::pushSkipped()
 {
-    m_elements.push_back(nullptr);
+    pushElement(nullptr);
+}
+
+void cXmlParser::pushElement(cXML* node)
+{
+    m_elements.push_back(node);
     m_sibling_stack.emplace_back();
+    if (m_pending.size() < m_elements.size())
+        m_pending.emplace_back();
 }
 
 void cXmlParser::start(const char* rawName, const char** attributes)
@@ -222,8 +256,7 @@ void cXmlParser::start(const char* rawName, const char** attributes)
     }
     if (!m_sibling_stack.empty())
         ++m_sibling_stack.back().children;
-    m_elements.push_back(node);
-    m_sibling_stack.emplace_back();
+    pushElement(node);
 }
 
 // The node a non-root element fills: a new child, or under a copied parent the
