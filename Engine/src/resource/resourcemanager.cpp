@@ -71,8 +71,8 @@ iResource* cResourceManager::findOrCreate(const std::string& name, int32_t kind)
         return nullptr;
     }
     iResource* resource = factory->create(lower);
-    // A document may have been entered under this name while it was built (it
-    // cannot: copies back to a document being parsed are refused), keep the first.
+    // Building may load other resources; should one of them have taken this
+    // name meanwhile, the first entry stays and the new object goes.
     auto [slot, inserted] = m_names.emplace(lower, resource);
     if (!inserted) {
         delete resource;
