@@ -1,0 +1,178 @@
+// The compact binary form: '>' then per node the attribute count, each name
+// and value as a UTF-16 unit count and units, the child count, each child's
+// element name as a byte count and bytes followed by the child, and the text.
+// All counts are unsigned 32-bit little-endian.
+#include "xmldocument.h"
+
+#include <cstdint>
+
+#include "xml/xmlinternal.h"
+
+namespace Engine {
+
+namespace {
+
+// UTF-16 exists here only at the file boundary; inside, wide text holds code points.
+void appendUtf16(std::string& out, const std::wstring& text)
+{
+    for (wchar_t wc : text) {
+        auto cp = static_cast<uint32_t>(wc);
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            cp = 0xFFFD;
+        auto unit = [&out](uint32_t u) {
+            out += static_cast<char>(u & 0xFF);
+            out += static_cast<char>((u >> 8) & 0xFF);
+        };
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            unit(0xD800 | (cp >> 10));
+            unit(0xDC00 | (cp & 0x3FF));
+        } else {
+            unit(cp);
+        }
+    }
+}
+
+void appendU32(std::string& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+void appendWide(std::string& out, const std::wstring& text)
+{
+    std::string units;
+    appendUtf16(units, text);
+    appendU32(out, static_cast<uint32_t>(units.size() / 2));
+    out += units;
+}
+
+void writeNode(std::string& out, const cXML& node)
+{
+    appendU32(out, static_cast<uint32_t>(node.getAttributeCount()));
+    for (const auto& attribute : node.getAttributes()) {
+        appendWide(out, attribute.first);
+        appendWide(out, attribute.second);
+    }
+    appendU32(out, static_cast<uint32_t>(node.getNamedCount()));
+    XmlChildren::const_iterator it;
+    node.getNamedBegin(it);
+    for (size_t i = 0, n = node.getNamedCount(); i < n; ++i, ++it) {
+        appendU32(out, static_cast<uint32_t>(it->first.size()));
+        out += it->first;
+        writeNode(out, static_cast<const cXML&>(*it->second));
+    }
+    appendWide(out, node.valueWString());
+}
+
+} // namespace
+
+class cXmlBinaryReader {
+public:
+    cXmlBinaryReader(const char* data, size_t length)
+        : m_pos(reinterpret_cast<const uint8_t*>(data)), m_end(m_pos + length) {}
+
+    bool readNode(cXML& node, size_t depth)
+    {
+        if (depth > kXmlMaxDepth)
+            return fail("elements nested deeper than " + std::to_string(kXmlMaxDepth));
+        uint32_t attributes = 0;
+        if (!readU32(attributes, "attribute count"))
+            return false;
+        for (uint32_t i = 0; i < attributes; ++i) {
+            std::wstring name;
+            std::wstring value;
+            if (!readWide(name) || !readWide(value))
+                return false;
+            node.m_attributes.emplace(std::move(name), std::move(value));
+        }
+        uint32_t children = 0;
+        if (!readU32(children, "child count"))
+            return false;
+        // Every child takes at least 16 bytes: reject counts the data cannot hold.
+        if (children > left() / 16)
+            return fail("child count " + std::to_string(children) + " runs past the end");
+        for (uint32_t i = 0; i < children; ++i) {
+            uint32_t nameLength = 0;
+            if (!readU32(nameLength, "element name length"))
+                return false;
+            if (nameLength > left())
+                return fail("element name runs past the end");
+            std::string name(reinterpret_cast<const char*>(m_pos), nameLength);
+            m_pos += nameLength;
+            if (!readNode(*node.addChild(name), depth + 1))
+                return false;
+        }
+        return readWide(node.m_text);
+    }
+
+    const std::string& error() const { return m_error; }
+    size_t offset(const char* start) const { return static_cast<size_t>(m_pos - reinterpret_cast<const uint8_t*>(start)); }
+
+private:
+    size_t left() const { return static_cast<size_t>(m_end - m_pos); }
+
+    bool fail(const std::string& message)
+    {
+        m_error = message;
+        return false;
+    }
+
+    bool readU32(uint32_t& value, const char* what)
+    {
+        if (left() < 4)
+            return fail(std::string(what) + " runs past the end");
+        value = static_cast<uint32_t>(m_pos[0]) | (static_cast<uint32_t>(m_pos[1]) << 8) |
+                (static_cast<uint32_t>(m_pos[2]) << 16) | (static_cast<uint32_t>(m_pos[3]) << 24);
+        m_pos += 4;
+        return true;
+    }
+
+    bool readWide(std::wstring& out)
+    {
+        uint32_t units = 0;
+        if (!readU32(units, "string length"))
+            return false;
+        if (units > left() / 2)
+            return fail("string of " + std::to_string(units) + " units runs past the end");
+        out.clear();
+        out.reserve(units);
+        for (uint32_t i = 0; i < units; ++i) {
+            uint32_t unit = m_pos[2 * i] | (static_cast<uint32_t>(m_pos[2 * i + 1]) << 8);
+            if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units) {
+                const uint32_t low = m_pos[2 * i + 2] | (static_cast<uint32_t>(m_pos[2 * i + 3]) << 8);
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                    ++i;
+                }
+            }
+            if (unit >= 0xD800 && unit <= 0xDFFF)
+                unit = 0xFFFD;
+            out += static_cast<wchar_t>(unit);
+        }
+        m_pos += 2 * static_cast<size_t>(units);
+        return true;
+    }
+
+    const uint8_t* m_pos;
+    const uint8_t* m_end;
+    std::string m_error;
+};
+
+bool readXmlBinary(cXML& document, const char* data, size_t length, std::string& error)
+{
+    cXmlBinaryReader reader(data + 1, length - 1);
+    if (reader.readNode(document, 0))
+        return true;
+    error = "bad binary XML: " + reader.error() + " at byte " + std::to_string(reader.offset(data + 1) + 1);
+    return false;
+}
+
+std::string cXML::toBinary() const
+{
+    std::string out(1, '>');
+    writeNode(out, *this);
+    return out;
+}
+
+} // namespace Engine
