@@ -44,6 +44,3 @@ cColor colorFromArgb(uint32_t argb);
 void colorFromRgb(cColor& c, uint32_t rgb);
 
 } // namespace Engine
-
-/** The name the rest of the code base uses for the float colour. */
-using D3DXCOLOR = Engine::cColor;

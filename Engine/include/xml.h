@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "xmlvaluetypes.h"
+#include "color.h"
+#include "vector2.h"
 
 namespace Engine {
 
@@ -39,7 +40,7 @@ public:
 
     /** Typed values of the first child of that name (its text converted). */
     virtual bool getBool(const std::string& name, bool& out) const = 0;
-    virtual bool getColor(const std::string& name, D3DXCOLOR& out) const = 0;
+    virtual bool getColor(const std::string& name, Engine::cColor& out) const = 0;
     virtual bool getVector2(const std::string& name, cVector2& out) const = 0;
     virtual bool getLongLong(const std::string& name, int64_t& out) const = 0;
     virtual bool getDouble(const std::string& name, double& out) const = 0;
@@ -69,7 +70,7 @@ public:
     /** A float, one separator and a second float. */
     virtual cVector2 valueVector2() const = 0;
     /** Hexadecimal packed ARGB. */
-    virtual D3DXCOLOR valueColor() const = 0;
+    virtual Engine::cColor valueColor() const = 0;
     /** Integer text, non-zero is true. */
     virtual bool valueBool() const = 0;
 
@@ -101,7 +102,7 @@ int32_t xmlValueLong(const std::wstring& text);
 uint32_t xmlValueULong(const std::wstring& text);
 int64_t xmlValueLongLong(const std::wstring& text);
 cVector2 xmlValueVector2(const std::wstring& text);
-D3DXCOLOR xmlValueColor(const std::wstring& text);
+Engine::cColor xmlValueColor(const std::wstring& text);
 bool xmlValueBool(const std::wstring& text);
 
 } // namespace Engine

@@ -43,7 +43,7 @@ public:
     bool getChild(const std::string& name, iXML*& out) const override;
     bool getChildAt(size_t index, iXML*& out, std::string* name = nullptr) const override;
     bool getBool(const std::string& name, bool& out) const override;
-    bool getColor(const std::string& name, D3DXCOLOR& out) const override;
+    bool getColor(const std::string& name, Engine::cColor& out) const override;
     bool getVector2(const std::string& name, cVector2& out) const override;
     bool getLongLong(const std::string& name, int64_t& out) const override;
     bool getDouble(const std::string& name, double& out) const override;
@@ -66,7 +66,7 @@ public:
     uint32_t valueULong() const override { return xmlValueULong(m_text); }
     int64_t valueLongLong() const override { return xmlValueLongLong(m_text); }
     cVector2 valueVector2() const override { return xmlValueVector2(m_text); }
-    D3DXCOLOR valueColor() const override { return xmlValueColor(m_text); }
+    Engine::cColor valueColor() const override { return xmlValueColor(m_text); }
     bool valueBool() const override { return xmlValueBool(m_text); }
 
     const XmlAttributes::value_type* getAttributeAt(size_t index) const override;

@@ -1,5 +1,7 @@
 #include "resource/resourcemanager.h"
 
+#include "filemanager.h"
+
 #include <cassert>
 
 #include "narrowstring.h"
@@ -14,15 +16,6 @@ std::string lowerCopy(const std::string& name)
 {
     std::string lower = name;
     return stringToLower(lower);
-}
-
-// The lower-cased text after the last '.', as the file manager's
-// getFileExtension gives it; kept here so the manager does not need the file
-// module's sources to link.
-std::string extensionOf(const std::string& name)
-{
-    const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : lowerCopy(name.substr(dot + 1));
 }
 
 } // namespace
@@ -288,7 +281,7 @@ int32_t cResourceManager::getResourceKind(const std::string& extension)
 
 void cResourceManager::getResource(const std::string& name)
 {
-    getByKind(name, getResourceKind(extensionOf(name)));
+    getByKind(name, getResourceKind(getFileExtension(name)));
 }
 
 void cResourceManager::releaseResource(const std::string& name)

@@ -82,7 +82,7 @@ bool cXML::getChildAt(size_t index, iXML*& out, std::string* name) const
     }
 
 BRAX_XML_GETTER(getBool, bool, valueBool)
-BRAX_XML_GETTER(getColor, D3DXCOLOR, valueColor)
+BRAX_XML_GETTER(getColor, Engine::cColor, valueColor)
 BRAX_XML_GETTER(getVector2, cVector2, valueVector2)
 BRAX_XML_GETTER(getLongLong, int64_t, valueLongLong)
 BRAX_XML_GETTER(getDouble, double, valueDouble)

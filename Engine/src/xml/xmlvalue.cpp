@@ -163,12 +163,12 @@ cVector2 xmlValueVector2(const std::wstring& text)
     return v;
 }
 
-D3DXCOLOR xmlValueColor(const std::wstring& text)
+Engine::cColor xmlValueColor(const std::wstring& text)
 {
     size_t pos = 0;
     const auto argb = static_cast<uint32_t>(parseUnsigned(stripHexPrefix(numberText(text, pos)), 16, UINT32_MAX));
     constexpr float kScale = 1.0f / 255.0f;
-    D3DXCOLOR color;
+    Engine::cColor color;
     color.a = static_cast<float>((argb >> 24) & 0xFF) * kScale;
     color.r = static_cast<float>((argb >> 16) & 0xFF) * kScale;
     color.g = static_cast<float>((argb >> 8) & 0xFF) * kScale;

@@ -117,7 +117,7 @@ TEST(Xml, TypedGettersAndDefaults)
     EXPECT_FLOAT_EQ(v.y, -2.0f);
     ASSERT_TRUE(doc->getVector2("v2", v));
     EXPECT_FLOAT_EQ(v.y, 4.0f);
-    D3DXCOLOR c;
+    Engine::cColor c;
     ASSERT_TRUE(doc->getColor("c", c));
     EXPECT_FLOAT_EQ(c.a, 1.0f);
     EXPECT_FLOAT_EQ(c.r, 16.0f / 255.0f);
