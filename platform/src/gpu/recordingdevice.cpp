@@ -41,7 +41,9 @@ std::string transformName(Transform t)
         return "View";
     if (t == Transform::Projection)
         return "Projection";
-    return "World" + std::to_string(value(t) - value(Transform::World));
+    std::string name = "World";
+    name += std::to_string(value(t) - value(Transform::World));
+    return name;
 }
 
 class cRecordingDevice final : public iRecordingDevice, private cDeviceBase {
@@ -161,7 +163,11 @@ private:
         if (resource == nullptr)
             return "null";
         const auto it = m_ids.find(resource);
-        return it == m_ids.end() ? "?" : "#" + std::to_string(it->second);
+        if (it == m_ids.end())
+            return "?";
+        std::string text = "#";
+        text += std::to_string(it->second);
+        return text;
     }
 
     void onRenderState(RenderState s, std::uint32_t v) override
