@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Harness harness;
     harness.device.buffers.clear();
+    harness.device.calls.clear();
     const std::vector<uint8_t> bytes(data, data + size);
     try {
         PfxTest::MemoryIO io(bytes);

@@ -129,7 +129,6 @@ public:
 private:
     std::unique_ptr<CAbstractFile> m_pSource; // the resolved byte source
     std::unique_ptr<CInFile> m_pWindow;
-    uint32_t m_nFlags = 0;
     std::string m_Name;
 };
 
