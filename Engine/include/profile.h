@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "color.h"
+#include "singleton.h"
+#include "vector2.h"
+
+namespace Engine {
+
+class cXML;
+
+/**
+ * The player profiles: the list of names with their ids ("profiles.xml") and,
+ * for the one profile that is open, its property file named after its id.
+ *
+ * The values of the open profile live in thirteen typed stores, static
+ * members shared by every profile object, each an ordered map from value
+ * name to value. Constructing the object opens (or creates) the profile of
+ * that name and loads its values on top of what the new-profile handler put
+ * into the stores; destroying it saves the profile and empties the stores.
+ *
+ * Files lie in the profiles folder of the per-user folder. Every write
+ * replaces its file in one step; before a good property file is replaced it
+ * is kept as its ".backup", which the loader reads when the property file is
+ * missing or broken.
+ */
+class cProfile : public cSingleton<cProfile> {
+public:
+    using tNewProfileHandler = void (*)();
+
+    /** Opens the profile of that name, adding it to the list when it is new.
+        An empty name opens nothing, and the object then reads and writes nothing. */
+    explicit cProfile(const char* name);
+    explicit cProfile(const std::wstring& name);
+    /** Saves the profile and the list (unless deleted, suppressed or unnamed), then empties the stores. */
+    ~cProfile() override;
+
+    /** True: destroying this object writes nothing. */
+    virtual bool isSaveSuppressed() const { return m_saveSuppressed; }
+    virtual void setSaveSuppressed(const bool& suppressed) { m_saveSuppressed = suppressed; }
+
+    /** Writes "profiles.xml" and the property file of the open profile. */
+    void save();
+    /** Removes a listed profile and every file of its own in the profiles folder;
+        the first remaining name becomes current. This object then saves nothing. */
+    void deleteProfile(const char* name);
+    /** Appends every listed name in list (byte) order. */
+    void getProfileNames(std::vector<std::string>& out) const;
+    /** The id text of the open profile; throws "ProfileID error." when it is not listed. */
+    std::string getCurrentProfileId() const;
+    /** The name that "profiles.xml" names as current. */
+    const std::string& getCurrentUser() const { return m_currentUser; }
+
+    /** The constant "profiles" of group "game", ending in '/' when not empty. */
+    static std::string getProfilesFolder();
+    static bool profilesFileExists();
+    /** CurrentUser of "profiles.xml" ("" without the file). When found is given
+        it tells whether that profile is listed and its property file exists. */
+    static std::string readCurrentUser(bool* found = nullptr);
+    /** The id in decimal, at least eight digits: 1 gives "00000001". */
+    static std::string formatProfileId(uint32_t id);
+    /** Called whenever a profile's values start anew; it writes the defaults. */
+    static void setNewProfileHandler(tNewProfileHandler handler) { s_newProfileHandler = handler; }
+
+    // The typed stores, in the order they are written.
+    static std::map<std::string, float> s_floatValues;
+    static std::map<std::string, double> s_doubleValues;
+    static std::map<std::string, int32_t> s_intValues;
+    static std::map<std::string, uint32_t> s_uintValues;
+    static std::map<std::string, int32_t> s_longValues;
+    static std::map<std::string, uint32_t> s_ulongValues;
+    static std::map<std::string, int64_t> s_longLongValues;
+    static std::map<std::string, cColor> s_colorValues;
+    static std::map<std::string, bool> s_boolValues;
+    static std::map<std::string, uint16_t> s_uint16Values;
+    static std::map<std::string, cVector2> s_vector2Values;
+    static std::map<std::string, std::string> s_stringValues;
+    static std::map<std::string, std::wstring> s_wstringValues;
+
+    /** Stored value or the default; nothing is inserted. */
+    static int32_t getInt(const std::string& name, int32_t def);
+    static int32_t getLong(const std::string& name, int32_t def);
+    static float getFloat(const std::string& name, float def);
+    static std::string getString(const std::string& name, const std::string& def);
+
+    static bool hasInt(const std::string& name) { return s_intValues.count(name) != 0; }
+    static bool hasLong(const std::string& name) { return s_longValues.count(name) != 0; }
+    static bool hasFloat(const std::string& name) { return s_floatValues.count(name) != 0; }
+    static bool hasString(const std::string& name) { return s_stringValues.count(name) != 0; }
+
+    /** Setters store the value (inserting the name); none writes a file. */
+    static void setInt(const std::string& name, int32_t value) { s_intValues[name] = value; }
+    static void setLong(const std::string& name, int32_t value) { s_longValues[name] = value; }
+    static void setFloat(const std::string& name, float value) { s_floatValues[name] = value; }
+    static void setString(const std::string& name, const std::string& value) { s_stringValues[name] = value; }
+    /** A null text stores the empty text. */
+    static void setString(const std::string& name, const char* value);
+    static void setUInt16(const std::string& name, uint16_t value) { s_uint16Values[name] = value; }
+    static void setULong(const std::string& name, uint32_t value) { s_ulongValues[name] = value; }
+    static void setDouble(const std::string& name, double value) { s_doubleValues[name] = value; }
+    static void setWString(const std::string& name, const std::wstring& value) { s_wstringValues[name] = value; }
+    static void setDXColor(const std::string& name, const cColor& value) { s_colorValues[name] = value; }
+    static void setVector2(const std::string& name, const cVector2& value) { s_vector2Values[name] = value; }
+    static void setLongLong(const std::string& name, int64_t value) { s_longLongValues[name] = value; }
+    static void setBool(const std::string& name, bool value) { s_boolValues[name] = value; }
+
+    /** Empties all thirteen stores. */
+    static void clearValues();
+    /** One `<p n="..." v="..." t="..." />` line per value, stores in type order, names in order. */
+    static void writeValues(std::ostream& out);
+    /**
+     * Stores one value read from a property file. The texts are the attribute
+     * values as the XML reader gives them (entities already resolved). An
+     * unknown type name (the comparison is case-sensitive) is ignored; a value
+     * text that does not begin with a valid number stores the type's zero.
+     */
+    static void parseProfileValue(const std::string& type, const std::string& name, const std::string& value);
+    /** The whole property file text, handed to the trace. */
+    static void dump();
+
+    cProfile(const cProfile&) = delete;
+    cProfile& operator=(const cProfile&) = delete;
+
+private:
+    void open(const std::string& name);
+    void loadProfileWithBackup();
+    void addCurrentProfile();
+    void readProfilesFile(const std::string& path);
+    void saveProfiles();
+    void saveProfileProps();
+    std::string propertyFilePath() const;
+    uint32_t nextFreeId() const;
+    static std::unique_ptr<cXML> loadCheckedXml(const std::string& path);
+
+    bool m_nowPlaying = false;
+    std::string m_currentUser;
+    std::string m_userName;
+    uint32_t m_nextId = 1;
+    std::map<std::string, uint32_t> m_headers;
+    bool m_listChanged = false;
+    bool m_deleted = false;
+    bool m_saveSuppressed = false;
+
+    static tNewProfileHandler s_newProfileHandler;
+};
+
+/** The whole property file text of the current stores. */
+std::string composeProfileProperties();
+
+} // namespace Engine

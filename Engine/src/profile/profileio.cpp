@@ -1,0 +1,93 @@
+// Reading and writing the profile files' bytes and "profiles.xml".
+#include "profile/profileio.h"
+
+#include <charconv>
+#include <memory>
+
+#include "file.h"
+#include "filemanager.h"
+#include "textconv.h"
+#include "textutil.h"
+#include "trace.h"
+#include "xml.h"
+
+#include "safeguards.h"
+
+namespace Engine {
+
+namespace {
+
+tProfileWriter g_writer = nullptr;
+
+std::string decimal(uint32_t value)
+{
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+} // namespace
+
+void readProfileList(const iXML& root, sProfileList& list)
+{
+    list.nextId = xmlValueULong(root.getAttribute(L"NextID"));
+    list.currentUser = toString(root.getAttribute(L"CurrentUser"));
+    const std::wstring& playing = root.getAttribute(L"NowPlaying");
+    if (!playing.empty())
+        list.nowPlaying = xmlValueInt(playing) != 0;
+    iXML* child = nullptr;
+    for (size_t i = 0; root.getChildAt(i, child); ++i)
+        list.headers.emplace(toString(child->getAttribute(L"Name")), xmlValueULong(child->getAttribute(L"ID")));
+}
+
+std::string composeProfileList(const sProfileList& list)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles ";
+    text += "NextID=\"" + decimal(list.nextId) + "\" ";
+    text += "CurrentUser=\"" + xmlEscape(list.currentUser) + "\" ";
+    text += std::string("NowPlaying=\"") + (list.nowPlaying ? "1" : "0") + "\" ";
+    text += ">\n";
+    for (const auto& [name, id] : list.headers)
+        text += "<Profile Name=\"" + xmlEscape(name) + "\" ID=\"" + decimal(id) + "\" />\n";
+    text += "</Profiles>";
+    // The round trip through wide text makes any stray byte a valid UTF-8 character.
+    return toString(toWString(text));
+}
+
+bool readProfileFileBytes(iFileManager& files, const std::string& name, std::string& out)
+{
+    uint32_t access = kFileRead;
+    std::unique_ptr<iFile> file(files.open(name, access));
+    if (!file)
+        return false;
+    const int32_t size = file->getSize();
+    if (size < 0 || static_cast<uint32_t>(size) > kMaxProfileFileSize)
+        return false;
+    out.assign(static_cast<size_t>(size), '\0');
+    file->seek(0, 0);
+    const int32_t got = size > 0 ? file->read(out.data(), static_cast<uint32_t>(size)) : 0;
+    if (got != size)
+        return false;
+    return true;
+}
+
+void setProfileWriter(tProfileWriter writer)
+{
+    g_writer = writer;
+}
+
+uint32_t writeProfileFile(iFileManager& files, const std::string& name, const std::string& text)
+{
+    // Saves run from destructors too: a refused write is reported, never thrown on.
+    try {
+        const uint32_t written = g_writer != nullptr ? g_writer(files, name, text) : writeTextFile(files, name, text);
+        if (written != text.size())
+            trace("(EE) Profile file '%s' could not be written.", name.c_str());
+        return written;
+    } catch (...) {
+        trace("(EE) Profile file '%s' could not be opened for writing.", name.c_str());
+        return 0;
+    }
+}
+
+} // namespace Engine
