@@ -67,17 +67,24 @@ cInput::~cInput()
     Platform::setCurrentCursor(m_default_cursor);
 }
 
+// Codes outside the table are ignored rather than written past its end.
 void cInput::addKeyHandler(uint32_t code, KeyHandler function, void* instance)
 {
-    addHandler(m_key_handlers[code], function, instance);
+    if (code < kInputCodeCount)
+        addHandler(m_key_handlers[code], function, instance);
 }
 
 void cInput::removeKeyHandler(uint32_t code, KeyHandler function, void* instance)
 {
-    removeHandler(m_key_handlers[code], function, instance);
+    if (code < kInputCodeCount)
+        removeHandler(m_key_handlers[code], function, instance);
 }
 
-void cInput::clearKeyHandlers(uint32_t code) { m_key_handlers[code].clear(); }
+void cInput::clearKeyHandlers(uint32_t code)
+{
+    if (code < kInputCodeCount)
+        m_key_handlers[code].clear();
+}
 
 void cInput::clearAllKeyHandlers()
 {

@@ -43,6 +43,12 @@ TEST_F(InputTest, HandlerSetsKeepOneEntryPerFunctionAndInstance)
     Platform::feedKey(kKeyA, true);
     EXPECT_EQ(poll(), Strings{"second"});
 
+    // Codes beyond the table are ignored.
+    input->addKeyHandler(Engine::kInputCodeCount, &record, first);
+    input->removeKeyHandler(Engine::kInputCodeCount + 5, &record, first);
+    input->clearKeyHandlers(0xFFFFFFFFu);
+    EXPECT_FALSE(input->isKeyDown(256));
+
     input->clearAllKeyHandlers();
     Platform::feedKey(kKeyA, false);
     Platform::feedKey(kKeyA, true);
