@@ -1,13 +1,26 @@
 #include "app/app.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "desktop.h"
 #include "engine.h"
+#include "input.h"
 #include "logic.h"
 #include "trace.h"
 
 namespace {
 
 bool g_backRequested = false;
+
+bool onRawKey(uint32_t, void*) { return true; }
+
+// Test runs ask for a line per back request on stderr; nothing else reads it.
+bool reportBackRequests()
+{
+    static const bool report = std::getenv("BRAX_REPORT_BACK_REQUEST") != nullptr;
+    return report;
+}
 
 } // namespace
 
@@ -18,9 +31,11 @@ bool appInit(void*)
         logic->setUpdateHandler(&onUpdate);
         logic->setPauseHandler(&onPause);
     }
-    // The character handler (onKey) and an empty raw-key handler go to the
-    // input service, and the resource updater factory to the resource
-    // manager, once those exist.
+    if (Engine::iInput* input = Engine::iInput::s_instance) {
+        input->addRawKeyHandler(&onRawKey, nullptr);
+        input->addCharHandler(&onKey, nullptr);
+    }
+    // The resource updater factory goes to the resource manager once it exists.
     return true;
 }
 
@@ -28,6 +43,9 @@ bool appShutdown(void*)
 {
     if (Engine::iLogic* logic = Engine::iLogic::s_instance)
         logic->setSuspended(true);
+    // Already registered at start: this adds nothing.
+    if (Engine::iInput* input = Engine::iInput::s_instance)
+        input->addCharHandler(&onKey, nullptr);
     return true;
 }
 
@@ -38,11 +56,15 @@ void onUpdate(float) {}
 void onPause(bool paused)
 {
     Engine::trace("onPause %d", paused ? 1 : 0);
+    if (paused && Engine::iInput::s_instance != nullptr)
+        Engine::iInput::s_instance->clearLeftButtonDown();
 }
 
 bool onKey(uint16_t unit, void*)
 {
     g_backRequested = unit == 14 || unit == 27;
+    if (g_backRequested && reportBackRequests())
+        std::fprintf(stderr, "back request %u\n", static_cast<unsigned>(unit));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "desktop.h"
 #include "engine.h"
+#include "input.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "timer.h"
@@ -20,6 +21,23 @@ void freeDeferred()
 
 float stamp() { return static_cast<float>(Platform::tickCountMs()); }
 
+// Alt presses and releases are taken so that they reach nothing else; Print
+// Screen asks the renderer for a screenshot, which it does not take.
+bool onAltPressed(void*) { return true; }
+bool onAltReleased(void*) { return true; }
+bool onPrintScreen(void*) { return true; }
+
+struct cLogicKey {
+    uint32_t code;
+    iInput::KeyHandler handler;
+};
+
+constexpr cLogicKey kLogicKeys[] = {
+    {kInputKeyPressed + 0x38, &onAltPressed}, {kInputKeyPressed + 0xB8, &onAltPressed},
+    {kInputKeyReleased + 0x38, &onAltReleased}, {kInputKeyReleased + 0xB8, &onAltReleased},
+    {kInputKeyReleased + 0xB7, &onPrintScreen},
+};
+
 } // namespace
 
 void setDeferredFreeHook(DeferredFreeHook hook) { g_deferredFree = hook; }
@@ -27,12 +45,18 @@ DeferredFreeHook getDeferredFreeHook() { return g_deferredFree; }
 
 cLogic::cLogic()
 {
-    // The input service takes the Alt and Print Screen key handlers here once it exists.
+    if (iInput* input = iInput::s_instance) {
+        for (const cLogicKey& key : kLogicKeys)
+            input->addKeyHandler(key.code, key.handler, nullptr);
+    }
 }
 
 cLogic::~cLogic()
 {
-    // ...and gives them back here.
+    if (iInput* input = iInput::s_instance) {
+        for (const cLogicKey& key : kLogicKeys)
+            input->removeKeyHandler(key.code, key.handler, nullptr);
+    }
 }
 
 void cLogic::setPaused(bool paused)
@@ -80,7 +104,8 @@ void cLogic::update()
     updatePointer();
     if (iTime::s_instance != nullptr)
         iTime::s_instance->update();
-    // Input polls its devices here once it exists.
+    if (iInput::s_instance != nullptr)
+        iInput::s_instance->update();
 
     if (!m_paused || m_run_in_background) {
         ++m_frame_counter;

@@ -1,5 +1,6 @@
 #include "logic/services.h"
 
+#include "input/cinput.h"
 #include "logic/framedriver.h"
 #include "logic/frametimer.h"
 #include "logic/mainengine.h"
@@ -28,6 +29,9 @@ void createWindow(cEngine& engine, EngineStartParams& params)
     Platform::showWindow(window);
 }
 
+void createInput(cEngine&, EngineStartParams& params) { new cInput(params); }
+void destroyInput() { delete iInput::s_instance; }
+
 void createTimer(cEngine&, EngineStartParams&) { new cTimer(); }
 void destroyTimer() { delete iTime::s_instance; }
 
@@ -47,7 +51,7 @@ const std::vector<cServiceStep>& creationOrder()
         // settings ("sys/settings.xml")
         {"main window", &createWindow, nullptr},
         // renderer (the record)
-        // input (the record)
+        {"input", &createInput, &destroyInput},
         {"timer", &createTimer, &destroyTimer},
         // sound manager, unless the record asks for no sound
         {"logic", &createLogic, &destroyLogic},
@@ -63,7 +67,8 @@ const std::vector<cServiceStep>& destructionOrder()
         {"logic", nullptr, &destroyLogic},
         // localized strings, sound manager
         {"timer", nullptr, &destroyTimer},
-        // input, renderer, settings, constants, resource manager, file manager,
+        {"input", nullptr, &destroyInput},
+        // renderer, settings, constants, resource manager, file manager,
         // in-app purchase service, achievements system, report system
     };
     return steps;

@@ -2,12 +2,12 @@
 
 #include "desktop.h"
 #include "engine.h"
+#include "input/cinput.h"
 #include "logic.h"
 #include "platform/vkeys.h"
 
-// The input service (acquire, release, queued characters and raw keys) and
-// the sound manager (pause) are told here once they exist; each call goes
-// only to a service whose instance is set.
+// The input service and the sound manager (pause, once it exists) are told
+// here; each call goes only to a service whose instance is set.
 
 namespace Engine {
 
@@ -16,9 +16,12 @@ namespace {
 using Platform::Message;
 using Platform::MessageType;
 
+cInput* input() { return static_cast<cInput*>(iInput::s_instance); }
+
 void activate()
 {
-    // input: acquire devices
+    if (cInput* in = input())
+        in->acquireDevices();
     if (iLogic* logic = iLogic::s_instance) {
         logic->setPaused(false);
         // sound: resume
@@ -28,7 +31,8 @@ void activate()
 
 void deactivate()
 {
-    // input: release devices
+    if (cInput* in = input())
+        in->unacquireDevices();
     if (iLogic* logic = iLogic::s_instance) {
         logic->setPaused(true);
         // sound: pause, unless the logic runs in the background
@@ -62,7 +66,8 @@ intptr_t onActivateApp(Platform::WindowHandle window, const Message& message)
 {
     if (message.param == 1) {
         setSuspended(false);
-        // input: acquire devices unless the window is minimised
+        if (cInput* in = input(); in != nullptr && !Platform::isMinimised(window))
+            in->acquireDevices();
         if (iLogic* logic = iLogic::s_instance)
             logic->setPaused(false);
         // sound: resume
@@ -115,10 +120,12 @@ intptr_t mainWindowProc(Platform::WindowHandle window, const Message& message)
     case MessageType::MouseMove:
         return 0;
     case MessageType::KeyDown:
-        // input: queue the raw key (message.param)
+        if (iInput* in = iInput::s_instance)
+            in->queueRawKey(message.param);
         return 0;
     case MessageType::Char:
-        // input: queue the character (message.param)
+        if (iInput* in = iInput::s_instance)
+            in->queueChar(static_cast<uint16_t>(message.param));
         return 0;
     case MessageType::Close:
         // The game decides: it asks for confirmation and posts quit itself.
