@@ -230,6 +230,16 @@ iFile* cFileManager::open(const std::string& name, uint32_t& access)
 
 iFile* cFileManager::openForWrite(const std::string& name, bool truncate)
 {
+    return new cCryptFile(openUserFile(name, truncate));
+}
+
+iFile* cFileManager::openForWritePlain(const std::string& name)
+{
+    return openUserFile(name, true);
+}
+
+iFile* cFileManager::openUserFile(const std::string& name, bool truncate)
+{
     if (!isSafeRelativeName(name))
         throw cString<std::string>("Refused to write file '" + name + "': not a plain relative name.");
     const std::string key = lowerAscii(forwardSlashes(name));
@@ -242,7 +252,7 @@ iFile* cFileManager::openForWrite(const std::string& name, bool truncate)
     info = cFileInfo{};
     info.container = kUserContainer;
     info.path = relative;
-    return new cCryptFile(stream);
+    return stream;
 }
 
 bool cFileManager::deleteUserFile(const std::string& name)
