@@ -32,9 +32,14 @@ void cSettings::loadSettings(const std::string& fileName)
         trace("(WW) Settings file '%s' is broken: %s", fileName.c_str(), error.c_str());
         m_broken = true;
     }
+    loadDocument(*document);
+}
+
+void cSettings::loadDocument(const iXML& document)
+{
     XmlChildren::const_iterator child;
-    document->getNamedBegin(child);
-    for (size_t i = 0, n = document->getNamedCount(); i < n; ++i, ++child) {
+    document.getNamedBegin(child);
+    for (size_t i = 0, n = document.getNamedCount(); i < n; ++i, ++child) {
         auto& section = m_values[child->first];
         for (const auto& [name, value] : child->second->getAttributes())
             section[toString(name)] = value;

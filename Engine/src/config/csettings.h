@@ -6,6 +6,10 @@
 #include "settings.h"
 
 namespace Engine {
+class iXML;
+}
+
+namespace Engine {
 
 /**
  * The user's settings in one UTF-16 XML file, loaded at construction and
@@ -43,6 +47,8 @@ public:
 
     /** Writes every section to the file; false when it could not be written. */
     bool saveSettings();
+    /** Takes the sections of a settings document: one element per section, one attribute per key. */
+    void loadDocument(const iXML& document);
     /** The whole file text as saveSettings writes it (without the byte-order mark). */
     std::wstring toText() const;
 
