@@ -3,10 +3,11 @@
 #include "engine.h"
 #include "logic.h"
 #include "platform/vkeys.h"
+#include "sound/soundmanager.h"
 
-// The input service (acquire, release, queued characters and raw keys) and
-// the sound manager (pause) are told here once they exist; each call goes
-// only to a service whose instance is set.
+// The input service (acquire, release, queued characters and raw keys) is
+// told here once it exists; each call goes only to a service whose instance
+// is set.
 
 namespace Engine {
 
@@ -15,12 +16,18 @@ namespace {
 using Platform::Message;
 using Platform::MessageType;
 
+void resumeSound()
+{
+    if (cSoundManager* sound = cSoundManager::s_instance)
+        sound->setPaused(false);
+}
+
 void activate()
 {
     // input: acquire devices
     if (iLogic* logic = iLogic::s_instance) {
         logic->setPaused(false);
-        // sound: resume
+        resumeSound();
         logic->setSuspended(false);
     }
 }
@@ -30,7 +37,9 @@ void deactivate()
     // input: release devices
     if (iLogic* logic = iLogic::s_instance) {
         logic->setPaused(true);
-        // sound: pause, unless the logic runs in the background
+        cSoundManager* sound = cSoundManager::s_instance;
+        if (sound != nullptr && !logic->runsInBackground())
+            sound->setPaused(true);
     }
 }
 
@@ -64,7 +73,7 @@ intptr_t onActivateApp(Platform::WindowHandle window, const Message& message)
         // input: acquire devices unless the window is minimised
         if (iLogic* logic = iLogic::s_instance)
             logic->setPaused(false);
-        // sound: resume
+        resumeSound();
     } else {
         deactivate();
     }
@@ -78,7 +87,7 @@ intptr_t onSysCommand(Platform::WindowHandle window, const Message& message)
         return 0;
     case Platform::sysRestore:
         setSuspended(false);
-        // sound: resume
+        resumeSound();
         break;
     case Platform::sysMinimise:
         setSuspended(true);
@@ -90,7 +99,8 @@ intptr_t onSysCommand(Platform::WindowHandle window, const Message& message)
             Platform::sendMessage(window, restore);
         }
         setSuspended(false);
-        // sound: resume. The maximise box switches to full screen through the
+        resumeSound();
+        // The maximise box switches to full screen through the
         // settings and the renderer once both exist.
         break;
     default:
