@@ -32,6 +32,12 @@ public:
     virtual iFile* open(const std::string& name, uint32_t& access) = 0;
     /** Creates a file in the per-user folder; the stream is owned by the caller. */
     virtual iFile* openForWrite(const std::string& name, bool truncate) = 0;
+    /**
+     * Creates a file anew in the per-user folder, stored as written (never
+     * scrambled), for files meant to be read by people. The old file is
+     * replaced only when the stream closes. Null when this manager cannot.
+     */
+    virtual iFile* openForWritePlain(const std::string& name) { (void)name; return nullptr; }
     virtual bool deleteUserFile(const std::string& name) = 0;
     virtual bool isIndexed(const std::string& name) = 0;
     virtual bool fileExistsA(const std::string& path) = 0;

@@ -24,6 +24,16 @@ void replaceAll(std::wstring& text, const std::wstring& pattern, const std::wstr
 std::string xmlEscape(const std::string& text);
 std::wstring xmlEscape(const std::wstring& text);
 /**
+ * xmlEscape for a double-quoted attribute value, then CR, LF and tab as
+ * "&#13;", "&#10;" and "&#9;", which a parser's attribute normalisation
+ * would otherwise turn into spaces.
+ */
+std::string xmlEscapeAttribute(const std::string& text);
+std::wstring xmlEscapeAttribute(const std::wstring& text);
+/** xmlEscape for element text, then CR as "&#13;" (a parser turns CR LF into LF). */
+std::string xmlEscapeText(const std::string& text);
+std::wstring xmlEscapeText(const std::wstring& text);
+/**
  * The five entities become their characters, one entity after the other in
  * the order above; "&amp;" goes first, so "&amp;lt;" ends as "<".
  */

@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 
 #include "cryptfile.h"
-#include "file/constants_probe.h"
 #include "file/filenames.h"
 #include "file/profiler.h"
 #include "file/realfile.h"
@@ -19,6 +18,7 @@
 #include "platform/system.h"
 #include "textconv.h"
 #include "trace.h"
+#include "xmldocument.h"
 
 namespace Engine {
 
@@ -83,13 +83,24 @@ cFileManager::cFileManager(const std::wstring& baseFolder, const std::string& pa
 
 std::wstring cFileManager::readAppDirectory()
 {
+    // The constants service does not exist yet: read the one value directly.
+    // A broken file still yields what was read before the error.
     uint32_t access = kFileRead;
-    std::unique_ptr<iFile> constants(open("sys/constants.xml", access));
-    std::wstring folder = forwardSlashesW(probeXmlAttribute(constants.get(), "game", "app_directory"));
-    if (folder.empty()) {
-        if (constants != nullptr)
-            constants->seek(0, 0);
-        folder = forwardSlashesW(probeXmlAttribute(constants.get(), "game", "window_title"));
+    std::unique_ptr<iFile> file(open("sys/constants.xml", access));
+    std::string bytes;
+    if (file != nullptr) {
+        const int32_t size = file->getSize();
+        bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
+        const int32_t got = file->read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    }
+    const cXML constants(bytes.data(), bytes.size());
+    iXML* game = nullptr;
+    std::wstring folder;
+    if (constants.getChild("game", game) && game != nullptr) {
+        folder = forwardSlashesW(game->getAttribute(L"app_directory"));
+        if (folder.empty())
+            folder = forwardSlashesW(game->getAttribute(L"window_title"));
     }
     if (folder.empty())
         throw "app_directory not defined.";
@@ -230,6 +241,16 @@ iFile* cFileManager::open(const std::string& name, uint32_t& access)
 
 iFile* cFileManager::openForWrite(const std::string& name, bool truncate)
 {
+    return new cCryptFile(openUserFile(name, truncate));
+}
+
+iFile* cFileManager::openForWritePlain(const std::string& name)
+{
+    return openUserFile(name, true);
+}
+
+iFile* cFileManager::openUserFile(const std::string& name, bool truncate)
+{
     if (!isSafeRelativeName(name))
         throw cString<std::string>("Refused to write file '" + name + "': not a plain relative name.");
     const std::string key = lowerAscii(forwardSlashes(name));
@@ -242,7 +263,7 @@ iFile* cFileManager::openForWrite(const std::string& name, bool truncate)
     info = cFileInfo{};
     info.container = kUserContainer;
     info.path = relative;
-    return new cCryptFile(stream);
+    return stream;
 }
 
 bool cFileManager::deleteUserFile(const std::string& name)

@@ -38,6 +38,7 @@ public:
     iFile* openPathA(const std::string& path, bool truncate) override;
     iFile* open(const std::string& name, uint32_t& access) override;
     iFile* openForWrite(const std::string& name, bool truncate) override;
+    iFile* openForWritePlain(const std::string& name) override;
     bool deleteUserFile(const std::string& name) override;
     bool isIndexed(const std::string& name) override;
     bool fileExistsA(const std::string& path) override;
@@ -66,6 +67,8 @@ private:
     bool indexUserPack(const std::string& pack);
     std::wstring readAppDirectory();
     std::string userRelativePath(const std::string& key) const;
+    /** The disk stream of a per-user file being written, indexed under its name. */
+    iFile* openUserFile(const std::string& name, bool truncate);
     void moveFileImpl(const std::string& from, const std::string& to, bool wideMessage);
 
     std::wstring m_dataDir;

@@ -1,6 +1,5 @@
 target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/cfilemanager.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/constants_probe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cryptfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/filenames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/profiler.cpp

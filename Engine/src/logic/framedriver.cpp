@@ -5,6 +5,7 @@
 #include "input.h"
 #include "platform/clock.h"
 #include "platform/window.h"
+#include "sound/soundmanager.h"
 #include "timer.h"
 
 namespace Engine {
@@ -121,7 +122,8 @@ void cLogic::update()
     const float rendered = stamp();
     m_render_time = rendered - updated;
 
-    // The sound manager's update runs here once it exists.
+    if (cSoundManager* sound = cSoundManager::s_instance)
+        sound->update(iTime::s_instance != nullptr ? iTime::s_instance->getDeltaTime() : 0.0f);
 
     if (m_update_handler != nullptr)
         m_update_handler(iTime::s_instance != nullptr ? iTime::s_instance->getDeltaTime() : 0.0f);

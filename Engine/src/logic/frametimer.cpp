@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sched.h>
 
+#include "constants.h"
 #include "platform/clock.h"
 
 namespace Engine {
@@ -26,10 +27,12 @@ iTimeSource& systemTimeSource()
 
 cTimer::cTimer(iTimeSource* source) : m_source(source != nullptr ? *source : systemTimeSource())
 {
-    // The limits come from the constants group "Time" (MinFps, MaxFps) once
-    // that service exists; until then the defaults stand.
     m_min_fps = kDefaultMinFps;
     m_max_fps = kDefaultMaxFps;
+    if (iConstants* constants = iConstants::s_instance) {
+        constants->getFloat("Time", "MinFps", m_min_fps, kDefaultMinFps);
+        constants->getFloat("Time", "MaxFps", m_max_fps, kDefaultMaxFps);
+    }
     m_max_step = 1.0f / m_min_fps;
     m_render_rate = std::min(m_max_fps, 200.0f);
     m_last_stamp = m_source.tickCountMs();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "logic.h"
+#include "net/inapppurchase.h"
 #include "logic/services.h"
 #include "logic/startup.h"
 #include "platform/instance.h"
@@ -24,7 +25,8 @@ bool iEngine::shutdown()
 
 void iEngine::idle()
 {
-    // The in-app purchase service is polled here once it exists.
+    if (cInAppPurchase* purchases = getInAppPurchaseService())
+        purchases->update();
     if (m_idle_hook != nullptr)
         m_idle_hook(m_idle_argument);
 }

@@ -1,5 +1,6 @@
 #include "logic/mainwindow.h"
 
+#include "constants.h"
 #include "textconv.h"
 #include "trace.h"
 
@@ -8,9 +9,9 @@ namespace Engine {
 Platform::WindowHandle createMainWindow(void* instance, const std::wstring& className)
 {
     (void)instance;
-    // The title is the constant "game"/"window_title" once the constants
-    // service exists; it is empty until then.
-    const std::wstring title;
+    std::wstring title;
+    if (iConstants* constants = iConstants::s_instance)
+        constants->getWString("game", "window_title", title);
     const std::wstring name = className.empty() ? title : className;
 
     Platform::WindowDesc desc;

@@ -1,18 +1,57 @@
 #include "logic/services.h"
 
+#include <type_traits>
+
+#include "config/cconstants.h"
+#include "config/csettings.h"
+#include "config/cstringmanager.h"
+#include "achievements.h"
+#include "file/cfilemanager.h"
 #include "input/cinput.h"
 #include "logic/framedriver.h"
 #include "logic/frametimer.h"
 #include "logic/mainengine.h"
 #include "logic/mainwindow.h"
+#include "reports.h"
+#include "net/inapppurchase.h"
 #include "platform/window.h"
+#include "resource/resourcemanager.h"
+#include "sound/soundadapters.h"
+#include "sound/soundmanager.h"
 #include "startparams.h"
 
 namespace Engine {
 
+static_assert(std::is_same_v<EngineStartParams::FileFilter, cFileManager::tPackFilter>,
+              "the start record's pack filter is handed to the file manager as it is");
+
 namespace {
 
 ServiceObserver g_observer = nullptr;
+
+// The sound manager reaches the resource manager and the settings through
+// these; they hold nothing of their own, so one pair serves every engine.
+cResourceSoundLookup g_soundLookup;
+cSettingsVolumeStore g_volumeStore;
+
+void createFileManager(cEngine& engine, EngineStartParams& params)
+{
+    new cFileManager(engine.getBaseFolder(), "pack", params.m_file_filter);
+}
+void destroyFileManager() { delete iFileManager::s_instance; }
+
+void createResourceManager(cEngine&, EngineStartParams&)
+{
+    new cResourceManager();
+    registerSoundKind();
+}
+void destroyResourceManager() { delete iResourceManager::s_instance; }
+
+void createConstants(cEngine&, EngineStartParams&) { new cConstants("sys/constants.xml"); }
+void destroyConstants() { delete iConstants::s_instance; }
+
+void createSettings(cEngine&, EngineStartParams&) { new cSettings("sys/settings.xml"); }
+void destroySettings() { delete iSettings::s_instance; }
 
 void createWindow(cEngine& engine, EngineStartParams& params)
 {
@@ -35,8 +74,27 @@ void destroyInput() { delete iInput::s_instance; }
 void createTimer(cEngine&, EngineStartParams&) { new cTimer(); }
 void destroyTimer() { delete iTime::s_instance; }
 
+void createSoundManager(cEngine&, EngineStartParams& params)
+{
+    if (!params.m_no_sound)
+        new cSoundManager(&g_soundLookup, &g_volumeStore);
+}
+void destroySoundManager() { delete cSoundManager::s_instance; }
+
 void createLogic(cEngine&, EngineStartParams&) { new cLogic(); }
 void destroyLogic() { delete iLogic::s_instance; }
+
+void createStrings(cEngine&, EngineStartParams&) { new cStringManager("sys/strings.xml"); }
+void destroyStrings() { delete iStringManager::s_instance; }
+
+void createPurchaseService(cEngine&, EngineStartParams&) { setInAppPurchaseService(new cDummyInAppPurchase()); }
+void destroyPurchaseService() { setInAppPurchaseService(nullptr); }
+
+void createAchievements(cEngine&, EngineStartParams&) { setAchievementsSystem(new cAchievementsSystem()); }
+void destroyAchievements() { setAchievementsSystem(nullptr); }
+
+void createReports(cEngine&, EngineStartParams&) { setReportSystem(new cReportSystem()); }
+void destroyReports() { setReportSystem(nullptr); }
 
 } // namespace
 
@@ -45,18 +103,20 @@ const std::vector<cServiceStep>& creationOrder()
     // The services of the other engine areas take their places in this list
     // as they are built; the comments mark where each goes.
     static const std::vector<cServiceStep> steps = {
-        // file manager (base folder, packs "pack", the record's pack filter)
-        // resource manager
-        // constants ("sys/constants.xml")
-        // settings ("sys/settings.xml")
+        {"file manager", &createFileManager, &destroyFileManager},
+        {"resource manager", &createResourceManager, &destroyResourceManager},
+        {"constants", &createConstants, &destroyConstants},
+        {"settings", &createSettings, &destroySettings},
         {"main window", &createWindow, nullptr},
         // renderer (the record)
         {"input", &createInput, &destroyInput},
         {"timer", &createTimer, &destroyTimer},
-        // sound manager, unless the record asks for no sound
+        {"sound manager", &createSoundManager, &destroySoundManager},
         {"logic", &createLogic, &destroyLogic},
-        // localized strings
-        // in-app purchase service, achievements system, report system
+        {"strings", &createStrings, &destroyStrings},
+        {"purchase service", &createPurchaseService, &destroyPurchaseService},
+        {"achievements system", &createAchievements, &destroyAchievements},
+        {"report system", &createReports, &destroyReports},
     };
     return steps;
 }
@@ -65,11 +125,18 @@ const std::vector<cServiceStep>& destructionOrder()
 {
     static const std::vector<cServiceStep> steps = {
         {"logic", nullptr, &destroyLogic},
-        // localized strings, sound manager
+        {"strings", nullptr, &destroyStrings},
+        {"sound manager", nullptr, &destroySoundManager},
         {"timer", nullptr, &destroyTimer},
         {"input", nullptr, &destroyInput},
-        // renderer, settings, constants, resource manager, file manager,
-        // in-app purchase service, achievements system, report system
+        // renderer
+        {"settings", nullptr, &destroySettings},
+        {"constants", nullptr, &destroyConstants},
+        {"resource manager", nullptr, &destroyResourceManager},
+        {"file manager", nullptr, &destroyFileManager},
+        {"purchase service", nullptr, &destroyPurchaseService},
+        {"achievements system", nullptr, &destroyAchievements},
+        {"report system", nullptr, &destroyReports},
     };
     return steps;
 }

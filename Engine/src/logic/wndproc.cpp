@@ -5,9 +5,10 @@
 #include "input/cinput.h"
 #include "logic.h"
 #include "platform/vkeys.h"
+#include "sound/soundmanager.h"
 
-// The input service and the sound manager (pause, once it exists) are told
-// here; each call goes only to a service whose instance is set.
+// The input service and the sound manager are told here; each call goes
+// only to a service whose instance is set.
 
 namespace Engine {
 
@@ -18,13 +19,19 @@ using Platform::MessageType;
 
 cInput* input() { return static_cast<cInput*>(iInput::s_instance); }
 
+void resumeSound()
+{
+    if (cSoundManager* sound = cSoundManager::s_instance)
+        sound->setPaused(false);
+}
+
 void activate()
 {
     if (cInput* in = input())
         in->acquireDevices();
     if (iLogic* logic = iLogic::s_instance) {
         logic->setPaused(false);
-        // sound: resume
+        resumeSound();
         logic->setSuspended(false);
     }
 }
@@ -35,7 +42,9 @@ void deactivate()
         in->unacquireDevices();
     if (iLogic* logic = iLogic::s_instance) {
         logic->setPaused(true);
-        // sound: pause, unless the logic runs in the background
+        cSoundManager* sound = cSoundManager::s_instance;
+        if (sound != nullptr && !logic->runsInBackground())
+            sound->setPaused(true);
     }
 }
 
@@ -70,7 +79,7 @@ intptr_t onActivateApp(Platform::WindowHandle window, const Message& message)
             in->acquireDevices();
         if (iLogic* logic = iLogic::s_instance)
             logic->setPaused(false);
-        // sound: resume
+        resumeSound();
     } else {
         deactivate();
     }
@@ -84,7 +93,7 @@ intptr_t onSysCommand(Platform::WindowHandle window, const Message& message)
         return 0;
     case Platform::sysRestore:
         setSuspended(false);
-        // sound: resume
+        resumeSound();
         break;
     case Platform::sysMinimise:
         setSuspended(true);
@@ -96,7 +105,8 @@ intptr_t onSysCommand(Platform::WindowHandle window, const Message& message)
             Platform::sendMessage(window, restore);
         }
         setSuspended(false);
-        // sound: resume. The maximise box switches to full screen through the
+        resumeSound();
+        // The maximise box switches to full screen through the
         // settings and the renderer once both exist.
         break;
     default:

@@ -8,6 +8,7 @@
 #include "filemanager.h"
 #include "narrowstring.h"
 #include "textconv.h"
+#include "textutil.h"
 #include "trace.h"
 #include "xml.h"
 
@@ -23,43 +24,6 @@ std::string atlasFileName(const std::wstring& text)
         c = c == L'\\' ? L'/' : static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
     std::string narrow = toString(wide);
     return stringToLower(narrow);
-}
-
-void appendEscaped(std::wstring& out, const std::wstring& text)
-{
-    for (wchar_t c : text) {
-        switch (c) {
-        case L'&': out += L"&amp;"; break;
-        case L'<': out += L"&lt;"; break;
-        case L'>': out += L"&gt;"; break;
-        case L'"': out += L"&quot;"; break;
-        default: out += c; break;
-        }
-    }
-}
-
-// UTF-16LE code units, two bytes each, no byte-order mark.
-std::string toUtf16Bytes(const std::wstring& text)
-{
-    std::string out;
-    out.reserve(text.size() * 2);
-    auto unit = [&out](uint32_t u) {
-        out += static_cast<char>(u & 0xFF);
-        out += static_cast<char>((u >> 8) & 0xFF);
-    };
-    for (wchar_t wc : text) {
-        auto cp = static_cast<uint32_t>(wc);
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            cp = 0xFFFD;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            unit(0xD800 | (cp >> 10));
-            unit(0xDC00 | (cp & 0x3FF));
-        } else {
-            unit(cp);
-        }
-    }
-    return out;
 }
 
 // A decimal kind number; false for empty or other text.
@@ -134,7 +98,7 @@ bool cResourceManager::saveResourceLog(const std::string& fileName)
     std::wstring log = L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<ResourceLog>\n";
     for (const auto& entry : m_names) {
         log += L"<Tag Path=\"";
-        appendEscaped(log, toWString(entry.first));
+        log += xmlEscape(toWString(entry.first));
         log += L"\" Type=\"" + std::to_wstring(entry.second->getType()) + L"\" />\n";
     }
     log += L"</ResourceLog>";
@@ -144,9 +108,9 @@ bool cResourceManager::saveResourceLog(const std::string& fileName)
         trace("(EE) Cannot write the resource log %s", fileName.c_str());
         return false;
     }
-    const std::string bytes = toUtf16Bytes(log);
-    const bool ok = file->write(bytes.data(), static_cast<uint32_t>(bytes.size())) ==
-                    static_cast<int32_t>(bytes.size());
+    const std::u16string units = toUtf16(log);
+    const bool ok = writeWideCharsToFile(*file, units.data(), static_cast<uint32_t>(units.size())) ==
+                    units.size() * 2;
     file->close();
     return ok;
 }

@@ -49,6 +49,19 @@ S escapeText(S text, bool escape)
     return text;
 }
 
+// Character references for the white space that a parser would otherwise
+// normalise: in an attribute every line break and tab, in text only CR.
+template <class S>
+S escapeWhiteSpace(S text, bool attribute)
+{
+    replaceAllIn(text, widen<S>("\r"), widen<S>("&#13;"));
+    if (attribute) {
+        replaceAllIn(text, widen<S>("\n"), widen<S>("&#10;"));
+        replaceAllIn(text, widen<S>("\t"), widen<S>("&#9;"));
+    }
+    return text;
+}
+
 } // namespace
 
 void replaceAll(std::string& text, const std::string& pattern, const std::string& replacement)
@@ -63,6 +76,10 @@ void replaceAll(std::wstring& text, const std::wstring& pattern, const std::wstr
 
 std::string xmlEscape(const std::string& text) { return escapeText(text, true); }
 std::wstring xmlEscape(const std::wstring& text) { return escapeText(text, true); }
+std::string xmlEscapeAttribute(const std::string& text) { return escapeWhiteSpace(xmlEscape(text), true); }
+std::wstring xmlEscapeAttribute(const std::wstring& text) { return escapeWhiteSpace(xmlEscape(text), true); }
+std::string xmlEscapeText(const std::string& text) { return escapeWhiteSpace(xmlEscape(text), false); }
+std::wstring xmlEscapeText(const std::wstring& text) { return escapeWhiteSpace(xmlEscape(text), false); }
 std::string xmlUnescape(const std::string& text) { return escapeText(text, false); }
 std::wstring xmlUnescape(const std::wstring& text) { return escapeText(text, false); }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "textutil.h"
 #include "xml/xmlinternal.h"
 
 namespace Engine {
@@ -15,21 +16,9 @@ namespace {
 // UTF-16 exists here only at the file boundary; inside, wide text holds code points.
 void appendUtf16(std::string& out, const std::wstring& text)
 {
-    for (wchar_t wc : text) {
-        auto cp = static_cast<uint32_t>(wc);
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            cp = 0xFFFD;
-        auto unit = [&out](uint32_t u) {
-            out += static_cast<char>(u & 0xFF);
-            out += static_cast<char>((u >> 8) & 0xFF);
-        };
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            unit(0xD800 | (cp >> 10));
-            unit(0xDC00 | (cp & 0x3FF));
-        } else {
-            unit(cp);
-        }
+    for (char16_t unit : toUtf16(text)) {
+        out += static_cast<char>(unit & 0xFF);
+        out += static_cast<char>(unit >> 8);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "filemanager.h"
 #include "resource/resourcemanager.h"
 #include "textconv.h"
+#include "textutil.h"
 #include "trace.h"
 #include "xml/xmlinternal.h"
 
@@ -25,22 +26,11 @@ std::wstring trimmed(const std::wstring& text)
     return first == std::wstring::npos ? std::wstring() : text.substr(first, last - first + 1);
 }
 
-// Escapes for a double-quoted attribute value; line breaks and tabs become
-// character references so that attribute normalisation keeps them.
+// Attribute values keep their line breaks and tabs as character references,
+// which attribute normalisation would otherwise turn into spaces.
 void appendEscaped(std::string& out, const std::wstring& text, bool attribute)
 {
-    for (char c : toString(text)) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += attribute ? "&quot;" : "\""; break;
-        case '\r': out += "&#13;"; break;
-        case '\n': out += attribute ? "&#10;" : "\n"; break;
-        case '\t': out += attribute ? "&#9;" : "\t"; break;
-        default: out += c; break;
-        }
-    }
+    out += attribute ? xmlEscapeAttribute(toString(text)) : xmlEscapeText(toString(text));
 }
 
 void appendIndent(std::string& out, int level)

@@ -150,6 +150,22 @@ TEST_F(FileManagerTest, RewriteReplacesTheOldFileOnlyWhenTheStreamCloses)
     EXPECT_EQ(read("profiles/p.xml"), "second");
 }
 
+TEST_F(FileManagerTest, PlainWriteStoresTheBytesAsWrittenThroughATemporaryFile)
+{
+    start();
+    write("strdubp.xml", "scrambled before");
+    {
+        std::unique_ptr<iFile> file(m_fm->openForWritePlain("Strdubp.xml"));
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(file->write("<readable/>", 11), 11);
+        EXPECT_EQ(read("strdubp.xml"), "scrambled before");
+    }
+    EXPECT_EQ(readBytes(m_user / "strdubp.xml"), "<readable/>");
+    EXPECT_EQ(modeOf(m_user / "strdubp.xml"), 0600u);
+    EXPECT_EQ(read("STRDUBP.XML"), "<readable/>");
+    EXPECT_THROW(m_fm->openForWritePlain("../outside.xml"), cString<std::string>);
+}
+
 TEST_F(FileManagerTest, PlainUserFileStaysPlainWhenWrittenInto)
 {
     writeBytes(m_user / "notes.txt", "plain");
@@ -243,6 +259,7 @@ TEST_F(FileManagerTest, PerUserFolderComesFromTheConstants)
         {"neither", R"(<c><game/></c>)", ""},
         {"no game element", R"(<c><graphics app_directory="X"/></c>)", ""},
         {"not XML", "not xml at all", ""},
+        {"broken after the value", R"(<c><game app_directory="Kept"/><oops)", "Kept/"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);

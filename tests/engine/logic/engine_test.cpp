@@ -1,15 +1,28 @@
 #include "logic/mainengine.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "achievements.h"
 #include "close_request_stub.h"
 #include "desktop.h"
 #include "logic.h"
+#include "constants.h"
+#include "filemanager.h"
 #include "logic/services.h"
+#include "net/inapppurchase.h"
+#include "platform/system.h"
+#include "reports.h"
+#include "resource/resourcemanager.h"
+#include "settings.h"
+#include "sound/soundmanager.h"
+#include "stringmanager.h"
 #include "timer.h"
 
 namespace {
@@ -48,8 +61,36 @@ EngineStartParams testParams()
     return params;
 }
 
+namespace fs = std::filesystem;
+
+void writeFile(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The engine reads its data folder beside the executable and writes into the
+// per-user folder: both are made here, the latter under a fresh temporary folder.
 class EngineTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite()
+    {
+        const fs::path data = fs::path(Platform::executablePath()).parent_path() / "data";
+        writeFile(data / "sys/constants.xml",
+                  R"(<constants><game app_directory="BraxEngineTest" window_title="Engine test"/>)"
+                  R"(<Time MinFps="20" MaxFps="120"/></constants>)");
+        writeFile(data / "sys/strings.xml", "<Strings><s><text>Play</text><translation>Go</translation></s></Strings>");
+        char pattern[] = "/tmp/brax-engine-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        s_userRoot = pattern;
+        setenv("XDG_DATA_HOME", pattern, 1);
+    }
+    static void TearDownTestSuite()
+    {
+        std::error_code ec;
+        fs::remove_all(s_userRoot, ec);
+    }
+
     void SetUp() override
     {
         g_events.clear();
@@ -64,6 +105,10 @@ protected:
         Engine::setServiceObserver(&recordService);
     }
     void TearDown() override { Engine::setServiceObserver(nullptr); }
+
+    static fs::path userFile(const std::string& name) { return s_userRoot / "BraxEngineTest" / name; }
+
+    static inline fs::path s_userRoot;
 };
 
 TEST_F(EngineTest, ServicesAreCreatedAndDeletedInTheirOrder)
@@ -72,18 +117,58 @@ TEST_F(EngineTest, ServicesAreCreatedAndDeletedInTheirOrder)
     {
         Engine::cEngine engine(params);
         EXPECT_EQ(Engine::iEngine::s_instance, &engine);
+        EXPECT_NE(Engine::iFileManager::s_instance, nullptr);
+        EXPECT_NE(Engine::iResourceManager::s_instance, nullptr);
+        EXPECT_NE(Engine::iConstants::s_instance, nullptr);
+        EXPECT_NE(Engine::iSettings::s_instance, nullptr);
         EXPECT_NE(Engine::iTime::s_instance, nullptr);
+        EXPECT_NE(Engine::cSoundManager::s_instance, nullptr);
         EXPECT_NE(Engine::iLogic::s_instance, nullptr);
+        EXPECT_NE(Engine::iStringManager::s_instance, nullptr);
+        EXPECT_NE(Engine::getInAppPurchaseService(), nullptr);
         ASSERT_NE(engine.getWindowHandle(), nullptr);
         EXPECT_EQ(params.m_window, engine.getWindowHandle()); // written back into the record
         EXPECT_EQ(engine.getClassName(), L"braxwell_engine_object_tests");
-        EXPECT_EQ(g_events, (std::vector<std::string>{"+main window", "+input", "+timer", "+logic"}));
+        EXPECT_EQ(g_events, (std::vector<std::string>{"+file manager", "+resource manager", "+constants", "+settings",
+                                                      "+main window", "+input", "+timer", "+sound manager", "+logic",
+                                                      "+strings", "+purchase service", "+achievements system",
+                                                      "+report system"}));
         g_events.clear();
     }
-    EXPECT_EQ(g_events, (std::vector<std::string>{"-logic", "-timer", "-input", "-main window"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"-logic", "-strings", "-sound manager", "-timer", "-input",
+                                                  "-settings", "-constants", "-resource manager", "-file manager",
+                                                  "-purchase service", "-achievements system", "-report system",
+                                                  "-main window"}));
     EXPECT_EQ(Engine::iEngine::s_instance, nullptr);
+    EXPECT_EQ(Engine::iFileManager::s_instance, nullptr);
+    EXPECT_EQ(Engine::iResourceManager::s_instance, nullptr);
+    EXPECT_EQ(Engine::iConstants::s_instance, nullptr);
+    EXPECT_EQ(Engine::iSettings::s_instance, nullptr);
     EXPECT_EQ(Engine::iTime::s_instance, nullptr);
+    EXPECT_EQ(Engine::cSoundManager::s_instance, nullptr);
     EXPECT_EQ(Engine::iLogic::s_instance, nullptr);
+    EXPECT_EQ(Engine::iStringManager::s_instance, nullptr);
+    EXPECT_EQ(Engine::getInAppPurchaseService(), nullptr);
+    EXPECT_EQ(Engine::getAchievementsSystem(), nullptr);
+    EXPECT_EQ(Engine::getReportSystem(), nullptr);
+}
+
+TEST_F(EngineTest, ServicesReadTheirDataAndTheSettingsAreSavedAtTheEnd)
+{
+    EngineStartParams params = testParams();
+    params.m_no_sound = true;
+    {
+        Engine::cEngine engine(params);
+        EXPECT_EQ(Engine::cSoundManager::s_instance, nullptr);
+        EXPECT_EQ(Engine::iTime::s_instance->getMinFps(), 20.0f);
+        EXPECT_EQ(Engine::iStringManager::s_instance->getString(L"Play"), L"Go");
+        Engine::iSettings::s_instance->setInt("graphics", "width", 1024);
+    }
+    EXPECT_TRUE(fs::exists(userFile("sys/settings.xml")));
+    Engine::cEngine engine(params);
+    int32_t width = 0;
+    EXPECT_TRUE(Engine::iSettings::s_instance->getInt("graphics", "width", width));
+    EXPECT_EQ(width, 1024);
 }
 
 TEST_F(EngineTest, SecondEngineIsRefused)

@@ -8,6 +8,7 @@
 #include "logic/framedriver.h"
 #include "platform/vkeys.h"
 #include "platform/window.h"
+#include "sound/soundmanager.h"
 
 namespace {
 
@@ -107,6 +108,32 @@ TEST_F(WindowProcTest, MinimiseSuspendsAndRestoreOrMaximiseResumes)
 
     EXPECT_EQ(send(MessageType::SysCommand, Platform::sysKeyMenu), 0);
     EXPECT_FALSE(logic.isSuspended());
+}
+
+TEST_F(WindowProcTest, SoundPausesWithTheFocusAndResumesWithIt)
+{
+    Engine::cSoundManager sound;
+    if (!sound.isInitialized())
+        GTEST_SKIP() << "no audio device";
+    struct Case {
+        MessageType type;
+        uint32_t param;
+        bool paused;
+    };
+    const Case steps[] = {
+        {MessageType::Activate, Platform::activateInactive, true},
+        {MessageType::Activate, Platform::activateActive, false},
+        {MessageType::ActivateApp, 0, true},
+        {MessageType::ActivateApp, 1, false},
+        {MessageType::Activate, Platform::activateInactive, true},
+        {MessageType::SysCommand, Platform::sysRestore, false},
+        {MessageType::Activate, Platform::activateInactive, true},
+        {MessageType::SysCommand, Platform::sysMaximise, false},
+    };
+    for (const Case& c : steps) {
+        send(c.type, c.param);
+        EXPECT_EQ(sound.isPaused(), c.paused) << static_cast<int>(c.type) << " " << c.param;
+    }
 }
 
 TEST_F(WindowProcTest, CloseAsksTheGameAndDestroyPostsQuit)

@@ -50,4 +50,12 @@ TEST(Escape, UnknownEntitiesStayAndOrderDecides)
     EXPECT_EQ(xmlUnescape(xmlUnescape(twice)), "&");
 }
 
+TEST(XmlEscape, AttributeAndTextFormsKeepWhiteSpaceAParserWouldNormalise)
+{
+    EXPECT_EQ(Engine::xmlEscapeAttribute(std::string("a\"<b>\r\n\tc&")), "a&quot;&lt;b&gt;&#13;&#10;&#9;c&amp;");
+    EXPECT_EQ(Engine::xmlEscapeText(std::string("a<b\r\n\tc")), "a&lt;b&#13;\n\tc");
+    EXPECT_EQ(Engine::xmlEscapeAttribute(std::wstring(L"\u00e9\n'")), L"\u00e9&#10;&apos;");
+    EXPECT_EQ(Engine::xmlEscapeText(std::wstring(L"\r")), L"&#13;");
+}
+
 } // namespace

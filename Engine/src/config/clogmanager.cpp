@@ -1,0 +1,196 @@
+#include "config/clogmanager.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cstdarg>
+#include <cstdint>
+#include <fcntl.h>
+#include <locale.h>
+#include <unistd.h>
+#include <cwchar>
+#include <vector>
+
+#include "filemanager.h"
+#include "textconv.h"
+#include "trace.h"
+
+namespace Engine {
+
+namespace {
+
+// One count over all logs, so lines of different logs can be put in order.
+uint32_t g_lineCounter = 0;
+
+std::tm localNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    return parts;
+}
+
+// Numbers in log lines read the same whatever the user's locale.
+class cClassicNumbers {
+public:
+    cClassicNumbers()
+    {
+        static const locale_t numbers = makeLocale();
+        if (numbers != static_cast<locale_t>(0))
+            m_old = uselocale(numbers);
+    }
+    ~cClassicNumbers()
+    {
+        if (m_old != static_cast<locale_t>(0))
+            uselocale(m_old);
+    }
+    cClassicNumbers(const cClassicNumbers&) = delete;
+    cClassicNumbers& operator=(const cClassicNumbers&) = delete;
+
+private:
+    static locale_t makeLocale()
+    {
+        const locale_t base = duplocale(LC_GLOBAL_LOCALE);
+        if (base == static_cast<locale_t>(0))
+            return base;
+        const locale_t made = newlocale(LC_NUMERIC_MASK, "C", base);
+        if (made == static_cast<locale_t>(0))
+            freelocale(base);
+        return made;
+    }
+
+    locale_t m_old = static_cast<locale_t>(0);
+};
+
+std::string formatNarrow(const char* format, va_list args)
+{
+    cClassicNumbers classic;
+    va_list copy;
+    va_copy(copy, args);
+    const int size = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (size <= 0)
+        return {};
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<size_t>(size));
+    return text;
+}
+
+std::wstring formatWide(const wchar_t* format, va_list args)
+{
+    cClassicNumbers classic;
+    // vswprintf reports only failure when the buffer is short: grow until it fits.
+    for (size_t capacity = 256; capacity <= (1u << 24); capacity *= 4) {
+        std::vector<wchar_t> buffer(capacity);
+        va_list copy;
+        va_copy(copy, args);
+        const int size = std::vswprintf(buffer.data(), buffer.size(), format, copy);
+        va_end(copy);
+        if (size >= 0)
+            return std::wstring(buffer.data(), static_cast<size_t>(size));
+    }
+    return {};
+}
+
+std::string stamp(const char* format, const std::tm& t, unsigned line)
+{
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, format, t.tm_hour, t.tm_min, t.tm_sec, line);
+    return buffer;
+}
+
+} // namespace
+
+cLog::cLog(const std::wstring& path, bool truncate, tLogClock clock) : m_path(path), m_clock(clock)
+{
+    const std::tm now = m_clock();
+    const std::string narrow = toString(path);
+    const int fd = ::open(narrow.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND), 0600);
+    if (fd >= 0)
+        m_file = ::fdopen(fd, truncate ? "w" : "a");
+    if (m_file == nullptr) {
+        if (fd >= 0)
+            ::close(fd);
+        throw cString<std::wstring>(L"Unable to open [" + path + L"] log file.\n");
+    }
+    char header[128];
+    std::snprintf(header, sizeof header,
+                  "%02d/%02d/%04d - %02d:%02d:%02d --------------------------------------------------------\n",
+                  now.tm_mday, now.tm_mon + 1, now.tm_year + 1900, now.tm_hour, now.tm_min, now.tm_sec);
+    std::fputs(header, m_file);
+    std::fflush(m_file);
+}
+
+cLog::~cLog()
+{
+    if (m_file != nullptr)
+        std::fclose(m_file);
+}
+
+void cLog::writeText(const std::string& text)
+{
+    const std::tm now = m_clock();
+    const std::string prefix = stamp("[%02d:%02d:%02d - %05u]\t", now, static_cast<unsigned>(g_lineCounter++));
+    std::fputs(prefix.c_str(), m_file);
+    std::fwrite(text.data(), 1, text.size(), m_file);
+    std::fputc('\n', m_file);
+    std::fflush(m_file);
+}
+
+void cLog::printf(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    writeText(formatNarrow(format, args));
+    va_end(args);
+}
+
+void cLog::vprintf(const char* format, va_list args)
+{
+    writeText(formatNarrow(format, args));
+}
+
+void cLog::writeLine(const wchar_t* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    writeText(toString(formatWide(format, args)));
+    va_end(args);
+}
+
+cLogManager::cLogManager(std::wstring folder, tLogClock clock)
+    : m_folder(std::move(folder)), m_clock(clock != nullptr ? clock : &localNow)
+{
+}
+
+iLog* cLogManager::getLog(const std::wstring& name, bool truncate)
+{
+    const auto it = m_logs.find(name);
+    if (it != m_logs.end())
+        return it->second.get();
+    std::wstring folder = m_folder;
+    if (folder.empty() && iFileManager::s_instance != nullptr)
+        folder = iFileManager::s_instance->getUserDir();
+    if (!folder.empty() && folder.back() != L'/')
+        folder += L'/';
+    const std::wstring path = folder + name + L".log";
+    // Without a per-user folder there is nowhere safe to write.
+    if (folder.empty() || name.empty() || name.find(L'/') != std::wstring::npos)
+        throw cString<std::wstring>(L"Unable to open [" + path + L"] log file.\n");
+    auto log = std::make_unique<cLog>(path, truncate, m_clock);
+    iLog* result = log.get();
+    m_logs.emplace(name, std::move(log));
+    return result;
+}
+
+iLogManager* getLogManager()
+{
+    if (iLogManager::s_instance == nullptr) {
+        // Lives until the program exits, like the logs it hands out.
+        static cLogManager manager;
+        (void)manager;
+    }
+    return iLogManager::s_instance;
+}
+
+} // namespace Engine
