@@ -170,6 +170,8 @@ private:
     cDisplayMode m_display;
     int32_t m_width = 800;
     int32_t m_height = 600;
+    int32_t m_config_width = 800;
+    int32_t m_config_height = 600;
     int32_t m_desktop_width = 0;
     int32_t m_desktop_height = 0;
     int32_t m_fit_width = 0;

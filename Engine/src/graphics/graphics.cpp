@@ -140,17 +140,21 @@ void cGraphics::releaseFrameObjects()
 
 void cGraphics::configure()
 {
+    // Full screen widens the virtual screen; every mode starts again from the
+    // configured size, so a return to a window gets its own size back.
     if (iSettings* settings = iSettings::s_instance) {
         // A size of zero or less would divide by zero below: it counts as missing.
-        int32_t width = m_width;
-        int32_t height = m_height;
+        int32_t width = m_config_width;
+        int32_t height = m_config_height;
         if (settings->getInt(kSection, "width", width) && width > 0)
-            m_width = width;
+            m_config_width = width;
         if (settings->getInt(kSection, "height", height) && height > 0)
-            m_height = height;
+            m_config_height = height;
         settings->getBool(kSection, "fullscreen", m_fullscreen);
         settings->getUInt(kSection, "reserve_sprite_count", m_sprite_capacity);
     }
+    m_width = m_config_width;
+    m_height = m_config_height;
     iConstants* constants = iConstants::s_instance;
     if (constants == nullptr)
         return;

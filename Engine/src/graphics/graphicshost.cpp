@@ -48,12 +48,11 @@ public:
 
     void placeWindow(const int32_t rect[4], bool topmost) override
     {
+        for (int i = 0; i < 4; ++i)
+            m_rect[i] = rect[i];
+        m_topmost = topmost;
         Platform::setWindowTopmost(m_window, topmost);
-        // In full screen the device takes the whole display itself.
-        if (!topmost) {
-            const int r[4] = {rect[0], rect[1], rect[2], rect[3]};
-            Platform::placeWindow(m_window, r);
-        }
+        Platform::placeWindow(m_window, m_rect);
     }
 
     void showWindow() override
@@ -65,6 +64,10 @@ public:
     void restoreWindow() override
     {
         Platform::restoreWindow(m_window);
+        // Leaving full screen, the window goes back where the mode placed it,
+        // with or without a window manager to remember it.
+        if (!m_topmost)
+            Platform::placeWindow(m_window, m_rect);
         Platform::showWindow(m_window);
         Platform::raiseWindow(m_window);
     }
@@ -102,6 +105,8 @@ public:
 
 private:
     Platform::WindowHandle m_window;
+    int m_rect[4] = {0, 0, 0, 0};
+    bool m_topmost = false;
 };
 
 } // namespace

@@ -49,3 +49,23 @@ bool cGraphicsSettingsStandIn::getFloat(const std::string&, const std::string&, 
 void cGraphicsSettingsStandIn::setColor(const std::string&, const std::string&, const cColor&) {}
 
 } // namespace Engine
+
+namespace Engine {
+
+namespace {
+cGraphicsSettingsStandIn* g_standIn = nullptr;
+}
+
+void createSettingsStandInIfMissing()
+{
+    if (iSettings::s_instance == nullptr && g_standIn == nullptr)
+        g_standIn = new cGraphicsSettingsStandIn();
+}
+
+void destroySettingsStandIn()
+{
+    delete g_standIn;
+    g_standIn = nullptr;
+}
+
+} // namespace Engine

@@ -44,3 +44,11 @@ private:
 };
 
 } // namespace Engine
+
+namespace Engine {
+
+/** Makes the stand-in when no settings service exists (kept until destroySettingsStandIn). */
+void createSettingsStandInIfMissing();
+void destroySettingsStandIn();
+
+} // namespace Engine

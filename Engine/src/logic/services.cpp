@@ -1,5 +1,7 @@
 #include "logic/services.h"
 
+#include "graphics/cgraphics.h"
+#include "graphics/graphicssettings.h"
 #include "logic/framedriver.h"
 #include "logic/frametimer.h"
 #include "logic/mainengine.h"
@@ -22,10 +24,18 @@ void createWindow(cEngine& engine, EngineStartParams& params)
     Platform::WindowHandle window = createMainWindow(params.m_instance, engine.getClassName());
     engine.setWindowHandle(window);
     params.m_window = window;
-    // The renderer sizes and shows the window once it exists; until then it
-    // is shown here at the default size.
-    Platform::setClientSize(window, 800, 600);
-    Platform::showWindow(window);
+}
+
+// The renderer sizes and shows the window.
+void createGraphics(cEngine&, EngineStartParams& params)
+{
+    createSettingsStandInIfMissing();
+    new cGraphics(createWindowVideoHost(params.m_window));
+}
+void destroyGraphics()
+{
+    delete iGraphics::s_instance;
+    destroySettingsStandIn();
 }
 
 void createTimer(cEngine&, EngineStartParams&) { new cTimer(); }
@@ -46,7 +56,7 @@ const std::vector<cServiceStep>& creationOrder()
         // constants ("sys/constants.xml")
         // settings ("sys/settings.xml")
         {"main window", &createWindow, nullptr},
-        // renderer (the record)
+        {"renderer", &createGraphics, &destroyGraphics},
         // input (the record)
         {"timer", &createTimer, &destroyTimer},
         // sound manager, unless the record asks for no sound
@@ -63,7 +73,9 @@ const std::vector<cServiceStep>& destructionOrder()
         {"logic", nullptr, &destroyLogic},
         // localized strings, sound manager
         {"timer", nullptr, &destroyTimer},
-        // input, renderer, settings, constants, resource manager, file manager,
+        // input
+        {"renderer", nullptr, &destroyGraphics},
+        // settings, constants, resource manager, file manager,
         // in-app purchase service, achievements system, report system
     };
     return steps;

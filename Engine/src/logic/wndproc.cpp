@@ -1,8 +1,11 @@
 #include "logic/mainwindow.h"
 
+#include "constants.h"
 #include "engine.h"
+#include "graphics.h"
 #include "logic.h"
 #include "platform/vkeys.h"
+#include "settings.h"
 
 // The input service (acquire, release, queued characters and raw keys) and
 // the sound manager (pause) are told here once they exist; each call goes
@@ -71,6 +74,24 @@ intptr_t onActivateApp(Platform::WindowHandle window, const Message& message)
     return Platform::defWindowProc(window, message);
 }
 
+// The maximise box switches to full screen, unless only windows are allowed.
+void maximiseToFullscreen()
+{
+    iSettings* settings = iSettings::s_instance;
+    iGraphics* graphics = iGraphics::s_instance;
+    if (settings == nullptr || graphics == nullptr)
+        return;
+    bool onlyWindowed = false;
+    if (iConstants* constants = iConstants::s_instance)
+        constants->getBool("graphics", "only_windowed", onlyWindowed, false);
+    bool fullscreen = false;
+    settings->getBool("graphics", "fullscreen", fullscreen);
+    if (onlyWindowed || fullscreen)
+        return;
+    settings->setBool("graphics", "fullscreen", true);
+    graphics->requestWindowUpdate(true);
+}
+
 intptr_t onSysCommand(Platform::WindowHandle window, const Message& message)
 {
     switch (message.param) {
@@ -90,8 +111,8 @@ intptr_t onSysCommand(Platform::WindowHandle window, const Message& message)
             Platform::sendMessage(window, restore);
         }
         setSuspended(false);
-        // sound: resume. The maximise box switches to full screen through the
-        // settings and the renderer once both exist.
+        // sound: resume
+        maximiseToFullscreen();
         break;
     default:
         break;
