@@ -77,10 +77,10 @@ TEST_F(EngineTest, ServicesAreCreatedAndDeletedInTheirOrder)
         ASSERT_NE(engine.getWindowHandle(), nullptr);
         EXPECT_EQ(params.m_window, engine.getWindowHandle()); // written back into the record
         EXPECT_EQ(engine.getClassName(), L"braxwell_engine_object_tests");
-        EXPECT_EQ(g_events, (std::vector<std::string>{"+main window", "+timer", "+logic"}));
+        EXPECT_EQ(g_events, (std::vector<std::string>{"+main window", "+renderer", "+timer", "+logic"}));
         g_events.clear();
     }
-    EXPECT_EQ(g_events, (std::vector<std::string>{"-logic", "-timer", "-main window"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"-logic", "-timer", "-renderer", "-main window"}));
     EXPECT_EQ(Engine::iEngine::s_instance, nullptr);
     EXPECT_EQ(Engine::iTime::s_instance, nullptr);
     EXPECT_EQ(Engine::iLogic::s_instance, nullptr);
