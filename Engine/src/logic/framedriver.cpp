@@ -2,6 +2,7 @@
 
 #include "desktop.h"
 #include "engine.h"
+#include "graphics.h"
 #include "input.h"
 #include "platform/clock.h"
 #include "platform/window.h"
@@ -71,11 +72,19 @@ void cLogic::updatePointer()
 {
     int32_t x = 0;
     int32_t y = 0;
+    float rect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    iGraphics* graphics = iGraphics::s_instance;
+    if (graphics != nullptr)
+        graphics->getWindowRect(rect);
     getCursorClientPosition(x, y);
-    // The renderer's window origin is subtracted and the result converted to
-    // virtual coordinates once the renderer exists.
-    m_mouse[0] = static_cast<float>(x);
-    m_mouse[1] = static_cast<float>(y);
+    m_mouse[0] = static_cast<float>(x) - rect[0];
+    m_mouse[1] = static_cast<float>(y) - rect[1];
+    if (graphics != nullptr) {
+        cVector2 point;
+        graphics->screenToVirtual(cVector2(m_mouse[0], m_mouse[1]), point);
+        m_mouse[0] = point.x;
+        m_mouse[1] = point.y;
+    }
 }
 
 void cLogic::updateRate()
@@ -135,13 +144,18 @@ void cLogic::render()
 {
     if (m_render_handler != nullptr) {
         m_render_handler();
-        // The renderer presents the frame here once it exists.
+        if (iGraphics::s_instance != nullptr)
+            iGraphics::s_instance->present();
         return;
     }
-    // Without a render handler only the engine's own draw path would run, at
-    // the timer's render rate; it draws through the renderer, which does not exist yet.
-    if (iTime::s_instance != nullptr)
-        iTime::s_instance->takeRenderFlag();
+    // Without a render handler the engine draws its own frame at the timer's
+    // render rate; the view tree draws into it once it exists.
+    if (iTime::s_instance == nullptr || !iTime::s_instance->takeRenderFlag())
+        return;
+    if (iGraphics* graphics = iGraphics::s_instance) {
+        graphics->restoreDevice();
+        graphics->render();
+    }
 }
 
 void cLogic::quit()

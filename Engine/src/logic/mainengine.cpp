@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "constants.h"
+#include "graphics.h"
 #include "logic.h"
 #include "net/inapppurchase.h"
 #include "logic/services.h"
@@ -9,6 +11,7 @@
 #include "platform/instance.h"
 #include "platform/services.h"
 #include "platform/system.h"
+#include "settings.h"
 #include "textconv.h"
 
 namespace Engine {
@@ -99,9 +102,27 @@ void cEngine::pumpMessages()
 
 void cEngine::applyVideoMode()
 {
-    // Toggles full screen through the settings ("graphics"/"fullscreen",
-    // constant "graphics"/"only_windowed") and the renderer; until both exist
-    // there is nothing to switch.
+    iSettings* settings = iSettings::s_instance;
+    iGraphics* graphics = iGraphics::s_instance;
+    if (settings == nullptr || graphics == nullptr)
+        return;
+    bool fullscreen = false;
+    settings->getBool("graphics", "fullscreen", fullscreen);
+    bool onlyWindowed = false;
+    if (iConstants* constants = iConstants::s_instance)
+        constants->getBool("graphics", "only_windowed", onlyWindowed, false);
+    if (onlyWindowed) {
+        if (graphics->isFullscreen()) {
+            settings->setBool("graphics", "fullscreen", false);
+            graphics->requestWindowUpdate(true);
+        }
+        return;
+    }
+    // The renderer applies the change when it next presents.
+    if (!graphics->isModeSupported())
+        return;
+    settings->setBool("graphics", "fullscreen", !fullscreen);
+    graphics->requestWindowUpdate(true);
 }
 
 bool cEngine::isInternetConnected() { return Platform::isOnline(); }

@@ -7,6 +7,8 @@
 #include "config/cstringmanager.h"
 #include "achievements.h"
 #include "file/cfilemanager.h"
+#include "graphics/cgraphics.h"
+#include "graphics/graphicssettings.h"
 #include "input/cinput.h"
 #include "logic/framedriver.h"
 #include "logic/frametimer.h"
@@ -62,10 +64,18 @@ void createWindow(cEngine& engine, EngineStartParams& params)
     Platform::WindowHandle window = createMainWindow(params.m_instance, engine.getClassName());
     engine.setWindowHandle(window);
     params.m_window = window;
-    // The renderer sizes and shows the window once it exists; until then it
-    // is shown here at the default size.
-    Platform::setClientSize(window, 800, 600);
-    Platform::showWindow(window);
+}
+
+// The renderer sizes and shows the window.
+void createGraphics(cEngine&, EngineStartParams& params)
+{
+    createSettingsStandInIfMissing();
+    new cGraphics(createWindowVideoHost(params.m_window));
+}
+void destroyGraphics()
+{
+    delete iGraphics::s_instance;
+    destroySettingsStandIn();
 }
 
 void createInput(cEngine&, EngineStartParams& params) { new cInput(params); }
@@ -108,7 +118,7 @@ const std::vector<cServiceStep>& creationOrder()
         {"constants", &createConstants, &destroyConstants},
         {"settings", &createSettings, &destroySettings},
         {"main window", &createWindow, nullptr},
-        // renderer (the record)
+        {"renderer", &createGraphics, &destroyGraphics},
         {"input", &createInput, &destroyInput},
         {"timer", &createTimer, &destroyTimer},
         {"sound manager", &createSoundManager, &destroySoundManager},
@@ -129,7 +139,7 @@ const std::vector<cServiceStep>& destructionOrder()
         {"sound manager", nullptr, &destroySoundManager},
         {"timer", nullptr, &destroyTimer},
         {"input", nullptr, &destroyInput},
-        // renderer
+        {"renderer", nullptr, &destroyGraphics},
         {"settings", nullptr, &destroySettings},
         {"constants", nullptr, &destroyConstants},
         {"resource manager", nullptr, &destroyResourceManager},

@@ -1,10 +1,13 @@
 #include "logic/mainwindow.h"
 
+#include "constants.h"
 #include "desktop.h"
 #include "engine.h"
+#include "graphics.h"
 #include "input/cinput.h"
 #include "logic.h"
 #include "platform/vkeys.h"
+#include "settings.h"
 #include "sound/soundmanager.h"
 
 // The input service and the sound manager are told here; each call goes
@@ -86,6 +89,24 @@ intptr_t onActivateApp(Platform::WindowHandle window, const Message& message)
     return Platform::defWindowProc(window, message);
 }
 
+// The maximise box switches to full screen, unless only windows are allowed.
+void maximiseToFullscreen()
+{
+    iSettings* settings = iSettings::s_instance;
+    iGraphics* graphics = iGraphics::s_instance;
+    if (settings == nullptr || graphics == nullptr)
+        return;
+    bool onlyWindowed = false;
+    if (iConstants* constants = iConstants::s_instance)
+        constants->getBool("graphics", "only_windowed", onlyWindowed, false);
+    bool fullscreen = false;
+    settings->getBool("graphics", "fullscreen", fullscreen);
+    if (onlyWindowed || fullscreen)
+        return;
+    settings->setBool("graphics", "fullscreen", true);
+    graphics->requestWindowUpdate(true);
+}
+
 intptr_t onSysCommand(Platform::WindowHandle window, const Message& message)
 {
     switch (message.param) {
@@ -106,8 +127,7 @@ intptr_t onSysCommand(Platform::WindowHandle window, const Message& message)
         }
         setSuspended(false);
         resumeSound();
-        // The maximise box switches to full screen through the
-        // settings and the renderer once both exist.
+        maximiseToFullscreen();
         break;
     default:
         break;

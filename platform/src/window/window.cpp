@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "events.h"
+#include "gpu/glwindow.h"
+#include "platform/display.h"
 #include "listener.h"
 
 namespace Platform {
@@ -132,6 +134,7 @@ WindowHandle createWindow(const WindowDesc& desc, std::string* errorText)
     // Listen before the window appears, so that whoever can see the window
     // can also reach the running copy.
     const int listener = openInstanceListener(desc.className);
+    gpu::prepareWindowAttributes();
     SDL_Window* sdl = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 800, 600,
                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     if (sdl == nullptr) {
@@ -166,6 +169,11 @@ void destroyWindow(WindowHandle window)
     closeInstanceListener(window->listener);
     SDL_DestroyWindow(window->sdl);
     delete window;
+}
+
+NativeWindow* nativeWindow(WindowHandle window)
+{
+    return isLive(window) ? gpu::toNativeWindow(window->sdl) : nullptr;
 }
 
 void showWindow(WindowHandle window)

@@ -15,6 +15,7 @@
 #include "logic.h"
 #include "constants.h"
 #include "filemanager.h"
+#include "graphics.h"
 #include "logic/services.h"
 #include "net/inapppurchase.h"
 #include "platform/system.h"
@@ -130,21 +131,22 @@ TEST_F(EngineTest, ServicesAreCreatedAndDeletedInTheirOrder)
         EXPECT_EQ(params.m_window, engine.getWindowHandle()); // written back into the record
         EXPECT_EQ(engine.getClassName(), L"braxwell_engine_object_tests");
         EXPECT_EQ(g_events, (std::vector<std::string>{"+file manager", "+resource manager", "+constants", "+settings",
-                                                      "+main window", "+input", "+timer", "+sound manager", "+logic",
-                                                      "+strings", "+purchase service", "+achievements system",
-                                                      "+report system"}));
+                                                      "+main window", "+renderer", "+input", "+timer",
+                                                      "+sound manager", "+logic", "+strings", "+purchase service",
+                                                      "+achievements system", "+report system"}));
         g_events.clear();
     }
     EXPECT_EQ(g_events, (std::vector<std::string>{"-logic", "-strings", "-sound manager", "-timer", "-input",
-                                                  "-settings", "-constants", "-resource manager", "-file manager",
-                                                  "-purchase service", "-achievements system", "-report system",
-                                                  "-main window"}));
+                                                  "-renderer", "-settings", "-constants", "-resource manager",
+                                                  "-file manager", "-purchase service", "-achievements system",
+                                                  "-report system", "-main window"}));
     EXPECT_EQ(Engine::iEngine::s_instance, nullptr);
     EXPECT_EQ(Engine::iFileManager::s_instance, nullptr);
     EXPECT_EQ(Engine::iResourceManager::s_instance, nullptr);
     EXPECT_EQ(Engine::iConstants::s_instance, nullptr);
     EXPECT_EQ(Engine::iSettings::s_instance, nullptr);
     EXPECT_EQ(Engine::iTime::s_instance, nullptr);
+    EXPECT_EQ(Engine::iGraphics::s_instance, nullptr);
     EXPECT_EQ(Engine::cSoundManager::s_instance, nullptr);
     EXPECT_EQ(Engine::iLogic::s_instance, nullptr);
     EXPECT_EQ(Engine::iStringManager::s_instance, nullptr);
@@ -165,6 +167,7 @@ TEST_F(EngineTest, ServicesReadTheirDataAndTheSettingsAreSavedAtTheEnd)
         Engine::iSettings::s_instance->setInt("graphics", "width", 1024);
     }
     EXPECT_TRUE(fs::exists(userFile("sys/settings.xml")));
+    params.m_window = nullptr; // the first engine wrote its (now destroyed) window back into the record
     Engine::cEngine engine(params);
     int32_t width = 0;
     EXPECT_TRUE(Engine::iSettings::s_instance->getInt("graphics", "width", width));

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Starts the game, checks that its window shows the cleared frame at the
+# configured 800 x 600, then that Alt+Enter switches to full screen (the
+# whole virtual display) and back. Every wait is bounded.
+set -u
+game=$1
+probe=$2
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+work=$(mktemp -d)
+export XDG_DATA_HOME="$work"
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits until the probe reports the expected size; prints the last report.
+wait_for_size() {
+  local want=$1 report=""
+  for _ in $(seq 50); do
+    report=$("$probe" "$window" 2>/dev/null)
+    [ "${report% *}" = "$want" ] && break
+    sleep 0.1
+  done
+  echo "$report"
+}
+
+cd "$(dirname "$game")" || fail "no game folder"
+"$game" &
+pid=$!
+
+window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "the game showed no window"
+
+report=$(wait_for_size "800 600")
+[ "$report" = "800 600 000000" ] || fail "expected the black cleared frame at 800 x 600, got '$report'"
+
+screen=$(xdotool getdisplaygeometry)
+xdotool key --window "$window" alt+Return
+report=$(wait_for_size "$screen")
+[ "${report% *}" = "$screen" ] || fail "Alt+Enter did not switch to full screen ($screen): '$report'"
+
+xdotool key --window "$window" alt+Return
+report=$(wait_for_size "800 600")
+[ "${report% *}" = "800 600" ] || fail "Alt+Enter did not return to the 800 x 600 window: '$report'"
+
+kill -TERM "$pid" 2>/dev/null
+for _ in $(seq 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+echo "cleared frame and full-screen switch: ok"
