@@ -4,5 +4,4 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/graphicsfont.cpp
   ${CMAKE_CURRENT_LIST_DIR}/graphicsframe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/graphicshost.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/graphicssettings.cpp
 )

@@ -8,7 +8,6 @@
 #include "achievements.h"
 #include "file/cfilemanager.h"
 #include "graphics/cgraphics.h"
-#include "graphics/graphicssettings.h"
 #include "input/cinput.h"
 #include "logic/framedriver.h"
 #include "logic/frametimer.h"
@@ -69,13 +68,11 @@ void createWindow(cEngine& engine, EngineStartParams& params)
 // The renderer sizes and shows the window.
 void createGraphics(cEngine&, EngineStartParams& params)
 {
-    createSettingsStandInIfMissing();
     new cGraphics(createWindowVideoHost(params.m_window));
 }
 void destroyGraphics()
 {
     delete iGraphics::s_instance;
-    destroySettingsStandIn();
 }
 
 void createInput(cEngine&, EngineStartParams& params) { new cInput(params); }
