@@ -96,6 +96,11 @@ public:
                   "TEMP opos, t0, t1;\n"
                   "ADDRESS a0;\n"
                   "MOV opos, { 0, 0, 0, 1 };\n";
+        // Components a shader leaves unwritten read as 0 (and q as 1) rather than undefined:
+        // fixed fragment texturing divides by q.
+        for (std::uint32_t n = 0; n < 8; ++n)
+            if (m_texcoordsUsed & (1u << n))
+                program += "MOV result.texcoord[" + std::to_string(n) + "], { 0, 0, 0, 1 };\n";
         program += m_body;
         program += "MUL t0, opos.w, program.env[96];\n"
                    "MAD result.position, opos, fixScale, t0;\n"
@@ -225,6 +230,7 @@ private:
             if (n > 7)
                 return fail(error, "texture output oT" + std::to_string(n) + " out of range");
             out = "result.texcoord[" + std::to_string(n) + "]";
+            m_texcoordsUsed |= 1u << n;
             break;
         default:
             return fail(error, "register " + hex(token) + " cannot be written");
@@ -292,6 +298,7 @@ private:
     const std::uint32_t* m_tokens;
     std::size_t m_count;
     std::string m_body;
+    std::uint32_t m_texcoordsUsed = 0;
 };
 
 } // namespace
