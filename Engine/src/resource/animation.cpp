@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "bytereader.h"
-#include "trace.h"
 
 namespace Engine {
 
