@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bytereader.h"
+#include "trace.h"
 
 namespace Engine {
 

@@ -5,6 +5,7 @@
 #include "bytereader.h"
 #include "platform/gpu_device.h"
 #include "resource/resourcedevice.h"
+#include "trace.h"
 
 namespace Engine {
 
