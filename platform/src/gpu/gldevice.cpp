@@ -226,12 +226,16 @@ void cGlDevice::checkContext()
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
     if (units < static_cast<GLint>(kStageCount))
         fail("two texture units are required");
+    // Vertex shaders are optional: without the extension their creation answers Unsupported.
+    if (hasExtension("GL_ARB_vertex_program"))
+        loadProgramFunctions();
 }
 
 cGlDevice::~cGlDevice()
 {
     link()->device = nullptr; // resources that outlive the context must not touch GL
     SDL_GL_MakeCurrent(m_window, m_context);
+    deletePrograms();
     glDeleteTextures(1, &m_white);
     SDL_GL_DeleteContext(m_context);
     if (m_ownsWindow) {
@@ -264,17 +268,6 @@ Result cGlDevice::onPresent()
     BRAX_GL_CHECK("present");
     return Result::Ok;
 }
-
-Result cGlDevice::createVertexShader(const std::uint32_t* declaration, const std::uint32_t* function, std::uint32_t& handle, std::uint32_t)
-{
-    handle = 0;
-    if (declaration == nullptr || function == nullptr)
-        return Result::InvalidCall;
-    // Compiled vertex-shader token streams are not translated to GL yet.
-    return Result::Unsupported;
-}
-
-Result cGlDevice::deleteVertexShader(std::uint32_t) { return Result::InvalidCall; }
 
 Result cGlDevice::readBackBuffer(std::uint32_t* pixels, std::uint32_t width, std::uint32_t height)
 {

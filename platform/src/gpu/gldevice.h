@@ -4,12 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include <SDL.h>
 #include <SDL_opengl.h>
 
 #include "devicebase.h"
+#include "platform/gpu_shader.h"
 
 namespace Platform::gpu {
 
@@ -21,12 +23,37 @@ void checkGlErrors(const char* what);
 #define BRAX_GL_CHECK(what) ((void)0)
 #endif
 
+// Half a pixel, less a little: pixel centres sit on integers, and an edge on an integer
+// coordinate then never passes exactly through a centre, whichever edge rule the rasteriser uses.
+constexpr float kPixelShift = 0.5f - 1.0f / 256.0f;
+
+constexpr GLenum kModes[] = {GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
+
 /** Entry points above GL 1.1, loaded at creation. */
 struct GlFunctions {
     using EnumFn = void(APIENTRY*)(GLenum);
     EnumFn activeTexture = nullptr;
     EnumFn clientActiveTexture = nullptr;
     EnumFn blendEquation = nullptr;
+};
+
+/** ARB_vertex_program entry points; null when the driver lacks the extension. */
+struct GlProgramFunctions {
+    PFNGLGENPROGRAMSARBPROC genPrograms = nullptr;
+    PFNGLDELETEPROGRAMSARBPROC deletePrograms = nullptr;
+    PFNGLBINDPROGRAMARBPROC bindProgram = nullptr;
+    PFNGLPROGRAMSTRINGARBPROC programString = nullptr;
+    PFNGLPROGRAMENVPARAMETER4FVARBPROC envParameter = nullptr;
+    PFNGLVERTEXATTRIBPOINTERARBPROC attribPointer = nullptr;
+    PFNGLENABLEVERTEXATTRIBARRAYARBPROC enableAttrib = nullptr;
+    PFNGLDISABLEVERTEXATTRIBARRAYARBPROC disableAttrib = nullptr;
+};
+
+/** A translated vertex shader: the GL program and the inputs its declaration feeds. */
+struct GlShader {
+    GLuint program = 0;
+    std::vector<vs::DeclElement> elements;
+    std::uint32_t vertexSize = 0;
 };
 
 /** Sampler parameters last sent for a GL texture object. */
@@ -77,6 +104,7 @@ private:
     Result onReset(const PresentParameters& params) override;
     void onClear(const Rect& clipped, std::uint32_t flags, std::uint32_t color, float z, std::uint32_t stencil) override;
     Result onDraw(const DrawCall& draw) override;
+    void onShaderConstants(std::uint32_t, std::uint32_t) override { m_constantsDirty = true; }
     std::unique_ptr<cTextureBase> makeTexture(TextureDesc desc) override;
 
     void checkContext();
@@ -93,6 +121,10 @@ private:
     void syncSampler(std::uint32_t stage, cGlTexture& texture);
     const std::uint8_t* skin(const DrawCall& draw);
     void bindArrays(const DrawCall& draw, const std::uint8_t* positions, std::uint32_t positionStride);
+    // Vertex programs (glshader.cpp).
+    void loadProgramFunctions();
+    void deletePrograms();
+    Result drawWithShader(const DrawCall& draw);
 
     SDL_Window* m_window;
     bool m_ownsWindow;
@@ -107,6 +139,10 @@ private:
     bool m_colorMaterial = false;
     Space m_space = Space::Transformed;
     std::vector<float> m_skinned;
+    GlProgramFunctions m_arb;
+    std::map<std::uint32_t, GlShader> m_shaders;
+    std::uint32_t m_nextShaderHandle = 1;
+    bool m_constantsDirty = true;
 };
 
 } // namespace Platform::gpu

@@ -63,12 +63,6 @@ void load(GLenum mode, const Matrix& m)
     glLoadMatrixf(&m.m[0][0]);
 }
 
-// Half a pixel, less a little: pixel centres sit on integers, and an edge on an integer
-// coordinate then never passes exactly through a centre, whichever edge rule the rasteriser uses.
-constexpr float kPixelShift = 0.5f - 1.0f / 256.0f;
-
-constexpr GLenum kModes[] = {GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
-
 } // namespace
 
 void cGlDevice::syncMatrices(Space space)
@@ -319,7 +313,7 @@ void cGlDevice::bindArrays(const DrawCall& d, const std::uint8_t* positions, std
 Result cGlDevice::onDraw(const DrawCall& d)
 {
     if ((d.fvf & 1) != 0)
-        return Result::Unsupported;
+        return drawWithShader(d);
     const Layout l = layoutOf(d.fvf);
     Space space = Space::Transformed;
     if (l.position == FvfXyzRhw)

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "devicebase.h"
+#include "platform/gpu_shader.h"
 
 namespace Platform::gpu {
 
@@ -109,8 +110,18 @@ public:
     Result getVertexShader(std::uint32_t& v) const override { return cDeviceBase::getVertexShader(v); }
     Result createVertexShader(const std::uint32_t* d, const std::uint32_t* f, std::uint32_t& h, std::uint32_t) override
     {
+        h = 0;
         if (d == nullptr || f == nullptr)
             return Result::InvalidCall;
+        // The same checks as the GL device, so that a shader it would refuse is refused here too.
+        std::vector<vs::DeclElement> elements;
+        std::uint32_t vertexSize = 0;
+        std::string program, error;
+        if (!vs::parseDeclaration(d, elements, vertexSize, error))
+            return Result::InvalidCall;
+        const std::size_t length = vs::tokenStreamLength(f, vs::kMaxShaderTokens);
+        if (length == 0 || !vs::translate(f, length, program, error))
+            return Result::Unsupported;
         h = m_nextHandle;
         m_nextHandle += 2;
         shaderHandles().push_back(h);

@@ -1,0 +1,42 @@
+// vsasm <in.txt> <out.vsh>: assembles vertex-shader text into a shader file.
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "vsasm/vsasm.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: vsasm <source.txt> <output.vsh>\n");
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "vsasm: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::uint32_t> tokens;
+    std::string error;
+    if (!vsasm::assemble(text.str(), tokens, error)) {
+        std::fprintf(stderr, "%s:%s\n", argv[1], error.c_str());
+        return 1;
+    }
+    const std::vector<std::uint8_t> bytes = vsasm::toBytes(tokens);
+    const std::string out = argv[2], temp = out + ".tmp";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (f == nullptr) {
+        std::fprintf(stderr, "vsasm: cannot create %s\n", temp.c_str());
+        return 1;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), out.c_str()) != 0) {
+        std::remove(temp.c_str());
+        std::fprintf(stderr, "vsasm: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}
