@@ -13,7 +13,7 @@
 #include "PfxFile.h"
 #include "pfx_fakes.h"
 #include "pfxwriter/pfxwriter.h"
-#include "recording_device.h"
+#include "pfxwriter/recording_device.h"
 
 namespace PfxTest {
 

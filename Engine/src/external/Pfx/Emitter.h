@@ -20,6 +20,7 @@ namespace AseDetail {
 struct CInstance;
 }
 struct CPfxLayerStepValues;
+struct CPfxQuadContext;
 
 /** An emitter attached to a particle, with the caller's time it started at. */
 struct CPfxNestedEmitter {
@@ -121,6 +122,8 @@ public:
     void SelectFrame(int32_t index);
     void BuildQuadXYZ(const CPfxParticle& particle, uint8_t* vertices);
     void BuildQuadRHW(const CPfxParticle& particle, uint8_t* vertices);
+    /** The emitter-wide values quads of this layer are built with. */
+    CPfxQuadContext QuadContext();
 
     CPfxParticleLayerPrototype* m_pPrototype = nullptr;
     uint8_t m_bBurstDone = 0;
@@ -144,7 +147,16 @@ private:
     template <bool Xyz>
     int32_t renderQuads(int32_t budget, int32_t randomSelection);
     template <bool Xyz>
-    void buildQuad(const CPfxParticle& particle, uint8_t* vertices, uint32_t colorOrder);
+    void buildQuad(const CPfxParticle& particle, uint8_t* vertices, const CPfxQuadContext& context);
+};
+
+/** What every quad of one layer's emitter shares while drawing. */
+struct CPfxQuadContext {
+    CPfxParticleEmitter* root = nullptr;
+    bool is3D = false;
+    float scale = 1.0f;
+    float offset[3] = {0, 0, 0};
+    uint32_t colorOrder = 0;
 };
 
 /** One running copy of an effect. */

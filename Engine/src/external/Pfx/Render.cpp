@@ -37,15 +37,28 @@ uint32_t packColor(const float c[4], uint32_t order)
     return order == 0 ? (a << 24 | r << 16 | g << 8 | b) : (a << 24 | b << 16 | g << 8 | r);
 }
 
+struct CVertexXyz {
+    float x, y, z;
+    uint32_t color;
+    float u, v;
+};
+struct CVertexRhw {
+    float x, y, z, rhw;
+    uint32_t color;
+    float u, v;
+};
+static_assert(sizeof(CVertexXyz) == 24 && sizeof(CVertexRhw) == 28, "vertex layouts are packed");
+
 template <bool Xyz>
-void writeVertex(uint8_t* out, const float p[3], uint32_t color, float u, float v)
+void writeVertex(uint8_t* out, float x, float y, float z, uint32_t color, float u, float v)
 {
-    float head[4] = {p[0], p[1], p[2], 1.0f};
-    constexpr size_t headBytes = Xyz ? 12 : 16;
-    std::memcpy(out, head, headBytes);
-    std::memcpy(out + headBytes, &color, 4);
-    const float uv[2] = {u, v};
-    std::memcpy(out + headBytes + 4, uv, 8);
+    if constexpr (Xyz) {
+        const CVertexXyz vertex{x, y, z, color, u, v};
+        std::memcpy(out, &vertex, sizeof vertex);
+    } else {
+        const CVertexRhw vertex{x, y, z, 1.0f, color, u, v};
+        std::memcpy(out, &vertex, sizeof vertex);
+    }
 }
 
 /** Draws the vertices written so far; a failed copy throws. */
@@ -104,22 +117,33 @@ void CPfxParticleLayer::SelectFrame(int32_t index)
     m_fPivotY = proto.m_fPivotY;
 }
 
+CPfxQuadContext CPfxParticleLayer::QuadContext()
+{
+    CPfxQuadContext context;
+    context.root = m_pEmitter->GetRoot();
+    context.is3D = m_pEmitter->Is3D();
+    context.scale = m_pEmitter->GetScale();
+    context.root->GetPositionVector(context.offset);
+    context.colorOrder = static_cast<uint32_t>(m_pLibrary->GetDevice()->GetColorOrder());
+    return context;
+}
+
 void CPfxParticleLayer::BuildQuadXYZ(const CPfxParticle& particle, uint8_t* vertices)
 {
-    buildQuad<true>(particle, vertices, static_cast<uint32_t>(m_pLibrary->GetDevice()->GetColorOrder()));
+    buildQuad<true>(particle, vertices, QuadContext());
 }
 
 void CPfxParticleLayer::BuildQuadRHW(const CPfxParticle& particle, uint8_t* vertices)
 {
-    buildQuad<false>(particle, vertices, static_cast<uint32_t>(m_pLibrary->GetDevice()->GetColorOrder()));
+    buildQuad<false>(particle, vertices, QuadContext());
 }
 
 template <bool Xyz>
-void CPfxParticleLayer::buildQuad(const CPfxParticle& p, uint8_t* out, uint32_t colorOrder)
+void CPfxParticleLayer::buildQuad(const CPfxParticle& p, uint8_t* out, const CPfxQuadContext& context)
 {
     PFX_ASSERT(p.pLayer == this);
     CPfxParticleEmitter& emitter = *m_pEmitter;
-    CPfxParticleEmitter& root = *emitter.GetRoot();
+    CPfxParticleEmitter& root = *context.root;
     const CPfxParticleLayerPrototype& proto = *m_pPrototype;
 
     float color[4];
@@ -131,7 +155,7 @@ void CPfxParticleLayer::buildQuad(const CPfxParticle& p, uint8_t* out, uint32_t 
         color[i] = mixed * emitter.m_Tint[i];
     }
     color[3] *= p.m_fOpacity;
-    const uint32_t packed = packColor(color, colorOrder);
+    const uint32_t packed = packColor(color, context.colorOrder);
 
     const float hx = m_fFrameWidth * p.m_fSizeX, hy = m_fFrameHeight * p.m_fSizeY;
     float c[3];
@@ -143,13 +167,12 @@ void CPfxParticleLayer::buildQuad(const CPfxParticle& p, uint8_t* out, uint32_t 
             c[i] = proto.m_fAttach == 1.0f ? e : p.m_Position[i] + (e - p.m_Position[i]) * proto.m_fAttach;
         }
     }
-    const float k = emitter.GetScale();
-    float o[3];
-    root.GetPositionVector(o);
+    const float k = context.scale;
+    const float* o = context.offset;
     const float rho = p.m_fRotation;
 
     float R[3], D[3];
-    const bool flat = !emitter.Is3D() || (proto.m_OrientationType == PFX_ORIENTATION_TYPE_LOCAL && !m_bHasLocalRotation);
+    const bool flat = !context.is3D || (proto.m_OrientationType == PFX_ORIENTATION_TYPE_LOCAL && !m_bHasLocalRotation);
     if (flat) {
         if (rho == 0.0f) {
             R[0] = hx, R[1] = 0, R[2] = 0;
@@ -186,23 +209,26 @@ void CPfxParticleLayer::buildQuad(const CPfxParticle& p, uint8_t* out, uint32_t 
     if (flat)
         C[2] = c[2];
 
-    const float signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    const float us[4] = {m_fU0, m_fU1, m_fU1, m_fU0};
-    const float vs[4] = {m_fV0, m_fV0, m_fV1, m_fV1};
     const bool world = flat && !root.m_bWorldIdentity;
     const float* m = root.m_World;
-    for (int corner = 0; corner < 4; ++corner) {
-        float q[3];
-        for (int i = 0; i < 3; ++i)
-            q[i] = (C[i] + signs[corner][0] * R[i] + signs[corner][1] * D[i]) * k + o[i];
+    auto corner = [&](uint8_t* vertex, float sr, float sd, float u, float v) {
+        float x = (C[0] + sr * R[0] + sd * D[0]) * k + o[0];
+        float y = (C[1] + sr * R[1] + sd * D[1]) * k + o[1];
+        float z = (C[2] + sr * R[2] + sd * D[2]) * k + o[2];
         if (world) {
-            const float x = q[0], y = q[1], z = q[2];
-            q[0] = m[0] * x + m[1] * y + m[2] * z + m[3];
-            q[1] = m[4] * x + m[5] * y + m[6] * z + m[7];
-            q[2] = m[8] * x + m[9] * y + m[10] * z + m[11];
+            const float wx = m[0] * x + m[1] * y + m[2] * z + m[3];
+            const float wy = m[4] * x + m[5] * y + m[6] * z + m[7];
+            z = m[8] * x + m[9] * y + m[10] * z + m[11];
+            x = wx;
+            y = wy;
         }
-        writeVertex<Xyz>(out + corner * kVertexBytes<Xyz>, q, packed, us[corner], vs[corner]);
-    }
+        writeVertex<Xyz>(vertex, x, y, z, packed, u, v);
+    };
+    constexpr uint32_t stride = kVertexBytes<Xyz>;
+    corner(out, -1, -1, m_fU0, m_fV0);
+    corner(out + stride, 1, -1, m_fU1, m_fV0);
+    corner(out + 2 * stride, 1, 1, m_fU1, m_fV1);
+    corner(out + 3 * stride, -1, 1, m_fU0, m_fV1);
 
     if (!flat && p.m_pMeshInstance) {
         CAxisAngle axisAngle;
@@ -286,7 +312,7 @@ int32_t CPfxParticleLayer::renderQuads(int32_t budget, int32_t randomSelection)
     CBatch batch{library, vertexBytes, pending, pending / 4, pending == 0};
     const int32_t batchSize = library.GetBatchSize();
     uint8_t* memory = library.GetVertexMemory();
-    const uint32_t colorOrder = static_cast<uint32_t>(device->GetColorOrder());
+    CPfxQuadContext context;
     CPfxParticleLayer* lastLayer = nullptr;
     int32_t lastFrame = -1;
 
@@ -313,6 +339,7 @@ int32_t CPfxParticleLayer::renderQuads(int32_t budget, int32_t randomSelection)
         if (own != lastLayer) {
             lastLayer = own;
             own->SelectFrame(p->m_nFrame);
+            context = own->QuadContext();
         }
         if (p->m_nFrame != lastFrame) {
             PfxGraphics::ITexture* texture = frameTexture(proto.m_pShape, p->m_nFrame);
@@ -325,7 +352,7 @@ int32_t CPfxParticleLayer::renderQuads(int32_t budget, int32_t randomSelection)
             own->SelectFrame(p->m_nFrame);
             lastFrame = p->m_nFrame;
         }
-        own->buildQuad<Xyz>(*p, memory + static_cast<size_t>(batch.written) * vertexBytes, colorOrder);
+        own->buildQuad<Xyz>(*p, memory + static_cast<size_t>(batch.written) * vertexBytes, context);
         batch.written += 4;
         ++batch.quads;
         ++drawn;

@@ -1,7 +1,8 @@
 #pragma once
 
-// A graphics device that draws nothing and remembers what it was asked:
-// batches with their texture, blend state and vertices, bitmaps and textures.
+// A particle graphics device that draws nothing and remembers what it was
+// asked: batches with their texture, blend state and vertices, bitmaps and
+// textures. The kit's tests and benchmark draw through it.
 
 #include <algorithm>
 #include <cstdint>
