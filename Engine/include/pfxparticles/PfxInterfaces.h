@@ -159,6 +159,18 @@ public:
     virtual ~IPfxParticleEmitter() = default;
 };
 
+/** The emitters RenderEmitters draws together; every one made from the same prototype. */
+class IPfxEmitterList {
+public:
+    /** Number of emitters. */
+    virtual int32_t GetCount() = 0;
+    /** The emitter at index (0-based); a running emitter made by CreateEmitter. */
+    virtual IPfxParticleEmitter* GetEmitter(int32_t index) = 0;
+
+protected:
+    ~IPfxEmitterList() = default;
+};
+
 /** One loaded effect file. Owned by the caller of LoadPfxFile. */
 class IPfxFile {
 public:
@@ -176,8 +188,11 @@ public:
     virtual IPfxParticleEmitter* GetEmitter(int32_t index) = 0;
     /** Restores every frame texture after a device loss. */
     virtual void RestoreTextures() = 0;
-    /** Draws every emitter of the file. */
-    virtual void RenderEmitters() = 0;
+    /**
+     * Draws several emitters of one prototype layer by layer, so that their
+     * particles share batches; returns the particles drawn.
+     */
+    virtual int32_t RenderEmitters(IPfxEmitterList* list) = 0;
     virtual ~IPfxFile() = default;
     /** Sums the two counts every frame texture reports. */
     virtual void GetTextureStats(uint32_t* first, uint32_t* second) = 0;

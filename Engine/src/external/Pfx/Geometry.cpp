@@ -128,13 +128,12 @@ const NoiseTables& tables()
     return built;
 }
 
-// Antiderivative of (g1 (f - 1) - g0 f)(3f^2 - 2f^3) + g0 f.
+// Antiderivative of (g1 (f - 1) - g0 f)(3f^2 - 2f^3) + g0 f, that is
+// g0 f^2 / 2 - g1 f^3 + (3 d / 4 + g1 / 2) f^4 - 2 d f^5 / 5 with d = g1 - g0, in Horner form.
 double cellAntiderivative(double g0, double g1, double f)
 {
     const double d = g1 - g0;
-    const double f2 = f * f, f3 = f2 * f, f4 = f3 * f, f5 = f4 * f;
-    // (d f - g1)(3f^2 - 2f^3) = 3d f^3 - 2d f^4 - 3 g1 f^2 + 2 g1 f^3
-    return 3.0 * d * f4 / 4.0 - 2.0 * d * f5 / 5.0 - g1 * f3 + 2.0 * g1 * f4 / 4.0 + g0 * f2 / 2.0;
+    return f * f * (0.5 * g0 + f * (-g1 + f * (0.75 * d + 0.5 * g1 - 0.4 * d * f)));
 }
 
 double cellIntegral(int i, double f0, double f1)

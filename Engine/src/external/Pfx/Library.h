@@ -30,6 +30,8 @@ public:
     uint32_t GetVertexSize() const;
     uint32_t GetVertexFormat() const;
 
+    /** The device buffer particle batches are drawn from. */
+    PfxGraphics::IVertexBuffer2* GetVertexBuffer() const { return m_pVertexBuffer; }
     /** Where pending particle vertices are written. */
     uint8_t* GetVertexMemory() { return m_pVertexMemory.get(); }
     int32_t m_nPendingVertices = 0;

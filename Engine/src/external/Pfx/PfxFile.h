@@ -35,7 +35,7 @@ public:
     IPfxParticleEmitter* FindEmitter(const char* name) override;
     IPfxParticleEmitter* GetEmitter(int32_t index) override;
     void RestoreTextures() override;
-    void RenderEmitters() override;
+    int32_t RenderEmitters(IPfxEmitterList* list) override;
     void GetTextureStats(uint32_t* first, uint32_t* second) override;
     int32_t SetUserData(int32_t value) override { return m_UserData = value; }
     int32_t GetUserData() override { return m_UserData; }
@@ -77,10 +77,7 @@ private:
     int32_t m_UserData = 0;
 };
 
-/**
- * Makes a running emitter from a prototype. Running emitters are built
- * elsewhere; until then this throws CPfxException.
- */
+/** Makes a running emitter from a prototype; the caller owns it. */
 IPfxParticleEmitter* NewParticleEmitter(CPfxParticleEmitterPrototype& prototype);
 
 } // namespace PfxParticles

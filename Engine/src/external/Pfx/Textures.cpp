@@ -1,5 +1,7 @@
 #include <memory>
 
+#include "BitmapFile.h"
+#include "FileManager.h"
 #include "Library.h"
 #include "PfxFile.h"
 #include "trace.h"
@@ -22,7 +24,8 @@ void freeBitmap(PfxGraphics::CBitmap*& bitmap, const void* ownBytes)
 
 /**
  * Turns image file bytes into a device bitmap. Returns the device's status, or 1
- * when no decoder is available yet for this image (the bytes stay undecoded).
+ * when the image is in a format the kit does not read and no engine decoder is
+ * set yet (the bytes stay undecoded and the frame gets no texture).
  */
 int32_t LoadBitmap(CPfxParticleLibrary& library, PfxGraphics::CBitmap** out, const uint8_t* bytes, uint32_t count)
 {
@@ -30,19 +33,24 @@ int32_t LoadBitmap(CPfxParticleLibrary& library, PfxGraphics::CBitmap** out, con
     PfxGraphics::IDevice* device = library.GetDevice();
     if (library.GetFlags() & PFX_FLAG_UNDECODED_IMAGES)
         return device->CreateBitmap(out, const_cast<uint8_t*>(bytes), count, 0, PfxGraphics::kBitmapImageFile);
-    PfxImageDecoder decoder = GetPfxImageDecoder();
-    if (!decoder) {
-        Engine::trace("(WW) particle image left undecoded: no image decoder set");
-        return 1;
-    }
-    int32_t width = 0, height = 0;
-    uint32_t* pixels = nullptr;
-    if (!decoder(bytes, count, &width, &height, &pixels) || !pixels || width <= 0 || height <= 0) {
-        delete[] pixels;
+    if (count > static_cast<uint32_t>(INT32_MAX))
         throw PfxGraphics::CPfxGraphicsException(-1, "Unable to load bitmap");
+    if (!GetPfxImageDecoder()) {
+        CBitmapIO::CMemoryFile probe(bytes, static_cast<int32_t>(count));
+        CTgaHeader header;
+        if (!TgaHeaderCheck(probe, header)) {
+            Engine::trace("(WW) particle image left undecoded: no image decoder set");
+            return 1;
+        }
     }
-    const int32_t result = device->CreateBitmap(out, pixels, static_cast<uint32_t>(width),
-                                                static_cast<uint32_t>(height), PfxGraphics::kBitmapPixels);
+    Engine::CMemoryFile memory(bytes, static_cast<int32_t>(count));
+    CBitmapFile source(memory);
+    CDecodedImage image;
+    if (!CBitmapFile::Decode(image, source, 255))
+        throw PfxGraphics::CPfxGraphicsException(-1, "Unable to load bitmap");
+    const uint32_t width = static_cast<uint32_t>(image.m_nWidth), height = static_cast<uint32_t>(image.m_nHeight);
+    uint32_t* pixels = image.Release();
+    const int32_t result = device->CreateBitmap(out, pixels, width, height, PfxGraphics::kBitmapPixels);
     if (result < 0) {
         delete[] pixels;
         if (*out)
