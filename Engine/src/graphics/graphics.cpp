@@ -6,6 +6,7 @@
 #include "constants.h"
 #include "logic.h"
 #include "mathutil.h"
+#include "resource/resourcedevice.h"
 #include "settings.h"
 #include "trace.h"
 
@@ -101,6 +102,8 @@ cGraphics::cGraphics(std::unique_ptr<iVideoHost> host) : m_host(std::move(host))
     }
     if (!m_device)
         throw cString<std::string>("Can't create the graphics device.");
+    // Fonts, shaders and meshes create their device objects through it.
+    setResourceDevice(m_device.get());
 
     reserveSprites(m_sprite_capacity);
     m_device->setMaterial(m_material);
@@ -113,6 +116,7 @@ cGraphics::~cGraphics()
 {
     writeVideoSettings();
     releaseFrameObjects();
+    setResourceDevice(nullptr);
     m_device.reset();
     m_light_configs.clear();
     m_overlay_text.clear();

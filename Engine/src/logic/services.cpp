@@ -14,6 +14,7 @@
 #include "logic/mainengine.h"
 #include "logic/mainwindow.h"
 #include "reports.h"
+#include "resource/resourcedevice.h"
 #include "net/inapppurchase.h"
 #include "platform/window.h"
 #include "resource/resourcemanager.h"
@@ -43,8 +44,9 @@ void destroyFileManager() { delete iFileManager::s_instance; }
 
 void createResourceManager(cEngine&, EngineStartParams&)
 {
-    new cResourceManager();
+    auto* manager = new cResourceManager();
     registerSoundKind();
+    registerModelKinds(*manager);
 }
 void destroyResourceManager() { delete iResourceManager::s_instance; }
 
