@@ -121,8 +121,9 @@ TEST_P(RendererBatches, RunsOfEqualStateSplitAtCapacityAndAtTheIndexRange)
     r().flush();
     EXPECT_EQ(batchSizes(), c.batches);
     for (const RecordedCall& call : device->calls()) {
-        if (call.kind == CallKind::Draw)
+        if (call.kind == CallKind::Draw) {
             EXPECT_LE(call.vertices.size(), 65536u * sizeof(gfxVertex));
+        }
     }
 }
 
