@@ -1,5 +1,6 @@
 // 10,000 textured, tinted, rotated quads per frame: through the GPU device (one batched
-// draw, as the game's renderer issues it) and through SDL's own accelerated renderer.
+// draw, as the game's renderer issues it), through the game's renderer (gfxRenderer)
+// and through SDL's own accelerated renderer.
 // Run with SDL_VIDEODRIVER=offscreen for a headless GL context.
 
 #include <cmath>
@@ -11,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "gfx/graphicssource.h"
+#include "gfx/renderer.h"
 #include "platform/gpu.h"
 #include "../platform/src/gpu/sdlreference.h"
 
@@ -117,6 +120,66 @@ void BM_DeviceQuads(benchmark::State& state)
 }
 BENCHMARK(BM_DeviceQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+/** The game's renderer over the device: its quad queue, state caches and projection. */
+class cBenchGraphics final : public gfxGraphicsSource {
+public:
+    explicit cBenchGraphics(iDevice* device) : m_device(device) {}
+    iDevice* getDevice() const override { return m_device; }
+    std::int32_t getWidth() const override { return kWidth; }
+    std::int32_t getHeight() const override { return kHeight; }
+    std::int32_t getModeWidth() const override { return kWidth; }
+    std::int32_t getModeHeight() const override { return kHeight; }
+    std::int32_t getOrientation() const override { return 0; }
+
+private:
+    iDevice* m_device;
+};
+
+void BM_GfxRendererQuads(benchmark::State& state)
+{
+    auto device = createOffscreenDevice(kWidth, kHeight);
+    cBenchGraphics graphics(device.get());
+    gfxSetGraphicsSource(&graphics);
+    gfxRenderer* renderer = gfxRenderer::getInstance();
+    renderer->resetDevice(20000, kWidth, kHeight);
+    const auto sprites = makeSprites();
+    std::unique_ptr<iTexture> texture;
+    device->createTexture(32, 32, 1, 0, Format::A8R8G8B8, Pool::Managed, texture);
+    LockedRect rect{};
+    texture->lockRect(rect, 0);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            static_cast<std::uint32_t*>(rect.bits)[y * 32 + x] = ((x / 8 + y / 8) % 2) != 0 ? 0xFFFFFFFF : 0xC0808080;
+    texture->unlockRect();
+    device->setRenderState(RenderState::ZEnable, 0);
+    device->setTextureStageState(0, StageState::AlphaOp, value(TextureOp::Modulate));
+    device->setTextureStageState(0, StageState::AlphaArg2, ArgDiffuse);
+    device->setTextureStageState(0, StageState::ColorArg2, ArgDiffuse);
+    renderer->applyProjection();
+    std::uint32_t pixel = 0;
+    gfxQuad quad;
+    quad.texture = texture.get();
+    for (auto _ : state) {
+        renderer->clear(0.0f, 0.0f, 0.0f, 1.0f);
+        renderer->beginFrame();
+        for (const auto& s : sprites) {
+            const float a = s.angleDegrees * 0.0174532925f, c = std::cos(a) * s.size * 0.5f, sn = std::sin(a) * s.size * 0.5f;
+            const float cx[4] = {-1, 1, -1, 1}, cy[4] = {-1, -1, 1, 1};
+            for (int k = 0; k < 4; ++k)
+                quad.vertices[k] = {s.x + cx[k] * c - cy[k] * sn, s.y + cx[k] * sn + cy[k] * c, 0.0f, s.tint, (cx[k] + 1) * 0.5f, (cy[k] + 1) * 0.5f};
+            renderer->addQuad(quad);
+        }
+        renderer->endFrame();
+        device->readBackBuffer(&pixel, 1, 1);
+        device->present();
+    }
+    benchmark::DoNotOptimize(pixel);
+    gfxRenderer::destroyInstance();
+    gfxSetGraphicsSource(nullptr);
+    state.counters["quads"] = kQuads;
+}
+BENCHMARK(BM_GfxRendererQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_SdlRenderCopyEx(benchmark::State& state)
 {
     reference::cSdlSpriteRenderer sdl(kWidth, kHeight);
@@ -147,10 +210,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     cFpsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double device = g_fps["BM_DeviceQuads"], sdl = g_fps["BM_SdlRenderCopyEx"];
-    std::printf("frames per second: device %.1f, SDL_RenderCopyEx %.1f", device, sdl);
+    const double device = g_fps["BM_DeviceQuads"], renderer = g_fps["BM_GfxRendererQuads"], sdl = g_fps["BM_SdlRenderCopyEx"];
+    std::printf("frames per second: device %.1f, gfxRenderer %.1f, SDL_RenderCopyEx %.1f", device, renderer, sdl);
     if (sdl > 0.0)
-        std::printf(", ratio device/SDL %.2f", device / sdl);
+        std::printf(", ratio device/SDL %.2f, ratio gfxRenderer/SDL %.2f", device / sdl, renderer / sdl);
     std::printf("\n");
     benchmark::Shutdown();
     return 0;
