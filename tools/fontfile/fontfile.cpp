@@ -1,7 +1,10 @@
 #include "fontfile/fontfile.h"
 
+
 #include <cstdio>
 #include <cstring>
+
+#include "common/savefile.h"
 
 namespace fontfile {
 
@@ -47,19 +50,7 @@ std::vector<std::uint8_t> encode(const std::vector<Range>& ranges, const std::ve
 
 bool save(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error)
 {
-    const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (f == nullptr) {
-        error = "cannot create " + temp;
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return toolcommon::saveFile(path, bytes, error);
 }
 
 } // namespace fontfile

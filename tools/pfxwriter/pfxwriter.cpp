@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+
+#include "common/savefile.h"
 
 namespace PfxWriter {
 
@@ -301,31 +301,11 @@ std::vector<uint8_t> write(const Effect& effect)
 
 bool saveFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error)
 {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    fs::path temporary = target;
-    temporary += ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) {
-            if (error)
-                *error = "cannot write " + temporary.string();
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        if (error)
-            *error = "cannot rename " + temporary.string() + " to " + path + ": " + ec.message();
-        fs::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    std::string message;
+    const bool ok = toolcommon::saveFile(path, bytes, message);
+    if (!ok && error != nullptr)
+        *error = message;
+    return ok;
 }
 
 } // namespace PfxWriter

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/savefile.h"
 #include "vsasm/vsasm.h"
 
 int main(int argc, char** argv)
@@ -26,16 +27,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::vector<std::uint8_t> bytes = vsasm::toBytes(tokens);
-    const std::string out = argv[2], temp = out + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (f == nullptr) {
-        std::fprintf(stderr, "vsasm: cannot create %s\n", temp.c_str());
-        return 1;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), out.c_str()) != 0) {
-        std::remove(temp.c_str());
-        std::fprintf(stderr, "vsasm: cannot write %s\n", out.c_str());
+    if (!toolcommon::saveFile(argv[2], bytes, error)) {
+        std::fprintf(stderr, "vsasm: %s\n", error.c_str());
         return 1;
     }
     return 0;
