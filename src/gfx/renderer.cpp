@@ -244,15 +244,7 @@ void gfxRenderer::setBlendFunc(std::int32_t src, std::int32_t dst)
 
 void gfxRenderer::setOrtho(float left, float right, float bottom, float top)
 {
-    constexpr float zn = -8000.0f, zf = 8000.0f;
-    Matrix m{};
-    m.m[0][0] = 2.0f / (right - left);
-    m.m[1][1] = 2.0f / (top - bottom);
-    m.m[2][2] = 1.0f / (zf - zn);
-    m.m[3][0] = (left + right) / (left - right);
-    m.m[3][1] = (top + bottom) / (bottom - top);
-    m.m[3][2] = zn / (zn - zf);
-    m.m[3][3] = 1.0f;
+    const Matrix m = Matrix::orthoOffCenter(left, right, bottom, top, -8000.0f, 8000.0f);
     if (m_device != nullptr)
         m_device->setTransform(Transform::Projection, m);
 }

@@ -22,19 +22,6 @@ struct Vertex {
     float u, v;
 };
 
-Matrix orthoOffCenter(float l, float r, float b, float t, float zn, float zf)
-{
-    Matrix m{};
-    m.m[0][0] = 2.0f / (r - l);
-    m.m[1][1] = 2.0f / (t - b);
-    m.m[2][2] = 1.0f / (zf - zn);
-    m.m[3][0] = (l + r) / (l - r);
-    m.m[3][1] = (t + b) / (b - t);
-    m.m[3][2] = zn / (zn - zf);
-    m.m[3][3] = 1.0f;
-    return m;
-}
-
 int channel(std::uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
 
 class GpuRender : public ::testing::Test {
@@ -56,7 +43,7 @@ protected:
         device->setTextureStageState(0, StageState::ColorArg2, ArgTexture);
         device->setTextureStageState(0, StageState::AlphaArg1, ArgDiffuse);
         device->setTextureStageState(0, StageState::AlphaArg2, ArgTexture);
-        device->setTransform(Transform::Projection, orthoOffCenter(0, kW, kH, 0, -8000, 8000));
+        device->setTransform(Transform::Projection, Matrix::orthoOffCenter(0, kW, kH, 0, -8000, 8000));
         device->setVertexShader(kFvfSprite);
         clear(0xFF000000);
     }
@@ -203,7 +190,7 @@ TEST_F(GpuRender, DepthRunsFromZeroToOneWithGreaterTest)
     device->setRenderState(RenderState::ZEnable, 1);
     device->setRenderState(RenderState::ZWriteEnable, 1);
     device->setRenderState(RenderState::ZFunc, value(Compare::Greater));
-    device->setTransform(Transform::Projection, orthoOffCenter(0, kW, kH, 0, 0, 1));
+    device->setTransform(Transform::Projection, Matrix::orthoOffCenter(0, kW, kH, 0, 0, 1));
     quad(0, 0, 32, 32, 0xFFFF0000, 0, 0, 1, 1, 0.5f);
     quad(0, 0, 32, 32, 0xFF00FF00, 0, 0, 1, 1, 0.25f);
     EXPECT_EQ(at(frame(), 16, 16), 0xFFFF0000u);

@@ -197,6 +197,14 @@ enum ClearFlag : std::uint32_t { ClearTarget = 1, ClearZBuffer = 2, ClearStencil
 struct Matrix {
     float m[4][4];
     static constexpr Matrix identity() { return {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}; }
+    /** Left-handed off-centre orthographic projection (row vectors); depth from near to far maps to 0..1. */
+    static constexpr Matrix orthoOffCenter(float left, float right, float bottom, float top, float zn, float zf)
+    {
+        return {{{2.0f / (right - left), 0, 0, 0},
+                 {0, 2.0f / (top - bottom), 0, 0},
+                 {0, 0, 1.0f / (zf - zn), 0},
+                 {(left + right) / (left - right), (top + bottom) / (bottom - top), zn / (zn - zf), 1.0f}}};
+    }
     bool operator==(const Matrix&) const = default;
 };
 

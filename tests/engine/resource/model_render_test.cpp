@@ -21,19 +21,6 @@ namespace {
 
 constexpr std::uint32_t kW = 64, kH = 48;
 
-Matrix orthoOffCenter(float l, float r, float b, float t, float zn, float zf)
-{
-    Matrix m{};
-    m.m[0][0] = 2.0f / (r - l);
-    m.m[1][1] = 2.0f / (t - b);
-    m.m[2][2] = 1.0f / (zf - zn);
-    m.m[3][0] = (l + r) / (l - r);
-    m.m[3][1] = (t + b) / (b - t);
-    m.m[3][2] = zn / (zn - zf);
-    m.m[3][3] = 1.0f;
-    return m;
-}
-
 Matrix translation(float x, float y)
 {
     Matrix m = Matrix::identity();
@@ -83,7 +70,7 @@ protected:
         device->setTextureStageState(0, StageState::ColorArg2, ArgTexture);
         device->setTextureStageState(0, StageState::AlphaArg1, ArgDiffuse);
         device->setTextureStageState(0, StageState::AlphaArg2, ArgTexture);
-        device->setTransform(Transform::Projection, orthoOffCenter(0, kW, kH, 0, -8000, 8000));
+        device->setTransform(Transform::Projection, Matrix::orthoOffCenter(0, kW, kH, 0, -8000, 8000));
         clear();
     }
     void TearDown() override { Engine::setResourceDevice(nullptr); }
@@ -201,7 +188,7 @@ TEST_F(ModelRender, VertexProgramTransformsAQuadAsTheFixedPipeline)
     const auto program = shader("m4x4 oPos, v0, c0\nmov oD0, v5\nmov oT0.xy, v7\n");
     ASSERT_NE(program->getHandle(), 0u);
     Matrix wvp = world;
-    const Matrix p = orthoOffCenter(0, kW, kH, 0, -8000, 8000);
+    const Matrix p = Matrix::orthoOffCenter(0, kW, kH, 0, -8000, 8000);
     Matrix product{};
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
