@@ -8,12 +8,14 @@
 #include "platform/window.h"
 #include "sound/soundmanager.h"
 #include "timer.h"
+#include "ui/scavenger.h"
+#include "ui/view.h"
 
 namespace Engine {
 
 namespace {
 
-DeferredFreeHook g_deferredFree = nullptr;
+DeferredFreeHook g_deferredFree = &cScavenger::free;
 
 void freeDeferred()
 {
@@ -119,7 +121,7 @@ void cLogic::update()
 
     if (!m_paused || m_run_in_background) {
         ++m_frame_counter;
-        // The view tree's per-frame step runs here once it exists.
+        stepViews();
         if (m_views_updated_handler != nullptr)
             m_views_updated_handler();
     }
