@@ -8,6 +8,7 @@
 #include "platform/window.h"
 #include "sound/soundmanager.h"
 #include "timer.h"
+#include "ui/control.h"
 #include "ui/scavenger.h"
 #include "ui/view.h"
 
@@ -150,12 +151,13 @@ void cLogic::render()
             iGraphics::s_instance->present();
         return;
     }
-    // Without a render handler the engine draws its own frame at the timer's
-    // render rate; the view tree draws into it once it exists.
+    // Without a render handler the engine draws its own frame, with the view
+    // tree's shown controls, at the timer's render rate.
     if (iTime::s_instance == nullptr || !iTime::s_instance->takeRenderFlag())
         return;
     if (iGraphics* graphics = iGraphics::s_instance) {
         graphics->restoreDevice();
+        cControl::forEachView(&cControl::draw);
         graphics->render();
     }
 }
