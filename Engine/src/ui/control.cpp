@@ -231,7 +231,8 @@ uint32_t cControl::getFrame() const
         return 0;
     if (m_animTime >= m_anim_length)
         return count - 1;
-    const double frame = std::trunc(static_cast<double>(m_animTime) / m_anim_length * count);
+    // Multiplying first keeps the start time of a frame (setFrame) in that frame.
+    const double frame = std::trunc(static_cast<double>(m_animTime) * count / m_anim_length);
     // Negative times and rounding at the end stay inside the frames.
     if (!(frame > 0.0))
         return 0;
