@@ -121,8 +121,9 @@ void cState::setTexture(cTexture* texture)
     // Atlas sub-textures are set by name: the object alone does not say where it lies.
     assert(manager() == nullptr || !manager()->isFromAtlas(texture));
     replace(m_texture, texture);
+    // Only an atlas texture needs its name; a texture made without the manager has none.
     if (m_texture != nullptr)
-        refreshAtlasRect(getTextureName());
+        refreshAtlasRect(manager() != nullptr && manager()->isFromAtlas(m_texture) ? getTextureName() : std::string());
 }
 
 void cState::setTexture(const std::string& name)
