@@ -8,6 +8,7 @@
 #include "input.h"
 #include "logic.h"
 #include "trace.h"
+#include "ui/scavenger.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ bool appShutdown(void*)
     // Already registered at start: this adds nothing.
     if (Engine::iInput* input = Engine::iInput::s_instance)
         input->addCharHandler(&onKey, nullptr);
+    // Views destroyed during program exit are no longer freed by a frame.
+    Engine::cScavenger::setNowFreeing();
     return true;
 }
 

@@ -8,12 +8,15 @@
 #include "platform/window.h"
 #include "sound/soundmanager.h"
 #include "timer.h"
+#include "ui/control.h"
+#include "ui/scavenger.h"
+#include "ui/view.h"
 
 namespace Engine {
 
 namespace {
 
-DeferredFreeHook g_deferredFree = nullptr;
+DeferredFreeHook g_deferredFree = &cScavenger::free;
 
 void freeDeferred()
 {
@@ -119,7 +122,7 @@ void cLogic::update()
 
     if (!m_paused || m_run_in_background) {
         ++m_frame_counter;
-        // The view tree's per-frame step runs here once it exists.
+        stepViews();
         if (m_views_updated_handler != nullptr)
             m_views_updated_handler();
     }
@@ -148,12 +151,13 @@ void cLogic::render()
             iGraphics::s_instance->present();
         return;
     }
-    // Without a render handler the engine draws its own frame at the timer's
-    // render rate; the view tree draws into it once it exists.
+    // Without a render handler the engine draws its own frame, with the view
+    // tree's shown controls, at the timer's render rate.
     if (iTime::s_instance == nullptr || !iTime::s_instance->takeRenderFlag())
         return;
     if (iGraphics* graphics = iGraphics::s_instance) {
         graphics->restoreDevice();
+        cControl::forEachView(&cControl::draw);
         graphics->render();
     }
 }

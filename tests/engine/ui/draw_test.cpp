@@ -1,0 +1,91 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "graphics.h"
+#include "logic/framedriver.h"
+#include "ui/control.h"
+#include "ui/fakes.h"
+#include "xmldocument.h"
+
+namespace {
+
+// Records what the engine's own frame hands to the batch.
+class cRecordingGraphics final : public Engine::iGraphics {
+public:
+    std::vector<std::string> calls;
+    std::vector<float> spriteLefts;
+
+    void restoreDevice() override { calls.push_back("open"); }
+    void render() override { calls.push_back("render"); }
+    void present() override { calls.push_back("present"); }
+    void addMesh(Engine::cMeshInstance*, uint32_t) override { calls.push_back("mesh"); }
+    void addSprite(const Engine::cSpriteRecord& sprite, Engine::cTexture*, uint32_t flags) override
+    {
+        calls.push_back("sprite " + std::to_string(flags));
+        spriteLefts.push_back(sprite.corners[0].x);
+    }
+    void addSpriteByName(const Engine::cSpriteRecord&, const std::string&, uint32_t) override {}
+
+    float getScale() const override { return 1.0f; }
+    bool isFullscreen() const override { return false; }
+    uint32_t getTextureMemory() const override { return 0; }
+    int32_t getHeight() const override { return 600; }
+    int32_t getWidth() const override { return 800; }
+    void requestWindowUpdate(bool) override {}
+    bool isWindowUpdateRequested() const override { return false; }
+    uint32_t getSpriteCapacity() const override { return 1024; }
+    void reserveSprites(uint32_t) override {}
+    void saveScreenshot(const std::wstring&, Engine::cRect) override {}
+    void addDebugText(const std::wstring&) override {}
+    void getWindowRect(float[4]) const override {}
+    void setWireframe(bool) override {}
+    void setOptionFlag(bool) override {}
+    bool getOptionFlag() const override { return false; }
+    void getAlphaMask(const std::string&, Engine::AlphaMask&) override {}
+    void getColorMask(const std::string&, std::vector<Engine::cColor>&, int32_t&, int32_t&) override {}
+    const Engine::cMatrix4& getViewMatrix() const override { return m_identity; }
+    bool isModeSupported() const override { return true; }
+    void screenToVirtual(const Engine::cVector2& in, Engine::cVector2& out) const override { out = in; }
+    void virtualToScreen(const Engine::cVector2& in, Engine::cVector2& out) const override { out = in; }
+    const Engine::cMatrix4& getScreenMatrix() const override { return m_identity; }
+    const Engine::cMatrix4& getProjectionMatrix() const override { return m_identity; }
+    bool isSupportedImage(const void*, int32_t) const override { return false; }
+
+private:
+    Engine::cMatrix4 m_identity;
+};
+
+Engine::cControl* load(const char* text, Engine::cView* parent)
+{
+    const Engine::cXML node(text, std::strlen(text));
+    auto* control = new Engine::cControl(parent);
+    control->load(&node);
+    return control;
+}
+
+TEST(ControlDrawing, FrameWithoutRenderHandlerDrawsShownControlsInDepthOrder)
+{
+    uitest::cFakeTime time;
+    cRecordingGraphics graphics;
+    Engine::cLogic logic;
+    auto* root = load(R"(<c Visible="1" deep="2" position="100,0" size="10,10" RenderType="1"/>)", nullptr);
+    load(R"(<c Visible="1" deep="-1" position="50,0" size="10,10" DoubleAnimRender="1"/>)", root);
+    load(R"(<c Visible="0" deep="0" position="0,0"/>)", root);
+    load(R"(<c Visible="1" deep="3" position="200,0" size="10,10" MultiSprites="1"/>)", root);
+
+    logic.update();
+    EXPECT_EQ(graphics.calls, (std::vector<std::string>{"open", "sprite 0", "sprite 0", "sprite 1", "sprite 0", "render"}));
+    EXPECT_EQ(graphics.spriteLefts, (std::vector<float>{45.0f, 45.0f, 95.0f, 195.0f}));
+
+    // With a render handler the game draws: the controls stay out of it.
+    graphics.calls.clear();
+    logic.setRenderHandler([] {});
+    logic.update();
+    EXPECT_EQ(graphics.calls, (std::vector<std::string>{"present"}));
+    uitest::freeAll({root});
+}
+
+} // namespace
