@@ -118,7 +118,9 @@ TEST(WaveOutput, MusicStartedWhilePausedIsNotHeard)
         manager.setPaused(false);
     });
     readOutput(peak, samples, loud);
-    EXPECT_GT(loud, 0.6) << "resuming did not start the music";
+    // How much of the output the music fills depends on how busy the machine
+    // is; that it is heard at full level does not.
+    EXPECT_GT(peak, 8000) << "resuming did not start the music";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "logic/mainwindow.h"
 
+#include "desktop.h"
 #include "engine.h"
 #include "logic.h"
 #include "platform/vkeys.h"
@@ -135,3 +136,11 @@ intptr_t mainWindowProc(Platform::WindowHandle window, const Message& message)
 }
 
 } // namespace Engine
+
+// A program that links the engine without a game (the engine's own tests and
+// tools) gets this default: closing the window quits. The game's definition
+// replaces it.
+__attribute__((weak)) void onCloseRequest()
+{
+    Engine::postQuit();
+}

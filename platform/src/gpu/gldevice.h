@@ -1,0 +1,112 @@
+#pragma once
+
+// Platform-internal: the OpenGL 2.1 fixed-function backend of the GPU device.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include "devicebase.h"
+
+namespace Platform::gpu {
+
+/** Reports GL errors after a backend operation in debug builds (and stops there). */
+#ifndef NDEBUG
+void checkGlErrors(const char* what);
+#define BRAX_GL_CHECK(what) ::Platform::gpu::checkGlErrors(what)
+#else
+#define BRAX_GL_CHECK(what) ((void)0)
+#endif
+
+/** Entry points above GL 1.1, loaded at creation. */
+struct GlFunctions {
+    using EnumFn = void(APIENTRY*)(GLenum);
+    EnumFn activeTexture = nullptr;
+    EnumFn clientActiveTexture = nullptr;
+    EnumFn blendEquation = nullptr;
+};
+
+/** Sampler parameters last sent for a GL texture object. */
+struct SamplerCache {
+    std::uint32_t addressU = ~0u, addressV = ~0u, mag = ~0u, min = ~0u;
+};
+
+class cGlTexture final : public cTextureBase {
+public:
+    cGlTexture(std::shared_ptr<cDeviceLink> link, TextureDesc desc, GLuint name) : cTextureBase(std::move(link), desc), m_name(name) {}
+    ~cGlTexture() override;
+    GLuint name() const { return m_name; }
+    SamplerCache& sampler() { return m_sampler; }
+    /** Sends the CPU pixels to the GL texture (bound on the active unit). */
+    void upload();
+
+private:
+    void onUnlock() override;
+    GLuint m_name;
+    SamplerCache m_sampler;
+};
+
+class cGlDevice final : public cDeviceBase {
+public:
+    /** Takes the window; owns it (and the video subsystem reference) when ownsWindow. */
+    cGlDevice(SDL_Window* window, bool ownsWindow, const PresentParameters& params);
+    ~cGlDevice() override;
+
+    Result createVertexShader(const std::uint32_t* declaration, const std::uint32_t* function, std::uint32_t& handle,
+                              std::uint32_t usage) override;
+    Result deleteVertexShader(std::uint32_t handle) override;
+    Result readBackBuffer(std::uint32_t* pixels, std::uint32_t width, std::uint32_t height) override;
+
+    /** The unit a texture upload used: its binding is no longer known. */
+    void forgetUnitBinding(std::uint32_t unit) { m_boundName[unit] = ~0u; }
+    const GlFunctions& gl() const { return m_gl; }
+
+private:
+    void onRenderState(RenderState state, std::uint32_t v) override;
+    void onStageState(std::uint32_t stage, StageState state, std::uint32_t v) override;
+    void onTexture(std::uint32_t, iTexture*) override { m_stagesDirty = true; }
+    void onTransform(Transform t) override;
+    void onViewport() override;
+    void onMaterial() override;
+    void onLight(std::uint32_t) override { m_lightsDirty = true; }
+    void onLightEnable(std::uint32_t index) override;
+    Result onPresent() override;
+    Result onReset(const PresentParameters& params) override;
+    void onClear(const Rect& clipped, std::uint32_t flags, std::uint32_t color, float z, std::uint32_t stencil) override;
+    Result onDraw(const DrawCall& draw) override;
+    std::unique_ptr<cTextureBase> makeTexture(TextureDesc desc) override;
+
+    void checkContext();
+    void applyPresentParameters(const PresentParameters& params);
+    void applyAlphaTest();
+    void applyBlend();
+    void applyStencil();
+    // Draw-time synchronisation (gldraw.cpp).
+    enum class Space { Transformed, Skinned, Pretransformed };
+    void syncMatrices(Space space);
+    void syncLights();
+    void syncStages();
+    void setupCombiner(std::uint32_t unit, bool alpha, std::uint32_t op, std::uint32_t arg1, std::uint32_t arg2);
+    void syncSampler(std::uint32_t stage, cGlTexture& texture);
+    const std::uint8_t* skin(const DrawCall& draw);
+    void bindArrays(const DrawCall& draw, const std::uint8_t* positions, std::uint32_t positionStride);
+
+    SDL_Window* m_window;
+    bool m_ownsWindow;
+    SDL_GLContext m_context = nullptr;
+    GlFunctions m_gl;
+    GLuint m_white = 0;
+    std::array<GLuint, kStageCount> m_boundName{~0u, ~0u};
+    std::array<bool, kStageCount> m_unitEnabled{};
+    bool m_stagesDirty = true;
+    bool m_lightsDirty = true;
+    bool m_matricesDirty = true;
+    bool m_colorMaterial = false;
+    Space m_space = Space::Transformed;
+    std::vector<float> m_skinned;
+};
+
+} // namespace Platform::gpu

@@ -1,0 +1,6 @@
+target_sources(platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/devicebase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gldevice.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gldraw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recordingdevice.cpp
+)

@@ -1,0 +1,344 @@
+// Real pixels through the GL device on an offscreen context.
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/gpu.h"
+
+using namespace Platform::gpu;
+
+namespace {
+
+constexpr std::uint32_t kW = 64, kH = 48;
+
+struct Vertex {
+    float x, y, z;
+    std::uint32_t color;
+    float u, v;
+};
+
+Matrix orthoOffCenter(float l, float r, float b, float t, float zn, float zf)
+{
+    Matrix m{};
+    m.m[0][0] = 2.0f / (r - l);
+    m.m[1][1] = 2.0f / (t - b);
+    m.m[2][2] = 1.0f / (zf - zn);
+    m.m[3][0] = (l + r) / (l - r);
+    m.m[3][1] = (t + b) / (b - t);
+    m.m[3][2] = zn / (zn - zf);
+    m.m[3][3] = 1.0f;
+    return m;
+}
+
+int channel(std::uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
+
+class GpuRender : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device = createOffscreenDevice(kW, kH);
+        std::uint32_t w = 0, h = 0;
+        device->getBackBufferSize(w, h);
+        ASSERT_EQ(w, kW);
+        ASSERT_EQ(h, kH);
+        // The sprite set-up the callers use.
+        device->setRenderState(RenderState::Lighting, 0);
+        device->setRenderState(RenderState::CullMode, value(Cull::None));
+        device->setRenderState(RenderState::ZEnable, 0);
+        device->setRenderState(RenderState::ZWriteEnable, 0);
+        device->setTextureStageState(0, StageState::AlphaOp, value(TextureOp::Modulate));
+        device->setTextureStageState(0, StageState::ColorArg1, ArgDiffuse);
+        device->setTextureStageState(0, StageState::ColorArg2, ArgTexture);
+        device->setTextureStageState(0, StageState::AlphaArg1, ArgDiffuse);
+        device->setTextureStageState(0, StageState::AlphaArg2, ArgTexture);
+        device->setTransform(Transform::Projection, orthoOffCenter(0, kW, kH, 0, -8000, 8000));
+        device->setVertexShader(kFvfSprite);
+        clear(0xFF000000);
+    }
+
+    void clear(std::uint32_t color) { ASSERT_EQ(device->clear(0, nullptr, ClearTarget | ClearZBuffer | ClearStencil, color, 0.0f, 0), Result::Ok); }
+
+    /** A sprite quad with corners (x1, y1) and (x2, y2) drawn the callers' way. */
+    void quad(float x1, float y1, float x2, float y2, std::uint32_t color, float u1 = 0, float v1 = 0, float u2 = 1, float v2 = 1, float z = 0)
+    {
+        const Vertex v[4] = {{x1, y1, z, color, u1, v1}, {x2, y1, z, color, u2, v1}, {x1, y2, z, color, u1, v2}, {x2, y2, z, color, u2, v2}};
+        const std::uint16_t idx[6] = {0, 1, 2, 1, 2, 3};
+        ASSERT_EQ(device->drawIndexedPrimitiveUP(Primitive::TriangleList, 0, 4, 2, idx, IndexFormat::Index16, v, sizeof(Vertex)), Result::Ok);
+    }
+
+    std::unique_ptr<iTexture> texture(std::uint32_t w, std::uint32_t h, const std::vector<std::uint32_t>& argb)
+    {
+        std::unique_ptr<iTexture> t;
+        EXPECT_EQ(device->createTexture(w, h, 1, 0, Format::A8R8G8B8, Pool::Managed, t), Result::Ok);
+        LockedRect r{};
+        EXPECT_EQ(t->lockRect(r, 0), Result::Ok);
+        for (std::uint32_t y = 0; y < h; ++y)
+            std::memcpy(static_cast<std::uint8_t*>(r.bits) + y * static_cast<std::uint32_t>(r.pitch), &argb[y * w], w * 4);
+        EXPECT_EQ(t->unlockRect(), Result::Ok);
+        return t;
+    }
+
+    std::vector<std::uint32_t> frame()
+    {
+        std::vector<std::uint32_t> pixels(kW * kH);
+        EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+        return pixels;
+    }
+
+    static std::uint32_t at(const std::vector<std::uint32_t>& f, int x, int y) { return f[static_cast<std::size_t>(y) * kW + x]; }
+
+    std::unique_ptr<iDevice> device;
+};
+
+TEST_F(GpuRender, ClearsWholeTargetAndRectanglesClippedToViewport)
+{
+    clear(0xFF336699);
+    const Rect rects[2] = {{10, 5, 20, 8}, {60, 40, 100, 100}};
+    ASSERT_EQ(device->clear(2, rects, ClearTarget, 0xFFFFFFFF, 0.0f, 0), Result::Ok);
+    const auto f = frame();
+    EXPECT_EQ(at(f, 0, 0), 0xFF336699u);
+    EXPECT_EQ(at(f, 10, 5), 0xFFFFFFFFu);
+    EXPECT_EQ(at(f, 19, 7), 0xFFFFFFFFu);
+    EXPECT_EQ(at(f, 20, 7), 0xFF336699u);
+    EXPECT_EQ(at(f, 19, 8), 0xFF336699u);
+    EXPECT_EQ(at(f, 63, 47), 0xFFFFFFFFu);
+}
+
+TEST_F(GpuRender, NullTextureDrawsVertexColourWithRedAndBlueInPlace)
+{
+    const std::uint32_t colours[] = {0xFFFF0000, 0xFF0000FF, 0xFF00FF00, 0xFF123456};
+    for (std::uint32_t c : colours) {
+        clear(0xFF000000);
+        quad(10, 10, 30, 30, c);
+        EXPECT_EQ(at(frame(), 20, 20), c) << std::hex << c;
+    }
+}
+
+TEST_F(GpuRender, TexturedSpriteCoversExactlyItsPixelsTexelForTexel)
+{
+    // Four distinct texels per row; the callers shift integer corners by half a pixel.
+    std::vector<std::uint32_t> texels(16);
+    for (std::uint32_t i = 0; i < 16; ++i)
+        texels[i] = 0xFF000000 | (i * 16) << 16 | (255 - i * 16) | 0x4000;
+    auto t = texture(4, 4, texels);
+    device->setTexture(0, t.get());
+    quad(10 - 0.5f, 20 - 0.5f, 14 - 0.5f, 24 - 0.5f, 0xFFFFFFFF);
+    const auto f = frame();
+    for (int y = 19; y <= 24; ++y) {
+        for (int x = 9; x <= 14; ++x) {
+            const bool inside = x >= 10 && x < 14 && y >= 20 && y < 24;
+            const std::uint32_t want = inside ? texels[(y - 20) * 4 + (x - 10)] : 0xFF000000;
+            EXPECT_EQ(at(f, x, y), want) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(GpuRender, SpriteOnIntegerCoordinatesCoversExactlyItsPixels)
+{
+    quad(10, 20, 14, 23, 0xFFFFFFFF);
+    const auto f = frame();
+    for (int y = 18; y <= 25; ++y)
+        for (int x = 8; x <= 16; ++x) {
+            const bool inside = x >= 10 && x < 14 && y >= 20 && y < 23;
+            EXPECT_EQ(at(f, x, y), inside ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
+        }
+}
+
+TEST_F(GpuRender, SourceAlphaBlendMixesWithBackground)
+{
+    clear(0xFF0000FF);
+    device->setRenderState(RenderState::AlphaBlendEnable, 1);
+    device->setRenderState(RenderState::SrcBlend, value(Blend::SrcAlpha));
+    device->setRenderState(RenderState::DestBlend, value(Blend::InvSrcAlpha));
+    quad(0, 0, 32, 32, 0x80FF0000);
+    const std::uint32_t p = at(frame(), 16, 16);
+    EXPECT_NEAR(channel(p, 16), 128, 1);
+    EXPECT_NEAR(channel(p, 8), 0, 0);
+    EXPECT_NEAR(channel(p, 0), 127, 1);
+}
+
+TEST_F(GpuRender, AlphaTestDropsPixelsAtOrBelowReference)
+{
+    auto t = texture(3, 1, {0x40FFFFFF, 0x88FFFFFF, 0xC0FFFFFF});
+    device->setTexture(0, t.get());
+    device->setRenderState(RenderState::AlphaTestEnable, 1);
+    device->setRenderState(RenderState::AlphaFunc, value(Compare::Greater));
+    device->setRenderState(RenderState::AlphaRef, 0x88);
+    quad(-0.5f, -0.5f, 2.5f, 0.5f, 0xFFFFFFFF);
+    const auto f = frame();
+    EXPECT_EQ(at(f, 0, 0), 0xFF000000u);
+    EXPECT_EQ(at(f, 1, 0), 0xFF000000u);
+    EXPECT_EQ(channel(at(f, 2, 0), 0), 0xFF);
+}
+
+TEST_F(GpuRender, StencilMaskThenEqualTestClipsSecondQuad)
+{
+    // Write a mask without touching colour, as the stencil-mask effect does.
+    device->setRenderState(RenderState::StencilEnable, 1);
+    device->setRenderState(RenderState::StencilFunc, value(Compare::Always));
+    device->setRenderState(RenderState::StencilRef, 1);
+    device->setRenderState(RenderState::StencilPass, value(StencilOp::Replace));
+    device->setRenderState(RenderState::ColorWriteEnable, 0);
+    quad(0, 0, 16, 48, 0xFFFF0000);
+    // A rectangle clear of the stencil writes another reference, as the clip rectangles do.
+    const Rect r{40, 0, 48, 48};
+    device->clear(1, &r, ClearStencil, 0, 0.0f, 1);
+    device->setRenderState(RenderState::ColorWriteEnable, ColorWriteAll);
+    device->setRenderState(RenderState::StencilFunc, value(Compare::Equal));
+    device->setRenderState(RenderState::StencilPass, value(StencilOp::Keep));
+    quad(0, 0, 64, 48, 0xFF00FF00);
+    const auto f = frame();
+    EXPECT_EQ(at(f, 8, 8), 0xFF00FF00u);
+    EXPECT_EQ(at(f, 24, 8), 0xFF000000u);
+    EXPECT_EQ(at(f, 44, 8), 0xFF00FF00u);
+}
+
+TEST_F(GpuRender, DepthRunsFromZeroToOneWithGreaterTest)
+{
+    device->setRenderState(RenderState::ZEnable, 1);
+    device->setRenderState(RenderState::ZWriteEnable, 1);
+    device->setRenderState(RenderState::ZFunc, value(Compare::Greater));
+    device->setTransform(Transform::Projection, orthoOffCenter(0, kW, kH, 0, 0, 1));
+    quad(0, 0, 32, 32, 0xFFFF0000, 0, 0, 1, 1, 0.5f);
+    quad(0, 0, 32, 32, 0xFF00FF00, 0, 0, 1, 1, 0.25f);
+    EXPECT_EQ(at(frame(), 16, 16), 0xFFFF0000u);
+    quad(0, 0, 32, 32, 0xFF0000FF, 0, 0, 1, 1, 0.99f);
+    EXPECT_EQ(at(frame(), 16, 16), 0xFF0000FFu);
+}
+
+TEST_F(GpuRender, AddressAndFilterAreStageStatesAppliedToWhateverTextureIsBound)
+{
+    auto a = texture(2, 1, {0xFFFF0000, 0xFF0000FF});
+    auto b = texture(2, 1, {0xFF00FF00, 0xFFFFFFFF});
+    // Set before binding: the state belongs to the stage, not to a texture.
+    device->setTextureStageState(0, StageState::AddressU, value(Address::Clamp));
+    device->setTexture(0, a.get());
+    // u runs 0..2 over 8 pixels: clamped, the right half repeats the last texel.
+    quad(-0.5f, -0.5f, 7.5f, 0.5f, 0xFFFFFFFF, 0, 0, 2, 1);
+    device->setTexture(0, b.get());
+    quad(-0.5f, 0.5f, 7.5f, 1.5f, 0xFFFFFFFF, 0, 0, 2, 1);
+    device->setTexture(0, a.get());
+    device->setTextureStageState(0, StageState::AddressU, value(Address::Wrap));
+    quad(-0.5f, 1.5f, 7.5f, 2.5f, 0xFFFFFFFF, 0, 0, 2, 1);
+    device->setTextureStageState(0, StageState::AddressU, value(Address::Mirror));
+    quad(-0.5f, 2.5f, 7.5f, 3.5f, 0xFFFFFFFF, 0, 0, 2, 1);
+    const auto f = frame();
+    const std::uint32_t r = 0xFFFF0000, bl = 0xFF0000FF, g = 0xFF00FF00, w = 0xFFFFFFFF;
+    const std::uint32_t want[4][8] = {{r, r, bl, bl, bl, bl, bl, bl}, {g, g, w, w, w, w, w, w}, {r, r, bl, bl, r, r, bl, bl}, {r, r, bl, bl, bl, bl, r, r}};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(at(f, x, y), want[y][x]) << x << "," << y;
+
+    // Magnified 2x1 texels over 8x4 pixels: point keeps pure texels, linear mixes them.
+    clear(0xFF000000);
+    device->setTextureStageState(0, StageState::AddressU, value(Address::Clamp));
+    device->setTextureStageState(0, StageState::MagFilter, value(Filter::Linear));
+    quad(-0.5f, -0.5f, 7.5f, 3.5f, 0xFFFFFFFF);
+    device->setTextureStageState(0, StageState::MagFilter, value(Filter::Point));
+    quad(-0.5f, 3.5f, 7.5f, 7.5f, 0xFFFFFFFF);
+    const auto g2 = frame();
+    const std::uint32_t mixed = at(g2, 3, 1);
+    EXPECT_GT(channel(mixed, 16), 0x20);
+    EXPECT_GT(channel(mixed, 0), 0x20);
+    EXPECT_EQ(at(g2, 3, 5), r);
+    EXPECT_EQ(at(g2, 4, 5), bl);
+}
+
+TEST_F(GpuRender, SixteenBitFormatsUploadInTheirChannelOrder)
+{
+    struct Case {
+        Format format;
+        std::uint16_t texel;
+        std::uint32_t want;
+    } const cases[] = {
+        {Format::R5G6B5, 0xF800, 0xFFFF0000},
+        {Format::R5G6B5, 0x001F, 0xFF0000FF},
+        {Format::A4R4G4B4, 0xF0F0, 0xFF00FF00},
+        {Format::A1R5G5B5, 0x801F, 0xFF0000FF},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<iTexture> t;
+        ASSERT_EQ(device->createTexture(1, 1, 1, 0, c.format, Pool::Managed, t), Result::Ok);
+        LockedRect r{};
+        ASSERT_EQ(t->lockRect(r, 0), Result::Ok);
+        EXPECT_EQ(r.pitch, 2);
+        std::memcpy(r.bits, &c.texel, 2);
+        t->unlockRect();
+        device->setTexture(0, t.get());
+        quad(0, 0, 4, 4, 0xFFFFFFFF);
+        EXPECT_EQ(at(frame(), 1, 1), c.want) << std::hex << c.texel;
+        device->setTexture(0, nullptr);
+    }
+}
+
+TEST_F(GpuRender, StageOneAddsTextureFactorAndDisabledStageOneChangesNothing)
+{
+    device->setRenderState(RenderState::TextureFactor, 0xFF3F723F);
+    device->setTextureStageState(1, StageState::ColorOp, value(TextureOp::Add));
+    device->setTextureStageState(1, StageState::ColorArg1, ArgCurrent);
+    device->setTextureStageState(1, StageState::ColorArg2, ArgTextureFactor);
+    quad(0, 0, 8, 8, 0xFF202020);
+    device->setTextureStageState(1, StageState::ColorOp, value(TextureOp::Disable));
+    quad(8, 0, 16, 8, 0xFF202020);
+    const auto f = frame();
+    const std::uint32_t lit = at(f, 4, 4);
+    EXPECT_NEAR(channel(lit, 16), 0x5F, 1);
+    EXPECT_NEAR(channel(lit, 8), 0x92, 1);
+    EXPECT_NEAR(channel(lit, 0), 0x5F, 1);
+    EXPECT_EQ(at(f, 12, 4), 0xFF202020u);
+}
+
+TEST_F(GpuRender, BufferedDrawsHonourBaseVertexAndStartVertex)
+{
+    std::unique_ptr<iVertexBuffer> vb;
+    std::unique_ptr<iIndexBuffer> ib;
+    ASSERT_EQ(device->createVertexBuffer(8 * sizeof(Vertex), UsageWriteOnly, kFvfSprite, Pool::Managed, vb), Result::Ok);
+    ASSERT_EQ(device->createIndexBuffer(6 * 2, UsageWriteOnly, IndexFormat::Index16, Pool::Managed, ib), Result::Ok);
+    void* p = nullptr;
+    ASSERT_EQ(vb->lock(0, 0, &p, LockDiscard), Result::Ok);
+    const Vertex v[8] = {{0, 0, 0, 0xFFFF0000, 0, 0},  {8, 0, 0, 0xFFFF0000, 0, 0},  {0, 8, 0, 0xFFFF0000, 0, 0},  {8, 8, 0, 0xFFFF0000, 0, 0},
+                         {16, 0, 0, 0xFF00FF00, 0, 0}, {24, 0, 0, 0xFF00FF00, 0, 0}, {16, 8, 0, 0xFF00FF00, 0, 0}, {24, 8, 0, 0xFF00FF00, 0, 0}};
+    std::memcpy(p, v, sizeof v);
+    vb->unlock();
+    ASSERT_EQ(ib->lock(0, 0, &p, LockDiscard), Result::Ok);
+    const std::uint16_t idx[6] = {0, 1, 2, 1, 2, 3};
+    std::memcpy(p, idx, sizeof idx);
+    ib->unlock();
+    device->setStreamSource(0, vb.get(), sizeof(Vertex));
+    device->setIndices(ib.get(), 4);
+    ASSERT_EQ(device->drawIndexedPrimitive(Primitive::TriangleList, 0, 4, 0, 2), Result::Ok);
+    auto f = frame();
+    EXPECT_EQ(at(f, 4, 4), 0xFF000000u);
+    EXPECT_EQ(at(f, 20, 4), 0xFF00FF00u);
+    ASSERT_EQ(device->drawPrimitive(Primitive::TriangleStrip, 0, 2), Result::Ok);
+    EXPECT_EQ(at(frame(), 4, 4), 0xFFFF0000u);
+}
+
+TEST_F(GpuRender, TriangleFanFromMemory)
+{
+    const Vertex fan[4] = {{10, 10, 0, 0xFF00FFFF, 0, 0}, {10, 0, 0, 0xFF00FFFF, 0, 0}, {20, 10, 0, 0xFF00FFFF, 0, 0}, {10, 20, 0, 0xFF00FFFF, 0, 0}};
+    ASSERT_EQ(device->drawPrimitiveUP(Primitive::TriangleFan, 2, fan, sizeof(Vertex)), Result::Ok);
+    const auto f = frame();
+    EXPECT_EQ(at(f, 12, 10), 0xFF00FFFFu);
+    EXPECT_EQ(at(f, 8, 10), 0xFF000000u);
+}
+
+TEST_F(GpuRender, LostDeviceHookAndResetReturnToDefaults)
+{
+    device->simulateDeviceState(Result::DeviceNotReset);
+    EXPECT_EQ(device->testCooperativeLevel(), Result::DeviceNotReset);
+    EXPECT_EQ(device->present(), Result::DeviceLost);
+    ASSERT_EQ(device->reset(PresentParameters{kW, kH, true, false}), Result::Ok);
+    EXPECT_EQ(device->testCooperativeLevel(), Result::Ok);
+    std::uint32_t lighting = 0;
+    device->getRenderState(RenderState::Lighting, lighting);
+    EXPECT_EQ(lighting, 1u);
+    EXPECT_EQ(device->present(), Result::Ok);
+}
+
+} // namespace
