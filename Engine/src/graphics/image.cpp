@@ -98,6 +98,36 @@ bool decodeTextureImage(const uint8_t* bytes, size_t size, cImage& image)
     return decoded;
 }
 
+uint32_t pixelArgb(const cImage& image, int32_t x, int32_t y)
+{
+    const uint8_t* p = image.pixels.data() + size_t(y) * image.pitch + size_t(x) * bytesPerPixel(image.format);
+    if (image.format == ePixelFormat::A8R8G8B8)
+        return p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    const uint32_t v = p[0] | (uint32_t(p[1]) << 8);
+    auto widen5 = [](uint32_t c) { return (c << 3) | (c >> 2); };
+    uint32_t a = 255, r = 0, g = 0, b = 0;
+    switch (image.format) {
+    case ePixelFormat::R5G6B5:
+        r = widen5(v >> 11);
+        g = (((v >> 5) & 0x3F) << 2) | (((v >> 5) & 0x3F) >> 4);
+        b = widen5(v & 0x1F);
+        break;
+    case ePixelFormat::A4R4G4B4:
+        a = (v >> 12) * 17;
+        r = ((v >> 8) & 0xF) * 17;
+        g = ((v >> 4) & 0xF) * 17;
+        b = (v & 0xF) * 17;
+        break;
+    default:
+        a = (v & 0x8000) != 0 ? 255 : 0;
+        r = widen5((v >> 10) & 0x1F);
+        g = widen5((v >> 5) & 0x1F);
+        b = widen5(v & 0x1F);
+        break;
+    }
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
 bool decodeRaw(const uint8_t* bytes, size_t size, cImage& image)
 {
     constexpr size_t kHeader = 8;

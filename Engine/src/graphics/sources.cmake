@@ -2,5 +2,6 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/imagejpeg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/imagemng.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/imagetexture.cpp
 )
 target_link_libraries(engine PRIVATE brax_mng JPEG::JPEG)
