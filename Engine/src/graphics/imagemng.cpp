@@ -27,26 +27,50 @@ struct MngSource {
     uint32_t height = 0;
 };
 
-// The memory callbacks carry no handle, so the budget of the decode running on
-// this thread is kept beside them.
+// The memory callbacks carry no handle, so the state of the decode running on
+// this thread is kept beside them: the bytes in use, and every live block in a
+// list, because libmng loses some blocks on its error paths (a JNG whose JPEG
+// data is corrupt); they are freed when the decode ends.
+struct alignas(16) MngBlock {
+    MngBlock* prev;
+    MngBlock* next;
+    size_t length;
+};
 thread_local size_t t_mngAllocated = 0;
+thread_local MngBlock t_mngBlocks = {&t_mngBlocks, &t_mngBlocks, 0};
 
 mng_ptr MNG_DECL mngAlloc(mng_size_t length)
 {
     if (length > kMngMemoryBudget - t_mngAllocated)
         return nullptr;
-    void* p = std::calloc(1, length);
-    if (p != nullptr)
-        t_mngAllocated += length;
-    return p;
+    auto* block = static_cast<MngBlock*>(std::calloc(1, sizeof(MngBlock) + length));
+    if (block == nullptr)
+        return nullptr;
+    block->length = length;
+    block->prev = &t_mngBlocks;
+    block->next = t_mngBlocks.next;
+    t_mngBlocks.next->prev = block;
+    t_mngBlocks.next = block;
+    t_mngAllocated += length;
+    return block + 1;
 }
 
-void MNG_DECL mngFree(mng_ptr p, mng_size_t length)
+void MNG_DECL mngFree(mng_ptr p, mng_size_t)
 {
     if (p == nullptr)
         return;
-    std::free(p);
-    t_mngAllocated -= length <= t_mngAllocated ? length : t_mngAllocated;
+    MngBlock* block = static_cast<MngBlock*>(p) - 1;
+    block->prev->next = block->next;
+    block->next->prev = block->prev;
+    t_mngAllocated -= block->length;
+    std::free(block);
+}
+
+void freeLostBlocks()
+{
+    while (t_mngBlocks.next != &t_mngBlocks)
+        mngFree(t_mngBlocks.next + 1, 0);
+    t_mngAllocated = 0;
 }
 
 MngSource& sourceOf(mng_handle handle)
@@ -134,13 +158,14 @@ class MngHandle {
 public:
     explicit MngHandle(MngSource& source)
     {
-        t_mngAllocated = 0;
+        freeLostBlocks();
         m_handle = mng_initialize(&source, mngAlloc, mngFree, MNG_NULL);
     }
     ~MngHandle()
     {
         if (m_handle != MNG_NULL)
             mng_cleanup(&m_handle);
+        freeLostBlocks();
     }
     mng_handle get() const { return m_handle; }
 
