@@ -66,6 +66,13 @@ void decodeImage(const uint8_t* bytes, size_t size, int32_t& width, int32_t& hei
  */
 bool decodeJpeg(const uint8_t* bytes, uint32_t size, int32_t& width, int32_t& height, uint8_t*& pixels);
 
+/**
+ * Images embedded in particle effect files: PNG, JNG or MNG through `decodeImage`,
+ * handed over as width × height 32-bit pixels (bytes blue, green, red, alpha)
+ * allocated with new uint32_t[]. Throws as `decodeImage` does on bad data.
+ */
+bool decodeEmbeddedImage(const uint8_t* bytes, uint32_t size, int32_t* width, int32_t* height, uint32_t** pixels);
+
 /** The pixel at (x, y) as packed ARGB, 16-bit formats widened (missing alpha is 255). */
 uint32_t pixelArgb(const cImage& image, int32_t x, int32_t y);
 

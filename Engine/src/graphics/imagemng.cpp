@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include <libmng.h>
@@ -233,6 +234,25 @@ void decodeImage(const uint8_t* bytes, size_t size, int32_t& width, int32_t& hei
     width = static_cast<int32_t>(w);
     height = static_cast<int32_t>(h);
     pixels = source.canvas;
+}
+
+bool decodeEmbeddedImage(const uint8_t* bytes, uint32_t size, int32_t* width, int32_t* height, uint32_t** pixels)
+{
+    if (width == nullptr || height == nullptr || pixels == nullptr)
+        return false;
+    int32_t w = 0;
+    int32_t h = 0;
+    uint8_t* decoded = nullptr;
+    decodeImage(bytes, size, w, h, decoded);
+    // The particle kit frees with delete[], the decoder allocates with malloc.
+    const std::unique_ptr<uint8_t, void (*)(void*)> owned(decoded, &std::free);
+    const size_t count = size_t(w) * size_t(h);
+    auto* copy = new uint32_t[count];
+    std::memcpy(copy, decoded, count * 4);
+    *width = w;
+    *height = h;
+    *pixels = copy;
+    return true;
 }
 
 } // namespace Engine
