@@ -46,17 +46,6 @@ enum eRenderFlag : uint32_t {
     kFlagMirror = 0x200,
 };
 
-/**
- * Image decoding for texture creation, plugged in by the image decoders:
- * `decode` creates and fills a managed texture on the device and gives the
- * image's size; false for data it does not know.
- */
-struct cImageCodec {
-    bool (*isSupported)(const void* bytes, int32_t size) = nullptr;
-    bool (*decode)(Platform::gpu::iDevice& device, const uint8_t* bytes, size_t size, std::unique_ptr<Platform::gpu::iTexture>& texture,
-                   uint32_t& imageWidth, uint32_t& imageHeight) = nullptr;
-};
-
 class cGraphics final : public iGraphics, public iGraphResourceCreator {
 public:
     /** Reads the display, configures, places and shows the window and creates the device. Throws on failure. */
@@ -115,9 +104,6 @@ public:
     const std::list<cBatchEntry>& getBatch() const { return m_batch; }
     /** The font text of the engine's frame, as built so far. */
     const std::wstring& getOverlayText() const { return m_overlay_text; }
-
-    /** Plugs in the image decoders (kept for every renderer made later). */
-    static void setImageCodec(const cImageCodec& codec);
 
     /** The device: the game draws on it directly. */
     std::unique_ptr<Platform::gpu::iDevice> m_device;

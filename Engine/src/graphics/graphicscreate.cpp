@@ -1,77 +1,17 @@
 #include "graphics/cgraphics.h"
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "file.h"
-#include "filemanager.h"
-#include "platform/clock.h"
-#include "trace.h"
+#include "graphics/imagetexture.h"
+#include "image.h"
 
 namespace Engine {
 
 namespace gpu = Platform::gpu;
 
-namespace {
-
-cImageCodec g_codec;
-
-void reportDeviceError(gpu::Result result, const char* call)
-{
-    getPlatformString() = std::string("Direct3D function call failed\n") + call + "\n" + gpu::resultName(result);
-}
-
-// The whole file through the file manager; false when it is not indexed or cannot be read.
-bool readWholeFile(const std::string& name, std::vector<uint8_t>& bytes)
-{
-    iFileManager* files = iFileManager::s_instance;
-    if (files == nullptr)
-        return false;
-    uint32_t access = kFileRead;
-    std::unique_ptr<iFile> file(files->open(name, access));
-    if (!file)
-        return false;
-    const int32_t size = file->getSize();
-    bool ok = size >= 0;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(size));
-        ok = size == 0 || file->read(bytes.data(), static_cast<uint32_t>(size)) == size;
-    }
-    file->close();
-    return ok;
-}
-
-bool isPvr(const std::vector<uint8_t>& bytes) { return bytes.size() >= 48 && std::memcmp(bytes.data() + 44, "PVR!", 4) == 0; }
-
-// Reads every pixel of an A8R8G8B8 texture as packed ARGB, rows from the top.
-bool readPixels(gpu::iTexture& texture, std::vector<uint32_t>& pixels, uint32_t& width, uint32_t& height)
-{
-    const gpu::TextureDesc desc = texture.getDesc();
-    if (desc.format != gpu::Format::A8R8G8B8)
-        return false;
-    gpu::LockedRect locked{};
-    if (texture.lockRect(locked, gpu::LockReadOnly) != gpu::Result::Ok || locked.bits == nullptr)
-        return false;
-    width = desc.width;
-    height = desc.height;
-    pixels.resize(static_cast<size_t>(width) * height);
-    for (uint32_t y = 0; y < height; ++y)
-        std::memcpy(&pixels[static_cast<size_t>(y) * width], static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch,
-                    static_cast<size_t>(width) * 4);
-    texture.unlockRect();
-    return true;
-}
-
-} // namespace
-
-void cGraphics::setImageCodec(const cImageCodec& codec) { g_codec = codec; }
-
-bool cGraphics::isSupportedImage(const void* bytes, int32_t size) const
-{
-    return g_codec.isSupported != nullptr && bytes != nullptr && g_codec.isSupported(bytes, size);
-}
+bool cGraphics::isSupportedImage(const void* bytes, int32_t size) const { return Engine::isSupportedImage(bytes, size); }
 
 void cGraphics::createIndexBuffer(uint32_t count, std::unique_ptr<gpu::iIndexBuffer>& out, gpu::Pool pool)
 {
@@ -115,82 +55,15 @@ void cGraphics::createTexture(const uint8_t* data, uint32_t size, std::unique_pt
                               uint32_t& imageWidth, uint32_t& imageHeight, uint32_t width, uint32_t height)
 {
     out.reset();
-    if (!m_device)
-        return;
-    if (data != nullptr) {
-        // Decoded images always go to the managed pool, whatever was asked.
-        if (g_codec.decode != nullptr)
-            g_codec.decode(*m_device, data, size, out, imageWidth, imageHeight);
-        return;
-    }
-    gpu::Result r = m_device->createTexture(width, height, 1, 0, gpu::Format::A8R8G8B8, pool, out);
-    if (r == gpu::Result::OutOfVideoMemory && pool == gpu::Pool::Default)
-        r = m_device->createTexture(width, height, 1, 0, gpu::Format::A8R8G8B8, gpu::Pool::Managed, out);
-    if (gpu::failed(r) || !out) {
-        reportDeviceError(r, "CreateTexture(...)");
-        out.reset();
-        return;
-    }
-    gpu::LockedRect locked{};
-    if (out->lockRect(locked, 0) == gpu::Result::Ok && locked.bits != nullptr) {
-        std::memset(locked.bits, 0, static_cast<size_t>(locked.pitch) * height);
-        out->unlockRect();
-    }
+    if (m_device)
+        createDeviceTexture(*m_device, data, size, out, pool, imageWidth, imageHeight, width, height);
 }
 
-void cGraphics::getAlphaMask(const std::string& fileName, AlphaMask& mask)
-{
-    std::vector<uint8_t> bytes;
-    if (!m_device || !readWholeFile(fileName, bytes) || isPvr(bytes) || g_codec.decode == nullptr)
-        return;
-    std::unique_ptr<gpu::iTexture> texture;
-    uint32_t imageWidth = 0;
-    uint32_t imageHeight = 0;
-    if (!g_codec.decode(*m_device, bytes.data(), bytes.size(), texture, imageWidth, imageHeight) || !texture)
-        return;
-    bytes.clear();
-    std::vector<uint32_t> pixels;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    if (!readPixels(*texture, pixels, width, height))
-        return;
-    // The mask covers the image; the texture's row length steps through the pixels.
-    mask.resize(imageWidth);
-    for (auto& column : mask)
-        column.resize(imageHeight, false);
-    for (uint32_t y = 0; y < imageHeight && y < height; ++y)
-        for (uint32_t x = 0; x < imageWidth && x < width; ++x)
-            mask[x][y] = colorFromArgb(pixels[static_cast<size_t>(y) * width + x]).a > 0.001f;
-}
+void cGraphics::getAlphaMask(const std::string& fileName, AlphaMask& mask) { readAlphaMask(fileName, mask); }
 
 void cGraphics::getColorMask(const std::string& fileName, std::vector<cColor>& colors, int32_t& width, int32_t& height)
 {
-    std::vector<uint8_t> bytes;
-    if (!m_device || !readWholeFile(fileName, bytes))
-        return;
-    if (bytes.size() < 48) {
-        trace("[cGraphics::getColorMask] ERROR. Bad size file.");
-        return;
-    }
-    if (isPvr(bytes) || g_codec.decode == nullptr)
-        return;
-    // JNG and every other image go through the same decoders.
-    std::unique_ptr<gpu::iTexture> texture;
-    uint32_t imageWidth = 0;
-    uint32_t imageHeight = 0;
-    if (!g_codec.decode(*m_device, bytes.data(), bytes.size(), texture, imageWidth, imageHeight) || !texture)
-        return;
-    std::vector<uint32_t> pixels;
-    uint32_t textureWidth = 0;
-    uint32_t textureHeight = 0;
-    if (!readPixels(*texture, pixels, textureWidth, textureHeight))
-        return;
-    width = static_cast<int32_t>(imageWidth);
-    height = static_cast<int32_t>(imageHeight);
-    colors.assign(static_cast<size_t>(imageWidth) * imageHeight, cColor());
-    for (uint32_t y = 0; y < imageHeight && y < textureHeight; ++y)
-        for (uint32_t x = 0; x < imageWidth && x < textureWidth; ++x)
-            colors[static_cast<size_t>(y) * imageWidth + x] = colorFromArgb(pixels[static_cast<size_t>(y) * textureWidth + x]);
+    readColorMask(fileName, colors, width, height);
 }
 
 } // namespace Engine

@@ -4,4 +4,9 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/graphicsfont.cpp
   ${CMAKE_CURRENT_LIST_DIR}/graphicsframe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/graphicshost.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/image.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/imagejpeg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/imagemng.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/imagetexture.cpp
 )
+target_link_libraries(engine PRIVATE brax_mng JPEG::JPEG)

@@ -8,6 +8,7 @@
 #include "achievements.h"
 #include "file/cfilemanager.h"
 #include "graphics/cgraphics.h"
+#include "image.h"
 #include "input/cinput.h"
 #include "logic/framedriver.h"
 #include "logic/frametimer.h"
@@ -16,6 +17,7 @@
 #include "reports.h"
 #include "resource/resourcedevice.h"
 #include "net/inapppurchase.h"
+#include "pfxparticles/PfxInterfaces.h"
 #include "platform/window.h"
 #include "resource/resourcemanager.h"
 #include "sound/soundadapters.h"
@@ -47,8 +49,14 @@ void createResourceManager(cEngine&, EngineStartParams&)
     auto* manager = new cResourceManager();
     registerSoundKind();
     registerModelKinds(*manager);
+    // Effect files embed frames in formats the particle kit does not read itself.
+    PfxParticles::SetPfxImageDecoder(&decodeEmbeddedImage);
 }
-void destroyResourceManager() { delete iResourceManager::s_instance; }
+void destroyResourceManager()
+{
+    PfxParticles::SetPfxImageDecoder(nullptr);
+    delete iResourceManager::s_instance;
+}
 
 void createConstants(cEngine&, EngineStartParams&) { new cConstants("sys/constants.xml"); }
 void destroyConstants() { delete iConstants::s_instance; }

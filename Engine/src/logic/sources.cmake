@@ -8,3 +8,6 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/startup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wndproc.cpp
 )
+# Start-up hands the particle kit the engine's image decoder; the kit in turn
+# uses the engine's generator and trace, so the two static libraries link each other.
+target_link_libraries(engine PRIVATE particles)

@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "narrowstring.h"
+#include "resource/texture.h"
 #include "trace.h"
 #include "xmldocument.h"
 
@@ -23,6 +24,7 @@ std::string lowerCopy(const std::string& name)
 cResourceManager::cResourceManager()
 {
     registerKind(kResourceXML, std::make_unique<tResourceKind<cXML, iXML>>());
+    registerTextureKind(*this);
     loadAtlases();
 }
 

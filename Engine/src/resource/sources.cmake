@@ -8,3 +8,4 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/resourcemanager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shader.cpp
 )
+target_sources(engine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/texture.cpp)

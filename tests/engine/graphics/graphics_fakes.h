@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ struct cHostState {
     bool lastTopmost = false;
     Platform::gpu::iRecordingDevice* device = nullptr;
     bool failDevice = false;
+    /** Makes the device in place of the recording one (then `device` stays null). */
+    std::function<std::unique_ptr<Platform::gpu::iDevice>(const Platform::gpu::PresentParameters&)> makeDevice;
 };
 
 class cFakeHost final : public Engine::iVideoHost {
@@ -67,6 +70,8 @@ public:
     {
         if (m_state.failDevice)
             throw std::runtime_error("GPU device: OpenGL 2.1 is required, the driver offers 1.4");
+        if (m_state.makeDevice)
+            return m_state.makeDevice(params);
         auto device = Platform::gpu::createRecordingDevice(params.backBufferWidth, params.backBufferHeight);
         m_state.device = device.get();
         return device;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/graphics/imagefixtures.h"
+#include "file/profiler.h"
 #include "graphics_fakes.h"
 #include "trace.h"
 
@@ -314,13 +316,32 @@ TEST_F(GraphicsTest, ResourceCreation)
     ASSERT_TRUE(indices);
     EXPECT_EQ(indices->getDesc().size, 12u);
 
-    // Image bytes without decoders and a refused size give no texture.
+    // Bytes that do not decode and a refused size give no texture.
     const uint8_t png[] = {0x89, 'P', 'N', 'G'};
     g->createTexture(png, sizeof png, texture, Platform::gpu::Pool::Default, iw, ih, 0, 0);
     EXPECT_FALSE(texture);
     g->createTexture(nullptr, 0, texture, Platform::gpu::Pool::Default, iw, ih, 0, 0);
     EXPECT_FALSE(texture);
     EXPECT_NE(Engine::getPlatformString().find("CreateTexture(...)"), std::string::npos);
+}
+
+TEST_F(GraphicsTest, DecodedImagesGoToTheManagedPoolAndAreCounted)
+{
+    auto g = make();
+    const fixtures::Bytes png = fixtures::makePng(3, 2, fixtures::kRgba, fixtures::fill(3, 2, {1, 2, 3, 4}));
+    Engine::resetFileProfiler();
+    std::unique_ptr<Platform::gpu::iTexture> texture;
+    uint32_t iw = 0, ih = 0;
+    g->createTexture(png.data(), static_cast<uint32_t>(png.size()), texture, Platform::gpu::Pool::Default, iw, ih, 0, 0);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->getDesc().pool, Platform::gpu::Pool::Managed);
+    EXPECT_EQ(iw, 3u);
+    EXPECT_EQ(ih, 2u);
+    EXPECT_EQ(Engine::g_fileProfiler.getResourceCount, 1u);
+
+    EXPECT_TRUE(g->isSupportedImage(png.data(), static_cast<int32_t>(png.size())));
+    EXPECT_FALSE(g->isSupportedImage("RAW", 3));
+    EXPECT_TRUE(g->isSupportedImage("RAW\1", 4));
 }
 
 TEST_F(GraphicsTest, BorderBarsAboveAndBelowOnATallDisplay)

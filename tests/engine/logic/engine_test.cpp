@@ -16,8 +16,10 @@
 #include "constants.h"
 #include "filemanager.h"
 #include "graphics.h"
+#include "image.h"
 #include "logic/services.h"
 #include "net/inapppurchase.h"
+#include "pfxparticles/PfxInterfaces.h"
 #include "platform/system.h"
 #include "reports.h"
 #include "resource/resourcemanager.h"
@@ -127,6 +129,7 @@ TEST_F(EngineTest, ServicesAreCreatedAndDeletedInTheirOrder)
         EXPECT_NE(Engine::iLogic::s_instance, nullptr);
         EXPECT_NE(Engine::iStringManager::s_instance, nullptr);
         EXPECT_NE(Engine::getInAppPurchaseService(), nullptr);
+        EXPECT_EQ(PfxParticles::GetPfxImageDecoder(), &Engine::decodeEmbeddedImage);
         ASSERT_NE(engine.getWindowHandle(), nullptr);
         EXPECT_EQ(params.m_window, engine.getWindowHandle()); // written back into the record
         EXPECT_EQ(engine.getClassName(), L"braxwell_engine_object_tests");
@@ -153,6 +156,7 @@ TEST_F(EngineTest, ServicesAreCreatedAndDeletedInTheirOrder)
     EXPECT_EQ(Engine::getInAppPurchaseService(), nullptr);
     EXPECT_EQ(Engine::getAchievementsSystem(), nullptr);
     EXPECT_EQ(Engine::getReportSystem(), nullptr);
+    EXPECT_EQ(PfxParticles::GetPfxImageDecoder(), nullptr);
 }
 
 TEST_F(EngineTest, ServicesReadTheirDataAndTheSettingsAreSavedAtTheEnd)

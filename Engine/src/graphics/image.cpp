@@ -1,0 +1,163 @@
+#include "image.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "trace.h"
+
+namespace Engine {
+
+namespace {
+
+bool startsWith(const uint8_t* bytes, size_t size, const char* magic, size_t length)
+{
+    return size >= length && std::memcmp(bytes, magic, length) == 0;
+}
+
+struct FreeDeleter {
+    void operator()(uint8_t* p) const { std::free(p); }
+};
+
+// The decoders hand over malloc'd 32-bit pixels; the image keeps its own copy.
+bool takeDecoded(int32_t width, int32_t height, uint8_t* decoded, cImage& image)
+{
+    std::unique_ptr<uint8_t, FreeDeleter> owned(decoded);
+    if (decoded == nullptr || width <= 0 || height <= 0)
+        return false;
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    image.width = width;
+    image.height = height;
+    image.format = ePixelFormat::A8R8G8B8;
+    image.pitch = static_cast<uint32_t>(width) * 4;
+    image.pixels.assign(decoded, decoded + bytes);
+    return true;
+}
+
+bool decodeWithMng(const uint8_t* bytes, size_t size, cImage& image)
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    uint8_t* pixels = nullptr;
+    try {
+        decodeImage(bytes, size, width, height, pixels);
+    } catch (const cString<std::string>& error) {
+        // A broken file leaves its texture empty, like a missing one.
+        trace("[decodeTextureImage] %s", error.c_str());
+        return false;
+    }
+    return takeDecoded(width, height, pixels, image);
+}
+
+bool decodeWithJpeg(const uint8_t* bytes, size_t size, cImage& image)
+{
+    if (size > UINT32_MAX)
+        return false;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint8_t* pixels = nullptr;
+    if (!decodeJpeg(bytes, static_cast<uint32_t>(size), width, height, pixels))
+        return false;
+    return takeDecoded(width, height, pixels, image);
+}
+
+} // namespace
+
+uint32_t bytesPerPixel(ePixelFormat format)
+{
+    return format == ePixelFormat::A8R8G8B8 ? 4 : 2;
+}
+
+bool isSupportedImage(const void* data, int32_t size)
+{
+    if (data == nullptr || size < 4)
+        return false;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    const auto length = static_cast<size_t>(size);
+    if (startsWith(bytes, length, "RAW", 3) || startsWith(bytes, length, "\x8BJNG", 4)
+        || startsWith(bytes, length, "\x89PNG", 4) || startsWith(bytes, length, "\xFF\xD8", 2))
+        return true;
+    return size >= 49 && std::memcmp(bytes + 44, "PVR!", 4) == 0;
+}
+
+bool decodeTextureImage(const uint8_t* bytes, size_t size, cImage& image)
+{
+    image = cImage();
+    if (bytes == nullptr)
+        return false;
+    bool decoded = false;
+    if (startsWith(bytes, size, "RAW", 3))
+        decoded = decodeRaw(bytes, size, image);
+    else if (startsWith(bytes, size, "\xFF\xD8", 2))
+        decoded = decodeWithJpeg(bytes, size, image);
+    else if (startsWith(bytes, size, "\x89PN", 3) || startsWith(bytes, size, "\x8BJN", 3))
+        decoded = decodeWithMng(bytes, size, image);
+    if (!decoded)
+        image = cImage();
+    return decoded;
+}
+
+uint32_t pixelArgb(const cImage& image, int32_t x, int32_t y)
+{
+    const uint8_t* p = image.pixels.data() + size_t(y) * image.pitch + size_t(x) * bytesPerPixel(image.format);
+    if (image.format == ePixelFormat::A8R8G8B8)
+        return p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    const uint32_t v = p[0] | (uint32_t(p[1]) << 8);
+    auto widen5 = [](uint32_t c) { return (c << 3) | (c >> 2); };
+    uint32_t a = 255, r = 0, g = 0, b = 0;
+    switch (image.format) {
+    case ePixelFormat::R5G6B5:
+        r = widen5(v >> 11);
+        g = (((v >> 5) & 0x3F) << 2) | (((v >> 5) & 0x3F) >> 4);
+        b = widen5(v & 0x1F);
+        break;
+    case ePixelFormat::A4R4G4B4:
+        a = (v >> 12) * 17;
+        r = ((v >> 8) & 0xF) * 17;
+        g = ((v >> 4) & 0xF) * 17;
+        b = (v & 0xF) * 17;
+        break;
+    default:
+        a = (v & 0x8000) != 0 ? 255 : 0;
+        r = widen5((v >> 10) & 0x1F);
+        g = widen5((v >> 5) & 0x1F);
+        b = widen5(v & 0x1F);
+        break;
+    }
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+bool decodeRaw(const uint8_t* bytes, size_t size, cImage& image)
+{
+    constexpr size_t kHeader = 8;
+    if (bytes == nullptr || size < kHeader || std::memcmp(bytes, "RAW", 3) != 0)
+        return false;
+    ePixelFormat format = ePixelFormat::A8R8G8B8;
+    switch (bytes[3]) {
+    case 1: format = ePixelFormat::R5G6B5; break;
+    case 2: format = ePixelFormat::A4R4G4B4; break;
+    case 3: format = ePixelFormat::A1R5G5B5; break;
+    default: break;
+    }
+    const uint32_t width = bytes[4] | (bytes[5] << 8);
+    const uint32_t height = bytes[6] | (bytes[7] << 8);
+    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) {
+        trace("[decodeRaw] bad size %ux%u", width, height);
+        return false;
+    }
+    const size_t pitch = static_cast<size_t>(width) * bytesPerPixel(format);
+    const size_t pixelBytes = pitch * height;
+    if (size - kHeader < pixelBytes) {
+        trace("[decodeRaw] %ux%u needs %zu bytes, the file holds %zu", width, height, pixelBytes, size - kHeader);
+        return false;
+    }
+    image.width = static_cast<int32_t>(width);
+    image.height = static_cast<int32_t>(height);
+    image.format = format;
+    image.pitch = static_cast<uint32_t>(pitch);
+    image.pixels.assign(bytes + kHeader, bytes + kHeader + pixelBytes);
+    return true;
+}
+
+} // namespace Engine

@@ -1,0 +1,199 @@
+// Texture resources through the renderer on the recording device: loading
+// through the file manager, sizes and extents, the renderer's memory counter,
+// atlases, and the renderer's image masks.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/graphics/imagefixtures.h"
+#include "engine/xml/memfiles.h"
+#include "file/profiler.h"
+#include "graphics/cgraphics.h"
+#include "graphics_fakes.h"
+#include "platform/gpu_recording.h"
+#include "resource/resourcemanager.h"
+#include "resource/texture.h"
+
+using Engine::cTexture;
+using fixtures::Bytes;
+using namespace Platform::gpu;
+
+namespace {
+
+std::string text(const Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The bytes of a texture's level, row after row without the pitch's padding.
+Bytes readTexture(iTexture* texture)
+{
+    const TextureDesc desc = texture->getDesc();
+    LockedRect locked{};
+    EXPECT_EQ(texture->lockRect(locked, LockReadOnly), Result::Ok);
+    const size_t row = size_t(desc.width) * bytesPerPixel(desc.format);
+    Bytes out;
+    for (uint32_t y = 0; y < desc.height; ++y) {
+        const auto* line = static_cast<const uint8_t*>(locked.bits) + size_t(y) * size_t(locked.pitch);
+        out.insert(out.end(), line, line + row);
+    }
+    texture->unlockRect();
+    return out;
+}
+
+class Textures : public ::testing::Test {
+protected:
+    graphicstest::cHostState m_host;
+    std::unique_ptr<test::cMemFileManager> m_files = std::make_unique<test::cMemFileManager>();
+    std::unique_ptr<Engine::cGraphics> m_graphics =
+        std::make_unique<Engine::cGraphics>(std::make_unique<graphicstest::cFakeHost>(m_host));
+
+    uint32_t memory() const { return m_graphics->getTextureMemory(); }
+};
+
+TEST_F(Textures, MissingFileLeavesAnEmptyTexture)
+{
+    auto texture = std::make_unique<cTexture>("textures/none.png");
+    EXPECT_EQ(texture->getDeviceTexture(), nullptr);
+    EXPECT_EQ(texture->getTextureWidth(), 0);
+    EXPECT_EQ(texture->getImageHeight(), 0);
+    EXPECT_EQ(texture->getUExtent(), 1.0f);
+    EXPECT_EQ(texture->getVExtent(), 1.0f);
+    EXPECT_EQ(texture->getHalfTexelU(), 0.0f);
+    texture.reset();
+    EXPECT_EQ(memory(), 0u);
+}
+
+TEST_F(Textures, UnrecognisedDataLeavesAnEmptyTexture)
+{
+    m_files->add("a.bmp", std::string("BM") + std::string(60, '\0'));
+    m_files->add("a.mng", text(fixtures::makeMng(1, 1, fixtures::makePng(1, 1, fixtures::kRgb, {1, 2, 3}))));
+    for (const char* name : {"a.bmp", "a.mng"}) {
+        cTexture texture(name);
+        EXPECT_EQ(texture.getDeviceTexture(), nullptr) << name;
+        EXPECT_EQ(memory(), 0u) << name;
+    }
+}
+
+TEST_F(Textures, PngLoadsIntoATextureOfItsSize)
+{
+    const Bytes rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 128, 255, 255, 255, 255, 0, 0, 0, 255, 9, 9, 9, 9};
+    m_files->add("Textures/Pic.png", text(fixtures::makePng(3, 2, fixtures::kRgba, rgba)));
+    Engine::resetFileProfiler();
+    {
+        cTexture texture("textures/pic.png");
+        ASSERT_NE(texture.getDeviceTexture(), nullptr);
+        const TextureDesc desc = texture.getDeviceTexture()->getDesc();
+        EXPECT_EQ(desc.format, Format::A8R8G8B8);
+        EXPECT_EQ(desc.pool, Pool::Managed);
+        EXPECT_EQ(texture.getTextureWidth(), 3);
+        EXPECT_EQ(texture.getTextureHeight(), 2);
+        EXPECT_EQ(texture.getImageWidth(), 3);
+        EXPECT_EQ(texture.getImageHeight(), 2);
+        EXPECT_EQ(texture.getUExtent(), 1.0f);
+        EXPECT_FLOAT_EQ(texture.getHalfTexelU(), 0.5f / 3);
+        EXPECT_FLOAT_EQ(texture.getHalfTexelV(), 0.25f);
+        const Bytes pixels = readTexture(texture.getDeviceTexture());
+        EXPECT_EQ(Bytes(pixels.begin(), pixels.begin() + 12), (Bytes{0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 128}));
+        EXPECT_EQ(memory(), 3u * 2 * 4);
+        EXPECT_EQ(Engine::g_fileProfiler.getResourceCount, 1u);
+    }
+    EXPECT_EQ(memory(), 0u);
+}
+
+TEST_F(Textures, RawKeepsItsSixteenBitFormat)
+{
+    m_files->add("r.raw", text(fixtures::makeRaw(1, 2, 1, {0x00, 0xF8, 0x1F, 0x00})));
+    cTexture texture("r.raw");
+    ASSERT_NE(texture.getDeviceTexture(), nullptr);
+    EXPECT_EQ(texture.getDeviceTexture()->getDesc().format, Format::R5G6B5);
+    EXPECT_EQ(readTexture(texture.getDeviceTexture()), (Bytes{0x00, 0xF8, 0x1F, 0x00}));
+    EXPECT_EQ(memory(), 2u * 1 * 4);
+}
+
+TEST_F(Textures, UnloadThenReloadMakesOneTextureAndCountsItAgain)
+{
+    m_files->add("t.png", text(fixtures::makePng(4, 4, fixtures::kRgb, fixtures::fill(4, 4, {1, 2, 3}))));
+    cTexture texture("t.png");
+    ASSERT_EQ(memory(), 64u);
+    texture.unload();
+    EXPECT_EQ(texture.getDeviceTexture(), nullptr);
+    EXPECT_EQ(texture.getTextureWidth(), 4);
+    EXPECT_EQ(memory(), 64u);
+    texture.reload();
+    ASSERT_NE(texture.getDeviceTexture(), nullptr);
+    EXPECT_EQ(memory(), 128u);
+    EXPECT_EQ(m_files->opens, 2);
+}
+
+TEST_F(Textures, ManagerLoadsByNameAndResolvesAtlasSubTextures)
+{
+    m_files->add("atlases.xml", "<atlases><a Path=\"Atlas\\UI.png\" Map=\"atlas/ui.xml\"/></atlases>");
+    m_files->add("atlas/ui.xml", "<map><t Name=\"UI\\Button.png\" Pos=\"0,0\" Size=\"2,1\"/></map>");
+    m_files->add("atlas/ui.png", text(fixtures::makePng(2, 2, fixtures::kGrey, {0, 255, 255, 0})));
+    m_files->add("logo.JPG", text(fixtures::makeJpeg(8, 8, 3, fixtures::fill(8, 8, {9, 9, 9}))));
+    Engine::cResourceManager manager;
+
+    cTexture* button = manager.getTexture("ui/button.png");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button, manager.getTexture("ATLAS/ui.png"));
+    EXPECT_TRUE(manager.isFromAtlas(button));
+    EXPECT_EQ(button->getName(), "atlas/ui.png");
+    EXPECT_EQ(button->getRefCount(), 2);
+    ASSERT_NE(button->getDeviceTexture(), nullptr);
+    EXPECT_EQ(button->getImageWidth(), 2);
+
+    manager.getResource("logo.JPG");
+    auto* logo = dynamic_cast<cTexture*>(manager.findResource("logo.jpg"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_FALSE(logo->isFromAtlas());
+    EXPECT_EQ(logo->getTextureWidth(), 8);
+    EXPECT_EQ(memory(), 2u * 2 * 4 + 8 * 8 * 4);
+}
+
+TEST_F(Textures, AlphaMaskHasAColumnPerPixel)
+{
+    m_files->add("m.png", text(fixtures::makePng(2, 1, fixtures::kRgba, {9, 9, 9, 0, 9, 9, 9, 255})));
+    Engine::AlphaMask mask;
+    m_graphics->getAlphaMask("m.png", mask);
+    ASSERT_EQ(mask.size(), 2u);
+    ASSERT_EQ(mask[0].size(), 1u);
+    EXPECT_FALSE(mask[0][0]);
+    EXPECT_TRUE(mask[1][0]);
+
+    Bytes pvr(60, 0);
+    std::memcpy(pvr.data() + 44, "PVR!", 4);
+    m_files->add("p.pvr", text(pvr));
+    m_graphics->getAlphaMask("p.pvr", mask);
+    m_graphics->getAlphaMask("missing.png", mask);
+    EXPECT_EQ(mask.size(), 2u);
+}
+
+TEST_F(Textures, ColorMaskReadsEveryFormatAndRefusesShortFiles)
+{
+    // Red then blue in R5G6B5, padded past the 48-byte minimum by more rows.
+    Bytes pixels;
+    for (int row = 0; row < 12; ++row)
+        pixels.insert(pixels.end(), {0x00, 0xF8, 0x1F, 0x00});
+    m_files->add("c.raw", text(fixtures::makeRaw(1, 2, 12, pixels)));
+    std::vector<Engine::cColor> colours;
+    int32_t width = 0;
+    int32_t height = 0;
+    m_graphics->getColorMask("c.raw", colours, width, height);
+    ASSERT_EQ(width, 2);
+    ASSERT_EQ(height, 12);
+    ASSERT_EQ(colours.size(), 24u);
+    EXPECT_EQ(colours[0], Engine::cColor(1, 0, 0, 1));
+    EXPECT_EQ(colours[23], Engine::cColor(0, 0, 1, 1));
+
+    m_files->add("short.png", text(Bytes(47, 0x89)));
+    width = height = 7;
+    m_graphics->getColorMask("short.png", colours, width, height);
+    EXPECT_EQ(width, 7);
+    EXPECT_EQ(height, 7);
+}
+
+} // namespace
