@@ -246,7 +246,9 @@ void cGraphics::drawSprites()
     for (size_t i = 0; i < std::size(kBatchStageStates); ++i)
         setStage(kBatchStageStates[i], stageStates[i]);
     m_device->setTexture(0, texture);
-    m_device->setVertexShader(shader);
+    // Before anything chose a format the device has none, which cannot be set again: the sprites' one stands in.
+    if (shader == 0 || gpu::failed(m_device->setVertexShader(shader)))
+        m_device->setVertexShader(gpu::kFvfSprite);
 }
 
 } // namespace Engine
