@@ -189,6 +189,12 @@ void cGraphics::restoreDevice()
     }
     carryOutWindowUpdate(true);
 
+    // A frame that never reached render still holds its locks, and its scene when a full batch began it early.
+    unlockSpriteBuffers();
+    if (m_scene_open) {
+        m_device->endScene();
+        m_scene_open = false;
+    }
     lockSpriteBuffers();
     m_open_entry = cBatchEntry{};
     m_batch.clear();
