@@ -13,6 +13,8 @@
 #include "platform/gpu.h"
 #include "resource/animation.h"
 #include "resource/mesh.h"
+#include "resource/shader.h"
+#include "vsasm/vsasm.h"
 
 namespace {
 
@@ -186,6 +188,45 @@ TEST_F(BatchRender, GridSpriteBlendsItsCornerColours)
     // Bilinear in both directions: the centre takes a quarter of the white corner.
     EXPECT_NEAR(grey(at(f, 50, 50)), 64, 8);
     EXPECT_LT(grey(at(f, 90, 10)), grey(at(f, 50, 50)));
+}
+
+TEST_F(BatchRender, ShaderSpritesUseTheViewProjectionAndTheirConstantRecords)
+{
+    std::vector<uint32_t> tokens;
+    std::string error;
+    ASSERT_TRUE(vsasm::assemble("vs.1.1\nm4x4 oPos, v0, c0\nmov oD0, c4\nmov oT0, v7\n", tokens, error)) << error;
+    const std::vector<uint8_t> bytes = vsasm::toBytes(tokens);
+    auto* shader = new Engine::cShader("tint.vsh", bytes.data(), bytes.size());
+    ASSERT_NE(shader->getHandle(), 0u);
+    const float magenta[4] = {1, 0, 1, 1};
+    const float cyan[4] = {0, 1, 1, 1};
+    const Engine::cShaderConstantList first{{4, magenta, 1}};
+    const Engine::cShaderConstantList second{{4, cyan, 1}};
+    {
+        cSpriteRecord a = quad(10, 10, 50, 40, kWhite);
+        a.setShader(shader); // the record holds the only reference
+        a.constants = &first;
+        cSpriteRecord b = a;
+        b.constants = &second;
+        b.corners[0].x = b.corners[2].x = 70;
+        b.corners[1].x = b.corners[3].x = 110;
+        g->restoreDevice();
+        g->addDeviceSprite(a, nullptr, 1, 1, 0);
+        g->addDeviceSprite(b, nullptr, 1, 1, 0);
+        g->addDeviceSprite(quad(10, 60, 50, 90, kRed), nullptr, 1, 1, 0);
+        g->render();
+        EXPECT_EQ(g->getBatch().size(), 3u);
+        EXPECT_EQ(shader->getRefCount(), 2);
+    }
+    EXPECT_EQ(shader->getRefCount(), 0);
+    delete shader;
+    const auto f = frame();
+    EXPECT_EQ(at(f, 30, 25), 0xFFFF00FFu);
+    EXPECT_EQ(at(f, 90, 25), 0xFF00FFFFu);
+    EXPECT_EQ(at(f, 60, 25), kBlack);
+    EXPECT_EQ(at(f, 5, 25), kBlack);
+    // The plain sprite after them is drawn in the fixed format again.
+    EXPECT_EQ(at(f, 30, 75), kRed);
 }
 
 } // namespace
