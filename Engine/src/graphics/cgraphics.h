@@ -11,6 +11,7 @@
 #include "graphics.h"
 #include "graphics/graphicshost.h"
 #include "platform/gpu_device.h"
+#include "spritebatch.h"
 
 namespace Engine {
 
@@ -29,7 +30,7 @@ struct cBatchEntry {
     uint32_t flags = 0;
     uint32_t firstVertex = 0;
     uint32_t vertexShader = 0;
-    const void* shaderConstants = nullptr;
+    const cShaderConstantList* shaderConstants = nullptr;
     cMeshInstance* mesh = nullptr;
 };
 
@@ -44,6 +45,17 @@ enum eRenderFlag : uint32_t {
     kFlagAnisotropic = 0x080,
     kFlagAlphaRefHigh = 0x100,
     kFlagMirror = 0x200,
+};
+
+/**
+ * How the batch reads a texture resource: its device texture, the ratios of
+ * image size to texture size, and giving back one reference. Plugged in by
+ * the texture kind; while none is plugged in, textures draw as untextured.
+ */
+struct cBatchTextureAccess {
+    Platform::gpu::iTexture* (*deviceTexture)(const cTexture* texture) = nullptr;
+    void (*extents)(const cTexture* texture, float& u, float& v) = nullptr;
+    void (*release)(cTexture* texture) = nullptr;
 };
 
 class cGraphics final : public iGraphics, public iGraphResourceCreator {
@@ -105,6 +117,20 @@ public:
     /** The font text of the engine's frame, as built so far. */
     const std::wstring& getOverlayText() const { return m_overlay_text; }
 
+    /** Plugs in how the batch reads texture resources (kept for every renderer made later). */
+    static void setTextureAccess(const cBatchTextureAccess& access);
+    static const cBatchTextureAccess& getTextureAccess();
+
+    /**
+     * addSprite with a device texture and its image-to-texture size ratios.
+     * A sprite that does not fit the room left in the buffers first draws
+     * what the batch holds; one larger than the buffers is dropped.
+     */
+    void addDeviceSprite(const cSpriteRecord& sprite, Platform::gpu::iTexture* texture, float uScale, float vScale, uint32_t flags);
+    /** Vertices and indices written since the buffers were last emptied. */
+    uint32_t getVerticesWritten() const { return m_vertices_written; }
+    uint32_t getIndicesWritten() const { return m_indices_written; }
+
     /** The device: the game draws on it directly. */
     std::unique_ptr<Platform::gpu::iDevice> m_device;
 
@@ -129,10 +155,26 @@ private:
     void setState(Platform::gpu::RenderState state, uint32_t value);
     void setStage(Platform::gpu::StageState state, uint32_t value);
     void createBorderBuffer();
+    void beginFrameScene();
+    void lockSpriteBuffers();
+    void unlockSpriteBuffers();
+
+    // graphicsbatch.cpp: filling the batch
     void closeOpenEntry();
+    bool makeRoom(uint64_t vertices, uint64_t indices);
+    bool flushBatch();
+    void writeSprite(const cSpriteRecord& sprite, float uScale, float vScale);
+
+    // graphicsbatchdraw.cpp: drawing the batch
     void drawSprites();
     void drawEntry(const cBatchEntry& entry);
-    void applyEntryStates(const cBatchEntry& entry);
+    void drawSpriteRange(const cBatchEntry& entry);
+    void applyBlendStates(const cBatchEntry& entry);
+    void applySpriteStates(const cBatchEntry& entry);
+    void applyStencilWrite();
+    void drawMesh(const cBatchEntry& entry, bool stencilPass);
+    void setMeshStates(uint32_t lightConfig, bool lit);
+    void restoreSpriteStates();
     void buildStatistics();
     void drawOverlayText();
     void updateFrameRate();
@@ -196,6 +238,8 @@ private:
     cBatchEntry m_open_entry;
     uint32_t m_vertices_written = 0;
     uint32_t m_indices_written = 0;
+    /** The scene was begun early because a full batch was drawn before the frame's end. */
+    bool m_scene_open = false;
 };
 
 } // namespace Engine

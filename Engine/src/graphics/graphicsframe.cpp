@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "graphics/graphicsfont.h"
+#include "graphics/graphicsmatrix.h"
 #include "logic.h"
 #include "timer.h"
 
@@ -14,24 +15,6 @@ using gpu::RenderState;
 using gpu::StageState;
 
 namespace {
-
-gpu::Matrix toDevice(const cMatrix4& m)
-{
-    gpu::Matrix out{};
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            out.m[r][c] = m.m[r][c];
-    return out;
-}
-
-cMatrix4 transposed(const cMatrix4& m)
-{
-    cMatrix4 out;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            out.m[r][c] = m.m[c][r];
-    return out;
-}
 
 /** Left-handed off-centre orthographic projection; depth from near to far maps to 0..1. */
 cMatrix4 orthoOffCenter(float left, float right, float bottom, float top, float zn, float zf)
@@ -138,6 +121,11 @@ void cGraphics::reserveSprites(uint32_t sprites)
     m_sprite_vertices.reset();
     m_vertex_write = nullptr;
     m_index_write = nullptr;
+    // Entries of an open frame point into the buffers just released.
+    m_batch.clear();
+    m_open_entry = cBatchEntry{};
+    m_vertices_written = 0;
+    m_indices_written = 0;
     m_vertex_capacity = 4 * sprites;
     m_index_capacity = 6 * sprites;
     if (!m_device)
@@ -164,17 +152,8 @@ void cGraphics::updateFrameRate()
     m_frame_counter = 0;
 }
 
-void cGraphics::restoreDevice()
+void cGraphics::lockSpriteBuffers()
 {
-    if (!m_device)
-        return;
-    if (!m_presented) {
-        if (!presentFrame())
-            return;
-        m_presented = true;
-    }
-    carryOutWindowUpdate(true);
-
     void* indices = nullptr;
     void* vertices = nullptr;
     m_index_write = nullptr;
@@ -187,37 +166,41 @@ void cGraphics::restoreDevice()
             m_sprite_indices->unlock();
         }
     }
+}
+
+void cGraphics::unlockSpriteBuffers()
+{
+    if (m_index_write != nullptr) {
+        m_sprite_indices->unlock();
+        m_sprite_vertices->unlock();
+    }
+    m_index_write = nullptr;
+    m_vertex_write = nullptr;
+}
+
+void cGraphics::restoreDevice()
+{
+    if (!m_device)
+        return;
+    if (!m_presented) {
+        if (!presentFrame())
+            return;
+        m_presented = true;
+    }
+    carryOutWindowUpdate(true);
+
+    // A frame that never reached render still holds its locks, and its scene when a full batch began it early.
+    unlockSpriteBuffers();
+    if (m_scene_open) {
+        m_device->endScene();
+        m_scene_open = false;
+    }
+    lockSpriteBuffers();
     m_open_entry = cBatchEntry{};
     m_batch.clear();
     m_frame_open = true;
     updateFrameRate();
 }
-
-void cGraphics::closeOpenEntry()
-{
-    m_batch.push_back(m_open_entry);
-    m_open_entry.firstVertex += m_open_entry.vertexCount;
-    m_open_entry.startIndex = m_indices_written;
-    m_open_entry.vertexCount = 0;
-    m_open_entry.triangleCount = 0;
-}
-
-void cGraphics::addMesh(cMeshInstance* mesh, uint32_t flags)
-{
-    if (!m_frame_open)
-        return;
-    closeOpenEntry();
-    m_open_entry = cBatchEntry{};
-    m_open_entry.startIndex = m_indices_written;
-    m_open_entry.firstVertex = m_vertices_written;
-    m_open_entry.flags = flags;
-    m_open_entry.mesh = mesh;
-}
-
-// Sprites reach the batch once the texture and sprite resources exist; until
-// then the engine's frame draws no sprites.
-void cGraphics::addSprite(const cSpriteRecord&, cTexture*, uint32_t) {}
-void cGraphics::addSpriteByName(const cSpriteRecord&, const std::string&, uint32_t) {}
 
 void cGraphics::addDebugText(const std::wstring& text)
 {
@@ -230,83 +213,6 @@ void cGraphics::setWireframe(bool on)
     if (m_device)
         setState(RenderState::FillMode, gpu::value(on ? gpu::FillMode::Wireframe : gpu::FillMode::Solid));
     m_wireframe = on;
-}
-
-void cGraphics::applyEntryStates(const cBatchEntry& entry)
-{
-    using gpu::value;
-    const uint32_t f = entry.flags;
-    if ((f & (kFlagStencilWrite | kFlagStencilTest)) == 0) {
-        setState(RenderState::StencilEnable, 0);
-        setState(RenderState::AlphaRef, (f & kFlagAlphaRefHigh) != 0 ? 0xA0 : 0);
-    } else if ((f & kFlagStencilTest) != 0) {
-        setState(RenderState::StencilEnable, 1);
-        setState(RenderState::StencilRef, 1);
-        setState(RenderState::StencilFunc, value(gpu::Compare::Equal));
-        setState(RenderState::StencilPass, value(gpu::StencilOp::Keep));
-    }
-    const bool multiply = (f & (kFlagMultiply | kFlagMultiplyAlt)) != 0;
-    setState(RenderState::SrcBlend, value(multiply ? gpu::Blend::DestColor : gpu::Blend::SrcAlpha));
-    setState(RenderState::DestBlend, value(multiply ? gpu::Blend::SrcAlpha : gpu::Blend::InvSrcAlpha));
-    const uint32_t blend = (f & kFlagNoBlend) != 0 ? 0 : 1;
-    setState(RenderState::AlphaBlendEnable, blend);
-    setState(RenderState::AlphaTestEnable, blend);
-    const gpu::Filter filter = (f & kFlagLinear) != 0        ? gpu::Filter::Linear
-                               : (f & kFlagAnisotropic) != 0 ? gpu::Filter::Anisotropic
-                                                             : gpu::Filter::Point;
-    setStage(StageState::MinFilter, value(filter));
-    setStage(StageState::MagFilter, value(filter));
-    const gpu::Address address = (f & kFlagMirror) != 0 ? gpu::Address::Mirror : gpu::Address::Clamp;
-    setStage(StageState::AddressU, value(address));
-    setStage(StageState::AddressV, value(address));
-    if (m_fullscreen)
-        setStage(StageState::MagFilter, value((f & kFlagMultiply) != 0 ? gpu::Filter::Point : gpu::Filter::Anisotropic));
-}
-
-void cGraphics::drawEntry(const cBatchEntry& entry)
-{
-    // Meshes are drawn by the mesh resources once they exist.
-    if (entry.mesh != nullptr)
-        return;
-    m_device->setTexture(0, m_wireframe ? nullptr : entry.texture);
-    if ((entry.flags & kFlagStencilWrite) != 0) {
-        using gpu::value;
-        setState(RenderState::StencilEnable, 1);
-        setState(RenderState::StencilFunc, value(gpu::Compare::Always));
-        setState(RenderState::StencilRef, 1);
-        setState(RenderState::StencilMask, 0xFFFFFFFF);
-        setState(RenderState::StencilWriteMask, 0xFFFFFFFF);
-        setState(RenderState::StencilPass, value(gpu::StencilOp::Replace));
-        setState(RenderState::StencilFail, value(gpu::StencilOp::Keep));
-        setState(RenderState::StencilZFail, value(gpu::StencilOp::Keep));
-        setState(RenderState::AlphaRef, 0x88);
-        setState(RenderState::SrcBlend, value(gpu::Blend::Zero));
-        setState(RenderState::DestBlend, value(gpu::Blend::One));
-        m_device->setVertexShader(entry.vertexShader != 0 ? entry.vertexShader : gpu::kFvfSprite);
-        m_device->drawIndexedPrimitive(gpu::Primitive::TriangleList, entry.firstVertex, entry.vertexCount, entry.startIndex,
-                                       entry.triangleCount);
-        m_triangles_drawn += entry.triangleCount;
-        setState(RenderState::AlphaRef, 0);
-        setState(RenderState::StencilEnable, 0);
-    }
-    applyEntryStates(entry);
-    if (entry.vertexShader != 0) {
-        m_device->setVertexShader(entry.vertexShader);
-        m_device->setVertexShaderConstant(0, &m_shader_view_projection.m[0][0], 4);
-    } else {
-        m_device->setVertexShader(gpu::kFvfSprite);
-    }
-    m_device->drawIndexedPrimitive(gpu::Primitive::TriangleList, entry.firstVertex, entry.vertexCount, entry.startIndex,
-                                   entry.triangleCount);
-    m_triangles_drawn += entry.triangleCount;
-}
-
-void cGraphics::drawSprites()
-{
-    m_device->setIndices(m_sprite_indices.get(), 0);
-    m_device->setStreamSource(0, m_sprite_vertices.get(), kSpriteStride);
-    for (const cBatchEntry& entry : m_batch)
-        drawEntry(entry);
 }
 
 void cGraphics::buildStatistics()
@@ -351,19 +257,8 @@ void cGraphics::drawOverlayText()
     m_device->drawPrimitiveUP(gpu::Primitive::TriangleList, static_cast<uint32_t>(vertices.size() / 3), vertices.data(), kSpriteStride);
 }
 
-void cGraphics::render()
+void cGraphics::beginFrameScene()
 {
-    if (!m_frame_open)
-        return;
-    if (m_index_write != nullptr) {
-        m_sprite_indices->unlock();
-        m_sprite_vertices->unlock();
-    }
-    m_index_write = nullptr;
-    m_vertex_write = nullptr;
-    if (m_open_entry.triangleCount > 0 || m_open_entry.mesh != nullptr)
-        m_batch.push_back(m_open_entry);
-
     m_device->clear(0, nullptr, gpu::ClearTarget | gpu::ClearZBuffer | gpu::ClearStencil, m_show_triangles ? 0xFF000000 : m_back_color,
                     0.0f, 0);
     m_device->beginScene();
@@ -374,6 +269,18 @@ void cGraphics::render()
                                                 -8000.0f, 8000.0f);
         m_device->setTransform(gpu::Transform::Projection, toDevice(display));
     }
+    m_scene_open = true;
+}
+
+void cGraphics::render()
+{
+    if (!m_frame_open)
+        return;
+    unlockSpriteBuffers();
+    if (m_open_entry.triangleCount > 0 || m_open_entry.mesh != nullptr)
+        m_batch.push_back(m_open_entry);
+    if (!m_scene_open)
+        beginFrameScene();
     drawSprites();
     setState(RenderState::StencilEnable, 0);
     if (m_fullscreen && m_border_buffer) {
@@ -392,6 +299,7 @@ void cGraphics::render()
     if (m_fullscreen)
         m_device->setTransform(gpu::Transform::Projection, toDevice(m_projection));
     m_device->endScene();
+    m_scene_open = false;
     m_presented = false;
     m_frame_open = false;
     m_vertices_written = 0;

@@ -1,5 +1,7 @@
 target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/graphics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/graphicsbatch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/graphicsbatchdraw.cpp
   ${CMAKE_CURRENT_LIST_DIR}/graphicscreate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/graphicsfont.cpp
   ${CMAKE_CURRENT_LIST_DIR}/graphicsframe.cpp
