@@ -49,8 +49,9 @@ enum eRenderFlag : uint32_t {
 
 /**
  * How the batch reads a texture resource: its device texture, the ratios of
- * image size to texture size, and giving back one reference. Plugged in by
- * the texture kind; while none is plugged in, textures draw as untextured.
+ * image size to texture size, and giving back one reference. The texture
+ * resource's own accessors by default; tests plug in doubles (an empty
+ * access restores the default).
  */
 struct cBatchTextureAccess {
     Platform::gpu::iTexture* (*deviceTexture)(const cTexture* texture) = nullptr;

@@ -4,13 +4,27 @@
 
 #include "resource/resourcemanager.h"
 #include "resource/shader.h"
+#include "resource/texture.h"
 #include "trace.h"
 
 namespace Engine {
 
 namespace {
 
-cBatchTextureAccess g_textureAccess;
+// The texture resource's own accessors; tests may plug in doubles.
+cBatchTextureAccess textureResourceAccess()
+{
+    cBatchTextureAccess access;
+    access.deviceTexture = [](const cTexture* texture) { return texture->getDeviceTexture(); };
+    access.extents = [](const cTexture* texture, float& u, float& v) {
+        u = texture->getUExtent();
+        v = texture->getVExtent();
+    };
+    access.release = [](cTexture* texture) { texture->release(); };
+    return access;
+}
+
+cBatchTextureAccess g_textureAccess = textureResourceAccess();
 
 /** The highest vertex a 16-bit index can reach, plus one. */
 constexpr uint64_t kIndexableVertices = 65536;
@@ -51,7 +65,10 @@ void cSpriteRecord::setShader(cShader* shader)
     m_shader = shader;
 }
 
-void cGraphics::setTextureAccess(const cBatchTextureAccess& access) { g_textureAccess = access; }
+void cGraphics::setTextureAccess(const cBatchTextureAccess& access)
+{
+    g_textureAccess = access.deviceTexture != nullptr ? access : textureResourceAccess();
+}
 
 const cBatchTextureAccess& cGraphics::getTextureAccess() { return g_textureAccess; }
 
