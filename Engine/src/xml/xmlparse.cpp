@@ -190,7 +190,8 @@ void XMLCALL cXmlParser::onText(void* user, const XML_Char* text, int length)
         return;
     if (self->m_elements.empty()) {
         cXML& document = self->m_document;
-        document.setTextView(self->m_store.concat(document.textView(), self->m_store.copyUtf8(text, static_cast<size_t>(length))));
+        const std::wstring_view more = self->m_store.copyUtf8(text, static_cast<size_t>(length));
+        document.setTextView(self->m_store.concat(document.textView(), more));
         return;
     }
     if (self->m_elements.back() != nullptr)
