@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "color.h"
@@ -14,9 +17,66 @@ class iXML;
 
 /** Attributes by name (one value per name), ordered by name. */
 using XmlAttributes = std::map<std::wstring, std::wstring>;
-/** Children under their element names: ordered by name, equal names keep insertion order. */
-using XmlChildren = std::multimap<std::string, iXML*>;
 using XmlNodeList = std::vector<iXML*>;
+
+/** One child of a node: its element name (kept by the document) and the node. */
+struct XmlChildEntry {
+    const std::string* name;
+    iXML* node;
+};
+
+/**
+ * The children of a node under their element names: ordered by name, equal
+ * names keep insertion order. Entries read like map entries (first: the
+ * name, second: the node); they stay valid until the node's children change.
+ */
+class XmlChildren {
+public:
+    /** An entry seen as a (name, node) pair. */
+    struct Entry {
+        const std::string& first;
+        iXML* second;
+        const Entry* operator->() const { return this; }
+    };
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Entry;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = Entry;
+
+        const_iterator() = default;
+        explicit const_iterator(const XmlChildEntry* entry) : m_entry(entry) {}
+        Entry operator*() const { return Entry{*m_entry->name, m_entry->node}; }
+        Entry operator->() const { return **this; }
+        const_iterator& operator++()
+        {
+            ++m_entry;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++m_entry;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const = default;
+
+    private:
+        const XmlChildEntry* m_entry = nullptr;
+    };
+
+    XmlChildren(const XmlChildEntry* entries, size_t count) : m_entries(entries), m_count(count) {}
+    const_iterator begin() const { return const_iterator(m_entries); }
+    const_iterator end() const { return const_iterator(m_entries + m_count); }
+    size_t size() const { return m_count; }
+
+private:
+    const XmlChildEntry* m_entries;
+    size_t m_count;
+};
 
 /**
  * One XML element: attributes, child elements and the character data found
@@ -93,16 +153,16 @@ public:
 };
 
 /** The value conversions of iXML on any text. */
-std::string xmlValueString(const std::wstring& text);
-float xmlValueFloat(const std::wstring& text);
-double xmlValueDouble(const std::wstring& text);
-int xmlValueInt(const std::wstring& text);
-unsigned xmlValueUInt(const std::wstring& text);
-int32_t xmlValueLong(const std::wstring& text);
-uint32_t xmlValueULong(const std::wstring& text);
-int64_t xmlValueLongLong(const std::wstring& text);
-cVector2 xmlValueVector2(const std::wstring& text);
-Engine::cColor xmlValueColor(const std::wstring& text);
-bool xmlValueBool(const std::wstring& text);
+std::string xmlValueString(std::wstring_view text);
+float xmlValueFloat(std::wstring_view text);
+double xmlValueDouble(std::wstring_view text);
+int xmlValueInt(std::wstring_view text);
+unsigned xmlValueUInt(std::wstring_view text);
+int32_t xmlValueLong(std::wstring_view text);
+uint32_t xmlValueULong(std::wstring_view text);
+int64_t xmlValueLongLong(std::wstring_view text);
+cVector2 xmlValueVector2(std::wstring_view text);
+Engine::cColor xmlValueColor(std::wstring_view text);
+bool xmlValueBool(std::wstring_view text);
 
 } // namespace Engine

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "resource/resource.h"
 #include "xml.h"
@@ -9,6 +12,8 @@
 namespace Engine {
 
 class iFile;
+class cXmlStore;
+struct XmlAttributeEntry;
 
 /**
  * An XML element tree read with expat, or from the compact binary form
@@ -19,6 +24,10 @@ class iFile;
  * element with a deep copy of another element, and "remove" under a copied
  * element drops the copied children of that name. A copy that leads back to
  * a document still being parsed is refused as an error.
+ *
+ * A document owns one store that holds all its child nodes, their names,
+ * attributes and texts; child nodes belong to it and die with it (never
+ * delete one). Children removed by editing stay in the store until then.
  */
 class cXML final : public iXML, public cResource {
 public:
@@ -54,31 +63,36 @@ public:
     bool getWString(const std::string& name, std::wstring& out) const override;
     bool getString(const std::string& name, std::string& out) const override;
     size_t findAll(const std::string& name, XmlNodeList& out) const override;
-    void getNamedBegin(XmlChildren::const_iterator& out) const override { out = m_children.begin(); }
+    void getNamedBegin(XmlChildren::const_iterator& out) const override { out = children().begin(); }
 
-    std::string valueString() const override { return xmlValueString(m_text); }
-    const std::wstring& valueWString() const override { return m_text; }
-    float valueFloat() const override { return xmlValueFloat(m_text); }
-    double valueDouble() const override { return xmlValueDouble(m_text); }
-    int valueInt() const override { return xmlValueInt(m_text); }
-    unsigned valueUInt() const override { return xmlValueUInt(m_text); }
-    int32_t valueLong() const override { return xmlValueLong(m_text); }
-    uint32_t valueULong() const override { return xmlValueULong(m_text); }
-    int64_t valueLongLong() const override { return xmlValueLongLong(m_text); }
-    cVector2 valueVector2() const override { return xmlValueVector2(m_text); }
-    Engine::cColor valueColor() const override { return xmlValueColor(m_text); }
-    bool valueBool() const override { return xmlValueBool(m_text); }
+    std::string valueString() const override { return xmlValueString(textView()); }
+    const std::wstring& valueWString() const override;
+    float valueFloat() const override { return xmlValueFloat(textView()); }
+    double valueDouble() const override { return xmlValueDouble(textView()); }
+    int valueInt() const override { return xmlValueInt(textView()); }
+    unsigned valueUInt() const override { return xmlValueUInt(textView()); }
+    int32_t valueLong() const override { return xmlValueLong(textView()); }
+    uint32_t valueULong() const override { return xmlValueULong(textView()); }
+    int64_t valueLongLong() const override { return xmlValueLongLong(textView()); }
+    cVector2 valueVector2() const override { return xmlValueVector2(textView()); }
+    Engine::cColor valueColor() const override { return xmlValueColor(textView()); }
+    bool valueBool() const override { return xmlValueBool(textView()); }
 
     const XmlAttributes::value_type* getAttributeAt(size_t index) const override;
     const std::wstring& getAttribute(const wchar_t* name) const override;
     const std::wstring& getAttribute(const std::wstring& name) const override;
-    void getAttributesBegin(XmlAttributes::const_iterator& out) const override { out = m_attributes.begin(); }
-    size_t getNamedCount() const override { return m_children.size(); }
-    size_t countNamed(const std::string& name) const override { return m_children.count(name); }
-    const XmlAttributes& getAttributes() const override { return m_attributes; }
-    size_t getAttributeCount() const override { return m_attributes.size(); }
-    size_t getChildCount() const override { return m_children.size(); }
+    void getAttributesBegin(XmlAttributes::const_iterator& out) const override { out = getAttributes().begin(); }
+    size_t getNamedCount() const override { return m_childCount; }
+    size_t countNamed(const std::string& name) const override;
+    const XmlAttributes& getAttributes() const override;
+    size_t getAttributeCount() const override { return m_attributeCount; }
+    size_t getChildCount() const override { return m_childCount; }
     void dump() const override;
+
+    /** The children in child order. */
+    XmlChildren children() const { return XmlChildren(m_children, m_childCount); }
+    /** The text without making a string of it. */
+    std::wstring_view textView() const { return std::wstring_view(m_text, m_textLength); }
 
     // Editing
     /** Sets or replaces an attribute. */
@@ -88,7 +102,7 @@ public:
     /** Deletes every child; attributes and text stay. */
     void clear();
     /** Replaces the text. */
-    void setText(const std::wstring& text) { m_text = text; }
+    void setText(const std::wstring& text);
     /** Deep copy of the source's attributes and children (not its text); returns this node. */
     cXML* copyFrom(const iXML& source);
     bool isCopied() const { return m_copied; }
@@ -105,20 +119,52 @@ public:
     std::string toBinary() const;
 
     /** Why the last load of this document failed; empty after a good load. */
-    const std::string& lastError() const { return m_error; }
+    const std::string& lastError() const;
 
 private:
     friend class cXmlParser;
     friend class cXmlBinaryReader;
+    friend class cXmlStore;
+
+    /** A child node living in that store. */
+    explicit cXML(cXmlStore& store);
 
     bool loadBuffer(const char* data, size_t length);
     void removeChildren(const std::string& name);
 
-    XmlAttributes m_attributes;
-    XmlChildren m_children;
-    std::wstring m_text;
+    // Attributes: sorted by name, names unique.
+    XmlAttributeEntry* findAttribute(std::wstring_view name) const;
+    /** Sets an attribute whose name and value already live in the store. */
+    void putAttribute(std::wstring_view name, std::wstring_view value, bool replace);
+    /** Sorts attributes appended in any order; of repeated names the first stays. */
+    void sortAttributes();
+
+    // Children: sorted by name then insertion once sortChildren ran; readers
+    // append in document order and sort when an element is complete.
+    cXML* appendChild(const std::string* name);
+    void sortChildren();
+    std::pair<const XmlChildEntry*, const XmlChildEntry*> namedRange(std::string_view name) const;
+    void reserveChildren(size_t count);
+
+    /** Replaces the text by one already in the store. */
+    void setTextView(std::wstring_view text);
+    void copyInto(const cXML& source);
+
+    std::unique_ptr<cXmlStore> m_ownStore; // documents only
+    cXmlStore* m_store;
+    XmlChildEntry* m_children = nullptr;
+    uint32_t m_childCount = 0;
+    uint32_t m_childCapacity = 0;
+    uint32_t m_sortedCount = 0;
+    uint32_t m_attributeCount = 0;
+    XmlAttributeEntry* m_attributes = nullptr;
+    uint32_t m_attributeCapacity = 0;
+    size_t m_textLength = 0;
+    const wchar_t* m_text = nullptr;
+    // Strings handed out by reference, made on first request.
+    mutable std::wstring* m_textCache = nullptr;
+    mutable XmlAttributes* m_attributeMap = nullptr;
     bool m_copied = false;
-    std::string m_error;
 };
 
 } // namespace Engine

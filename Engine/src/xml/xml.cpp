@@ -1,7 +1,11 @@
 #include "xmldocument.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "textconv.h"
 #include "trace.h"
+#include "xml/xmlstore.h"
 
 namespace Engine {
 
@@ -13,61 +17,150 @@ const std::wstring& emptyWString()
     return empty;
 }
 
+// Child order: element names by bytes; names are interned, so equal names
+// are usually the same pointer.
+bool nameLess(const std::string* a, const std::string* b)
+{
+    return a != b && *a < *b;
+}
+
+bool entryLess(const XmlChildEntry& a, const XmlChildEntry& b)
+{
+    return nameLess(a.name, b.name);
+}
+
+bool attributeLess(const XmlAttributeEntry& a, const XmlAttributeEntry& b)
+{
+    return a.nameView() < b.nameView();
+}
+
 } // namespace
 
-cXML::cXML() = default;
+cXML::cXML() : m_ownStore(std::make_unique<cXmlStore>()), m_store(m_ownStore.get()) {}
 
-cXML::~cXML()
+cXML::cXML(cXmlStore& store) : m_store(&store) {}
+
+// Child nodes are never destroyed one by one: the store releases their memory.
+cXML::~cXML() = default;
+
+const std::string& cXML::lastError() const
 {
-    for (auto& child : m_children)
-        delete child.second;
+    return m_store->error;
+}
+
+// --- children ---------------------------------------------------------------
+
+void cXML::reserveChildren(size_t count)
+{
+    if (count <= m_childCapacity)
+        return;
+    size_t capacity = m_childCapacity == 0 ? 4 : size_t(m_childCapacity) * 2;
+    if (capacity < count)
+        capacity = count;
+    auto* grown = m_store->allocateArray<XmlChildEntry>(capacity);
+    if (m_childCount != 0)
+        std::memcpy(grown, m_children, m_childCount * sizeof(XmlChildEntry));
+    m_children = grown;
+    m_childCapacity = static_cast<uint32_t>(capacity);
+}
+
+cXML* cXML::appendChild(const std::string* name)
+{
+    reserveChildren(size_t(m_childCount) + 1);
+    cXML* child = m_store->newNode();
+    const bool inOrder = m_sortedCount == m_childCount &&
+                         (m_childCount == 0 || !nameLess(name, m_children[m_childCount - 1].name));
+    m_children[m_childCount++] = XmlChildEntry{name, child};
+    if (inOrder)
+        m_sortedCount = m_childCount;
+    return child;
+}
+
+void cXML::sortChildren()
+{
+    if (m_sortedCount == m_childCount)
+        return;
+    XmlChildEntry* first = m_children;
+    XmlChildEntry* middle = m_children + m_sortedCount;
+    XmlChildEntry* last = m_children + m_childCount;
+    if (m_childCount <= 32) {
+        // Small lists (nearly all of them): a stable insertion sort, no buffer.
+        for (XmlChildEntry* it = middle; it != last; ++it) {
+            const XmlChildEntry entry = *it;
+            XmlChildEntry* hole = it;
+            while (hole != first && entryLess(entry, hole[-1])) {
+                *hole = hole[-1];
+                --hole;
+            }
+            *hole = entry;
+        }
+    } else {
+        std::stable_sort(middle, last, entryLess);
+        std::inplace_merge(first, middle, last, entryLess);
+    }
+    m_sortedCount = m_childCount;
+}
+
+std::pair<const XmlChildEntry*, const XmlChildEntry*> cXML::namedRange(std::string_view name) const
+{
+    const XmlChildEntry* first = m_children;
+    const XmlChildEntry* last = m_children + m_childCount;
+    const auto lower = std::lower_bound(first, last, name,
+                                        [](const XmlChildEntry& e, std::string_view n) { return *e.name < n; });
+    auto upper = lower;
+    while (upper != last && *upper->name == name)
+        ++upper;
+    return {lower, upper};
+}
+
+size_t cXML::countNamed(const std::string& name) const
+{
+    const auto range = namedRange(name);
+    return static_cast<size_t>(range.second - range.first);
 }
 
 void cXML::getChildrenWhere(const std::string& name, const XmlAttributes& filter, XmlNodeList& out) const
 {
-    auto range = m_children.equal_range(name);
+    const auto range = namedRange(name);
     for (auto it = range.first; it != range.second; ++it) {
-        const XmlAttributes& attributes = it->second->getAttributes();
+        const auto* child = static_cast<const cXML*>(it->node);
         bool match = true;
         for (const auto& pair : filter) {
-            auto found = attributes.find(pair.first);
-            if (found == attributes.end() || found->second != pair.second) {
+            const XmlAttributeEntry* found = child->findAttribute(pair.first);
+            if (found == nullptr || found->valueView() != pair.second) {
                 match = false;
                 break;
             }
         }
         if (match)
-            out.push_back(it->second);
+            out.push_back(it->node);
     }
 }
 
 size_t cXML::getChildren(const std::string& name, XmlNodeList& out) const
 {
-    size_t count = 0;
-    auto range = m_children.equal_range(name);
-    for (auto it = range.first; it != range.second; ++it, ++count)
-        out.push_back(it->second);
-    return count;
+    const auto range = namedRange(name);
+    for (auto it = range.first; it != range.second; ++it)
+        out.push_back(it->node);
+    return static_cast<size_t>(range.second - range.first);
 }
 
 bool cXML::getChild(const std::string& name, iXML*& out) const
 {
-    auto it = m_children.find(name);
-    if (it == m_children.end())
+    const auto range = namedRange(name);
+    if (range.first == range.second)
         return false;
-    out = it->second;
+    out = range.first->node;
     return true;
 }
 
 bool cXML::getChildAt(size_t index, iXML*& out, std::string* name) const
 {
-    if (index >= m_children.size())
+    if (index >= m_childCount)
         return false;
-    auto it = m_children.begin();
-    std::advance(it, static_cast<std::ptrdiff_t>(index));
-    out = it->second;
+    out = m_children[index].node;
     if (name != nullptr)
-        *name = it->first;
+        *name = *m_children[index].name;
     return true;
 }
 
@@ -90,24 +183,131 @@ BRAX_XML_GETTER(getFloat, float, valueFloat)
 BRAX_XML_GETTER(getULong, uint32_t, valueULong)
 BRAX_XML_GETTER(getLong, int32_t, valueLong)
 BRAX_XML_GETTER(getInt, int, valueInt)
-BRAX_XML_GETTER(getWString, std::wstring, valueWString)
 BRAX_XML_GETTER(getString, std::string, valueString)
 
 #undef BRAX_XML_GETTER
 
+bool cXML::getWString(const std::string& name, std::wstring& out) const
+{
+    iXML* child = nullptr;
+    if (!getChild(name, child))
+        return false;
+    out = static_cast<const cXML*>(child)->textView();
+    return true;
+}
+
 size_t cXML::findAll(const std::string& name, XmlNodeList& out) const
 {
     getChildren(name, out);
-    for (const auto& child : m_children)
-        child.second->findAll(name, out);
+    for (uint32_t i = 0; i < m_childCount; ++i)
+        m_children[i].node->findAll(name, out);
     return out.size();
+}
+
+// --- text -------------------------------------------------------------------
+
+const std::wstring& cXML::valueWString() const
+{
+    if (m_textCache == nullptr)
+        m_textCache = m_store->newString(textView());
+    return *m_textCache;
+}
+
+void cXML::setTextView(std::wstring_view text)
+{
+    m_text = text.data();
+    m_textLength = text.size();
+    if (m_textCache != nullptr)
+        m_textCache->assign(text);
+}
+
+void cXML::setText(const std::wstring& text)
+{
+    setTextView(m_store->copyWide(text));
+}
+
+// --- attributes -------------------------------------------------------------
+
+XmlAttributeEntry* cXML::findAttribute(std::wstring_view name) const
+{
+    XmlAttributeEntry* first = m_attributes;
+    XmlAttributeEntry* last = m_attributes + m_attributeCount;
+    auto it = std::lower_bound(first, last, name,
+                               [](const XmlAttributeEntry& e, std::wstring_view n) { return e.nameView() < n; });
+    return it != last && it->nameView() == name ? it : nullptr;
+}
+
+void cXML::putAttribute(std::wstring_view name, std::wstring_view value, bool replace)
+{
+    if (XmlAttributeEntry* found = findAttribute(name)) {
+        if (!replace)
+            return;
+        found->value = value.data();
+        found->valueLength = static_cast<uint32_t>(value.size());
+        if (found->cache != nullptr)
+            found->cache->assign(value);
+        if (m_attributeMap != nullptr)
+            (*m_attributeMap)[std::wstring(name)] = value;
+        return;
+    }
+    if (m_attributeCount == m_attributeCapacity) {
+        const uint32_t capacity = m_attributeCapacity == 0 ? 4 : m_attributeCapacity * 2;
+        auto* grown = m_store->allocateArray<XmlAttributeEntry>(capacity);
+        if (m_attributeCount != 0)
+            std::memcpy(grown, m_attributes, m_attributeCount * sizeof(XmlAttributeEntry));
+        m_attributes = grown;
+        m_attributeCapacity = capacity;
+    }
+    XmlAttributeEntry* last = m_attributes + m_attributeCount;
+    XmlAttributeEntry* at = std::upper_bound(m_attributes, last, XmlAttributeEntry{name.data(), nullptr,
+                                             static_cast<uint32_t>(name.size()), 0, nullptr}, attributeLess);
+    std::memmove(at + 1, at, static_cast<size_t>(last - at) * sizeof(XmlAttributeEntry));
+    *at = XmlAttributeEntry{name.data(), value.data(), static_cast<uint32_t>(name.size()),
+                            static_cast<uint32_t>(value.size()), nullptr};
+    ++m_attributeCount;
+    if (m_attributeMap != nullptr)
+        (*m_attributeMap)[std::wstring(name)] = value;
+}
+
+void cXML::sortAttributes()
+{
+    XmlAttributeEntry* first = m_attributes;
+    XmlAttributeEntry* last = m_attributes + m_attributeCount;
+    if (m_attributeCount <= 16) {
+        for (XmlAttributeEntry* it = first; it != last; ++it) {
+            const XmlAttributeEntry entry = *it;
+            XmlAttributeEntry* hole = it;
+            while (hole != first && attributeLess(entry, hole[-1])) {
+                *hole = hole[-1];
+                --hole;
+            }
+            *hole = entry;
+        }
+    } else {
+        std::stable_sort(first, last, attributeLess);
+    }
+    last = std::unique(first, last, [](const XmlAttributeEntry& a, const XmlAttributeEntry& b) {
+        return a.nameView() == b.nameView();
+    });
+    m_attributeCount = static_cast<uint32_t>(last - first);
+}
+
+const XmlAttributes& cXML::getAttributes() const
+{
+    if (m_attributeMap == nullptr) {
+        m_attributeMap = m_store->newMap();
+        for (uint32_t i = 0; i < m_attributeCount; ++i)
+            m_attributeMap->emplace_hint(m_attributeMap->end(), m_attributes[i].nameView(),
+                                         m_attributes[i].valueView());
+    }
+    return *m_attributeMap;
 }
 
 const XmlAttributes::value_type* cXML::getAttributeAt(size_t index) const
 {
-    if (index >= m_attributes.size())
+    if (index >= m_attributeCount)
         return nullptr;
-    auto it = m_attributes.begin();
+    auto it = getAttributes().begin();
     std::advance(it, static_cast<std::ptrdiff_t>(index));
     return &*it;
 }
@@ -121,74 +321,93 @@ const std::wstring& cXML::getAttribute(const wchar_t* name) const
 
 const std::wstring& cXML::getAttribute(const std::wstring& name) const
 {
-    auto it = m_attributes.find(name);
-    return it == m_attributes.end() ? emptyWString() : it->second;
-}
-
-void cXML::dump() const
-{
-    trace("Total tags=%d  attributes=%d", static_cast<int>(m_children.size()),
-          static_cast<int>(m_attributes.size()));
-    for (const auto& attribute : m_attributes)
-        trace("%s = '%s'", toString(attribute.first).c_str(), toString(attribute.second).c_str());
-    trace("- End of xml dump -------------");
+    XmlAttributeEntry* found = findAttribute(name);
+    if (found == nullptr)
+        return emptyWString();
+    if (found->cache == nullptr)
+        found->cache = m_store->newString(found->valueView());
+    return *found->cache;
 }
 
 void cXML::setAttribute(const std::wstring& name, const std::wstring& value)
 {
-    m_attributes[name] = value;
+    putAttribute(m_store->internAttributeName(name), m_store->copyWide(value), true);
 }
+
+void cXML::dump() const
+{
+    trace("Total tags=%d  attributes=%d", static_cast<int>(m_childCount), static_cast<int>(m_attributeCount));
+    for (uint32_t i = 0; i < m_attributeCount; ++i)
+        trace("%s = '%s'", toString(std::wstring(m_attributes[i].nameView())).c_str(),
+              toString(std::wstring(m_attributes[i].valueView())).c_str());
+    trace("- End of xml dump -------------");
+}
+
+// --- editing ----------------------------------------------------------------
 
 cXML* cXML::addChild(const std::string& name)
 {
-    auto* child = new cXML();
-    m_children.emplace(name, child);
+    sortChildren();
+    cXML* child = appendChild(m_store->internName(name));
+    sortChildren();
     return child;
 }
 
 void cXML::clear()
 {
-    for (auto& child : m_children)
-        delete child.second;
-    m_children.clear();
+    // The nodes stay in the store; only the document's end releases them.
+    m_childCount = 0;
+    m_sortedCount = 0;
 }
 
 void cXML::removeChildren(const std::string& name)
 {
-    auto range = m_children.equal_range(name);
-    for (auto it = range.first; it != range.second; ++it)
-        delete it->second;
-    m_children.erase(range.first, range.second);
+    sortChildren();
+    const auto range = namedRange(name);
+    auto* first = const_cast<XmlChildEntry*>(range.first);
+    const auto* after = range.second;
+    const auto* last = m_children + m_childCount;
+    std::memmove(first, after, static_cast<size_t>(last - after) * sizeof(XmlChildEntry));
+    m_childCount -= static_cast<uint32_t>(after - first);
+    m_sortedCount = m_childCount;
 }
 
-namespace {
-
-// Builds the copies before anything of the target is dropped, so that a
-// source lying inside the target stays valid while it is read.
-void deepCopyInto(const iXML& source, XmlAttributes& attributes, XmlChildren& children)
+// Builds every copy before the target changes; the source's nodes are never
+// freed while the document lives, so a source inside the target stays valid.
+void cXML::copyInto(const cXML& source)
 {
-    attributes = source.getAttributes();
-    XmlChildren::const_iterator it;
-    source.getNamedBegin(it);
-    for (size_t i = 0, n = source.getNamedCount(); i < n; ++i, ++it) {
-        auto* node = new cXML();
-        node->copyFrom(*it->second);
-        children.emplace_hint(children.end(), it->first, node);
+    const bool sameStore = source.m_store == m_store;
+    auto* attributes = m_store->allocateArray<XmlAttributeEntry>(source.m_attributeCount);
+    for (uint32_t i = 0; i < source.m_attributeCount; ++i) {
+        const XmlAttributeEntry& from = source.m_attributes[i];
+        const std::wstring_view name = sameStore ? from.nameView() : m_store->internAttributeName(from.nameView());
+        const std::wstring_view value = sameStore ? from.valueView() : m_store->copyWide(from.valueView());
+        attributes[i] = XmlAttributeEntry{name.data(), value.data(), static_cast<uint32_t>(name.size()),
+                                          static_cast<uint32_t>(value.size()), nullptr};
     }
+    const uint32_t count = source.m_childCount;
+    auto* children = m_store->allocateArray<XmlChildEntry>(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const XmlChildEntry& from = source.m_children[i];
+        cXML* node = m_store->newNode();
+        node->copyInto(*static_cast<const cXML*>(from.node));
+        node->m_copied = true;
+        children[i] = XmlChildEntry{sameStore ? from.name : m_store->internName(*from.name), node};
+    }
+    m_attributes = attributes;
+    m_attributeCount = m_attributeCapacity = source.m_attributeCount;
+    m_children = children;
+    m_childCount = m_childCapacity = m_sortedCount = count;
+    // A map handed out earlier keeps the old attributes; the next request builds a new one.
+    m_attributeMap = nullptr;
 }
-
-} // namespace
 
 cXML* cXML::copyFrom(const iXML& source)
 {
     if (&source == static_cast<const iXML*>(this))
         return this;
-    XmlAttributes attributes;
-    XmlChildren children;
-    deepCopyInto(source, attributes, children);
-    clear();
-    m_attributes.swap(attributes);
-    m_children.swap(children);
+    // Every node of a tree is a cXML; a source still being parsed was sorted by the parser.
+    copyInto(static_cast<const cXML&>(source));
     m_copied = true;
     return this;
 }

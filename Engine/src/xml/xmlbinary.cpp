@@ -8,6 +8,7 @@
 
 #include "textutil.h"
 #include "xml/xmlinternal.h"
+#include "xml/xmlstore.h"
 
 namespace Engine {
 
@@ -28,38 +29,37 @@ void appendU32(std::string& out, uint32_t value)
         out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-void appendWide(std::string& out, const std::wstring& text)
+void appendWide(std::string& out, std::wstring_view text)
 {
     std::string units;
-    appendUtf16(units, text);
+    appendUtf16(units, std::wstring(text));
     appendU32(out, static_cast<uint32_t>(units.size() / 2));
     out += units;
 }
 
 void writeNode(std::string& out, const cXML& node)
 {
-    appendU32(out, static_cast<uint32_t>(node.getAttributeCount()));
-    for (const auto& attribute : node.getAttributes()) {
+    const XmlAttributes& attributes = node.getAttributes();
+    appendU32(out, static_cast<uint32_t>(attributes.size()));
+    for (const auto& attribute : attributes) {
         appendWide(out, attribute.first);
         appendWide(out, attribute.second);
     }
     appendU32(out, static_cast<uint32_t>(node.getNamedCount()));
-    XmlChildren::const_iterator it;
-    node.getNamedBegin(it);
-    for (size_t i = 0, n = node.getNamedCount(); i < n; ++i, ++it) {
-        appendU32(out, static_cast<uint32_t>(it->first.size()));
-        out += it->first;
-        writeNode(out, static_cast<const cXML&>(*it->second));
+    for (const auto& child : node.children()) {
+        appendU32(out, static_cast<uint32_t>(child.first.size()));
+        out += child.first;
+        writeNode(out, static_cast<const cXML&>(*child.second));
     }
-    appendWide(out, node.valueWString());
+    appendWide(out, node.textView());
 }
 
 } // namespace
 
 class cXmlBinaryReader {
 public:
-    cXmlBinaryReader(const char* data, size_t length)
-        : m_pos(reinterpret_cast<const uint8_t*>(data)), m_end(m_pos + length) {}
+    cXmlBinaryReader(cXML& document, const char* data, size_t length)
+        : m_store(*document.m_store), m_pos(reinterpret_cast<const uint8_t*>(data)), m_end(m_pos + length) {}
 
     bool readNode(cXML& node, size_t depth)
     {
@@ -68,37 +68,73 @@ public:
         uint32_t attributes = 0;
         if (!readU32(attributes, "attribute count"))
             return false;
-        for (uint32_t i = 0; i < attributes; ++i) {
-            std::wstring name;
-            std::wstring value;
-            if (!readWide(name) || !readWide(value))
-                return false;
-            node.m_attributes.emplace(std::move(name), std::move(value));
+        // Every attribute takes at least 8 bytes: reject counts the data cannot hold.
+        if (attributes > left() / 8)
+            return fail("attribute count " + std::to_string(attributes) + " runs past the end");
+        if (attributes != 0) {
+            node.m_attributes = m_store.allocateArray<XmlAttributeEntry>(attributes);
+            node.m_attributeCapacity = attributes;
         }
+        const bool attributesOk = readAttributes(node, attributes);
+        // The first of repeated names wins.
+        node.sortAttributes();
+        if (!attributesOk)
+            return false;
         uint32_t children = 0;
         if (!readU32(children, "child count"))
             return false;
         // Every child takes at least 16 bytes: reject counts the data cannot hold.
         if (children > left() / 16)
             return fail("child count " + std::to_string(children) + " runs past the end");
-        for (uint32_t i = 0; i < children; ++i) {
-            uint32_t nameLength = 0;
-            if (!readU32(nameLength, "element name length"))
-                return false;
-            if (nameLength > left())
-                return fail("element name runs past the end");
-            std::string name(reinterpret_cast<const char*>(m_pos), nameLength);
-            m_pos += nameLength;
-            if (!readNode(*node.addChild(name), depth + 1))
-                return false;
-        }
-        return readWide(node.m_text);
+        node.reserveChildren(size_t(node.m_childCount) + children);
+        const bool childrenOk = readChildren(node, children, depth);
+        // Children come in file order; what was read stays usable even on failure.
+        node.sortChildren();
+        if (!childrenOk)
+            return false;
+        std::wstring_view text;
+        if (!readWide(text))
+            return false;
+        node.setTextView(text);
+        return true;
     }
 
     const std::string& error() const { return m_error; }
     size_t offset(const char* start) const { return static_cast<size_t>(m_pos - reinterpret_cast<const uint8_t*>(start)); }
 
 private:
+    bool readAttributes(cXML& node, uint32_t attributes)
+    {
+        for (uint32_t i = 0; i < attributes; ++i) {
+            std::wstring_view name;
+            std::wstring_view value;
+            if (!readWide(name) || !readWide(value))
+                return false;
+            name = m_store.internAttributeName(name);
+            node.m_attributes[node.m_attributeCount++] =
+                XmlAttributeEntry{name.data(), value.data(), static_cast<uint32_t>(name.size()),
+                                  static_cast<uint32_t>(value.size()), nullptr};
+        }
+        return true;
+    }
+
+    bool readChildren(cXML& node, uint32_t children, size_t depth)
+    {
+        for (uint32_t i = 0; i < children; ++i) {
+            uint32_t nameLength = 0;
+            if (!readU32(nameLength, "element name length"))
+                return false;
+            if (nameLength > left())
+                return fail("element name runs past the end");
+            const std::string* name =
+                m_store.internName(std::string_view(reinterpret_cast<const char*>(m_pos), nameLength));
+            m_pos += nameLength;
+            if (!readNode(*node.appendChild(name), depth + 1))
+                return false;
+        }
+        return true;
+    }
+
     size_t left() const { return static_cast<size_t>(m_end - m_pos); }
 
     bool fail(const std::string& message)
@@ -117,15 +153,20 @@ private:
         return true;
     }
 
-    bool readWide(std::wstring& out)
+    // The units as wide text in the store.
+    bool readWide(std::wstring_view& out)
     {
         uint32_t units = 0;
         if (!readU32(units, "string length"))
             return false;
         if (units > left() / 2)
             return fail("string of " + std::to_string(units) + " units runs past the end");
-        out.clear();
-        out.reserve(units);
+        if (units == 0) {
+            out = {};
+            return true;
+        }
+        auto* text = m_store.allocateArray<wchar_t>(units);
+        size_t length = 0;
         for (uint32_t i = 0; i < units; ++i) {
             uint32_t unit = m_pos[2 * i] | (static_cast<uint32_t>(m_pos[2 * i + 1]) << 8);
             if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units) {
@@ -137,12 +178,14 @@ private:
             }
             if (unit >= 0xD800 && unit <= 0xDFFF)
                 unit = 0xFFFD;
-            out += static_cast<wchar_t>(unit);
+            text[length++] = static_cast<wchar_t>(unit);
         }
+        out = std::wstring_view(text, length);
         m_pos += 2 * static_cast<size_t>(units);
         return true;
     }
 
+    cXmlStore& m_store;
     const uint8_t* m_pos;
     const uint8_t* m_end;
     std::string m_error;
@@ -150,7 +193,7 @@ private:
 
 bool readXmlBinary(cXML& document, const char* data, size_t length, std::string& error)
 {
-    cXmlBinaryReader reader(data + 1, length - 1);
+    cXmlBinaryReader reader(document, data + 1, length - 1);
     if (reader.readNode(document, 0))
         return true;
     error = "bad binary XML: " + reader.error() + " at byte " + std::to_string(reader.offset(data + 1) + 1);

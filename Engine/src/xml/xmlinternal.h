@@ -12,9 +12,6 @@ class cXML;
     stack of the recursive copy, write and destroy operations. */
 constexpr size_t kXmlMaxDepth = 1000;
 
-/** Appends well-formed UTF-8 (as expat hands it out) to a wide string. */
-void appendUtf8(std::wstring& out, const char* text, size_t length);
-
 /** Reads the binary form (data starts with '>') into a document; checks every
     count against the bytes left. */
 bool readXmlBinary(cXML& document, const char* data, size_t length, std::string& error);

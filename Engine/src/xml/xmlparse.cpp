@@ -14,6 +14,7 @@
 #include "resource/resourcemanager.h"
 #include "trace.h"
 #include "xml/xmlinternal.h"
+#include "xml/xmlstore.h"
 
 namespace Engine {
 
@@ -77,13 +78,13 @@ std::vector<std::string> splitPath(const std::string& path)
 // throwing through expat (a C library); failures stop the parser instead.
 class cXmlParser {
 public:
-    explicit cXmlParser(cXML& document) : m_document(document) {}
+    explicit cXmlParser(cXML& document) : m_document(document), m_store(*document.m_store) {}
 
     bool parse(const char* data, size_t length, std::string& error);
 
 private:
     struct SiblingRecord {
-        std::string name;
+        const std::string* name = nullptr;
         int32_t run = 0;
         int32_t children = 0;
     };
@@ -93,15 +94,18 @@ private:
     static void XMLCALL onText(void* user, const XML_Char* text, int length);
 
     void start(const char* name, const char** attributes);
-    cXML* chooseNode(const std::string& name, bool remove);
+    cXML* chooseNode(const std::string* name, bool remove);
+    void setAttributes(cXML& node, const char** attributes);
     void applyCopy(cXML& target, const std::string& value);
     const iXML* copySource(const std::string& file);
     void fail(const std::string& message);
     void pushSkipped();
     void pushElement(cXML* node);
     void flushText();
+    void closeElement();
 
     cXML& m_document;
+    cXmlStore& m_store;
     XML_Parser m_parser = nullptr;
     std::vector<cXML*> m_elements;
     std::vector<SiblingRecord> m_sibling_stack;
@@ -132,10 +136,8 @@ bool cXmlParser::parse(const char* data, size_t length, std::string& error)
     XML_SetCharacterDataHandler(m_parser, &cXmlParser::onText);
     const bool ok = XML_Parse(m_parser, data, static_cast<int>(length), XML_TRUE) == XML_STATUS_OK;
     // A broken file keeps the text read so far, as it keeps its elements.
-    while (!m_elements.empty()) {
-        flushText();
-        m_elements.pop_back();
-    }
+    while (!m_elements.empty())
+        closeElement();
     if (!ok) {
         const XML_Error code = XML_GetErrorCode(m_parser);
         const std::string what = (code == XML_ERROR_ABORTED && !m_failure.empty())
@@ -167,11 +169,18 @@ void XMLCALL cXmlParser::onStart(void* user, const XML_Char* name, const XML_Cha
 void XMLCALL cXmlParser::onEnd(void* user, const XML_Char*)
 {
     auto* self = static_cast<cXmlParser*>(user);
-    self->flushText();
     if (!self->m_elements.empty())
-        self->m_elements.pop_back();
+        self->closeElement();
     if (!self->m_sibling_stack.empty())
         self->m_sibling_stack.pop_back();
+}
+
+void cXmlParser::closeElement()
+{
+    flushText();
+    if (cXML* node = m_elements.back())
+        node->sortChildren();
+    m_elements.pop_back();
 }
 
 void XMLCALL cXmlParser::onText(void* user, const XML_Char* text, int length)
@@ -180,7 +189,9 @@ void XMLCALL cXmlParser::onText(void* user, const XML_Char* text, int length)
     if (length <= 0)
         return;
     if (self->m_elements.empty()) {
-        appendUtf8(self->m_document.m_text, text, static_cast<size_t>(length));
+        cXML& document = self->m_document;
+        const std::wstring_view more = self->m_store.copyUtf8(text, static_cast<size_t>(length));
+        document.setTextView(self->m_store.concat(document.textView(), more));
         return;
     }
     if (self->m_elements.back() != nullptr)
@@ -192,8 +203,9 @@ void cXmlParser::flushText()
     if (m_elements.empty())
         return;
     std::string& pending = m_pending[m_elements.size() - 1];
-    if (m_elements.back() != nullptr && !pending.empty())
-        appendUtf8(m_elements.back()->m_text, pending.data(), pending.size());
+    cXML* node = m_elements.back();
+    if (node != nullptr && !pending.empty())
+        node->setTextView(m_store.concat(node->textView(), m_store.copyUtf8(pending.data(), pending.size())));
     pending.clear();
 }
 
@@ -237,31 +249,56 @@ void cXmlParser::start(const char* rawName, const char** attributes)
         else if (std::strcmp(a[0], "remove") == 0)
             remove = true;
     }
-    const std::string name(rawName);
-    cXML* node = root ? &m_document : chooseNode(name, remove);
+    cXML* node = root ? &m_document : chooseNode(m_store.internName(rawName), remove);
     if (node == nullptr)
         return;
     if (copy != nullptr)
         applyCopy(*node, copy);
     if (!m_failure.empty())
         return;
-    for (const char** a = attributes; *a != nullptr; a += 2) {
-        if (std::strcmp(a[0], "copy") == 0)
-            continue;
-        std::wstring key;
-        std::wstring value;
-        appendUtf8(key, a[0], std::strlen(a[0]));
-        appendUtf8(value, a[1], std::strlen(a[1]));
-        node->m_attributes.insert_or_assign(std::move(key), std::move(value));
-    }
+    setAttributes(*node, attributes);
     if (!m_sibling_stack.empty())
         ++m_sibling_stack.back().children;
     pushElement(node);
 }
 
+// An element's own attributes replace copied ones of the same name; "copy"
+// itself is not kept.
+void cXmlParser::setAttributes(cXML& node, const char** attributes)
+{
+    size_t count = 0;
+    for (const char** a = attributes; *a != nullptr; a += 2)
+        ++count;
+    if (node.m_attributeCount != 0) {
+        for (const char** a = attributes; *a != nullptr; a += 2) {
+            if (std::strcmp(a[0], "copy") != 0)
+                node.putAttribute(m_store.internAttributeName(a[0], std::strlen(a[0])),
+                                  m_store.copyUtf8(a[1], std::strlen(a[1])), true);
+        }
+        return;
+    }
+    if (count == 0)
+        return;
+    // A fresh node: expat has already refused repeated names, so append and sort.
+    if (node.m_attributeCapacity < count) {
+        node.m_attributes = m_store.allocateArray<XmlAttributeEntry>(count);
+        node.m_attributeCapacity = static_cast<uint32_t>(count);
+    }
+    for (const char** a = attributes; *a != nullptr; a += 2) {
+        if (std::strcmp(a[0], "copy") == 0)
+            continue;
+        const std::wstring_view name = m_store.internAttributeName(a[0], std::strlen(a[0]));
+        const std::wstring_view value = m_store.copyUtf8(a[1], std::strlen(a[1]));
+        node.m_attributes[node.m_attributeCount++] =
+            XmlAttributeEntry{name.data(), value.data(), static_cast<uint32_t>(name.size()),
+                              static_cast<uint32_t>(value.size()), nullptr};
+    }
+    node.sortAttributes();
+}
+
 // The node a non-root element fills: a new child, or under a copied parent the
 // copied child of the same name at the same position. Null when skipped.
-cXML* cXmlParser::chooseNode(const std::string& name, bool remove)
+cXML* cXmlParser::chooseNode(const std::string* name, bool remove)
 {
     cXML* parent = m_elements.back();
     SiblingRecord& record = m_sibling_stack.back();
@@ -272,23 +309,21 @@ cXML* cXmlParser::chooseNode(const std::string& name, bool remove)
         record.run = 1;
     }
     if (!parent->m_copied)
-        return parent->addChild(name);
+        return parent->appendChild(name);
+    parent->sortChildren();
     const auto position = static_cast<size_t>(record.run - 1);
-    auto range = parent->m_children.equal_range(name);
+    const auto range = parent->namedRange(*name);
     cXML* existing = nullptr;
-    auto it = range.first;
-    for (size_t i = 0; it != range.second && i < position; ++i)
-        ++it;
-    if (it != range.second)
-        existing = static_cast<cXML*>(it->second);
+    if (position < static_cast<size_t>(range.second - range.first))
+        existing = static_cast<cXML*>(range.first[position].node);
     if (remove) {
         if (existing != nullptr)
-            parent->removeChildren(name);
+            parent->removeChildren(*name);
         --record.run;
         pushSkipped();
         return nullptr;
     }
-    return existing != nullptr ? existing : parent->addChild(name);
+    return existing != nullptr ? existing : parent->appendChild(name);
 }
 
 const iXML* cXmlParser::copySource(const std::string& file)
@@ -317,6 +352,11 @@ void cXmlParser::applyCopy(cXML& target, const std::string& value)
     const iXML* source = copySource(file);
     if (source == nullptr)
         return;
+    // Open elements still hold their children in document order.
+    for (cXML* open : m_elements) {
+        if (open != nullptr)
+            open->sortChildren();
+    }
     for (const std::string& piece : splitPath(path)) {
         iXML* next = nullptr;
         if (!source->getChild(piece, next)) {
@@ -331,14 +371,14 @@ void cXmlParser::applyCopy(cXML& target, const std::string& value)
 
 bool cXML::loadBuffer(const char* data, size_t length)
 {
-    m_error.clear();
+    m_store->error.clear();
     if (length == 0)
         return true;
     cParsingGuard guard(getName());
     if (data[0] == '>')
-        return readXmlBinary(*this, data, length, m_error);
+        return readXmlBinary(*this, data, length, m_store->error);
     cXmlParser parser(*this);
-    return parser.parse(data, length, m_error);
+    return parser.parse(data, length, m_store->error);
 }
 
 namespace {
@@ -360,48 +400,52 @@ bool readAll(iFile& file, std::string& out)
 
 } // namespace
 
-cXML::cXML(const std::string& fileName) : cResource(fileName)
+cXML::cXML(const std::string& fileName)
+    : cResource(fileName), m_ownStore(std::make_unique<cXmlStore>()), m_store(m_ownStore.get())
 {
+    std::string& error = m_store->error;
     iFileManager* files = iFileManager::s_instance;
     uint32_t access = kFileRead;
     std::unique_ptr<iFile> file(files != nullptr ? files->open(fileName, access) : nullptr);
     if (!file) {
-        m_error = "Cannot open file. Filename: " + fileName;
-        traceDump("%s", m_error.c_str());
+        error = "Cannot open file. Filename: " + fileName;
+        traceDump("%s", error.c_str());
         return;
     }
     getPlatformString().clear();
     std::string bytes;
     bool ok = readAll(*file, bytes);
     if (!ok)
-        m_error = "cannot read the file";
+        error = "cannot read the file";
     else
         ok = loadBuffer(bytes.data(), bytes.size());
     if (!ok) {
-        getPlatformString() = m_error + ", filename: " + fileName;
+        getPlatformString() = error + ", filename: " + fileName;
         trace("(EE) XML error: %s.", getPlatformString().c_str());
     }
 }
 
-cXML::cXML(iFile* file, const std::string& name) : cResource(name)
+cXML::cXML(iFile* file, const std::string& name)
+    : cResource(name), m_ownStore(std::make_unique<cXmlStore>()), m_store(m_ownStore.get())
 {
+    std::string& error = m_store->error;
     getPlatformString().clear();
     std::string bytes;
     if (file == nullptr)
-        m_error = "file object is null";
+        error = "file object is null";
     else if (!readAll(*file, bytes))
-        m_error = "cannot read the file";
+        error = "cannot read the file";
     else if (loadBuffer(bytes.data(), bytes.size()))
         return;
-    throw cString<std::string>(m_error);
+    throw cString<std::string>(error);
 }
 
-cXML::cXML(const char* data, size_t length)
+cXML::cXML(const char* data, size_t length) : m_ownStore(std::make_unique<cXmlStore>()), m_store(m_ownStore.get())
 {
     if (data == nullptr)
         length = 0;
     if (!loadBuffer(data, length))
-        trace("(EE) XML error: %s.", m_error.c_str());
+        trace("(EE) XML error: %s.", m_store->error.c_str());
 }
 
 } // namespace Engine

@@ -22,7 +22,7 @@ bool isSpace(wchar_t c)
 
 // The ASCII run starting at the first non-space character: numbers never
 // hold anything else, so the rest of the text does not matter.
-std::string numberText(const std::wstring& text, size_t& pos)
+std::string numberText(std::wstring_view text, size_t& pos)
 {
     while (pos < text.size() && isSpace(text[pos]))
         ++pos;
@@ -88,44 +88,44 @@ std::string stripHexPrefix(const std::string& s)
 
 } // namespace
 
-std::string xmlValueString(const std::wstring& text)
+std::string xmlValueString(std::wstring_view text)
 {
-    return toString(text);
+    return toString(std::wstring(text));
 }
 
-float xmlValueFloat(const std::wstring& text)
+float xmlValueFloat(std::wstring_view text)
 {
     size_t pos = 0;
     return parseFloat<float>(numberText(text, pos));
 }
 
-double xmlValueDouble(const std::wstring& text)
+double xmlValueDouble(std::wstring_view text)
 {
     size_t pos = 0;
     return parseFloat<double>(numberText(text, pos));
 }
 
-int xmlValueInt(const std::wstring& text)
+int xmlValueInt(std::wstring_view text)
 {
     size_t pos = 0;
     return static_cast<int>(parseSigned(numberText(text, pos), std::numeric_limits<int>::min(),
                                         std::numeric_limits<int>::max()));
 }
 
-unsigned xmlValueUInt(const std::wstring& text)
+unsigned xmlValueUInt(std::wstring_view text)
 {
     size_t pos = 0;
     return static_cast<unsigned>(parseUnsigned(numberText(text, pos), 10, std::numeric_limits<unsigned>::max()));
 }
 
-int32_t xmlValueLong(const std::wstring& text)
+int32_t xmlValueLong(std::wstring_view text)
 {
     size_t pos = 0;
     return static_cast<int32_t>(parseSigned(numberText(text, pos), std::numeric_limits<int32_t>::min(),
                                             std::numeric_limits<int32_t>::max()));
 }
 
-uint32_t xmlValueULong(const std::wstring& text)
+uint32_t xmlValueULong(std::wstring_view text)
 {
     size_t pos = 0;
     const std::string s = numberText(text, pos);
@@ -134,13 +134,13 @@ uint32_t xmlValueULong(const std::wstring& text)
     return static_cast<uint32_t>(parseUnsigned(s, 10, UINT32_MAX));
 }
 
-int64_t xmlValueLongLong(const std::wstring& text)
+int64_t xmlValueLongLong(std::wstring_view text)
 {
     size_t pos = 0;
     return parseSigned(numberText(text, pos), INT64_MIN, INT64_MAX);
 }
 
-cVector2 xmlValueVector2(const std::wstring& text)
+cVector2 xmlValueVector2(std::wstring_view text)
 {
     cVector2 v;
     size_t pos = 0;
@@ -163,7 +163,7 @@ cVector2 xmlValueVector2(const std::wstring& text)
     return v;
 }
 
-Engine::cColor xmlValueColor(const std::wstring& text)
+Engine::cColor xmlValueColor(std::wstring_view text)
 {
     size_t pos = 0;
     const auto argb = static_cast<uint32_t>(parseUnsigned(stripHexPrefix(numberText(text, pos)), 16, UINT32_MAX));
@@ -176,7 +176,7 @@ Engine::cColor xmlValueColor(const std::wstring& text)
     return color;
 }
 
-bool xmlValueBool(const std::wstring& text)
+bool xmlValueBool(std::wstring_view text)
 {
     return xmlValueInt(text) != 0;
 }

@@ -127,20 +127,4 @@ bool cXML::saveBinary(const std::string& fileName) const
     return writeFile(fileName, toBinary());
 }
 
-void appendUtf8(std::wstring& out, const char* text, size_t length)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    const auto* end = p + length;
-    while (p < end) {
-        uint32_t c = *p++;
-        if (c >= 0x80) {
-            int extra = c >= 0xF0 ? 3 : (c >= 0xE0 ? 2 : 1);
-            c &= extra == 3 ? 0x07 : (extra == 2 ? 0x0F : 0x1F);
-            for (; extra > 0 && p < end; --extra)
-                c = (c << 6) | (*p++ & 0x3F);
-        }
-        out += static_cast<wchar_t>(c);
-    }
-}
-
 } // namespace Engine

@@ -5,6 +5,7 @@
 
 #include "engine/xml/memfiles.h"
 #include "resource/resourcemanager.h"
+#include "textconv.h"
 #include "trace.h"
 #include "xmldocument.h"
 
@@ -362,4 +363,95 @@ TEST_F(XmlFiles, MissingFileGivesAnEmptyDocument)
     cXML doc("nowhere.xml");
     EXPECT_EQ(doc.getNamedCount(), 0u);
     EXPECT_EQ(doc.getName(), "nowhere.xml");
+}
+
+TEST(Xml, LongChildListsKeepNameThenDocumentOrder)
+{
+    // Long enough for the merging sort; names arrive out of order.
+    std::string text = "<r>";
+    const char* names[] = {"c", "b", "a"};
+    for (int i = 0; i < 120; ++i)
+        text += std::string("<") + names[i % 3] + " i=\"" + std::to_string(i) + "\"/>";
+    text += "</r>";
+    auto doc = parse(text);
+    auto check = [](const iXML& node, const std::string& where) {
+        ASSERT_EQ(node.getNamedCount(), 120u) << where;
+        std::string previousName;
+        int previousIndex = -1;
+        iXML* child = nullptr;
+        std::string name;
+        for (size_t i = 0; node.getChildAt(i, child, &name); ++i) {
+            const int index = child->getAttribute(L"i").empty() ? -1 : std::stoi(toString(child->getAttribute(L"i")));
+            ASSERT_GE(name, previousName) << where << " at " << i;
+            if (name == previousName) {
+                EXPECT_GT(index, previousIndex) << where << " at " << i;
+            }
+            previousName = name;
+            previousIndex = index;
+        }
+    };
+    check(*doc, "text");
+    check(*parse(doc->toBinary()), "binary");
+
+    // Added children go after those of their name.
+    doc->addChild("b")->setAttribute(L"i", L"500");
+    Engine::XmlNodeList bs;
+    ASSERT_EQ(doc->getChildren("b", bs), 41u);
+    EXPECT_EQ(bs.back()->getAttribute(L"i"), L"500");
+    EXPECT_EQ(bs.front()->getAttribute(L"i"), L"1");
+}
+
+TEST(Xml, CopyFindsChildrenOfElementsStillOpen)
+{
+    // When "a" starts, the root's children are still in document order (z, b, a).
+    auto doc = parse("<r><z/><b k=\"1\"><m/></b><a copy=\"b\"/><c copy=\"a\" k=\"2\"/></r>");
+    iXML* a = nullptr;
+    iXML* c = nullptr;
+    ASSERT_TRUE(doc->getChild("a", a));
+    ASSERT_TRUE(doc->getChild("c", c));
+    EXPECT_EQ(a->getAttribute(L"k"), L"1");
+    EXPECT_EQ(a->countNamed("m"), 1u);
+    EXPECT_EQ(c->getAttribute(L"k"), L"2");
+    EXPECT_EQ(c->countNamed("m"), 1u);
+    EXPECT_EQ(childNames(*doc), (std::vector<std::string>{"a", "b", "c", "z"}));
+}
+
+TEST(Xml, HandedOutValuesAndNodesStayValid)
+{
+    auto doc = parse("<r a=\"1\"><p n=\"x\">text</p></r>");
+    const std::wstring& value = doc->getAttribute(L"a");
+    const Engine::XmlAttributes& attributes = doc->getAttributes();
+    doc->setAttribute(L"a", L"a value longer than any small buffer");
+    doc->setAttribute(L"b", L"2");
+    EXPECT_EQ(value, L"a value longer than any small buffer");
+    EXPECT_EQ(attributes.size(), 2u);
+    EXPECT_EQ(attributes.at(L"a"), value);
+
+    iXML* p = nullptr;
+    ASSERT_TRUE(doc->getChild("p", p));
+    const std::wstring& text = p->valueWString();
+    static_cast<cXML*>(p)->setText(L"changed");
+    EXPECT_EQ(text, L"changed");
+    // Removed children leave the tree but live as long as the document.
+    doc->clear();
+    EXPECT_EQ(doc->getNamedCount(), 0u);
+    EXPECT_EQ(p->getAttribute(L"n"), L"x");
+}
+
+TEST(Xml, BinaryRepeatedAttributeKeepsTheFirst)
+{
+    auto wide = [](const std::string& s) {
+        std::string out(1, static_cast<char>(s.size()));
+        out += std::string(3, '\0');
+        for (char c : s)
+            out += std::string(1, c) + '\0';
+        return out;
+    };
+    const std::string zero(4, '\0');
+    const std::string binary = ">" + std::string("\x02\0\0\0", 4) + wide("a") + wide("1") + wide("a") + wide("2") +
+                               zero + zero;
+    auto doc = parse(binary);
+    EXPECT_TRUE(doc->lastError().empty()) << doc->lastError();
+    EXPECT_EQ(doc->getAttributeCount(), 1u);
+    EXPECT_EQ(doc->getAttribute(L"a"), L"1");
 }
