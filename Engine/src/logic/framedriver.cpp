@@ -4,6 +4,7 @@
 #include "engine.h"
 #include "graphics.h"
 #include "input.h"
+#include "net/socktransition.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "sound/soundmanager.h"
@@ -106,7 +107,8 @@ void cLogic::updateRate()
 void cLogic::update()
 {
     const float start = stamp();
-    // The socket transport's pump belongs here; nothing creates the transport.
+    if (cSockTransition* transport = cSockTransition::s_instance)
+        transport->update(iTime::s_instance != nullptr ? iTime::s_instance->getDeltaTime() : 0.0f);
 
     if (m_suspended) {
         freeDeferred();
