@@ -1,0 +1,285 @@
+#include "datacheck.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "config/cconstants.h"
+#include "config/csettings.h"
+#include "config/cstringmanager.h"
+#include "effectcheck.h"
+#include "file/cfilemanager.h"
+#include "image.h"
+#include "narrowstring.h"
+#include "pfxparticles/PfxInterfaces.h"
+#include "platform/gpu_recording.h"
+#include "resource/bytereader.h"
+#include "resource/mesh.h"
+#include "resource/resourcedevice.h"
+#include "resource/resourcemanager.h"
+#include "resource/shader.h"
+#include "sound/pcmwave.h"
+#include "sound/soundadapters.h"
+#include "textconv.h"
+#include "trace.h"
+#include "xmldocument.h"
+
+namespace DataCheck {
+
+namespace {
+
+using namespace Engine;
+
+// The per-user folder lives in a fresh temporary folder for the run; the
+// caller's XDG_DATA_HOME comes back afterwards.
+class cTempUserFolder final {
+public:
+    cTempUserFolder()
+    {
+        if (const char* old = std::getenv("XDG_DATA_HOME"))
+            m_old = old;
+        std::string pattern = (std::filesystem::temp_directory_path() / "datacheck-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw cString<std::string>("cannot create a temporary per-user folder");
+        m_path = pattern;
+        setenv("XDG_DATA_HOME", m_path.c_str(), 1);
+    }
+    ~cTempUserFolder()
+    {
+        if (m_old)
+            setenv("XDG_DATA_HOME", m_old->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    cTempUserFolder(const cTempUserFolder&) = delete;
+    cTempUserFolder& operator=(const cTempUserFolder&) = delete;
+
+private:
+    std::string m_path;
+    std::optional<std::string> m_old;
+};
+
+// The engine throws C strings, its string type and the kit's errors alike.
+std::string describeCurrentError()
+{
+    try {
+        throw;
+    } catch (const char* text) {
+        return text != nullptr ? text : "unknown error";
+    } catch (const std::string& text) {
+        return text;
+    } catch (const PfxParticles::CPfxException& error) {
+        return error.GetMessage() != nullptr ? error.GetMessage() : "particle kit error";
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+// The services the game creates before it reads data, in the same order, on
+// a recording device in place of the renderer's.
+struct cServices {
+    std::unique_ptr<Platform::gpu::iRecordingDevice> device = Platform::gpu::createRecordingDevice(1024, 768);
+    std::unique_ptr<cFileManager> files;
+    std::unique_ptr<cResourceManager> resources;
+
+    explicit cServices(const std::string& baseFolder)
+    {
+        files = std::make_unique<cFileManager>(toWString(baseFolder), "pack");
+        resources = std::make_unique<cResourceManager>();
+        registerSoundKind();
+        registerModelKinds(*resources);
+        PfxParticles::SetPfxImageDecoder(&decodeEmbeddedImage);
+        setResourceDevice(device.get());
+    }
+    ~cServices()
+    {
+        setResourceDevice(nullptr);
+        PfxParticles::SetPfxImageDecoder(nullptr);
+        resources.reset();
+        files.reset();
+    }
+    cServices(const cServices&) = delete;
+    cServices& operator=(const cServices&) = delete;
+};
+
+class cChecker final {
+public:
+    cChecker(cReport& report, cServices& services) : m_report(report), m_services(services) {}
+
+    void checkEveryFile()
+    {
+        std::vector<std::string> names;
+        m_services.files->listIndexed("", names, true);
+        for (const std::string& name : names)
+            guarded(name, [&] { checkFile(name); });
+    }
+
+    void checkConstants()
+    {
+        const std::string name = "sys/constants.xml";
+        cXML constants(name);
+        iXML* game = nullptr;
+        if (!constants.getChild("game", game) || game == nullptr || game->getAttribute(L"app_directory").empty())
+            problem(name, "\"game\" has no \"app_directory\"");
+    }
+
+    void checkAtlases()
+    {
+        const std::string name = "atlases.xml";
+        if (!m_services.files->isIndexed(name))
+            return;
+        cXML atlases(name);
+        for (size_t i = 0, n = atlases.getNamedCount(); i < n; ++i) {
+            iXML* entry = nullptr;
+            if (!atlases.getChildAt(i, entry) || entry == nullptr)
+                continue;
+            std::string map = toString(entry->getAttribute(L"Map"));
+            if (!map.empty() && !m_services.files->isIndexed(stringToLower(map)))
+                problem(name, "atlas map " + map + " is missing");
+        }
+        for (const std::string& image : m_services.resources->getAtlasNames()) {
+            if (!m_services.files->isIndexed(image))
+                problem(name, "atlas image " + image + " is missing");
+            else
+                guarded(image, [&] { checkTexture(image); });
+        }
+    }
+
+    // The configuration services read their files at construction, as at start-up.
+    void checkServices()
+    {
+        guarded("sys/constants.xml", [] { cConstants constants("sys/constants.xml"); });
+        guarded("sys/settings.xml", [] { cSettings settings("sys/settings.xml"); });
+        guarded("sys/strings.xml", [] { cStringManager strings("sys/strings.xml"); });
+    }
+
+private:
+    template <class F>
+    void guarded(const std::string& name, F&& check)
+    {
+        try {
+            check();
+        } catch (...) {
+            problem(name, describeCurrentError());
+        }
+    }
+
+    void problem(const std::string& path, const std::string& reason) { m_report.problems.push_back(path + ": " + reason); }
+
+    void checkFile(const std::string& name)
+    {
+        const std::string extension = getFileExtension(name);
+        const int32_t kind = cResourceManager::getResourceKind(extension);
+        if (extension == "pfx") {
+            ++m_report.checked;
+            if (const std::string reason = m_effects.check(name); !reason.empty())
+                problem(name, reason);
+        } else if (kind == kResourceXML) {
+            ++m_report.checked;
+            checkXml(name);
+        } else if (kind == kResourceTexture || extension == "raw") {
+            checkTexture(name);
+        } else if (kind == kResourceSound) {
+            ++m_report.checked;
+            checkSound(name);
+        } else if (kind == kResourceFont || kind == kResourceShader || kind == kResourceMesh || kind == kResourceAnimation) {
+            ++m_report.checked;
+            checkModel(name);
+        } else {
+            ++m_report.skipped;
+        }
+    }
+
+    void checkXml(const std::string& name)
+    {
+        const cXML document(name);
+        if (!document.lastError().empty())
+            problem(name, document.lastError());
+    }
+
+    // Atlas images are reached twice (as files and from the atlas list); one check is enough.
+    void checkTexture(const std::string& name)
+    {
+        if (!m_textures.insert(name).second)
+            return;
+        ++m_report.checked;
+        std::vector<uint8_t> bytes;
+        if (!readWholeFile(name, bytes)) {
+            problem(name, "cannot be opened");
+            return;
+        }
+        cImage image;
+        if (decodeTextureImage(bytes.data(), bytes.size(), image))
+            return;
+        if (!isSupportedImage(bytes.data(), static_cast<int32_t>(bytes.size())))
+            problem(name, "not an image format the texture loader reads");
+        else
+            problem(name, "the image does not decode (broken or truncated)");
+    }
+
+    void checkSound(const std::string& name)
+    {
+        PcmWave wave;
+        std::string error;
+        if (!readWaveFile(wave, name, &error))
+            problem(name, error.empty() ? "does not read as a WAV file" : error);
+    }
+
+    // Fonts, shaders, meshes and animations are made by the kinds the engine registered.
+    void checkModel(const std::string& name)
+    {
+        cResourceManager& resources = *m_services.resources;
+        resources.getResource(name);
+        iResource* resource = resources.findResource(name);
+        if (resource == nullptr) {
+            problem(name, "no resource was made");
+            return;
+        }
+        if (auto* shader = dynamic_cast<cShader*>(resource); shader != nullptr && shader->getHandle() == 0)
+            problem(name, "the device refused the vertex shader");
+        if (auto* mesh = dynamic_cast<iMesh*>(resource); mesh != nullptr && mesh->getVertexBuffer() == nullptr)
+            problem(name, "the device buffers were not created");
+        resources.releaseResource(name);
+        resources.releaseUnused();
+    }
+
+    cReport& m_report;
+    cServices& m_services;
+    cEffectChecker m_effects;
+    std::set<std::string> m_textures;
+};
+
+} // namespace
+
+cReport checkDataSet(const std::string& baseFolder)
+{
+    cReport report;
+    if (!std::filesystem::is_directory(std::filesystem::path(baseFolder) / "data")) {
+        report.problems.push_back(baseFolder + "/data: not a folder");
+        return report;
+    }
+    cTempUserFolder userFolder;
+    std::unique_ptr<cServices> services;
+    try {
+        services = std::make_unique<cServices>(baseFolder);
+    } catch (...) {
+        // Without the file manager nothing else can be read.
+        report.problems.push_back("sys/constants.xml: " + describeCurrentError());
+        return report;
+    }
+    cChecker checker(report, *services);
+    checker.checkEveryFile();
+    checker.checkConstants();
+    checker.checkAtlases();
+    checker.checkServices();
+    return report;
+}
+
+} // namespace DataCheck
