@@ -6,7 +6,7 @@
 #include "color.h"
 #include "graphics.h"
 #include "matrix.h"
-#include "ui/drawtypes.h"
+#include "spritebatch.h"
 #include "ui/state.h"
 #include "ui/view.h"
 #include "vector2.h"

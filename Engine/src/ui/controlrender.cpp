@@ -5,6 +5,7 @@
 
 #include "resource/animation.h"
 #include "resource/mesh.h"
+#include "resource/texture.h"
 #include "ui/control.h"
 #include "ui/rendersetorder.h"
 

@@ -4,9 +4,9 @@
 
 #include "resource/animation.h"
 #include "resource/mesh.h"
+#include "resource/texture.h"
 #include "trace.h"
 #include "ui/attributes.h"
-#include "ui/drawtypes.h"
 #include "xml.h"
 
 namespace Engine {
@@ -119,11 +119,11 @@ std::string cState::getTextureName() const
 void cState::setTexture(cTexture* texture)
 {
     // Atlas sub-textures are set by name: the object alone does not say where it lies.
-    assert(manager() == nullptr || !manager()->isFromAtlas(texture));
+    assert(texture == nullptr || !texture->isFromAtlas());
     replace(m_texture, texture);
     // Only an atlas texture needs its name; a texture made without the manager has none.
     if (m_texture != nullptr)
-        refreshAtlasRect(manager() != nullptr && manager()->isFromAtlas(m_texture) ? getTextureName() : std::string());
+        refreshAtlasRect(m_texture->isFromAtlas() ? getTextureName() : std::string());
 }
 
 void cState::setTexture(const std::string& name)
@@ -136,7 +136,9 @@ void cState::setTexture(const std::string& name)
 
 void cState::refreshAtlasRect(const std::string& name)
 {
-    if (m_texture == nullptr || manager() == nullptr || !manager()->isFromAtlas(m_texture))
+    // The atlas flag stays on the atlas texture once any of its sub-textures was asked for:
+    // the atlas named by its own path is drawn whole, not as an empty sub-texture.
+    if (m_texture == nullptr || !m_texture->isFromAtlas() || manager() == nullptr || !manager()->isAtlasTexture(name))
         m_atlas_info = kNoAtlas;
     else
         m_atlas_info = manager()->getAtlasTextureInfo(name);
