@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gl_host.h"
 #include "graphics_fakes.h"
 #include "meshfile/meshfile.h"
 #include "platform/gpu.h"
@@ -24,40 +25,6 @@ using Engine::cSpriteRecord;
 constexpr int kW = 160, kH = 120;
 constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF,
                    kYellow = 0xFFFFFF00;
-
-/** A window of the configured size on a display that fits it; the device is a real GL one. */
-class cGlHost final : public Engine::iVideoHost {
-public:
-    bool getDisplayMode(Engine::cDisplayMode& mode) override
-    {
-        mode = {1920, 1080, 60};
-        return true;
-    }
-    void getDesktopArea(int32_t& w, int32_t& h) override
-    {
-        w = 1920;
-        h = 1040;
-    }
-    void getFrame(uint32_t, int32_t frame[4]) override { std::fill(frame, frame + 4, 0); }
-    uint32_t getWindowStyle() override { return 1; }
-    void setWindowStyle(uint32_t) override {}
-    void placeWindow(const int32_t*, bool) override {}
-    void showWindow() override {}
-    void restoreWindow() override {}
-    bool getWindowRect(bool, float rect[4]) override
-    {
-        rect[0] = rect[1] = 0.0f;
-        rect[2] = kW;
-        rect[3] = kH;
-        return true;
-    }
-    std::unique_ptr<gpu::iDevice> createDevice(const gpu::PresentParameters& params) override
-    {
-        return gpu::createOffscreenDevice(params.backBufferWidth, params.backBufferHeight);
-    }
-    void sendRestore() override {}
-    void sleep(uint32_t) override {}
-};
 
 cSpriteRecord quad(float x1, float y1, float x2, float y2, uint32_t color)
 {
@@ -95,7 +62,7 @@ protected:
     {
         settings.values["graphics/width"] = std::to_string(kW);
         settings.values["graphics/height"] = std::to_string(kH);
-        g = std::make_unique<Engine::cGraphics>(std::make_unique<cGlHost>());
+        g = std::make_unique<Engine::cGraphics>(std::make_unique<cGlHost>(kW, kH));
     }
 
     std::vector<uint32_t> frame()

@@ -12,6 +12,7 @@
 #include "engine/graphics/imagefixtures.h"
 #include "engine/xml/memfiles.h"
 #include "graphics/cgraphics.h"
+#include "gl_host.h"
 #include "graphics_fakes.h"
 #include "logic/framedriver.h"
 #include "platform/gpu.h"
@@ -29,40 +30,6 @@ using Engine::cControl;
 constexpr int kW = 160, kH = 120;
 constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF,
                    kYellow = 0xFFFFFF00;
-
-/** A window of the configured size; the device is a real GL one. */
-class cGlHost final : public Engine::iVideoHost {
-public:
-    bool getDisplayMode(Engine::cDisplayMode& mode) override
-    {
-        mode = {1920, 1080, 60};
-        return true;
-    }
-    void getDesktopArea(int32_t& w, int32_t& h) override
-    {
-        w = 1920;
-        h = 1040;
-    }
-    void getFrame(uint32_t, int32_t frame[4]) override { std::fill(frame, frame + 4, 0); }
-    uint32_t getWindowStyle() override { return 1; }
-    void setWindowStyle(uint32_t) override {}
-    void placeWindow(const int32_t*, bool) override {}
-    void showWindow() override {}
-    void restoreWindow() override {}
-    bool getWindowRect(bool, float rect[4]) override
-    {
-        rect[0] = rect[1] = 0.0f;
-        rect[2] = kW;
-        rect[3] = kH;
-        return true;
-    }
-    std::unique_ptr<gpu::iDevice> createDevice(const gpu::PresentParameters& params) override
-    {
-        return gpu::createOffscreenDevice(params.backBufferWidth, params.backBufferHeight);
-    }
-    void sendRestore() override {}
-    void sleep(uint32_t) override {}
-};
 
 std::string png(uint32_t width, uint32_t height, const fixtures::Bytes& rgba)
 {
@@ -86,7 +53,7 @@ protected:
     {
         m_settings.values["graphics/width"] = std::to_string(kW);
         m_settings.values["graphics/height"] = std::to_string(kH);
-        m_graphics = std::make_unique<Engine::cGraphics>(std::make_unique<cGlHost>());
+        m_graphics = std::make_unique<Engine::cGraphics>(std::make_unique<cGlHost>(kW, kH));
         // pic.png: red | blue; the atlas row: green, yellow, white, with "ui/yellow.png" its second texel.
         m_files.add("pic.png", png(2, 1, {255, 0, 0, 255, 0, 0, 255, 255}));
         m_files.add("atlas/ui.png", png(3, 1, {0, 255, 0, 255, 255, 255, 0, 255, 255, 255, 255, 255}));
