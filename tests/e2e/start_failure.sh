@@ -4,7 +4,10 @@
 set -u
 game=$1
 err=$(mktemp)
-trap 'rm -f "$err"' EXIT
+work=$(mktemp -d)
+# The per-user folder goes to a temporary place, never the real home.
+export XDG_DATA_HOME="$work"
+trap 'rm -f "$err"; rm -rf "$work"' EXIT
 cd "$(dirname "$game")" || exit 1
 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver \
   timeout 20 "$game" 2>"$err"
