@@ -1,6 +1,9 @@
 // Bitmap-font text: the font file, measuring, alignment, wrapping, the ellipsis, fitting, rotation and the shared cache.
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "gfx/fontfile.h"
 #include "gfx_fixture.h"
 #include "platform/gpu_recording.h"
+#include "resource/font.h"
 
 using namespace Platform::gpu;
 
@@ -87,6 +91,33 @@ TEST(FontFile, GlyphsFillRangesInOrderOfTheirLastCodes)
     EXPECT_FLOAT_EQ(table.at('.').vPen, 0.5f);
     EXPECT_FLOAT_EQ(table.at('.').vFar, 0.25f);
     EXPECT_FLOAT_EQ(lineHeight, 16.0f);
+}
+
+TEST(FontFile, BakedFontsReadTheSameThroughTheEngineAndTheToolkit)
+{
+    const char* root = std::getenv("BRAX_SOURCE_DIR");
+    for (const char* name : {"data/fonts/sans_20.fnt", "data/fonts/sans_bold_32.fnt"}) {
+        std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + name, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(bytes.empty()) << name;
+        gfxGlyphTable table;
+        float lineHeight = 0.0f;
+        ASSERT_TRUE(gfxReadFontFile(bytes.data(), bytes.size(), 1.0f, 1.0f, table, lineHeight));
+        const Engine::cFont engine(name, bytes.data(), bytes.size());
+        // Latin-1 at least, and every code answered alike by both readers.
+        for (std::uint32_t code = 32; code <= 0xFFFF; ++code) {
+            const auto it = table.find(static_cast<std::uint16_t>(code));
+            Engine::GlyphRecord record;
+            ASSERT_EQ(engine.getGlyph(static_cast<std::uint16_t>(code), record), it != table.end()) << name << " " << code;
+            if (code <= 255 && code != 127 && (code < 128 || code >= 160))
+                EXPECT_NE(it, table.end()) << name << " " << code;
+            if (it == table.end())
+                continue;
+            EXPECT_EQ(record.values[0], it->second.uLeft);
+            EXPECT_EQ(1.0f - record.values[1], it->second.vPen);
+            EXPECT_EQ(record.values[4], it->second.advance);
+        }
+    }
 }
 
 TEST(FontFile, RejectsOtherFilesAndCountsPastTheEnd)
