@@ -109,8 +109,9 @@ TEST(FontFile, BakedFontsReadTheSameThroughTheEngineAndTheToolkit)
             const auto it = table.find(static_cast<std::uint16_t>(code));
             Engine::GlyphRecord record;
             ASSERT_EQ(engine.getGlyph(static_cast<std::uint16_t>(code), record), it != table.end()) << name << " " << code;
-            if (code <= 255 && code != 127 && (code < 128 || code >= 160))
+            if (code <= 255 && code != 127 && (code < 128 || code >= 160)) {
                 EXPECT_NE(it, table.end()) << name << " " << code;
+            }
             if (it == table.end())
                 continue;
             EXPECT_EQ(record.values[0], it->second.uLeft);
