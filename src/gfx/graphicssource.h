@@ -7,8 +7,9 @@
 /**
  * What the toolkit reads of the engine's graphics service: the device all
  * drawing goes to, the virtual screen size, the size of the current display
- * mode and the orientation. None is installed until someone sets one; the
- * toolkit then draws nowhere and uses its defaults.
+ * mode and the orientation. While the engine's renderer exists it answers,
+ * unless a test has installed a source of its own; with neither the toolkit
+ * draws nowhere and uses its defaults.
  */
 class gfxGraphicsSource {
 public:
@@ -24,7 +25,7 @@ public:
     virtual std::int32_t getOrientation() const = 0;
 };
 
-/** The installed source, or null. */
+/** The installed source, else the engine's renderer when it exists, else null. */
 gfxGraphicsSource* gfxGetGraphicsSource();
 /** Installs a source (null removes it); the caller keeps it alive while installed. */
 void gfxSetGraphicsSource(gfxGraphicsSource* source);

@@ -3,12 +3,13 @@
 #include <cstdint>
 
 #include "platform/gpu_device.h"
+#include "resource/texture.h"
 
-/** The texture a quad draws with; null draws untextured. */
-using gfxTexture = Platform::gpu::iTexture;
+/** The texture resource a quad draws with; null draws untextured. */
+using gfxTexture = Engine::cTexture;
 
-/** The device texture of a quad's texture (null for none). */
-inline Platform::gpu::iTexture* gfxDeviceTexture(gfxTexture* texture) { return texture; }
+/** The device texture of a quad's texture (null for none, or while it is not loaded). */
+inline Platform::gpu::iTexture* gfxDeviceTexture(const gfxTexture* texture) { return texture != nullptr ? texture->getDeviceTexture() : nullptr; }
 
 /** One sprite vertex: position in virtual pixels, packed ARGB colour, texture coordinates (24 bytes). */
 struct gfxVertex {

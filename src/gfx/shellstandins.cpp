@@ -81,3 +81,48 @@ void standinEnablePointer(bool enabled) { state().enabled = enabled; }
 PfxParticles::IPfxParticleLibrary* getEffectsParticleLibrary() { return state().particles; }
 
 void standinSetEffectsParticleLibrary(PfxParticles::IPfxParticleLibrary* library) { state().particles = library; }
+
+TexturesRegistry* TexturesRegistry::getInstance()
+{
+    static TexturesRegistry registry;
+    return &registry;
+}
+
+const TexturesRegistry::Entry* TexturesRegistry::find(const std::string& name) const
+{
+    const auto it = m_entries.find(name);
+    return it != m_entries.end() ? &it->second : nullptr;
+}
+
+void TexturesRegistry::resolveTexture(std::string& name) const
+{
+    const Entry* e = find(name);
+    if (e == nullptr)
+        return;
+    if (m_highResolution && !e->second.texture.empty())
+        name = e->second.texture;
+    else if (!e->first.texture.empty())
+        name = e->first.texture;
+}
+
+void TexturesRegistry::resolveRect(const std::string& name, gfxRect& rect) const
+{
+    const Entry* e = find(name);
+    if (e == nullptr)
+        return;
+    if (m_highResolution && !e->second.texture.empty())
+        rect = e->second.rect;
+    else if (!e->first.texture.empty())
+        rect = e->first.rect;
+}
+
+void TexturesRegistry::resolveFont(const std::string& name, std::string& out) const
+{
+    const Entry* e = find(name);
+    if (e == nullptr)
+        return;
+    if (m_highResolution && !e->second.font.empty())
+        out = e->second.font;
+    else if (!e->first.font.empty())
+        out = e->first.font;
+}

@@ -90,9 +90,10 @@ TEST_F(GfxRender, TexturedQuadsBlendWithTheirVertexAlpha)
     static_cast<std::uint32_t*>(lr.bits)[0] = 0xFFFFFFFF;
     static_cast<std::uint32_t*>(lr.bits)[1] = 0xFF0000FF;
     tex->unlockRect();
+    Engine::cTexture resource(std::move(tex));
     gfxRenderer& r = *scope->renderer;
     r.beginFrame();
-    gfxQuad q = makeQuad(0, 0, 40, 20, 0x80FFFFFF, tex.get());
+    gfxQuad q = makeQuad(0, 0, 40, 20, 0x80FFFFFF, &resource);
     r.addQuad(q);
     const auto f = frame();
     r.endFrame();

@@ -32,11 +32,11 @@ protected:
     }
     void TearDown() override { scope.reset(); }
 
-    std::unique_ptr<iTexture> makeTexture()
+    std::unique_ptr<Engine::cTexture> makeTexture()
     {
         std::unique_ptr<iTexture> t;
         EXPECT_EQ(device->createTexture(8, 8, 1, 0, Format::A8R8G8B8, Pool::Managed, t), Result::Ok);
-        return t;
+        return std::make_unique<Engine::cTexture>(std::move(t));
     }
 
     /** Quads per recorded draw, in order. */
@@ -283,7 +283,7 @@ TEST_F(Renderer, EndFrameUnbindsTheTextureAndResetSetsBaseStates)
     r().beginFrame();
     r().addQuad(makeQuad(0, 0, 1, 1, 0xFFFFFFFF, tex.get()));
     r().endFrame();
-    iTexture* bound = tex.get();
+    iTexture* bound = tex->getDeviceTexture();
     device->getTexture(0, bound);
     EXPECT_EQ(bound, nullptr);
     EXPECT_THAT(device->callTexts(CallKind::Texture), ElementsAre("texture 0 #1", "texture 0 null"));

@@ -1,0 +1,281 @@
+#include "gfx/sprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gfx/renderer.h"
+#include "gfx/shellstandins.h"
+#include "gfx/xmlvalues.h"
+#include "resource/resourcemanager.h"
+#include "xml.h"
+
+namespace {
+
+constexpr float kInset = 0.49f;
+
+void bindTexture(const Engine::cTexture* texture) { gfxRenderer::getInstance()->setTexture(gfxDeviceTexture(texture), 0); }
+
+} // namespace
+
+gfxSprite::gfxSprite() = default;
+
+gfxSprite::gfxSprite(const Engine::iXML& node) { load(node); }
+
+gfxSprite::gfxSprite(const Engine::iXML* parent, const std::string& child)
+{
+    Engine::iXML* entry = nullptr;
+    if (parent != nullptr && parent->getChild(child, entry) && entry != nullptr)
+        load(*entry);
+}
+
+gfxSprite::~gfxSprite()
+{
+    if (m_texture != nullptr && m_texture->isUsed() && m_texture->release())
+        delete m_texture;
+}
+
+void gfxSprite::setUseFilter(const bool& useFilter)
+{
+    m_useFilter = useFilter;
+    m_quad.useFilter = useFilter ? 1 : 0;
+}
+
+void gfxSprite::setColor(const std::uint32_t& color)
+{
+    for (gfxVertex& v : m_quad.vertices)
+        v.diffuse = color;
+    m_alpha = static_cast<float>(color >> 24) / 255.0f;
+}
+
+void gfxSprite::setAlpha(float alpha)
+{
+    m_alpha = alpha;
+    // An alpha slightly outside 0..1 (a tween overshooting) must not wrap the byte.
+    const auto a = static_cast<std::uint32_t>(std::clamp(static_cast<std::int32_t>(alpha * 255.0f), 0, 255));
+    for (gfxVertex& v : m_quad.vertices)
+        v.diffuse = (v.diffuse & 0x00FFFFFFu) | (a << 24);
+}
+
+void gfxSprite::setFlip(bool flipV, bool flipH)
+{
+    if (flipV == m_flipV && flipH == m_flipH)
+        return;
+    m_flipV = flipV;
+    m_flipH = flipH;
+    setRect(m_rect);
+}
+
+void gfxSprite::reload()
+{
+    if (m_texture != nullptr)
+        m_texture->reload();
+}
+
+void gfxSprite::drawAt(float x, float y) { draw(x, y, 0.0f, 1.0f, 0.0f); }
+
+void gfxSprite::drawSelf() { drawAt(m_position.x, m_position.y); }
+
+void gfxSprite::draw(float x, float y, float angle, float scale, float scaleY)
+{
+    const std::int32_t width = getScaledWidth(), height = getScaledHeight();
+    if (width == 0 || height == 0)
+        return;
+    if (m_anchor != 0)
+        applyAnchor(x, y);
+    if (scaleY == 0.0f)
+        scaleY = scale;
+    const float left = -static_cast<float>(m_hotspot.x) * scale;
+    const float right = static_cast<float>(width - m_hotspot.x) * scale;
+    const float top = -static_cast<float>(m_hotspot.y) * scaleY;
+    const float bottom = static_cast<float>(height - m_hotspot.y) * scaleY;
+    const float dx[4] = {left, right, left, right};
+    const float dy[4] = {top, top, bottom, bottom};
+    if (angle == 0.0f) {
+        for (int i = 0; i < 4; ++i) {
+            m_quad.vertices[i].x = x + dx[i];
+            m_quad.vertices[i].y = y + dy[i];
+        }
+    } else {
+        const float c = std::cos(angle), s = std::sin(angle);
+        for (int i = 0; i < 4; ++i) {
+            m_quad.vertices[i].x = x + c * dx[i] - s * dy[i];
+            m_quad.vertices[i].y = y + s * dx[i] + c * dy[i];
+        }
+    }
+    gfxRenderer::getInstance()->addQuad(m_quad);
+}
+
+std::int32_t gfxSprite::getWidth() const { return static_cast<std::int32_t>(m_rect.width); }
+
+std::int32_t gfxSprite::getHeight() const { return static_cast<std::int32_t>(m_rect.height); }
+
+std::int32_t gfxSprite::getScaledWidth() const { return static_cast<std::int32_t>(static_cast<float>(getWidth()) * m_scale.x); }
+
+std::int32_t gfxSprite::getScaledHeight() const { return static_cast<std::int32_t>(static_cast<float>(getHeight()) * m_scale.y); }
+
+void gfxSprite::setRect(const gfxRect& rect)
+{
+    m_rect = rect;
+    if (m_texture == nullptr)
+        return;
+    const auto tw = static_cast<float>(m_texture->getTextureWidth());
+    const auto th = static_cast<float>(m_texture->getTextureHeight());
+    // A texture that failed to load has no size to map the rectangle into.
+    if (tw <= 0.0f || th <= 0.0f)
+        return;
+    float uLeft = rect.x / tw + kInset / tw, uRight = (rect.x + rect.width) / tw - kInset / tw;
+    float vTop = rect.y / th + kInset / th, vBottom = (rect.y + rect.height) / th - kInset / th;
+    if (m_flipH)
+        std::swap(uLeft, uRight);
+    if (m_flipV)
+        std::swap(vTop, vBottom);
+    const float u[4] = {uLeft, uRight, uLeft, uRight};
+    const float v[4] = {vTop, vTop, vBottom, vBottom};
+    for (int i = 0; i < 4; ++i) {
+        m_quad.vertices[i].u = u[i];
+        m_quad.vertices[i].v = v[i];
+    }
+}
+
+void gfxSprite::getBoundsAt(const Engine::cVector2& pos, Engine::cRect& out) const
+{
+    const float x1 = pos.x - static_cast<float>(m_hotspot.x), y1 = pos.y - static_cast<float>(m_hotspot.y);
+    const float x2 = x1 + m_rect.width, y2 = y1 + m_rect.height;
+    out = Engine::rectFromRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+}
+
+Engine::cVector2 gfxSprite::hitCorner() const
+{
+    Engine::cVector2 corner = m_position;
+    if (m_anchor != 0)
+        applyAnchorToPoint(corner);
+    corner.x -= static_cast<float>(m_hotspot.x);
+    corner.y -= static_cast<float>(m_hotspot.y);
+    return corner;
+}
+
+namespace {
+
+bool inside(const Engine::cVector2& p, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
+{
+    return static_cast<float>(left) <= p.x && p.x < static_cast<float>(left + width) && static_cast<float>(top) <= p.y &&
+           p.y < static_cast<float>(top + height);
+}
+
+} // namespace
+
+bool gfxSprite::hitTest(const Engine::cVector2& point, const Engine::cVector2& offset) const
+{
+    const Engine::cVector2 corner = hitCorner();
+    return inside(point, static_cast<std::int32_t>(corner.x + offset.x), static_cast<std::int32_t>(corner.y + offset.y), getScaledWidth(),
+                  getScaledHeight());
+}
+
+bool gfxSprite::hitTestScaled(const Engine::cVector2& point, float sx, float sy) const
+{
+    if (sy == 0.0f)
+        sy = sx;
+    const Engine::cVector2 corner = hitCorner();
+    return inside(point, static_cast<std::int32_t>(corner.x), static_cast<std::int32_t>(corner.y),
+                  static_cast<std::int32_t>(static_cast<float>(getScaledWidth()) * sx),
+                  static_cast<std::int32_t>(static_cast<float>(getScaledHeight()) * sy));
+}
+
+void gfxSprite::setBlend(std::int32_t src, std::int32_t dst)
+{
+    m_quad.srcBlend = src;
+    m_quad.dstBlend = dst;
+}
+
+void gfxSprite::setTexture(Engine::cTexture* texture)
+{
+    m_texture = texture;
+    if (texture == nullptr)
+        return;
+    m_quad.texture = texture;
+    bindTexture(texture);
+    const float u[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    const float v[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    for (int i = 0; i < 4; ++i) {
+        m_quad.vertices[i].u = u[i];
+        m_quad.vertices[i].v = v[i];
+    }
+}
+
+void gfxSprite::loadTexture(const std::string& name)
+{
+    std::string resolved = name;
+    TexturesRegistry::getInstance()->resolveTexture(resolved);
+    if (resolved.empty()) {
+        m_quad.texture = nullptr;
+        return;
+    }
+    Engine::iResourceManager* resources = Engine::iResourceManager::s_instance;
+    if (resources == nullptr)
+        return;
+    Engine::cTexture* texture = resources->getTexture(resolved);
+    // A second load must not keep the first texture's reference for ever.
+    if (m_texture != nullptr && m_texture != texture && m_texture->isUsed() && m_texture->release())
+        delete m_texture;
+    m_texture = texture;
+    m_quad.texture = texture;
+    bindTexture(texture);
+}
+
+void gfxSprite::load(const Engine::iXML& node)
+{
+    gfxReadVector(node, L"position", m_position);
+    gfxReadIntPair(node, L"hotspot", m_hotspot);
+    std::uint32_t anchor = 0;
+    if (gfxReadUInt(node, L"anchor", anchor))
+        m_anchor = static_cast<std::int32_t>(anchor);
+    m_alpha = 1.0f;
+    gfxReadFloat(node, L"alpha", m_alpha);
+    const std::wstring& color = gfxAttribute(node, L"color");
+    setColor(color.empty() ? gfxParseColor(L"FFFFFF", m_alpha) : gfxParseColor(color, m_alpha));
+
+    std::string textureName;
+    gfxReadString(node, L"texture", textureName);
+    loadTexture(textureName);
+
+    gfxReadBool(node, L"flip_v", m_flipV);
+    gfxReadBool(node, L"flip_h", m_flipH);
+
+    gfxRect xmlRect;
+    xmlRect.empty = true;
+    gfxReadRect(node, L"rect", xmlRect);
+    gfxRect rect = xmlRect;
+    TexturesRegistry::getInstance()->resolveRect(textureName, rect);
+    setRect(rect);
+    // A high-resolution texture set draws at the size the XML states.
+    if (xmlRect.height != rect.height && xmlRect.height != 0.0f && rect.height != 0.0f)
+        m_scale.y = std::fabs(xmlRect.height / rect.height);
+    if (xmlRect.width != rect.width && xmlRect.width != 0.0f && rect.width != 0.0f)
+        m_scale.x = std::fabs(xmlRect.width / rect.width);
+
+    bool useFilter = m_useFilter;
+    if (gfxReadBool(node, L"use_filter", useFilter))
+        setUseFilter(useFilter);
+}
+
+bool gfxSprite::hasTexture() const { return m_texture != nullptr && m_texture->getDeviceTexture() != nullptr; }
+
+std::unique_ptr<gfxSprite> gfxSprite::clone() const
+{
+    auto copy = std::make_unique<gfxSprite>();
+    copy->m_anchor = m_anchor;
+    copy->m_anchorRelativeParent = m_anchorRelativeParent;
+    copy->m_flipV = m_flipV;
+    copy->m_flipH = m_flipH;
+    copy->m_alpha = m_alpha;
+    copy->m_texture = m_texture;
+    if (m_texture != nullptr)
+        m_texture->addRef();
+    copy->m_quad = m_quad;
+    copy->m_rect = m_rect;
+    copy->m_position = m_position;
+    copy->m_hotspot = m_hotspot;
+    copy->m_scale = m_scale;
+    copy->m_useFilter = m_useFilter;
+    return copy;
+}
