@@ -33,7 +33,7 @@ using Px = std::array<uint8_t, 4>;
 
 struct DecodeCase {
     const char* name;
-    TgaSpec spec;
+    TgaHeader header;
     std::vector<uint8_t> body;
     std::vector<Px> pixels; // top row first, left to right
 };
@@ -44,13 +44,13 @@ TEST_P(PfxTgaDecode, DeliversBlueGreenRedAlphaTopRowFirst)
 {
     const DecodeCase& c = GetParam();
     bool ok = false;
-    EXPECT_EQ(decode(makeTga(c.spec, c.body), &ok), c.pixels);
+    EXPECT_EQ(decode(makeTga(c.header, c.body), &ok), c.pixels);
     EXPECT_TRUE(ok);
 }
 
-TgaSpec spec(uint8_t type, uint8_t bits, int16_t w, int16_t h, uint8_t descriptor = 0)
+TgaHeader header(uint8_t type, uint8_t bits, int16_t w, int16_t h, uint8_t descriptor = 0)
 {
-    TgaSpec s;
+    TgaHeader s;
     s.imageType = type;
     s.pixelBits = bits;
     s.width = w;
@@ -59,9 +59,9 @@ TgaSpec spec(uint8_t type, uint8_t bits, int16_t w, int16_t h, uint8_t descripto
     return s;
 }
 
-TgaSpec mapped(uint8_t type, uint16_t entries, uint8_t entryBits, int16_t w)
+TgaHeader mapped(uint8_t type, uint16_t entries, uint8_t entryBits, int16_t w)
 {
-    TgaSpec s = spec(type, 8, w, 1);
+    TgaHeader s = header(type, 8, w, 1);
     s.colorMapType = 1;
     s.colorMapLength = entries;
     s.colorMapBits = entryBits;
@@ -72,15 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PfxTgaDecode,
     testing::Values(
         // Bottom-up: the second stored row is the top one.
-        DecodeCase{"trueColor24BottomUp", spec(2, 24, 1, 2), {1, 2, 3, 4, 5, 6}, {{4, 5, 6, 255}, {1, 2, 3, 255}}},
-        DecodeCase{"trueColor32TopDown", spec(2, 32, 2, 1, 0x20), {1, 2, 3, 4, 5, 6, 7, 8}, {{1, 2, 3, 4}, {5, 6, 7, 8}}},
-        DecodeCase{"rightToLeft", spec(2, 24, 2, 1, 0x10), {1, 2, 3, 4, 5, 6}, {{4, 5, 6, 255}, {1, 2, 3, 255}}},
+        DecodeCase{"trueColor24BottomUp", header(2, 24, 1, 2), {1, 2, 3, 4, 5, 6}, {{4, 5, 6, 255}, {1, 2, 3, 255}}},
+        DecodeCase{"trueColor32TopDown", header(2, 32, 2, 1, 0x20), {1, 2, 3, 4, 5, 6, 7, 8}, {{1, 2, 3, 4}, {5, 6, 7, 8}}},
+        DecodeCase{"rightToLeft", header(2, 24, 2, 1, 0x10), {1, 2, 3, 4, 5, 6}, {{4, 5, 6, 255}, {1, 2, 3, 255}}},
         // 0x7C1F: red 31, green 0, blue 31.
-        DecodeCase{"highColor16", spec(2, 16, 1, 1), {0x1F, 0x7C}, {{248, 0, 248, 255}}},
-        DecodeCase{"grey", spec(3, 8, 2, 1), {9, 200}, {{9, 9, 9, 255}, {200, 200, 200, 255}}},
-        DecodeCase{"runPacket", spec(10, 24, 2, 1), {0x81, 1, 2, 3}, {{1, 2, 3, 255}, {1, 2, 3, 255}}},
-        DecodeCase{"rawPacket", spec(10, 24, 2, 1), {0x01, 1, 2, 3, 4, 5, 6}, {{1, 2, 3, 255}, {4, 5, 6, 255}}},
-        DecodeCase{"runAcrossRows", spec(10, 32, 1, 2, 0x20), {0x81, 1, 2, 3, 4}, {{1, 2, 3, 4}, {1, 2, 3, 4}}},
+        DecodeCase{"highColor16", header(2, 16, 1, 1), {0x1F, 0x7C}, {{248, 0, 248, 255}}},
+        DecodeCase{"grey", header(3, 8, 2, 1), {9, 200}, {{9, 9, 9, 255}, {200, 200, 200, 255}}},
+        DecodeCase{"runPacket", header(10, 24, 2, 1), {0x81, 1, 2, 3}, {{1, 2, 3, 255}, {1, 2, 3, 255}}},
+        DecodeCase{"rawPacket", header(10, 24, 2, 1), {0x01, 1, 2, 3, 4, 5, 6}, {{1, 2, 3, 255}, {4, 5, 6, 255}}},
+        DecodeCase{"runAcrossRows", header(10, 32, 1, 2, 0x20), {0x81, 1, 2, 3, 4}, {{1, 2, 3, 4}, {1, 2, 3, 4}}},
         DecodeCase{"map15", mapped(1, 2, 15, 2), {0x00, 0x7C, 0xE0, 0x03, 1, 0}, {{0, 248, 0, 255}, {0, 0, 248, 255}}},
         DecodeCase{"map24", mapped(1, 2, 24, 2), {1, 2, 3, 4, 5, 6, 1, 1}, {{4, 5, 6, 255}, {4, 5, 6, 255}}},
         DecodeCase{"map32Rle", mapped(9, 1, 32, 3), {1, 2, 3, 4, 0x82, 0}, {{1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}}}),
@@ -106,21 +106,21 @@ TEST(PfxTgaReader, RefusesWhatItCannotReadSafely)
         const char* name;
         std::vector<uint8_t> file;
     };
-    TgaSpec huge = spec(2, 32, 30000, 30000);
-    TgaSpec hugeRle = spec(10, 32, 30000, 30000);
-    TgaSpec longMap = mapped(1, 257, 24, 1);
-    TgaSpec badEntry = mapped(1, 1, 8, 1);
+    TgaHeader huge = header(2, 32, 30000, 30000);
+    TgaHeader hugeRle = header(10, 32, 30000, 30000);
+    TgaHeader longMap = mapped(1, 257, 24, 1);
+    TgaHeader badEntry = mapped(1, 1, 8, 1);
     const Case cases[] = {
-        {"cut short", makeTga(spec(2, 24, 2, 2), {1, 2, 3, 4, 5, 6})},
-        {"cut inside a run", makeTga(spec(10, 24, 4, 1), {0x81, 1, 2, 3, 0x81})},
+        {"cut short", makeTga(header(2, 24, 2, 2), {1, 2, 3, 4, 5, 6})},
+        {"cut inside a run", makeTga(header(10, 24, 4, 1), {0x81, 1, 2, 3, 0x81})},
         {"far more pixels than bytes", makeTga(huge, std::vector<uint8_t>(64, 0))},
         {"far more run pixels than bytes", makeTga(hugeRle, std::vector<uint8_t>(64, 0x80))},
         {"index past the colour map", makeTga(mapped(1, 2, 24, 1), {1, 2, 3, 4, 5, 6, 2})},
-        {"colour-mapped without a map", makeTga(spec(1, 8, 1, 1), {0})},
+        {"colour-mapped without a map", makeTga(header(1, 8, 1, 1), {0})},
         {"colour map over 256 entries", makeTga(longMap, std::vector<uint8_t>(257 * 3 + 1, 0))},
         {"colour-map entry of 8 bits", makeTga(badEntry, {1, 0})},
         {"image id past the end", [] {
-             TgaSpec s = spec(2, 24, 1, 1);
+             TgaHeader s = header(2, 24, 1, 1);
              auto file = makeTga(s, {});
              file[0] = 200;
              return file;
@@ -137,7 +137,7 @@ TEST(PfxTgaReader, RefusesWhatItCannotReadSafely)
 TEST(PfxTgaReader, OtherFormatsGoToTheEngineDecoder)
 {
     // Pixel bits 0: not a TGA header.
-    const std::vector<uint8_t> notTga = makeTga(spec(2, 0, 4, 4), {1, 2, 3, 4});
+    const std::vector<uint8_t> notTga = makeTga(header(2, 0, 4, 4), {1, 2, 3, 4});
     g_engineDecoderCalled = false;
     bool ok = true;
     decode(notTga, &ok);
@@ -156,7 +156,7 @@ TEST(PfxTextures, EmbeddedFramesAreDecodedDestroyedAndMadeAgain)
     PfxWriter::Shape shape;
     shape.name = "dots";
     shape.id = 1;
-    shape.frames = {{solidTga32(2, 1, 10, 20, 30, 40), 2, 1}, {makeTga(spec(2, 24, 1, 1), {7, 8, 9}), 1, 1}};
+    shape.frames = {{solidTga32(2, 1, 10, 20, 30, 40), 2, 1}, {makeTga(header(2, 24, 1, 1), {7, 8, 9}), 1, 1}};
     effect.shapes.push_back(shape);
     PfxWriter::Emitter e = plainEmitter("fx");
     PfxWriter::Layer l = plainLayer("dots", 1, 1);
@@ -199,7 +199,7 @@ TEST(PfxTextures, ABrokenEmbeddedImageFailsTextureCreation)
     PfxWriter::Shape shape;
     shape.name = "bad";
     shape.id = 1;
-    shape.frames = {{makeTga(spec(2, 24, 4, 4), {1, 2, 3}), 1, 1}};
+    shape.frames = {{makeTga(header(2, 24, 4, 4), {1, 2, 3}), 1, 1}};
     effect.shapes.push_back(shape);
     PfxWriter::Emitter e = plainEmitter("fx");
     PfxWriter::Layer l = plainLayer("dots", 1, 1);

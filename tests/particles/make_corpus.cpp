@@ -13,9 +13,9 @@ namespace {
 template <typename Save>
 void writeTgaCorpus(Save save)
 {
-    using PfxTest::TgaSpec;
-    auto spec = [](uint8_t type, uint8_t bits, int16_t w, int16_t h, uint8_t descriptor) {
-        TgaSpec s;
+    using PfxTest::TgaHeader;
+    auto header = [](uint8_t type, uint8_t bits, int16_t w, int16_t h, uint8_t descriptor) {
+        TgaHeader s;
         s.imageType = type;
         s.pixelBits = bits;
         s.width = w;
@@ -23,18 +23,18 @@ void writeTgaCorpus(Save save)
         s.descriptor = descriptor;
         return s;
     };
-    save("true24.tga", PfxTest::makeTga(spec(2, 24, 2, 2, 0), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    save("true24.tga", PfxTest::makeTga(header(2, 24, 2, 2, 0), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     save("true32.tga", PfxTest::solidTga32(3, 2, 10, 20, 30, 40));
-    save("high16.tga", PfxTest::makeTga(spec(2, 16, 2, 1, 0x10), {0x1F, 0x7C, 0xE0, 0x03}));
-    save("grey.tga", PfxTest::makeTga(spec(3, 8, 2, 1, 0x20), {9, 200}));
-    save("rle24.tga", PfxTest::makeTga(spec(10, 24, 4, 1, 0), {0x81, 1, 2, 3, 0x01, 4, 5, 6, 7, 8, 9}));
-    TgaSpec mapped = spec(9, 8, 3, 1, 0);
+    save("high16.tga", PfxTest::makeTga(header(2, 16, 2, 1, 0x10), {0x1F, 0x7C, 0xE0, 0x03}));
+    save("grey.tga", PfxTest::makeTga(header(3, 8, 2, 1, 0x20), {9, 200}));
+    save("rle24.tga", PfxTest::makeTga(header(10, 24, 4, 1, 0), {0x81, 1, 2, 3, 0x01, 4, 5, 6, 7, 8, 9}));
+    TgaHeader mapped = header(9, 8, 3, 1, 0);
     mapped.colorMapType = 1;
     mapped.colorMapLength = 2;
     mapped.colorMapBits = 16;
     mapped.idLength = 2;
     save("mapped16rle.tga", PfxTest::makeTga(mapped, {0x00, 0x7C, 0xE0, 0x03, 0x82, 1}));
-    save("short.tga", PfxTest::makeTga(spec(2, 32, 8, 8, 0), {1, 2, 3}));
+    save("short.tga", PfxTest::makeTga(header(2, 32, 8, 8, 0), {1, 2, 3}));
     save("not_tga.bin", {0x89, 'P', 'N', 'G', 13, 10, 26, 10});
 }
 

@@ -7,7 +7,7 @@
 
 namespace PfxTest {
 
-struct TgaSpec {
+struct TgaHeader {
     uint8_t imageType = 2;
     uint8_t pixelBits = 24;
     int16_t width = 1;
@@ -20,7 +20,7 @@ struct TgaSpec {
 };
 
 /** Header, image id (zeros), then body (colour map and pixel data) as given. */
-inline std::vector<uint8_t> makeTga(const TgaSpec& s, const std::vector<uint8_t>& body)
+inline std::vector<uint8_t> makeTga(const TgaHeader& s, const std::vector<uint8_t>& body)
 {
     auto le16 = [](std::vector<uint8_t>& out, uint16_t v) {
         out.push_back(static_cast<uint8_t>(v));
@@ -44,7 +44,7 @@ inline std::vector<uint8_t> makeTga(const TgaSpec& s, const std::vector<uint8_t>
 /** A w x h 32-bit top-down image whose every pixel is stored as bytes b, g, r, a. */
 inline std::vector<uint8_t> solidTga32(int16_t w, int16_t h, uint8_t b, uint8_t g, uint8_t r, uint8_t a)
 {
-    TgaSpec s;
+    TgaHeader s;
     s.pixelBits = 32;
     s.width = w;
     s.height = h;
