@@ -6,6 +6,7 @@
 
 #include "gfx/graphicssource.h"
 #include "gfx/renderer.h"
+#include "platform/gpu_device.h"
 
 class cTestGraphics final : public gfxGraphicsSource {
 public:
@@ -57,4 +58,17 @@ inline gfxQuad makeQuad(float x1, float y1, float x2, float y2, std::uint32_t co
     q.vertices[3] = {x2, y2, 0, color, 1, 1};
     q.texture = texture;
     return q;
+}
+
+/** The base states the graphics service leaves on the device: no depth, stage 0 modulating texture and colour. */
+inline void setBaseStates(Platform::gpu::iDevice& device)
+{
+    using namespace Platform::gpu;
+    device.setRenderState(RenderState::ZEnable, 0);
+    device.setTextureStageState(0, StageState::AlphaOp, value(TextureOp::Modulate));
+    device.setTextureStageState(0, StageState::ColorOp, value(TextureOp::Modulate));
+    device.setTextureStageState(0, StageState::ColorArg1, ArgDiffuse);
+    device.setTextureStageState(0, StageState::ColorArg2, ArgTexture);
+    device.setTextureStageState(0, StageState::AlphaArg1, ArgDiffuse);
+    device.setTextureStageState(0, StageState::AlphaArg2, ArgTexture);
 }

@@ -20,14 +20,7 @@ protected:
     void SetUp() override
     {
         device = createOffscreenDevice(kW, kH);
-        // The base states the graphics service leaves on the device.
-        device->setRenderState(RenderState::ZEnable, 0);
-        device->setTextureStageState(0, StageState::AlphaOp, value(TextureOp::Modulate));
-        device->setTextureStageState(0, StageState::ColorOp, value(TextureOp::Modulate));
-        device->setTextureStageState(0, StageState::ColorArg1, ArgDiffuse);
-        device->setTextureStageState(0, StageState::ColorArg2, ArgTexture);
-        device->setTextureStageState(0, StageState::AlphaArg1, ArgDiffuse);
-        device->setTextureStageState(0, StageState::AlphaArg2, ArgTexture);
+        setBaseStates(*device);
         scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
         scope->renderer->applyProjection();
         device->clear(0, nullptr, ClearTarget | ClearStencil, 0xFF000000, 0.0f, 0);
