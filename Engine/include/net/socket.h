@@ -127,6 +127,8 @@ public:
 
 private:
     bool record(bool ok);
+    template <class Op>
+    bool transferAll(char* bytes, int count, Op op);
     bool waitFor(int set, long seconds, long microseconds);
 
     int m_handle = -1;

@@ -166,12 +166,14 @@ int cSocket::recvFrom(void* buffer, int count, int flags, cNetAddr& from)
     return static_cast<int>(n);
 }
 
-bool cSocket::sendAll(const void* bytes, int count, int flags)
+// Moves count bytes with one call of the socket operation after another,
+// sleeping 1 ms whenever it would block; stops early when the peer closes.
+template <class Op>
+bool cSocket::transferAll(char* bytes, int count, Op op)
 {
-    const auto* p = static_cast<const char*>(bytes);
-    int sent = 0;
-    while (sent < count) {
-        const int n = send(p + sent, count - sent, flags);
+    int done = 0;
+    while (done < count) {
+        const int n = op(bytes + done, count - done);
         if (n < 0) {
             if (m_lastError != SockError::kWouldBlock)
                 return false;
@@ -180,28 +182,20 @@ bool cSocket::sendAll(const void* bytes, int count, int flags)
         }
         if (n == 0)
             break;
-        sent += n;
+        done += n;
     }
-    return sent == count;
+    return done == count;
+}
+
+bool cSocket::sendAll(const void* bytes, int count, int flags)
+{
+    return transferAll(const_cast<char*>(static_cast<const char*>(bytes)), count,
+                       [&](char* p, int n) { return send(p, n, flags); });
 }
 
 bool cSocket::recvAll(void* buffer, int count, int flags)
 {
-    auto* p = static_cast<char*>(buffer);
-    int got = 0;
-    while (got < count) {
-        const int n = recv(p + got, count - got, flags);
-        if (n < 0) {
-            if (m_lastError != SockError::kWouldBlock)
-                return false;
-            Platform::sleepMs(1);
-            continue;
-        }
-        if (n == 0)
-            break;
-        got += n;
-    }
-    return got == count;
+    return transferAll(static_cast<char*>(buffer), count, [&](char* p, int n) { return recv(p, n, flags); });
 }
 
 bool cSocket::waitFor(int set, long seconds, long microseconds)

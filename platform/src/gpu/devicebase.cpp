@@ -194,17 +194,15 @@ Result cBufferStore::unlock()
     return Result::Ok;
 }
 
-cVertexBuffer::~cVertexBuffer()
+template <class Interface>
+tDeviceBuffer<Interface>::~tDeviceBuffer()
 {
     if (m_link->device != nullptr)
-        m_link->device->forget(static_cast<iVertexBuffer*>(this));
+        m_link->device->forget(static_cast<Interface*>(this));
 }
 
-cIndexBuffer::~cIndexBuffer()
-{
-    if (m_link->device != nullptr)
-        m_link->device->forget(static_cast<iIndexBuffer*>(this));
-}
+template class tDeviceBuffer<iVertexBuffer>;
+template class tDeviceBuffer<iIndexBuffer>;
 
 // ---- device ----
 

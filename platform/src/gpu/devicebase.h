@@ -70,10 +70,13 @@ private:
     bool m_locked = false;
 };
 
-class cVertexBuffer final : public iVertexBuffer {
+/** A vertex or an index buffer: CPU storage the device reads at draw time. */
+template <class Interface>
+class tDeviceBuffer final : public Interface {
 public:
-    cVertexBuffer(std::shared_ptr<cDeviceLink> link, BufferDesc desc) : m_link(std::move(link)), m_desc(desc), m_store(desc.size) {}
-    ~cVertexBuffer() override;
+    tDeviceBuffer(std::shared_ptr<cDeviceLink> link, BufferDesc desc) : m_link(std::move(link)), m_desc(desc), m_store(desc.size) {}
+    /** Tells a device that still exists to unbind the buffer. */
+    ~tDeviceBuffer() override;
     BufferDesc getDesc() const override { return m_desc; }
     Result lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t) override { return m_store.lock(offset, size, data); }
     Result unlock() override { return m_store.unlock(); }
@@ -85,20 +88,8 @@ private:
     cBufferStore m_store;
 };
 
-class cIndexBuffer final : public iIndexBuffer {
-public:
-    cIndexBuffer(std::shared_ptr<cDeviceLink> link, BufferDesc desc) : m_link(std::move(link)), m_desc(desc), m_store(desc.size) {}
-    ~cIndexBuffer() override;
-    BufferDesc getDesc() const override { return m_desc; }
-    Result lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t) override { return m_store.lock(offset, size, data); }
-    Result unlock() override { return m_store.unlock(); }
-    const cBufferStore& store() const { return m_store; }
-
-private:
-    std::shared_ptr<cDeviceLink> m_link;
-    BufferDesc m_desc;
-    cBufferStore m_store;
-};
+using cVertexBuffer = tDeviceBuffer<iVertexBuffer>;
+using cIndexBuffer = tDeviceBuffer<iIndexBuffer>;
 
 /**
  * The device-independent half of a device: argument checks, the shadow
