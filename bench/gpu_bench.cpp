@@ -130,6 +130,7 @@ public:
     std::int32_t getModeWidth() const override { return kWidth; }
     std::int32_t getModeHeight() const override { return kHeight; }
     std::int32_t getOrientation() const override { return 0; }
+    float getScale() const override { return 1.0f; }
 
 private:
     iDevice* m_device;

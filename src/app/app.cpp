@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/pointer.h"
+#include "app/texturesregistry.h"
 #include "desktop.h"
 #include "engine.h"
 #include "input.h"
@@ -49,17 +51,24 @@ bool appShutdown(void*)
         input->addCharHandler(&onKey, nullptr);
     // Views destroyed during program exit are no longer freed by a frame.
     Engine::cScavenger::setNowFreeing();
+    TexturesRegistry::destroyInstance();
     return true;
 }
 
 void onRender() {}
 
-void onUpdate(float) {}
+void onUpdate(float)
+{
+    updatePointerSnapshot();
+}
 
 void onPause(bool paused)
 {
     Engine::trace("onPause %d", paused ? 1 : 0);
-    if (paused && Engine::iInput::s_instance != nullptr)
+    if (!paused)
+        return;
+    clearPointerCache();
+    if (Engine::iInput::s_instance != nullptr)
         Engine::iInput::s_instance->clearLeftButtonDown();
 }
 

@@ -5,10 +5,10 @@
 #include <map>
 #include <vector>
 
+#include "app/texturesregistry.h"
 #include "file.h"
 #include "filemanager.h"
 #include "gfx/renderer.h"
-#include "gfx/shellstandins.h"
 #include "gfx/xmlvalues.h"
 #include "resource/resourcemanager.h"
 #include "stringmanager.h"

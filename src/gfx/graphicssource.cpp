@@ -17,6 +17,7 @@ public:
     std::int32_t getModeWidth() const override { return scaled(graphics().getWidth()); }
     std::int32_t getModeHeight() const override { return scaled(graphics().getHeight()); }
     std::int32_t getOrientation() const override { return graphics().getOrientation(); }
+    float getScale() const override { return graphics().getScale(); }
 
 private:
     static const Engine::iGraphics& graphics() { return *Engine::iGraphics::s_instance; }

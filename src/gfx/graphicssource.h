@@ -23,6 +23,8 @@ public:
     virtual std::int32_t getModeWidth() const = 0;
     virtual std::int32_t getModeHeight() const = 0;
     virtual std::int32_t getOrientation() const = 0;
+    /** Display pixels per virtual pixel. */
+    virtual float getScale() const = 0;
 };
 
 /** The installed source, else the engine's renderer when it exists, else null. */

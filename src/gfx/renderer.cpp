@@ -4,8 +4,7 @@
 
 #include "gfx/developermode.h"
 #include "gfx/graphicssource.h"
-#include "gfx/shellstandins.h"
-#include "pfxparticles/PfxInterfaces.h"
+#include "ui/explodingmanager.h"
 #include "timer.h"
 #include "trace.h"
 
@@ -144,8 +143,8 @@ void gfxRenderer::clear(float r, float g, float b, float a)
 
 void gfxRenderer::flushParticles()
 {
-    if (PfxParticles::IPfxParticleLibrary* particles = getEffectsParticleLibrary())
-        particles->FlushQuads();
+    if (g_explodingManager != nullptr)
+        g_explodingManager->flushQuads();
 }
 
 void gfxRenderer::addQuad(const gfxQuad& quad)

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/texturesregistry.h"
 #include "gfx/renderer.h"
-#include "gfx/shellstandins.h"
 #include "gfx/xmlvalues.h"
 #include "resource/resourcemanager.h"
 #include "xml.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "gfx/shellstandins.h"
+#include "app/pointer.h"
 #include "gui/object.h"
 #include "trace.h"
 

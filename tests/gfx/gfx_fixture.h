@@ -12,6 +12,7 @@ class cTestGraphics final : public gfxGraphicsSource {
 public:
     Platform::gpu::iDevice* device = nullptr;
     std::int32_t width = 800, height = 600, modeWidth = 800, modeHeight = 600, orientation = 0;
+    float scale = 1.0f;
 
     Platform::gpu::iDevice* getDevice() const override { return device; }
     std::int32_t getWidth() const override { return width; }
@@ -19,6 +20,7 @@ public:
     std::int32_t getModeWidth() const override { return modeWidth; }
     std::int32_t getModeHeight() const override { return modeHeight; }
     std::int32_t getOrientation() const override { return orientation; }
+    float getScale() const override { return scale; }
 };
 
 /** Installs the graphics source and creates the renderer; undoes both on destruction. */

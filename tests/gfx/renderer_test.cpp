@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/developermode.h"
-#include "gfx/shellstandins.h"
+#include "ui/explodingmanager.h"
 #include "gfx_fixture.h"
 #include "pfxparticles/PfxInterfaces.h"
 #include "platform/gpu_recording.h"
@@ -216,15 +216,25 @@ public:
     int flushes = 0;
 };
 
+/** An effects manager over a given library, installed for its lifetime. */
+class cLibraryManager final : public cExplodingManager {
+public:
+    explicit cLibraryManager(PfxParticles::IPfxParticleLibrary* library)
+    {
+        m_library = library;
+        g_explodingManager = this;
+    }
+    ~cLibraryManager() override { g_explodingManager = nullptr; }
+};
+
 TEST_F(Renderer, PendingParticlesAreDrawnBeforeEachQuadAndProjection)
 {
     cFakeLibrary particles;
-    standinSetEffectsParticleLibrary(&particles);
+    cLibraryManager manager(&particles);
     r().addQuad(makeQuad(0, 0, 1, 1));
     r().addQuad(makeQuad(0, 0, 1, 1));
     r().setViewOffset(5, 5);
     r().applyProjection();
-    standinSetEffectsParticleLibrary(nullptr);
     EXPECT_EQ(particles.flushes, 3);
 }
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "drawables_fixture.h"
-#include "gfx/shellstandins.h"
+#include "app/texturesregistry.h"
 #include "gfx/sprite.h"
 #include "gfx_fixture.h"
 #include "platform/gpu_recording.h"
@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override
     {
-        TexturesRegistry::getInstance()->standinClear();
+        TexturesRegistry::destroyInstance();
         resources.reset();
         scope.reset();
     }
@@ -91,11 +91,10 @@ TEST_F(Sprite, ColourTextKeepsOrReplacesTheAlpha)
 
 TEST_F(Sprite, HighResolutionRectangleDrawsAtTheXmlSize)
 {
-    TexturesRegistry::Entry entry;
-    entry.first = {"ui.raw", {0, 0, 64, 32, false}, ""};
-    entry.second = {"ui.raw", {0, 0, 128, 64, false}, ""};
-    TexturesRegistry::getInstance()->standinSetEntry("button", entry);
-    TexturesRegistry::getInstance()->standinSetHighResolution(true);
+    resources->addFile("textures.xml", std::string(R"(<textures><t name="button" texture1="ui.raw" rect1="0 0 64 32")"
+                                                   R"( texture2="ui.raw" rect2="0 0 128 64"/></textures>)"));
+    scope->graphics.scale = 2.0f;
+    ASSERT_TRUE(TexturesRegistry::getInstance()->isHighResolution());
     auto s = load(R"(texture="button" rect="0 0 64 32")");
     EXPECT_EQ(s->getWidth(), 128);
     EXPECT_FLOAT_EQ(s->getScale().x, 0.5f);

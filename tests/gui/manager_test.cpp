@@ -7,7 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "gfx/shellstandins.h"
+#include "app/pointer.h"
+#include "common/fake_input.h"
 #include "gui/manager.h"
 #include "gui/object.h"
 
@@ -65,16 +66,17 @@ protected:
     void SetUp() override
     {
         g_log.clear();
-        standinSetPointer(false, {});
-        standinBeginPointerFrame();
+        clearPointerCache();
+        updatePointerSnapshot();
     }
-    void TearDown() override { standinSetPointer(false, {}); }
+    void TearDown() override { clearPointerCache(); }
 
     /** One frame with the pointer in the given state; returns the clicked id. */
     std::int32_t frame(bool down, float x = 0, float y = 0, bool* captured = nullptr)
     {
-        standinSetPointer(down, {x, y});
-        standinBeginPointerFrame();
+        input.down = down;
+        input.position = {x, y};
+        updatePointerSnapshot();
         return manager.update(0.016f, captured);
     }
 
@@ -85,6 +87,7 @@ protected:
         return box;
     }
 
+    cFakeInput input;
     guiManager manager;
 };
 

@@ -1,0 +1,31 @@
+#pragma once
+
+namespace PfxParticles {
+class IPfxParticleLibrary;
+}
+
+/**
+ * The game's particle-effects manager: it owns the particle library through
+ * which every effect of the game is started, stepped and drawn.
+ */
+class cExplodingManager {
+public:
+    cExplodingManager() = default;
+    virtual ~cExplodingManager() = default;
+
+    /** Draws the particle quads the library still holds in its batch. */
+    void flushQuads();
+
+protected:
+    PfxParticles::IPfxParticleLibrary* m_library = nullptr;
+
+public:
+    cExplodingManager(const cExplodingManager&) = delete;
+    cExplodingManager& operator=(const cExplodingManager&) = delete;
+};
+
+/** The one effects manager; null until the application creates it. */
+extern cExplodingManager* g_explodingManager;
+
+/** g_explodingManager. */
+cExplodingManager* getExplodingManager();
