@@ -159,4 +159,55 @@ TEST(DataCheck, AFolderWithoutConstantsCannotBeIndexed)
     EXPECT_EQ(report.problems[0], "sys/constants.xml: app_directory not defined.");
 }
 
+// One mission with a sound road, a satellite beside it and a bridge that only
+// the satellite reaches, and every kind of path fault; a second mission
+// without a background, and a world whose level file is missing.
+const std::string kWorlds = R"(<root><worlds>
+  <world world_number="0" path="levels/Level_0.xml"/>
+  <world world_number="1" path="levels/level_0.xml"/>
+  <world world_number="2" path="levels/gone.xml"/>
+</worlds></root>)";
+
+const std::string kLevel = R"(<root>
+<mission_a lives="20"><background>
+  <pathes>
+    <path id="1"><p point="0,0"/><p point="150,0"/><p point="300,0"/><p point="450,0"/></path>
+    <path id="2"><p point="0,200"/><p point="100,200"/></path>
+    <path id="3"><p point="9,9"/><p point="9,9"/><p point="9,9"/></path>
+  </pathes>
+  <satellite_pathes>
+    <path id="10" satellite_of="1"><p point="0,40"/><p point="150,40"/><p point="300,40"/></path>
+    <path id="11" satellite_of="1"><p point="0,80"/><p point="300,80"/></path>
+    <path id="12" satellite_of="2"><p point="0,240"/><p point="150,240"/><p point="300,240"/></path>
+  </satellite_pathes>
+  <bridges>
+    <bridge enter_pos="50,10" exit_pos="120,10"/>
+    <bridge enter_pos="50,60" exit_pos="120,60"/>
+    <bridge enter_pos="50,500" exit_pos="120,500"/>
+  </bridges>
+</background></mission_a>
+<mission_b lives="5"/>
+</root>)";
+
+TEST(DataCheck, LevelPathsAreBuiltAndTheirFaultsReported)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("sys/strings.xml", R"(<Strings><s><text>OK</text><translation>OK</translation></s></Strings>)");
+    folder.write("game/worlds.xml", kWorlds);
+    folder.write("levels/Level_0.xml", kLevel);
+
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+
+    const std::string level = "levels/Level_0.xml: mission 0 (mission_a): ";
+    EXPECT_EQ(report.problems, (std::vector<std::string>{
+                                   level + "path 2 has fewer than two samples (2 base points)",
+                                   level + "path 3 has fewer than two samples (5 base points)",
+                                   level + "satellite 11 has fewer than two samples (2 base points)",
+                                   level + "satellite 12 belongs to no path (satellite_of 2)",
+                                   level + "bridge 2 (enter 50,500, exit 120,500) lies on no path: both ends must be within 50 units of one",
+                                   "game/worlds.xml: level file levels/gone.xml is missing",
+                               }));
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include "effectcheck.h"
 #include "file/cfilemanager.h"
 #include "image.h"
+#include "levelcheck.h"
 #include "narrowstring.h"
 #include "pfxparticles/PfxInterfaces.h"
 #include "platform/gpu_recording.h"
@@ -160,6 +161,36 @@ public:
         guarded("sys/strings.xml", [] { cStringManager strings("sys/strings.xml"); });
     }
 
+    // Every level file that "game/worlds.xml" names, its paths built as the
+    // level loader builds them.
+    void checkLevels()
+    {
+        const std::string worldsName = "game/worlds.xml";
+        if (!m_services.files->isIndexed(worldsName))
+            return;
+        const cXML worlds(worldsName);
+        iXML* list = nullptr;
+        if (!worlds.getChild("worlds", list) || list == nullptr)
+            return;
+        std::set<std::string> checked;
+        iXML* entry = nullptr;
+        for (size_t i = 0; list->getChildAt(i, entry); ++i) {
+            const std::string level = toString(entry->getAttribute(L"path"));
+            std::string key = level;
+            if (level.empty() || !checked.insert(stringToLower(key)).second)
+                continue;
+            if (!m_services.files->isIndexed(key)) {
+                problem(worldsName, "level file " + level + " is missing");
+                continue;
+            }
+            guarded(level, [&] {
+                const cXML document(level);
+                for (const std::string& reason : checkLevelPaths(document))
+                    problem(level, reason);
+            });
+        }
+    }
+
 private:
     template <class F>
     void guarded(const std::string& name, F&& check)
@@ -279,6 +310,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkConstants();
     checker.checkAtlases();
     checker.checkServices();
+    checker.checkLevels();
     return report;
 }
 

@@ -1,0 +1,5 @@
+#include "game/game.h"
+
+#include "safeguards.h"
+
+cGame* g_game = nullptr;

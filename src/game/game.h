@@ -1,0 +1,32 @@
+#pragma once
+
+class cTowersManager;
+class cEnemyManager;
+class cConstructionsManager;
+class cBulletsManager;
+class cInterceptorsManager;
+
+/**
+ * The running mission. It exists for the whole program; g_game points to it
+ * only while a mission is loaded, and every part of the mission reaches the
+ * combat managers through it (see game/units/combatmanagers.h).
+ */
+class cGame {
+public:
+    cGame() = default;
+    ~cGame() = default;
+
+    cGame(const cGame&) = delete;
+    cGame& operator=(const cGame&) = delete;
+
+    // The combat managers, null until the mission loading creates them; that
+    // loading owns them and deletes each before it replaces it.
+    cTowersManager* m_towersManager = nullptr;
+    cEnemyManager* m_enemyManager = nullptr;
+    cConstructionsManager* m_constructionsManager = nullptr;
+    cBulletsManager* m_bulletsManager = nullptr;
+    cInterceptorsManager* m_interceptorsManager = nullptr;
+};
+
+/** The running mission; null outside a loaded mission. */
+extern cGame* g_game;

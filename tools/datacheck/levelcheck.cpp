@@ -1,0 +1,159 @@
+#include "levelcheck.h"
+
+#include <memory>
+#include <sstream>
+
+#include "game/units/path.h"
+#include "xml.h"
+
+namespace DataCheck {
+
+namespace {
+
+using Engine::cVector2;
+using Engine::iXML;
+
+// Satellites are only referred to by their main paths, which therefore go first.
+struct cMissionPaths {
+    std::vector<std::unique_ptr<cPath>> mains;
+    std::vector<std::unique_ptr<cPath>> satellites;
+    ~cMissionPaths() { mains.clear(); }
+};
+
+std::vector<iXML*> children(const iXML* node)
+{
+    std::vector<iXML*> items;
+    iXML* child = nullptr;
+    for (size_t i = 0; node != nullptr && node->getChildAt(i, child); ++i)
+        items.push_back(child);
+    return items;
+}
+
+iXML* child(const iXML& node, const char* name)
+{
+    iXML* found = nullptr;
+    return node.getChild(name, found) ? found : nullptr;
+}
+
+int32_t intAttribute(const iXML& node, const wchar_t* name, int32_t fallback)
+{
+    const std::wstring& text = node.getAttribute(name);
+    return text.empty() ? fallback : Engine::xmlValueLong(text);
+}
+
+cVector2 pointAttribute(const iXML& node, const wchar_t* name)
+{
+    return Engine::xmlValueVector2(node.getAttribute(name));
+}
+
+std::unique_ptr<cPath> makePath(const iXML& item)
+{
+    const std::vector<iXML*> points = children(&item);
+    auto path = std::make_unique<cPath>(static_cast<unsigned>(points.size()));
+    path->setId(intAttribute(item, L"id", -1));
+    for (const iXML* point : points)
+        path->addBasePoint(pointAttribute(*point, L"point"));
+    return path;
+}
+
+size_t bridgeCount(const cMissionPaths& paths)
+{
+    size_t count = 0;
+    for (const auto* list : {&paths.mains, &paths.satellites})
+        for (const auto& path : *list)
+            count += path->getBridges().size();
+    return count;
+}
+
+class cMissionCheck {
+public:
+    cMissionCheck(std::vector<std::string>& problems, std::string mission) : m_problems(problems), m_mission(std::move(mission)) {}
+
+    void run(const iXML& background)
+    {
+        for (const iXML* item : children(child(background, "pathes")))
+            addMain(*item);
+        for (const iXML* item : children(child(background, "satellite_pathes")))
+            addSatellite(*item);
+        size_t index = 0;
+        for (const iXML* item : children(child(background, "bridges")))
+            addBridge(*item, index++);
+    }
+
+private:
+    void problem(const std::string& text) { m_problems.push_back(m_mission + ": " + text); }
+
+    void reportFewSamples(const cPath& path, const char* kind)
+    {
+        if (path.getPointCount() < 2)
+            problem(std::string(kind) + " " + std::to_string(path.getId()) + " has fewer than two samples ("
+                    + std::to_string(path.getBasePointCount()) + " base points)");
+    }
+
+    // The loader drops a main path whose build fails and keeps any other.
+    void addMain(const iXML& item)
+    {
+        std::unique_ptr<cPath> path = makePath(item);
+        const bool built = path->build();
+        reportFewSamples(*path, "path");
+        if (built)
+            m_paths.mains.push_back(std::move(path));
+    }
+
+    void addSatellite(const iXML& item)
+    {
+        std::unique_ptr<cPath> path = makePath(item);
+        const int32_t ownerId = intAttribute(item, L"satellite_of", -1);
+        cPath* owner = nullptr;
+        for (const auto& main : m_paths.mains)
+            if (main->getId() == ownerId) {
+                owner = main.get();
+                break;
+            }
+        if (owner == nullptr) {
+            problem("satellite " + std::to_string(path->getId()) + " belongs to no path (satellite_of "
+                    + std::to_string(ownerId) + ")");
+            return;
+        }
+        owner->addSatellite(path.get());
+        path->build();
+        reportFewSamples(*path, "satellite");
+        m_paths.satellites.push_back(std::move(path));
+    }
+
+    void addBridge(const iXML& item, size_t index)
+    {
+        const cVector2 enter = pointAttribute(item, L"enter_pos");
+        const cVector2 exit = pointAttribute(item, L"exit_pos");
+        const size_t before = bridgeCount(m_paths);
+        for (const auto& main : m_paths.mains)
+            main->addBridge(enter.x, enter.y, exit.x, exit.y);
+        if (bridgeCount(m_paths) == before) {
+            std::ostringstream text;
+            text.imbue(std::locale::classic());
+            text << "bridge " << index << " (enter " << enter.x << "," << enter.y << ", exit " << exit.x << ","
+                 << exit.y << ") lies on no path: both ends must be within 50 units of one";
+            problem(text.str());
+        }
+    }
+
+    std::vector<std::string>& m_problems;
+    std::string m_mission;
+    cMissionPaths m_paths;
+};
+
+} // namespace
+
+std::vector<std::string> checkLevelPaths(const iXML& level)
+{
+    std::vector<std::string> problems;
+    std::string name;
+    iXML* mission = nullptr;
+    for (size_t i = 0; level.getChildAt(i, mission, &name); ++i) {
+        if (const iXML* background = child(*mission, "background"))
+            cMissionCheck(problems, "mission " + std::to_string(i) + " (" + name + ")").run(*background);
+    }
+    return problems;
+}
+
+} // namespace DataCheck

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+class iXML;
+}
+
+namespace DataCheck {
+
+/**
+ * Builds the paths of every mission of a level document as the level loader
+ * does (main paths, their satellites, then every bridge on every main path)
+ * and returns one reason per problem: a path or satellite with fewer than two
+ * samples (nothing can move along it), a satellite whose main path does not
+ * exist, and a bridge that no path records (it would do nothing).
+ *
+ * The level offset is left out: it moves paths and bridges alike.
+ */
+std::vector<std::string> checkLevelPaths(const Engine::iXML& level);
+
+} // namespace DataCheck
