@@ -79,6 +79,7 @@ public:
     float getMultiplier() const { return m_multiplier; }
     void setMultiplier(float multiplier) { m_multiplier = multiplier; }
     float getLineHeight() const { return m_lineHeight; }
+    std::uint32_t getAlign() const { return m_align; }
     void setAlign(std::uint32_t align, std::uint32_t alignVertical)
     {
         m_align = align;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "input.h"
+#include "vector2.h"
 
 class cFakeInput final : public Engine::iInput {
 public:

@@ -1,0 +1,117 @@
+// Count-downs: frame-time steps, and the real-time count on an injected clock.
+
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "ui/countdown.h"
+
+namespace {
+
+std::uint32_t g_tick = 0;
+double g_wall = 0.0;
+
+class RealTime : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_tick = 5000;
+        g_wall = 1.7e9;
+        cRealTimeCountDown::setClocks([] { return g_tick; }, [] { return g_wall; });
+    }
+    void TearDown() override { cRealTimeCountDown::setClocks(nullptr, nullptr); }
+
+    static void advance(std::uint32_t ms)
+    {
+        g_tick += ms;
+        g_wall += ms * 0.001;
+    }
+};
+
+TEST(CountDown, NewIsFinishedAndARestartCountsTheDurationOff)
+{
+    cCountDown timer(2.0f);
+    EXPECT_TRUE(timer.isFinished());
+    EXPECT_TRUE(timer.update(0.5f));
+    EXPECT_FLOAT_EQ(timer.getRemaining(), 0.0f);
+
+    timer.restart();
+    EXPECT_FALSE(timer.update(0.5f));
+    EXPECT_FALSE(timer.update(0.5f));
+    EXPECT_FALSE(timer.update(0.5f));
+    EXPECT_TRUE(timer.update(0.5f));
+    // Once run out it stays where the last step left it.
+    EXPECT_TRUE(timer.update(0.5f));
+    EXPECT_FLOAT_EQ(timer.getRemaining(), 0.0f);
+
+    timer.setDuration(0.1f);
+    timer.restart();
+    EXPECT_TRUE(timer.update(0.5f));
+    EXPECT_FLOAT_EQ(timer.getRemaining(), -0.4f);
+}
+
+TEST_F(RealTime, CountsClockTimeAndFormatsWhatIsLeft)
+{
+    cRealTimeCountDown count;
+    count.start(10.0f);
+    advance(4000);
+    EXPECT_FLOAT_EQ(count.getRemaining(), 6.0f);
+    EXPECT_EQ(count.formatRemaining(), L"00:00:06");
+    advance(500);
+    EXPECT_EQ(count.formatRemaining(), L"00:00:05");
+    EXPECT_EQ(count.formatRemainingNarrow(), "00:00:05");
+    // Never "00:00:00": empty once the time is up, and negative after it.
+    advance(5500);
+    EXPECT_EQ(count.formatRemaining(), L"");
+    EXPECT_EQ(count.formatRemainingNarrow(), "");
+    advance(1000);
+    EXPECT_NEAR(count.getRemaining(), -1.0f, 1e-5f);
+
+    count.restart();
+    EXPECT_FLOAT_EQ(count.getRemaining(), 10.0f);
+}
+
+TEST_F(RealTime, RunsOnAcrossTheWrapOfTheMillisecondClock)
+{
+    g_tick = 0xFFFFFFFFu - 1000u;
+    cRealTimeCountDown count;
+    count.start(10.0f);
+    advance(3000);
+    ASSERT_LT(g_tick, 5000u);
+    EXPECT_FLOAT_EQ(count.getRemaining(), 7.0f);
+}
+
+TEST_F(RealTime, AFinishTimeSurvivesARestartOfTheMonotonicClock)
+{
+    cRealTimeCountDown count;
+    count.start(3600.0f);
+    advance(600000);
+    const double finish = count.getFinishTime();
+    EXPECT_NEAR(finish, 1.7e9 + 3600.0, 1e-3);
+
+    // The machine restarts: the monotonic clock begins again, the calendar runs on.
+    g_tick = 42;
+    g_wall += 60.0;
+    cRealTimeCountDown restored;
+    restored.setFinishTime(finish);
+    EXPECT_FLOAT_EQ(restored.getRemaining(), 3000.0f - 60.0f);
+    EXPECT_EQ(restored.formatRemaining(), L"00:49:00");
+
+    // A finish time already passed gives a finished count.
+    cRealTimeCountDown late;
+    late.setFinishTime(g_wall - 5.0);
+    EXPECT_LT(late.getRemaining(), 0.0f);
+    EXPECT_EQ(late.formatRemaining(), L"");
+}
+
+TEST(RealTimeClock, TheSystemClocksTell)
+{
+    cRealTimeCountDown count;
+    count.start(100.0f);
+    EXPECT_LE(count.getRemaining(), 100.0f);
+    EXPECT_GT(count.getRemaining(), 90.0f);
+    // A finish time on the calendar, not on the uptime clock.
+    EXPECT_GT(count.getFinishTime(), 1.5e9);
+}
+
+} // namespace
