@@ -40,7 +40,7 @@ public:
 private:
     const sWorldRecord* record(uint32_t worldIndex) const;
 
-    cGameState* m_gameState;
+    [[maybe_unused]] cGameState* m_gameState;
     std::vector<sWorldRecord> m_records;
 };
 
