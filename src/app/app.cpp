@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/gamestate.h"
 #include "app/pointer.h"
 #include "app/texturesregistry.h"
 #include "desktop.h"
 #include "engine.h"
 #include "input.h"
 #include "logic.h"
+#include "profile.h"
 #include "trace.h"
 #include "ui/scavenger.h"
 
@@ -49,9 +51,14 @@ bool appShutdown(void*)
     // Already registered at start: this adds nothing.
     if (Engine::iInput* input = Engine::iInput::s_instance)
         input->addCharHandler(&onKey, nullptr);
+    if (g_gameState != nullptr)
+        g_gameState->saveGame();
+    delete g_gameState;
+    g_gameState = nullptr;
+    TexturesRegistry::destroyInstance();
+    delete Engine::cProfile::s_instance;
     // Views destroyed during program exit are no longer freed by a frame.
     Engine::cScavenger::setNowFreeing();
-    TexturesRegistry::destroyInstance();
     return true;
 }
 
@@ -65,11 +72,14 @@ void onUpdate(float)
 void onPause(bool paused)
 {
     Engine::trace("onPause %d", paused ? 1 : 0);
-    if (!paused)
-        return;
-    clearPointerCache();
-    if (Engine::iInput::s_instance != nullptr)
-        Engine::iInput::s_instance->clearLeftButtonDown();
+    if (paused) {
+        if (Engine::iInput::s_instance != nullptr)
+            Engine::iInput::s_instance->clearLeftButtonDown();
+        clearPointerCache();
+    }
+    if (g_gameState != nullptr)
+        g_gameState->saveGame();
+    Engine::trace(" --- Game %spaused.", paused ? "" : "un");
 }
 
 bool onKey(uint16_t unit, void*)

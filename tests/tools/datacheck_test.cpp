@@ -141,6 +141,23 @@ TEST(DataCheck, ReportsEachBrokenFileAndPassesTheSoundOnes)
         EXPECT_GT(line.size(), line.find(": ") + 2) << "a problem without a reason: " << line;
 }
 
+TEST(DataCheck, TheGameStateFilesLoadThroughTheGameState)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("game/mission_score_ranges.xml", std::string(R"(<r><a value_max="0"/><a value_max="1"/><a value_max="2"/><a value_max="3"/></r>)"));
+    folder.write("game/game_configs.xml", std::string("<c><worlds/></c>"));
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    EXPECT_EQ(blamed(report), (std::vector<std::string>{"game/complexity.xml", "game/complexity.xml",
+                                                        "game/mission_score_ranges.xml", "game/game_configs.xml"}))
+        << ::testing::PrintToString(report.problems);
+
+    folder.write("game/complexity.xml", std::string(R"(<c><easy factor_health="1"/><hard factor_health="2"/></c>)"));
+    folder.write("game/mission_score_ranges.xml", std::string("<r><a/><a/><a/><a/><a/></r>"));
+    folder.write("game/game_configs.xml", std::string(R"(<c><worlds><w world_number="0"/></worlds></c>)"));
+    EXPECT_TRUE(DataCheck::checkDataSet(folder.base()).problems.empty());
+}
+
 TEST(DataCheck, AppDirectoryIsRequiredEvenWhenTheTitleWouldDo)
 {
     DataFolder folder;
@@ -197,7 +214,11 @@ TEST(DataCheck, LevelPathsAreBuiltAndTheirFaultsReported)
     folder.write("game/worlds.xml", kWorlds);
     folder.write("levels/Level_0.xml", kLevel);
 
-    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    // The fixture has no difficulty, score or configuration files: only the level lines matter here.
+    std::erase_if(report.problems, [](const std::string& line) {
+        return line.starts_with("game/") && !line.starts_with("game/worlds.xml");
+    });
 
     const std::string level = "levels/Level_0.xml: mission 0 (mission_a): ";
     EXPECT_EQ(report.problems, (std::vector<std::string>{

@@ -12,6 +12,7 @@
 #include "config/cstringmanager.h"
 #include "effectcheck.h"
 #include "file/cfilemanager.h"
+#include "gamestatecheck.h"
 #include "image.h"
 #include "levelcheck.h"
 #include "narrowstring.h"
@@ -191,6 +192,17 @@ public:
         }
     }
 
+    // The game's own data set holds a "game" folder; an engine-only one has none.
+    void checkGameState()
+    {
+        std::vector<std::string> names;
+        m_services.files->listIndexed("game/", names, true);
+        if (names.empty())
+            return;
+        for (const std::string& line : checkGameStateData())
+            m_report.problems.push_back(line);
+    }
+
 private:
     template <class F>
     void guarded(const std::string& name, F&& check)
@@ -311,6 +323,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkAtlases();
     checker.checkServices();
     checker.checkLevels();
+    checker.checkGameState();
     return report;
 }
 

@@ -34,7 +34,7 @@ float getFloat(const uint8_t* in)
 
 } // namespace
 
-void cSerializableTween::save(Engine::iFile* stream)
+void cSerializableTween::save(Engine::iFile* stream) const
 {
     if (stream == nullptr)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/serializable.h"
+#include "game/serializable.h"
 
 /**
  * One float carried from a start value to an end value over a duration,
@@ -17,7 +17,7 @@ public:
     cSerializableTween(const cSerializableTween&) = default;
     cSerializableTween& operator=(const cSerializableTween&) = delete;
 
-    void save(Engine::iFile* stream) override;
+    void save(Engine::iFile* stream) const override;
     /**
      * Reads the four values into this tween. A short record, or one holding a
      * value that is not a finite number, leaves the tween as it was.

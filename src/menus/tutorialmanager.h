@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+/**
+ * Decides which tutorial kinds (0 to 12) may still run and keeps the
+ * completed and the enabled kinds in the player's profile. Bit k of a mask
+ * stands for kind k. The game state owns the one manager.
+ */
+class cTutorialManager {
+public:
+    /** Every kind but 4, 9, 10 and 12. */
+    static constexpr uint32_t kDefaultEnabled = 0x1FFFu & ~0x1610u;
+
+    cTutorialManager();
+    virtual ~cTutorialManager();
+
+    bool isActive(uint32_t kind) const { return bit(m_active, kind); }
+    bool isEnabled(uint32_t kind) const { return bit(m_enabled, kind); }
+    bool isCompleted(uint32_t kind) const { return bit(m_completed, kind); }
+    void markCompleted(uint32_t kind);
+    void setEnabled(uint32_t kind, bool on);
+
+    /** Reads the completed mask ("tutorial_already_shown") and the enabled mask
+        ("tutorial_available", the default when 0) from the current profile. */
+    void load();
+    /** Writes both masks into the current profile; the caller saves the file. */
+    void save() const;
+
+    cTutorialManager(const cTutorialManager&) = delete;
+    cTutorialManager& operator=(const cTutorialManager&) = delete;
+
+private:
+    static bool bit(uint32_t mask, uint32_t kind) { return kind < 32 && (mask & (1u << kind)) != 0; }
+
+    uint32_t m_completed = 0;
+    uint32_t m_active = 0;
+    uint32_t m_enabled = kDefaultEnabled;
+};

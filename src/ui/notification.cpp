@@ -1,0 +1,5 @@
+#include "ui/notification.h"
+
+cNotification::cNotification() = default;
+
+cNotification::~cNotification() = default;
