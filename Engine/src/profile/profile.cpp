@@ -275,6 +275,10 @@ void cProfile::addCurrentProfile()
 
 void cProfile::save()
 {
+    // As on destruction: an unnamed object never loaded the list, and writing
+    // its empty one would delete every player's entry.
+    if (m_userName.empty())
+        return;
     m_listChanged = true;
     saveProfiles();
     saveProfileProps();

@@ -245,6 +245,7 @@ TEST_F(Profiles, AnUnnamedProfileReadsAndWritesNothing)
         cProfile profile("");
         cProfile::setInt("coins", 9);
         EXPECT_THROW(profile.getCurrentProfileId(), const char*);
+        profile.save();
     }
     EXPECT_EQ(readUser("Profiles/profiles.xml"), list);
 }
