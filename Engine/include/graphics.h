@@ -105,6 +105,13 @@ protected:
 };
 
 /**
+ * Size in pixels of the current display mode: the display's in full screen,
+ * the virtual screen's in a window. False, the outputs unchanged, while the
+ * engine's renderer does not exist.
+ */
+bool getScreenSize(int32_t& width, int32_t& height);
+
+/**
  * Creates device buffers, vertex shaders and textures for the resources.
  * Nothing is returned: the caller finds a null output when creation failed.
  */

@@ -120,11 +120,4 @@ public:
     virtual void reservedValues39(int32_t a, int32_t b, int32_t c) = 0;
 };
 
-/**
- * Display pixels per virtual screen pixel, as the renderer reports it; the
- * touch position divides the cursor by it. Without a source the scale is 1.
- */
-using InputScaleSource = float (*)();
-void setInputScaleSource(InputScaleSource source);
-
 } // namespace Engine

@@ -13,6 +13,7 @@ public:
     using UpdateHandler = void (*)(float step);
     using PauseHandler = void (*)(bool paused);
     using ViewsUpdatedHandler = void (*)();
+    using ExtraHook = void (*)();
 
     ~iLogic() override = default;
 
@@ -32,9 +33,16 @@ public:
     virtual void setSuspended(bool suspended) = 0;
     virtual bool isSuspended() const = 0;
 
-    void setRenderHandler(RenderHandler handler) { m_render_handler = handler; }
-    void setUpdateHandler(UpdateHandler handler) { m_update_handler = handler; }
-    void setPauseHandler(PauseHandler handler) { m_pause_handler = handler; }
+    virtual void setRenderHandler(RenderHandler handler) { m_render_handler = handler; }
+    virtual void setUpdateHandler(UpdateHandler handler) { m_update_handler = handler; }
+    virtual void setPauseHandler(PauseHandler handler) { m_pause_handler = handler; }
+    /** Stores a hook that runHandler13 calls; nothing in the game sets one. */
+    virtual void setHandler13(ExtraHook hook) { m_extra_hook = hook; }
+    virtual void runHandler13()
+    {
+        if (m_extra_hook != nullptr)
+            m_extra_hook();
+    }
 
     /** When set, paused and suspended frames run in full and deactivation leaves the sound alone. */
     bool runsInBackground() const { return m_run_in_background; }
@@ -51,6 +59,7 @@ protected:
     RenderHandler m_render_handler = nullptr;
     UpdateHandler m_update_handler = nullptr;
     PauseHandler m_pause_handler = nullptr;
+    ExtraHook m_extra_hook = nullptr;
     float m_update_time = 0.0f;
     float m_render_time = 0.0f;
 };

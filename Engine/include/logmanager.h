@@ -37,7 +37,7 @@ public:
     virtual iLog* getLog(const std::wstring& name, bool truncate) = 0;
 };
 
-/** The log manager; the program's own is made on first use when none exists. */
+/** The program's log manager: it exists from before the program's entry until exit. */
 iLogManager* getLogManager();
 
 } // namespace Engine

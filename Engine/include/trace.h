@@ -4,9 +4,12 @@
 
 namespace Engine {
 
-/** Diagnostics sink. Both discard what they are given: nothing is written. */
-void trace(const char* format, ...);
-void traceDump(const char* format, ...);
+/**
+ * Diagnostics: printf-style messages, each written to stderr as one line
+ * (numbers in the classic format whatever the user's locale).
+ */
+void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void traceDump(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 /** The engine's one shared error text: failing loaders write their description here. */
 std::string& getPlatformString();

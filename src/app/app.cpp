@@ -1,8 +1,5 @@
 #include "app/app.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "app/gamestate.h"
 #include "app/pointer.h"
 #include "app/texturesregistry.h"
@@ -19,13 +16,6 @@ namespace {
 bool g_backRequested = false;
 
 bool onRawKey(uint32_t, void*) { return true; }
-
-// Test runs ask for a line per back request on stderr; nothing else reads it.
-bool reportBackRequests()
-{
-    static const bool report = std::getenv("BRAX_REPORT_BACK_REQUEST") != nullptr;
-    return report;
-}
 
 } // namespace
 
@@ -85,8 +75,6 @@ void onPause(bool paused)
 bool onKey(uint16_t unit, void*)
 {
     g_backRequested = unit == 14 || unit == 27;
-    if (g_backRequested && reportBackRequests())
-        std::fprintf(stderr, "back request %u\n", static_cast<unsigned>(unit));
     return true;
 }
 

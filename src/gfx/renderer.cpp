@@ -290,13 +290,19 @@ void gfxRenderer::setClipRect(const float* rect)
             m_device->clear(0, nullptr, ClearStencil, 0, 0.0f, 0);
         m_stencilRef = 1;
     }
-    float sx = 1.0f, sy = 1.0f;
+    // Virtual pixels to display pixels: multiplied before dividing, so the
+    // virtual screen's edge lands exactly on the display's (1066 of 1920 / 1066
+    // is 1920, where 1066 times a rounded 1920 / 1066 falls short of it).
+    float modeWidth = 1.0f, modeHeight = 1.0f, width = 1.0f, height = 1.0f;
     if (const gfxGraphicsSource* source = gfxGetGraphicsSource(); source != nullptr && source->getWidth() > 0 && source->getHeight() > 0) {
-        sx = static_cast<float>(source->getModeWidth()) / static_cast<float>(source->getWidth());
-        sy = static_cast<float>(source->getModeHeight()) / static_cast<float>(source->getHeight());
+        modeWidth = static_cast<float>(source->getModeWidth());
+        modeHeight = static_cast<float>(source->getModeHeight());
+        width = static_cast<float>(source->getWidth());
+        height = static_cast<float>(source->getHeight());
     }
-    const Rect device{static_cast<std::int32_t>(rect[0] * sx), static_cast<std::int32_t>(rect[1] * sy), static_cast<std::int32_t>(rect[2] * sx),
-                      static_cast<std::int32_t>(rect[3] * sy)};
+    const auto toDevice = [](float v, float mode, float size) { return static_cast<std::int32_t>(v * mode / size); };
+    const Rect device{toDevice(rect[0], modeWidth, width), toDevice(rect[1], modeHeight, height), toDevice(rect[2], modeWidth, width),
+                      toDevice(rect[3], modeHeight, height)};
     if (m_device != nullptr)
         m_device->clear(1, &device, ClearStencil, 0, 0.0f, m_stencilRef);
     setRenderState(value(RenderState::StencilRef), m_stencilRef);

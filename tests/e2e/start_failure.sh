@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A start-up failure inside the engine (here: no usable video driver) must end
-# the program with a non-zero code and its text on stderr, not a crash.
+# Start-up failures inside the engine must end the program with a non-zero
+# code and their text on stderr, not a crash: here no usable video driver,
+# and a copy of the program without its data folder.
 set -u
 game=$1
 err=$(mktemp)
@@ -8,12 +9,24 @@ work=$(mktemp -d)
 # The per-user folder goes to a temporary place, never the real home.
 export XDG_DATA_HOME="$work"
 trap 'rm -f "$err"; rm -rf "$work"' EXIT
+
+# Runs the program given as $1 without a display; fails unless it ends with
+# an error code and its stderr holds the text $2.
+expect_failure() {
+  local program=$1 text=$2
+  env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver \
+    timeout 20 "$program" 2>"$err"
+  local rc=$?
+  if [ "$rc" -eq 0 ] || [ "$rc" -ge 124 ]; then
+    echo "FAIL: exit code $rc" >&2; cat "$err" >&2; exit 1
+  fi
+  grep -qF "$text" "$err" || { echo "FAIL: no text '$text'" >&2; cat "$err" >&2; exit 1; }
+}
+
 cd "$(dirname "$game")" || exit 1
-env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver \
-  timeout 20 "$game" 2>"$err"
-rc=$?
-if [ "$rc" -eq 0 ] || [ "$rc" -ge 124 ]; then
-  echo "FAIL: exit code $rc" >&2; cat "$err" >&2; exit 1
-fi
-grep -q "Can't create the main window" "$err" || { echo "FAIL: no error text" >&2; cat "$err" >&2; exit 1; }
-echo "start failure reported: ok"
+expect_failure "$game" "Can't create the main window"
+
+mkdir "$work/bin"
+cp "$game" "$work/bin/game"
+expect_failure "$work/bin/game" "The data folder \"$work/bin/data/\" was not found."
+echo "start failures reported: ok"

@@ -9,7 +9,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/graphics/graphics_fakes.h"
 #include "gfx/developermode.h"
+#include "graphics/cgraphics.h"
 #include "ui/explodingmanager.h"
 #include "gfx_fixture.h"
 #include "pfxparticles/PfxInterfaces.h"
@@ -178,6 +180,27 @@ TEST_F(Renderer, ClipRectangleIsScaledToTheDisplayMode)
     const float rect[4] = {10.7f, 20.0f, 100.0f, 50.0f};
     r().setClipRect(rect);
     EXPECT_THAT(device->callTexts(CallKind::Clear), ElementsAre(HasSubstr("clear 21 30 200 75 flags 4")));
+}
+
+// Through the engine's own renderer in full screen: 1066 virtual pixels at
+// scale 1.8 are the display's 1920, not 1066 x 1.8 rounded (1919).
+TEST(RendererOverEngineGraphics, ClipScaleComesFromTheDisplayModeSize)
+{
+    graphicstest::cHostState host;
+    graphicstest::cFakeSettings settings;
+    settings.values["graphics/fullscreen"] = "1";
+    Engine::cGraphics graphics(std::make_unique<graphicstest::cFakeHost>(host));
+    ASSERT_EQ(graphics.getWidth(), 1066);
+    gfxRenderer* renderer = gfxRenderer::getInstance();
+    renderer->resetDevice(100, graphics.getWidth(), graphics.getHeight());
+    host.device->clearCalls();
+    const float rect[4] = {0.0f, 0.0f, 1066.0f, 600.0f};
+    renderer->setClipRect(rect);
+    EXPECT_THAT(host.device->callTexts(CallKind::Clear), ElementsAre(HasSubstr("clear 0 0 1920 1080 flags 4")));
+    gfxRenderer::destroyInstance();
+    g_screenWidth = 960;
+    g_screenHeight = 640;
+    g_screenSizeChanged = 0;
 }
 
 TEST_F(Renderer, ProjectionFollowsOffsetAndScaleAndIsBuiltOnlyOnChange)

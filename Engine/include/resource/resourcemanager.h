@@ -146,6 +146,11 @@ public:
     static int32_t getResourceKind(const std::string& extension);
     /** Size of the device set (resources holding device objects). */
     size_t getDeviceResourceCount() const { return m_device.size(); }
+    /** Sizes of the name index and the owner index. */
+    size_t getNameCount() const { return m_names.size(); }
+    size_t getOwnerCount() const { return m_owners.size(); }
+    /** Traces every loaded texture with its size and count, then the total. */
+    void reportLoadedTextures() const;
     const std::vector<std::string>& getAtlasNames() const { return m_atlas_names; }
 
 private:

@@ -118,7 +118,11 @@ bool cConstants::getInt(const std::string& group, const std::string& key, int32_
 bool cConstants::getBool(const std::string& group, const std::string& key, bool& out, bool def)
 {
     bool found = false;
-    readBool(findOr(group, key, def ? L"1" : L"0", found), out);
+    // Stream extraction of a bool takes any number but 0 as true ("2" too);
+    // text that is no number leaves the value alone.
+    int32_t value = 0;
+    if (readInt(findOr(group, key, def ? L"1" : L"0", found), value))
+        out = value != 0;
     return found;
 }
 

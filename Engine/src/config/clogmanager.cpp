@@ -158,18 +158,15 @@ void cLog::writeLine(const wchar_t* format, ...)
     va_end(args);
 }
 
-cLogManager::cLogManager(std::wstring folder, tLogClock clock)
-    : m_folder(std::move(folder)), m_clock(clock != nullptr ? clock : &localNow)
-{
-}
+cLogManager::cLogManager() = default;
 
 iLog* cLogManager::getLog(const std::wstring& name, bool truncate)
 {
     const auto it = m_logs.find(name);
     if (it != m_logs.end())
         return it->second.get();
-    std::wstring folder = m_folder;
-    if (folder.empty() && iFileManager::s_instance != nullptr)
+    std::wstring folder;
+    if (iFileManager::s_instance != nullptr)
         folder = iFileManager::s_instance->getUserDir();
     if (!folder.empty() && folder.back() != L'/')
         folder += L'/';
@@ -177,20 +174,50 @@ iLog* cLogManager::getLog(const std::wstring& name, bool truncate)
     // Without a per-user folder there is nowhere safe to write.
     if (folder.empty() || name.empty() || name.find(L'/') != std::wstring::npos)
         throw cString<std::wstring>(L"Unable to open [" + path + L"] log file.\n");
-    auto log = std::make_unique<cLog>(path, truncate, m_clock);
+    auto log = std::make_unique<cLog>(path, truncate, &localNow);
     iLog* result = log.get();
     m_logs.emplace(name, std::move(log));
     return result;
 }
 
+namespace {
+
+// The program's log manager: made before the entry runs and gone at exit, so
+// code that reaches it through the instance pointer always finds it. The
+// trace functions below share this file, and every program traces, so every
+// program that links the engine has it.
+cLogManager g_logManager;
+
+void writeDiagnostic(const char* format, va_list args)
+{
+    std::string text = formatNarrow(format, args);
+    if (text.empty() || text.back() != '\n')
+        text += '\n';
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+} // namespace
+
 iLogManager* getLogManager()
 {
-    if (iLogManager::s_instance == nullptr) {
-        // Lives until the program exits, like the logs it hands out.
-        static cLogManager manager;
-        (void)manager;
-    }
     return iLogManager::s_instance;
+}
+
+// Diagnostics go where a developer of this platform looks for them: stderr.
+void trace(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    writeDiagnostic(format, args);
+    va_end(args);
+}
+
+void traceDump(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    writeDiagnostic(format, args);
+    va_end(args);
 }
 
 } // namespace Engine

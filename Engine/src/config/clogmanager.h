@@ -36,13 +36,13 @@ private:
     tLogClock m_clock;
 };
 
+/**
+ * The program has one, made before its entry runs (see getLogManager); the
+ * logs go to the file manager's per-user folder of the time of the request.
+ */
 class cLogManager final : public iLogManager {
 public:
-    /**
-     * folder: where the logs go; empty means the file manager's per-user
-     * folder at the time of the request. clock: null means the local time.
-     */
-    explicit cLogManager(std::wstring folder = {}, tLogClock clock = nullptr);
+    cLogManager();
     ~cLogManager() override = default;
 
     iLog* getLog(const std::wstring& name, bool truncate) override;
@@ -51,8 +51,6 @@ public:
     cLogManager& operator=(const cLogManager&) = delete;
 
 private:
-    std::wstring m_folder;
-    tLogClock m_clock;
     std::map<std::wstring, std::unique_ptr<iLog>> m_logs;
 };
 

@@ -16,6 +16,7 @@
 #include "file/zipfile.h"
 #include "platform/clock.h"
 #include "platform/system.h"
+#include "resource/resourcemanager.h"
 #include "textconv.h"
 #include "trace.h"
 #include "xmldocument.h"
@@ -50,6 +51,10 @@ cFileManager::cFileManager(const std::wstring& baseFolder, const std::string& pa
     m_dataDir = forwardSlashesW(m_dataDir);
     ensureTrailingSlash(m_dataDir);
     m_dataDir += L"data/";
+    // Without it nothing can start; say where it was looked for.
+    struct stat folder{};
+    if (::stat(toString(m_dataDir).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+        throw cString<std::string>("The data folder \"" + toString(m_dataDir) + "\" was not found.");
 
     std::vector<std::string> names;
     scanFolder(m_dataDir, names);
@@ -378,10 +383,14 @@ void cFileManager::moveFileImpl(const std::string& from, const std::string& to, 
         }
         target->close();
     }
-    cFileInfo& info = m_index[lowerAscii(destination)];
+    const std::string key = lowerAscii(destination);
+    cFileInfo& info = m_index[key];
     info = cFileInfo{};
     info.container = kUserContainer;
     info.path = destination;
+    // A document cached under that name holds the old content.
+    if (iResourceManager* resources = iResourceManager::s_instance)
+        resources->forgetResource(key);
 }
 
 void cFileManager::moveFile(const std::wstring& from, const std::wstring& to)

@@ -1,7 +1,9 @@
 #include "file/profiler.h"
 
 #include "platform/clock.h"
+#include "resource/resourcemanager.h"
 #include "trace.h"
+#include "ui/viewsets.h"
 
 namespace Engine {
 
@@ -32,6 +34,15 @@ void printProfilerReport()
     trace("load MainMenu - T: %lu ms", ul(p.loadMainMenuTime));
     trace("load Map - T: %lu ms", ul(p.loadMapTime));
     trace("load GameLevel - T: %lu ms", ul(p.loadGameLevelTime));
+    const auto* resources = dynamic_cast<const cResourceManager*>(iResourceManager::s_instance);
+    const auto count = [](size_t n) { return static_cast<int>(n); };
+    trace("Resource - r: %d, rn: %d, gr: %d", resources != nullptr ? count(resources->getNameCount()) : 0,
+          resources != nullptr ? count(resources->getOwnerCount()) : 0,
+          resources != nullptr ? count(resources->getDeviceResourceCount()) : 0);
+    const cViewSetSizes views = getViewSetSizes();
+    trace("UI - e: %d, ae: %d, d: %d, ad: %d, t: %d", count(views.enabled), count(views.absolute),
+          count(views.enabledRemovals), count(views.absoluteRemovals), count(views.transitions));
+    trace("Sizeof views: %lu", static_cast<unsigned long>(40 * views.enabled));
 }
 
 } // namespace Engine

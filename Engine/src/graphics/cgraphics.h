@@ -174,6 +174,8 @@ private:
     void applySpriteStates(const cBatchEntry& entry);
     void applyStencilWrite();
     void drawMesh(const cBatchEntry& entry, bool stencilPass);
+    /** Culling and depth test and writes of a mesh. */
+    void setMeshDepthStates();
     void setMeshStates(uint32_t lightConfig, bool lit);
     void restoreSpriteStates();
     void buildStatistics();

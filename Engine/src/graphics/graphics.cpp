@@ -6,6 +6,7 @@
 #include "constants.h"
 #include "logic.h"
 #include "mathutil.h"
+#include "platform/gpu.h"
 #include "resource/resourcedevice.h"
 #include "settings.h"
 #include "trace.h"
@@ -71,6 +72,16 @@ gpu::Light newLight()
 
 } // namespace
 
+bool getScreenSize(int32_t& width, int32_t& height)
+{
+    const auto* graphics = dynamic_cast<const cGraphics*>(iGraphics::s_instance);
+    if (graphics == nullptr)
+        return false;
+    width = graphics->getScreenWidth();
+    height = graphics->getScreenHeight();
+    return true;
+}
+
 cGraphics::cGraphics(std::unique_ptr<iVideoHost> host) : m_host(std::move(host))
 {
     if (!m_host)
@@ -97,6 +108,8 @@ cGraphics::cGraphics(std::unique_ptr<iVideoHost> host) : m_host(std::move(host))
     // the reason (context version, missing extension, no stencil buffer).
     try {
         m_device = m_host->createDevice(m_present_params);
+    } catch (const gpu::NoStencilBuffer& e) {
+        throw cString<std::string>(std::string("Default video card dosn't support stensil buffer. ") + e.what());
     } catch (const std::exception& e) {
         throw cString<std::string>(std::string("Can't create the graphics device: ") + e.what());
     }

@@ -115,13 +115,18 @@ void cGraphics::drawSpriteRange(const cBatchEntry& entry)
     m_triangles_drawn += entry.triangleCount;
 }
 
-void cGraphics::setMeshStates(uint32_t lightConfig, bool lit)
+void cGraphics::setMeshDepthStates()
 {
     setState(RenderState::CullMode, value(gpu::Cull::CounterClockwise));
     setState(RenderState::ZEnable, 1);
     setState(RenderState::ZWriteEnable, 1);
     // The depth buffer is cleared to 0, so larger depths are nearer.
     setState(RenderState::ZFunc, value(gpu::Compare::Greater));
+}
+
+void cGraphics::setMeshStates(uint32_t lightConfig, bool lit)
+{
+    setMeshDepthStates();
     if (!lit || lightConfig >= m_light_configs.size()) {
         setState(RenderState::Lighting, 0);
         return;
@@ -144,7 +149,11 @@ void cGraphics::drawMesh(const cBatchEntry& entry, bool stencilPass)
     iMesh* mesh = instance.mesh;
     if (mesh == nullptr || mesh->getVertexBuffer() == nullptr || mesh->getIndexBuffer() == nullptr)
         return;
-    if (!stencilPass)
+    // The stencil pass marks what the mesh covers: it culls and tests depth
+    // like the mesh, but neither lights it nor takes its material or pose blend.
+    if (stencilPass)
+        setMeshDepthStates();
+    else
         setMeshStates(instance.lightConfig, instance.lit);
     setStage(StageState::MinFilter, value(filterOf(entry.flags)));
     setStage(StageState::MagFilter, value(filterOf(entry.flags)));

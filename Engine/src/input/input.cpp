@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "graphics.h"
 #include "trace.h"
 
 #include "input/inputerror.h"
@@ -9,8 +10,6 @@
 namespace Engine {
 
 namespace {
-
-InputScaleSource g_scaleSource = nullptr;
 
 const char* resultName(Platform::InputResult result)
 {
@@ -29,11 +28,9 @@ void iInput::reservedConfigure(int32_t a, int32_t b, int32_t c, const std::strin
     reservedSetValues(a, b, c);
 }
 
-void setInputScaleSource(InputScaleSource source) { g_scaleSource = source; }
-
 float inputScale()
 {
-    const float scale = g_scaleSource != nullptr ? g_scaleSource() : 1.0f;
+    const float scale = iGraphics::s_instance != nullptr ? iGraphics::s_instance->getScale() : 1.0f;
     return scale > 0.0f ? scale : 1.0f;
 }
 

@@ -10,7 +10,7 @@ namespace Engine {
  */
 void reportInputError(Platform::InputResult result, const char* call);
 
-/** The renderer's scale (display pixels per virtual pixel); 1 until a source is set. */
+/** The renderer's scale (display pixels per virtual pixel); 1 while no renderer exists. */
 float inputScale();
 
 } // namespace Engine

@@ -7,6 +7,7 @@
 #include "net/socktransition.h"
 #include "platform/clock.h"
 #include "platform/window.h"
+#include "rect.h"
 #include "sound/soundmanager.h"
 #include "timer.h"
 #include "ui/control.h"
@@ -31,7 +32,12 @@ float stamp() { return static_cast<float>(Platform::tickCountMs()); }
 // Screen asks the renderer for a screenshot, which it does not take.
 bool onAltPressed(void*) { return true; }
 bool onAltReleased(void*) { return true; }
-bool onPrintScreen(void*) { return true; }
+bool onPrintScreen(void*)
+{
+    if (iGraphics* graphics = iGraphics::s_instance)
+        graphics->saveScreenshot(L"screenshot.jpg", rectFromPointSize(cPoint{0, 0}, 0, 0));
+    return true;
+}
 
 struct cLogicKey {
     uint32_t code;

@@ -4,7 +4,9 @@
 
 #include <cassert>
 
+#include "file/profiler.h"
 #include "narrowstring.h"
+#include "platform/clock.h"
 #include "resource/texture.h"
 #include "trace.h"
 #include "xmldocument.h"
@@ -92,9 +94,10 @@ iResource* cResourceManager::getTextureResource(const std::string& name)
     iResource* texture = findOrCreate(file, kResourceTexture);
     if (texture == nullptr)
         return nullptr;
-    if (sub == m_subTextures.end())
-        m_device.insert(texture);
-    else
+    // An atlas holds a device texture like any other: unloading and
+    // reloading the device objects must reach it too.
+    m_device.insert(texture);
+    if (sub != m_subTextures.end())
         kindOf(kResourceTexture)->setAtlasFlag(texture, true);
     return texture;
 }
@@ -142,7 +145,15 @@ cShader* cResourceManager::getShader(const std::string& name)
 
 iXML* cResourceManager::getXML(const std::string& name)
 {
-    return static_cast<iXML*>(getFace(name, kResourceXML));
+    const bool known = m_names.count(lowerCopy(name)) != 0;
+    const uint32_t start = Platform::tickCountMs();
+    iXML* document = static_cast<iXML*>(getFace(name, kResourceXML));
+    // The profiler keeps the duration of the latest load only, and the number of loads.
+    if (!known && document != nullptr) {
+        g_fileProfiler.xmlTime = Platform::tickCountMs() - start;
+        g_fileProfiler.xmlCount += 1;
+    }
+    return document;
 }
 
 iResource* cResourceManager::getByKind(const std::string& name, int32_t kind)
@@ -315,6 +326,25 @@ bool cResourceManager::isAtlasResource(iResource* resource)
 bool cResourceManager::isAtlasTexture(const std::string& name)
 {
     return m_subTextures.count(lowerCopy(name)) != 0;
+}
+
+void cResourceManager::reportLoadedTextures() const
+{
+    trace("-----------------Loaded textures: ----------------");
+    uint64_t total = 0;
+    for (const auto& [name, resource] : m_names) {
+        if (resource->getType() != kResourceTexture)
+            continue;
+        const auto* texture = dynamic_cast<const cTexture*>(resource);
+        const int32_t width = texture != nullptr ? texture->getTextureWidth() : 0;
+        const int32_t height = texture != nullptr ? texture->getTextureHeight() : 0;
+        const uint64_t bytes = uint64_t(uint32_t(width)) * uint32_t(height) * 4;
+        total += bytes;
+        const auto* counted = dynamic_cast<const cResource*>(resource);
+        trace("%s [%dx%d] %dkb using=%d", name.c_str(), width, height, int(bytes / 1024),
+              counted != nullptr ? int(counted->getRefCount()) : 0);
+    }
+    trace("--------- %dKb ---- %d Mb ------------------", int(total / 1024), int(total / 1048576));
 }
 
 const SubTextureInfo& cResourceManager::getAtlasTextureInfo(const std::string& name)

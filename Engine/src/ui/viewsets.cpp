@@ -100,6 +100,17 @@ void joinTransitions(cView* view) { transitions().insert(view); }
 void leaveTransitions(cView* view) { transitions().erase(view); }
 bool isViewInTransition(const cView* view) { return transitions().count(const_cast<cView*>(view)) != 0; }
 
+cViewSetSizes getViewSetSizes()
+{
+    cViewSetSizes sizes;
+    sizes.enabled = enabledViews().live.size();
+    sizes.absolute = absoluteViews().live.size();
+    sizes.enabledRemovals = enabledViews().removing.size();
+    sizes.absoluteRemovals = absoluteViews().removing.size();
+    sizes.transitions = transitions().size();
+    return sizes;
+}
+
 void stepViews()
 {
     std::set<cView*>& fading = transitions();

@@ -2,9 +2,6 @@
 
 namespace Engine {
 
-void trace(const char*, ...) {}
-void traceDump(const char*, ...) {}
-
 std::string& getPlatformString()
 {
     static std::string text;

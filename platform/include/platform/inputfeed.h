@@ -46,6 +46,14 @@ void feedJoystickButton(uint32_t button, bool pressed);
  */
 uint32_t keyCodeFromScancode(uint32_t scancode);
 
+/**
+ * Puts a pointer at a client-area position in place of the system's pointer,
+ * for every window and for none (false gives the system's pointer back).
+ */
+void attachTestPointer(bool attached);
+/** Moves the test pointer to (x, y) of the client area. */
+void feedPointerPosition(int32_t x, int32_t y);
+
 /** Hundredths of a degree clockwise from up for HatDirection bits, or 0xFFFFFFFF when centred. */
 uint32_t hatAngle(uint32_t directions);
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "glwindow.h"
+#include "platform/gpu.h"
 
 namespace Platform::gpu {
 
@@ -216,7 +217,7 @@ void cGlDevice::checkContext()
     glGetIntegerv(GL_STENCIL_BITS, &stencil);
     glGetIntegerv(GL_DEPTH_BITS, &depth);
     if (stencil < 8)
-        fail("the framebuffer has no 8-bit stencil buffer");
+        throw NoStencilBuffer("GPU device: the framebuffer has no 8-bit stencil buffer");
     if (depth < 16)
         fail("the framebuffer has no depth buffer of at least 16 bits");
     m_gl.activeTexture = loadFunction<GlFunctions::EnumFn>("glActiveTexture");

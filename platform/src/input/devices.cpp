@@ -33,6 +33,9 @@ struct InputCore {
     bool focused = false;
     bool swapped = false;
     bool testJoystick = false;
+    bool testPointer = false;
+    int32_t pointerX = 0;
+    int32_t pointerY = 0;
     bool sourceRunning = false;
     uint8_t keys[256] = {};
     uint8_t mouseButtons[kMouseButtonCount] = {};
@@ -331,6 +334,24 @@ void feedMouseWheel(int32_t notches)
 void feedMouseButtonsSwapped(bool swapped) { core().swapped = swapped; }
 
 void attachTestJoystick(bool attached) { core().testJoystick = attached; }
+
+void attachTestPointer(bool attached) { core().testPointer = attached; }
+
+void feedPointerPosition(int32_t x, int32_t y)
+{
+    core().pointerX = x;
+    core().pointerY = y;
+}
+
+bool InputSource::testPointerPosition(int& x, int& y)
+{
+    const InputCore& state = core();
+    if (!state.testPointer)
+        return false;
+    x = state.pointerX;
+    y = state.pointerY;
+    return true;
+}
 
 void feedJoystickAxis(uint32_t axis, int32_t position)
 {

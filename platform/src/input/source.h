@@ -14,6 +14,8 @@ void stop();
 /** Opens the first system joystick; false when there is none. */
 bool openJoystick();
 void closeJoystick();
+/** The test pointer's client-area position; false while none is attached. */
+bool testPointerPosition(int& x, int& y);
 /** Captures and hides the pointer (relative motion only) or gives it back. */
 void capturePointer(bool captured);
 

@@ -8,6 +8,7 @@
 
 #include "events.h"
 #include "gpu/glwindow.h"
+#include "input/source.h"
 #include "platform/display.h"
 #include "listener.h"
 
@@ -284,7 +285,7 @@ void getCursorClientPosition(WindowHandle window, int& x, int& y)
 {
     x = 0;
     y = 0;
-    if (!isLive(window))
+    if (InputSource::testPointerPosition(x, y) || !isLive(window))
         return;
     int gx = 0;
     int gy = 0;

@@ -27,7 +27,7 @@ protected:
 TEST_F(ConstantsTest, TypedValuesAreParsed)
 {
     cConstants& c = load(R"(<Time MinFps="30" MaxFps=" 60.5xyz"/>)"
-                         R"(<g i="-12" u="4000000000" b1="1" b0="0" bt="true" w="Wide text" v="1.5,2,0.25" vb="1 2 3"/>)");
+                         R"(<g i="-12" u="4000000000" b1="1" b0="0" b2="2" bt="true" w="Wide text" v="1.5,2,0.25" vb="1 2 3"/>)");
     float f = 0;
     EXPECT_TRUE(c.getFloat("Time", "MinFps", f, 15.0f));
     EXPECT_EQ(f, 30.0f);
@@ -46,6 +46,8 @@ TEST_F(ConstantsTest, TypedValuesAreParsed)
     EXPECT_TRUE(b);
     EXPECT_TRUE(c.getBool("g", "b0", b, true));
     EXPECT_FALSE(b);
+    EXPECT_TRUE(c.getBool("g", "b2", b, false)); // any number but 0 is true
+    EXPECT_TRUE(b);
     b = true;
     EXPECT_TRUE(c.getBool("g", "bt", b, false)); // "true" is no number: the value stays
     EXPECT_TRUE(b);

@@ -27,6 +27,8 @@ void setClock(int hour, int minute, int second)
 }
 
 const std::string kHeader = "07/03/2024 - 09:05:01 --------------------------------------------------------\n";
+// The program's manager stamps with the local time.
+const std::regex kAnyHeader(R"(\d\d/\d\d/\d{4} - \d\d:\d\d:\d\d -{56}\n)");
 
 class LogTest : public ConfigTest {
 protected:
@@ -34,38 +36,41 @@ protected:
     {
         ConfigTest::SetUp();
         setClock(9, 5, 1);
-        m_logs = std::make_unique<cLogManager>(toWString((m_root / "logs").string()), &fixedClock);
         fs::create_directories(m_root / "logs");
     }
-    void TearDown() override
-    {
-        m_logs.reset();
-        ConfigTest::TearDown();
-    }
+    std::wstring path(const std::string& name) const { return toWString((m_root / "logs" / (name + ".log")).string()); }
     std::string file(const std::string& name) { return readBytes(m_root / "logs" / (name + ".log")); }
+
+    // The program's one manager keeps its logs for the whole run: each test uses names of its own.
+    static iLogManager& manager() { return *getLogManager(); }
 
     // The line number is shared by every log of the process: read the first one written.
     static unsigned numberOf(const std::string& line)
     {
         return static_cast<unsigned>(std::stoul(line.substr(line.find(" - ") + 3, 5)));
     }
-
-    std::unique_ptr<cLogManager> m_logs;
 };
+
+TEST_F(LogTest, ManagerExistsFromProgramStart)
+{
+    ASSERT_NE(iLogManager::s_instance, nullptr);
+    EXPECT_EQ(getLogManager(), iLogManager::s_instance);
+    EXPECT_THROW(cLogManager second, const char*);
+    EXPECT_NE(getLogManager(), nullptr);
+}
 
 TEST_F(LogTest, LinesCarryTheTimeAndOneCounterAcrossLogs)
 {
-    iLog* a = m_logs->getLog(L"alpha", true);
-    iLog* b = m_logs->getLog(L"beta", true);
+    cLog a(path("alpha"), true, &fixedClock);
+    cLog b(path("beta"), true, &fixedClock);
     setClock(13, 4, 59);
-    a->printf("value %d and %.2f", 7, 1.5);
-    b->writeLine(L"wide %ls", L"text");
-    a->printf("%s", "third");
+    a.printf("value %d and %.2f", 7, 1.5);
+    b.writeLine(L"wide %ls", L"text");
+    a.printf("%s", "third");
     const std::string alpha = file("alpha");
     const std::string beta = file("beta");
     ASSERT_EQ(alpha.rfind(kHeader, 0), 0u) << alpha;
     ASSERT_EQ(beta.rfind(kHeader, 0), 0u) << beta;
-    const std::regex line(R"(\[13:04:59 - \d{5}\]\t)");
     const std::string first = alpha.substr(kHeader.size());
     const unsigned n = numberOf(first);
     char expectedAlpha[128];
@@ -79,41 +84,50 @@ TEST_F(LogTest, LinesCarryTheTimeAndOneCounterAcrossLogs)
 
 TEST_F(LogTest, SameNameGivesSameLogAndTruncateMattersOnlyAtOpening)
 {
-    writeBytes(m_root / "logs" / "keep.log", "old line\n");
-    writeBytes(m_root / "logs" / "fresh.log", "old line\n");
-    iLog* keep = m_logs->getLog(L"keep", false);
-    EXPECT_EQ(m_logs->getLog(L"keep", true), keep);
-    EXPECT_NE(m_logs->getLog(L"Keep", false), keep); // names are case-sensitive
-    m_logs->getLog(L"fresh", true);
-    EXPECT_EQ(file("keep"), "old line\n" + kHeader);
-    EXPECT_EQ(file("fresh"), kHeader);
+    start();
+    writeUser("keep.log", "old line\n");
+    writeUser("fresh.log", "old line\n");
+    iLog* keep = manager().getLog(L"keep", false);
+    EXPECT_EQ(manager().getLog(L"keep", true), keep);
+    EXPECT_NE(manager().getLog(L"Keep", false), keep); // names are case-sensitive
+    manager().getLog(L"fresh", true);
+    keep->printf("hello");
+    const std::string kept = readBytes(userPath("keep.log"));
+    ASSERT_EQ(kept.rfind("old line\n", 0), 0u) << kept;
+    std::smatch header;
+    const std::string rest = kept.substr(9);
+    ASSERT_TRUE(std::regex_search(rest, header, kAnyHeader, std::regex_constants::match_continuous)) << kept;
+    EXPECT_NE(rest.find("]\thello\n"), std::string::npos);
+    EXPECT_TRUE(std::regex_match(readBytes(userPath("fresh.log")), kAnyHeader));
 }
 
 TEST_F(LogTest, UnopenableLogThrowsAndIsTriedAgain)
 {
-    m_logs.reset();
-    cLogManager missing(toWString((m_root / "no" / "such").string()), &fixedClock);
+    // Without a per-user folder there is nowhere to write.
     try {
-        missing.getLog(L"x", true);
+        manager().getLog(L"retry", true);
         FAIL() << "no exception";
     } catch (const cString<std::wstring>& text) {
         EXPECT_EQ(text.rfind(L"Unable to open [", 0), 0u);
-        EXPECT_NE(text.find(L"x.log] log file."), std::wstring::npos);
+        EXPECT_NE(text.find(L"retry.log] log file."), std::wstring::npos);
     }
-    fs::create_directories(m_root / "no" / "such");
-    EXPECT_NE(missing.getLog(L"x", true), nullptr);
+    start();
+    EXPECT_NE(manager().getLog(L"retry", true), nullptr);
+    EXPECT_TRUE(fs::exists(userPath("retry.log")));
 }
 
-TEST_F(LogTest, DefaultFolderIsThePerUserFolder)
+TEST_F(LogTest, UnopenableFileThrows)
 {
-    m_logs.reset();
-    start();
-    cLogManager logs({}, &fixedClock);
-    EXPECT_EQ(getLogManager(), &logs);
-    logs.getLog(L"engine", true)->printf("hello");
-    const std::string text = readBytes(userPath("engine.log"));
-    EXPECT_EQ(text.rfind(kHeader, 0), 0u);
-    EXPECT_NE(text.find("]\thello\n"), std::string::npos);
+    EXPECT_THROW(cLog(path("no/such/x"), true, &fixedClock), cString<std::wstring>);
+}
+
+TEST(Diagnostics, TraceAndDumpWriteOneLineEachToStderr)
+{
+    ::testing::internal::CaptureStderr();
+    trace("Screen size %d x %d", 800, 600);
+    traceDump("Emitters=%d ExtEmitters=%d\n", 3, 4);
+    trace("%s", "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Screen size 800 x 600\nEmitters=3 ExtEmitters=4\n\n");
 }
 
 } // namespace

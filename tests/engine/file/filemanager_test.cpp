@@ -5,8 +5,10 @@
 
 #include "cryptfile.h"
 #include "file/cfilemanager.h"
+#include "file/filenames.h"
 #include "file/profiler.h"
 #include "file_test_support.h"
+#include "resource/resourcemanager.h"
 #include "textconv.h"
 #include "trace.h"
 
@@ -280,6 +282,15 @@ TEST_F(FileManagerTest, PerUserFolderComesFromTheConstants)
 
     fs::remove(m_data / "sys/constants.xml");
     EXPECT_THROW(start(), const char*);
+    // A missing data folder is no constants problem: it is named with its path.
+    fs::rename(m_data, m_tmp.path() / "elsewhere");
+    try {
+        start();
+        ADD_FAILURE() << "started without a data folder";
+    } catch (const cString<std::string>& error) {
+        EXPECT_EQ(error, "The data folder \"" + m_data.string() + "/\" was not found.");
+    }
+    fs::rename(m_tmp.path() / "elsewhere", m_data);
     writePack(m_data / "sys.pack", {{"sys/constants.xml", R"(<c><game app_directory="Packed"/></c>)"}});
     start();
     EXPECT_EQ(toString(m_fm->getUserDir()), (m_xdg / "Packed/").string());
@@ -287,4 +298,26 @@ TEST_F(FileManagerTest, PerUserFolderComesFromTheConstants)
     writeConstants(R"(<c><game app_directory="../escape"/></c>)");
     fs::remove(m_data / "sys.pack");
     EXPECT_THROW(start(), cString<std::string>);
+}
+
+TEST_F(FileManagerTest, MovedFileIsIndexedAndItsCachedDocumentForgotten)
+{
+    start();
+    Engine::cResourceManager resources;
+    const std::string from = m_tmp.str("from.xml");
+    const std::string to = m_tmp.str("Moved.xml");
+    writeBytes(from, "<new/>");
+    writeBytes(to, "<old/>");
+    const std::string key = Engine::lowerAscii(to);
+    resources.getXML(to);
+    Engine::iResource* old = resources.findResource(key);
+    ASSERT_NE(old, nullptr);
+
+    m_fm->moveFileA(from, to);
+    EXPECT_EQ(readBytes(to), "<new/>");
+    EXPECT_FALSE(fs::exists(from));
+    EXPECT_TRUE(m_fm->isUserFile(key));
+    // The next request reads the file again; the forgotten object is the caller's.
+    EXPECT_EQ(resources.findResource(key), nullptr);
+    delete old;
 }

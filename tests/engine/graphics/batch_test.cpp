@@ -440,3 +440,47 @@ TEST_F(BatchTest, DeviceStatesAreRestoredAfterTheBatch)
 }
 
 } // namespace
+
+namespace {
+
+// The stencil pass of a mesh covers what the mesh covers: its culling and depth
+// states apply, its lighting and material do not.
+TEST_F(BatchTest, MeshStencilPassKeepsCullAndDepthButNotLightOrMaterial)
+{
+    remake([&] {
+        constants.values["lightConfig/count"] = "1";
+        constants.values["lights0/count"] = "1";
+    });
+    auto mesh = loadMesh(quadMesh(Engine::kMeshPositionNormalTexture));
+    Engine::cMeshInstance instance;
+    instance.mesh = mesh.get();
+    instance.lit = true;
+    instance.material.power = 3.0f;
+
+    g->restoreDevice();
+    g->addMesh(&instance, Engine::kFlagStencilWrite);
+    host.device->clearCalls();
+    g->render();
+    ASSERT_EQ(draws().size(), 2u); // the stencil pass, then the mesh itself
+
+    std::vector<std::string> beforeFirstDraw;
+    for (const auto& call : host.device->calls()) {
+        if (call.kind == CallKind::Draw)
+            break;
+        beforeFirstDraw.push_back(call.text);
+    }
+    const auto has = [&](const std::string& text) {
+        return std::find(beforeFirstDraw.begin(), beforeFirstDraw.end(), text) != beforeFirstDraw.end();
+    };
+    EXPECT_TRUE(has("renderState CullMode " + std::to_string(gpu::value(gpu::Cull::CounterClockwise))));
+    EXPECT_TRUE(has("renderState ZEnable 1"));
+    EXPECT_TRUE(has("renderState ZWriteEnable 1"));
+    EXPECT_TRUE(has("renderState ZFunc " + std::to_string(gpu::value(gpu::Compare::Greater))));
+    EXPECT_FALSE(has("renderState Lighting 1"));
+    EXPECT_FALSE(has("material"));
+    // The mesh's own draw then lights it with its material.
+    EXPECT_NE(calls(CallKind::Material), std::vector<std::string>{});
+    EXPECT_NE(calls(CallKind::LightEnable), std::vector<std::string>{});
+}
+
+} // namespace

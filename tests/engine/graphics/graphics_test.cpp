@@ -11,6 +11,7 @@
 #include "engine/graphics/imagefixtures.h"
 #include "file/profiler.h"
 #include "graphics_fakes.h"
+#include "platform/gpu.h"
 #include "trace.h"
 
 namespace {
@@ -258,6 +259,18 @@ TEST_F(GraphicsTest, DeviceFailureStopsStartUpWithTheReason)
     }
     EXPECT_EQ(Engine::iGraphics::s_instance, nullptr);
     EXPECT_EQ(Engine::iGraphResourceCreator::s_instance, nullptr);
+
+    // Without a stencil buffer the renderer's own message leads, the reason after it.
+    host.failDevice = false;
+    host.makeDevice = [](const Platform::gpu::PresentParameters&) -> std::unique_ptr<Platform::gpu::iDevice> {
+        throw Platform::gpu::NoStencilBuffer("GPU device: the framebuffer has no 8-bit stencil buffer");
+    };
+    try {
+        make();
+        FAIL() << "no exception";
+    } catch (const Engine::cString<std::string>& text) {
+        EXPECT_EQ(text, "Default video card dosn't support stensil buffer. GPU device: the framebuffer has no 8-bit stencil buffer");
+    }
 }
 
 TEST_F(GraphicsTest, DestructionWritesTheVideoSettingsAndClearsBothInstances)

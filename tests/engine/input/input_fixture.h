@@ -39,6 +39,7 @@ protected:
     {
         input.reset();
         Platform::attachTestJoystick(false);
+        Platform::attachTestPointer(false);
         Platform::feedInputFocus(false);
     }
 

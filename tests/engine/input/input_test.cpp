@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/graphics_fakes.h"
+#include "graphics/cgraphics.h"
 #include "input_fixture.h"
 #include "vector2.h"
 
@@ -316,6 +318,33 @@ TEST_F(InputTest, TouchPositionOnlyForTheFirstPointerWhileTheLeftButtonIsDown)
     EXPECT_TRUE(input->getTouchPosition(0, &out));
     input->clearLeftButtonDown();
     EXPECT_FALSE(input->getTouchPosition(0, nullptr));
+}
+
+// In full screen the virtual screen keeps the configured height and takes the
+// display's aspect: client pixels divided by the scale, not the 4:3 fit.
+TEST_F(InputTest, TouchPositionInFullScreenIsClientPixelsOverTheScale)
+{
+    graphicstest::cHostState host;
+    graphicstest::cFakeSettings settings;
+    settings.values["graphics/fullscreen"] = "1";
+    Engine::cGraphics graphics(std::make_unique<graphicstest::cFakeHost>(host));
+    ASSERT_FLOAT_EQ(graphics.getScale(), 1.8f);
+    ASSERT_EQ(graphics.getWidth(), 1066);
+
+    Platform::attachTestPointer(true);
+    Platform::feedMouseButton(0, true);
+    poll();
+    const struct {
+        int32_t x, y;
+        float vx, vy;
+    } cases[] = {{240, 0, 133, 0}, {1919, 1079, 1066, 599}, {0, 0, 0, 0}};
+    for (const auto& c : cases) {
+        Platform::feedPointerPosition(c.x, c.y);
+        Engine::cVector2 out;
+        ASSERT_TRUE(input->getTouchPosition(0, &out));
+        EXPECT_EQ(out.x, c.vx) << c.x;
+        EXPECT_EQ(out.y, c.vy) << c.y;
+    }
 }
 
 TEST_F(InputTest, SecondServiceIsRefused)

@@ -143,6 +143,15 @@ TEST_F(LogicTest, EachSlotHoldsOneHandler)
     EXPECT_EQ(g_calls.views, 1); // the view step stops while paused
 }
 
+TEST_F(LogicTest, ExtraHookRunsOnlyWhenSet)
+{
+    logic.runHandler13();
+    logic.setHandler13([] { ++g_calls.views; });
+    logic.runHandler13();
+    logic.runHandler13();
+    EXPECT_EQ(g_calls.views, 2);
+}
+
 TEST_F(LogicTest, WithoutRenderHandlerTheFrameOnlyTakesTheRenderFlag)
 {
     logic.setRenderHandler(nullptr);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/xml/memfiles.h"
+#include "file/profiler.h"
 #include "resource/resourcemanager.h"
 #include "xmldocument.h"
 
@@ -185,6 +186,7 @@ TEST_F(Resources, AtlasesAndSubTextures)
     ASSERT_NE(atlas, nullptr);
     EXPECT_EQ(atlas->getName(), "atlas/ui1.png");
     EXPECT_TRUE(m_manager->isFromAtlas(real(atlas)));
+    EXPECT_EQ(m_manager->getDeviceResourceCount(), 1u); // device unloading and reloading reach the atlas
     EXPECT_FALSE(m_manager->isFromAtlas(nullptr));
     m_manager->releaseResource("ui/icon.png");
     EXPECT_EQ(atlas->getRefCount(), 1);
@@ -226,4 +228,39 @@ TEST_F(Resources, ResourceLogRoundTrip)
     EXPECT_EQ(names, (std::set<std::string>{"a&b.png", "data.xml", "dir/t.png"}));
     EXPECT_FALSE(held("a&b.png")->isUsed());
     EXPECT_TRUE(held("data.xml")->isUsed());
+}
+
+TEST_F(Resources, XmlLoadsAreCountedWithTheLatestDuration)
+{
+    m_files->add("a.xml", "<a/>");
+    m_files->add("b.xml", "<b/>");
+    start();
+    Engine::resetFileProfiler();
+    // Far above what one load in memory takes: a sum would keep it.
+    Engine::g_fileProfiler.xmlTime = 100000;
+    m_manager->getXML("a.xml");
+    EXPECT_EQ(Engine::g_fileProfiler.xmlCount, 1u);
+    EXPECT_LT(Engine::g_fileProfiler.xmlTime, 100000u);
+    m_manager->getXML("A.XML"); // held already: no load
+    EXPECT_EQ(Engine::g_fileProfiler.xmlCount, 1u);
+    m_manager->getXML("b.xml");
+    EXPECT_EQ(Engine::g_fileProfiler.xmlCount, 2u);
+}
+
+TEST_F(Resources, ReportsListEveryLine)
+{
+    start();
+    m_manager->getTexture("t.png");
+    m_manager->getXML("x.xml");
+    ::testing::internal::CaptureStderr();
+    Engine::printProfilerReport();
+    m_manager->reportLoadedTextures();
+    const std::string text = ::testing::internal::GetCapturedStderr();
+    for (const char* line : {"Profiler info:\n", "\nOpen - T: ", "\nRead - T: ", "\nXML - T: ", "\ngetResource - T: ",
+                             "\nnew FileManager - T: ", "\nload MainMenu - T: ", "\nload Map - T: ",
+                             "\nload GameLevel - T: ", "\nResource - r: 2, rn: 2, gr: 1\n",
+                             "\nUI - e: 0, ae: 0, d: 0, ad: 0, t: 0\n", "\nSizeof views: 0\n",
+                             "\n-----------------Loaded textures: ----------------\nt.png [0x0] 0kb using=1\n"
+                             "--------- 0Kb ---- 0 Mb ------------------\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 }

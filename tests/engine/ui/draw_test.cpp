@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -5,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "graphics.h"
+#include "input/cinput.h"
 #include "logic/framedriver.h"
+#include "platform/inputfeed.h"
+#include "startparams.h"
 #include "ui/control.h"
 #include "ui/fakes.h"
 #include "xmldocument.h"
@@ -38,7 +42,13 @@ public:
     bool isWindowUpdateRequested() const override { return false; }
     uint32_t getSpriteCapacity() const override { return 1024; }
     void reserveSprites(uint32_t) override {}
-    void saveScreenshot(const std::wstring&, Engine::cRect) override {}
+    void saveScreenshot(const std::wstring& name, Engine::cRect r) override
+    {
+        char text[128];
+        std::snprintf(text, sizeof text, "screenshot %ls %g %g %g %g empty %d", name.c_str(), double(r.left), double(r.top),
+                      double(r.right), double(r.bottom), int(r.empty));
+        calls.push_back(text);
+    }
     void addDebugText(const std::wstring&) override {}
     void getWindowRect(float[4]) const override {}
     void setWireframe(bool) override {}
@@ -86,6 +96,29 @@ TEST(ControlDrawing, FrameWithoutRenderHandlerDrawsShownControlsInDepthOrder)
     logic.update();
     EXPECT_EQ(graphics.calls, (std::vector<std::string>{"present"}));
     uitest::freeAll({root});
+}
+
+TEST(FrameDriverKeys, PrintScreenReleaseAsksForAScreenshotAndAltOnlyIsTaken)
+{
+    uitest::cFakeTime time;
+    cRecordingGraphics graphics;
+    EngineStartParams params{"", nullptr, nullptr, nullptr, nullptr, nullptr};
+    Platform::feedInputFocus(true);
+    {
+        Engine::cInput input(params);
+        ASSERT_TRUE(input.acquireDevices());
+        Engine::cLogic logic;
+        logic.setRenderHandler([] {});
+        constexpr uint32_t kPrintScreen = 0xB7, kLeftAlt = 0x38, kRightAlt = 0xB8;
+        for (uint32_t key : {kLeftAlt, kRightAlt, kPrintScreen}) {
+            Platform::feedKey(key, true);
+            Platform::feedKey(key, false);
+        }
+        graphics.calls.clear();
+        logic.update();
+        EXPECT_EQ(graphics.calls, (std::vector<std::string>{"screenshot screenshot.jpg 0 0 0 0 empty 0", "present"}));
+    }
+    Platform::feedInputFocus(false);
 }
 
 } // namespace
