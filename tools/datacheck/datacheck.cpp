@@ -12,6 +12,7 @@
 #include "config/cstringmanager.h"
 #include "effectcheck.h"
 #include "file/cfilemanager.h"
+#include "gamecheck.h"
 #include "image.h"
 #include "narrowstring.h"
 #include "pfxparticles/PfxInterfaces.h"
@@ -152,6 +153,15 @@ public:
         }
     }
 
+    // A data set with game files must hold the whole game: its rules run then.
+    void checkGame()
+    {
+        std::vector<std::string> game;
+        m_services.files->listIndexed("game/", game, true);
+        if (!game.empty())
+            guarded("game/", [&] { checkGameRules(*m_services.files, m_report.problems); });
+    }
+
     // The configuration services read their files at construction, as at start-up.
     void checkServices()
     {
@@ -279,6 +289,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkConstants();
     checker.checkAtlases();
     checker.checkServices();
+    checker.checkGame();
     return report;
 }
 
