@@ -276,31 +276,33 @@ void cGameRules::checkWorlds(const std::vector<long long>& worlds)
         problem(kWorlds, "cell", "cell_size must be above 0");
     m_frame.cellSize = double(cellSize);
 
-    const Engine::iXML* entries = childOf(root, "worlds");
-    const std::vector<cChild> children = childrenOf(entries, "worlds");
+    const std::vector<cChild> entries = childrenOf(childOf(root, "worlds"), "worlds");
     for (long long world : worlds) {
-        const cChild* entry = nullptr;
-        int count = 0;
-        for (const cChild& child : children) {
+        std::vector<const cChild*> found;
+        for (const cChild& entry : entries) {
             long long number = 0;
-            if (readInteger(attributeOf(child.node, L"world_number"), number) && number == world && count++ == 0)
-                entry = &child;
+            if (readInteger(attributeOf(entry.node, L"world_number"), number) && number == world)
+                found.push_back(&entry);
         }
-        if (count != 1) {
+        if (found.size() != 1)
             problem(kWorlds, "worlds",
-                    count == 0 ? "no entry for configured world " + std::to_string(world)
-                               : std::to_string(count) + " entries for world " + std::to_string(world));
-            if (entry == nullptr)
-                continue;
-        }
-        const std::string units = attributeOf(entry->node, L"units_path");
-        const std::string level = attributeOf(entry->node, L"path");
-        std::set<std::string> unitNames;
-        if (checkFileName(kWorlds, entry->path, "units file", units))
-            unitNames = checkUnits(units);
-        if (checkFileName(kWorlds, entry->path, "level file", level))
-            checkLevel(world, level, unitNames);
+                    found.empty() ? "no entry for configured world " + std::to_string(world)
+                                  : std::to_string(found.size()) + " entries for world " + std::to_string(world));
+        if (!found.empty())
+            checkWorldEntry(world, *found.front());
     }
+}
+
+// The game takes a world's first entry: its units and its level.
+void cGameRules::checkWorldEntry(long long world, const cChild& entry)
+{
+    const std::string units = attributeOf(entry.node, L"units_path");
+    const std::string level = attributeOf(entry.node, L"path");
+    std::set<std::string> unitNames;
+    if (checkFileName(kWorlds, entry.path, "units file", units))
+        unitNames = checkUnits(units);
+    if (checkFileName(kWorlds, entry.path, "level file", level))
+        checkLevel(world, level, unitNames);
 }
 
 std::set<std::string> cGameRules::checkUnits(const std::string& file)

@@ -71,6 +71,7 @@ private:
     void checkScoreRanges();
     std::vector<long long> configuredWorlds();
     void checkWorlds(const std::vector<long long>& worlds);
+    void checkWorldEntry(long long world, const cChild& entry);
     std::set<std::string> checkUnits(const std::string& file);
     void checkCannons(const std::string& file, const Engine::iXML* unit, const std::string& path);
     bool isBullet(const std::string& name);

@@ -104,7 +104,7 @@ def rock(seed, snow=False):
 
 def crates(snow=False):
     def items(t):
-        out = [(t.box(3, 3, 15, 11, 1), solid("#000000", 0.25))]
+        out = [(t.box(x + 2, y + 2, 7, 6, 1), solid("#000000", 0.25)) for x, y in ((-7, -4), (7, -4), (0, 7))]
         for x, y in ((-7, -4), (7, -4), (0, 7)):
             out.append((t.box(x, y, 7, 6, 1), shaded("#8a6a44", 0.45, 0.4)))
             out.append((t.box(x, y, 5, 0.6), solid("#5a4128", 0.8)))
@@ -148,7 +148,7 @@ def base(world, ruined):
     rng = Random(40 + world)
 
     def items(t):
-        out = [(t.box(5, 6, 52, 44, 10), solid("#000000", 0.25))]
+        out = [(t.ellipse(4, 5, 54, 46), solid("#000000", 0.25))]
         bag = "#b49e6d" if not snow else "#c9c3b0"
         for k in range(26):
             a = k * 2 * math.pi / 26

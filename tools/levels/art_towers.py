@@ -257,9 +257,15 @@ def platform_canvas(name):
     return render(size[0], size[1], hot, draw)
 
 
+# The hand guns read better a little larger than their platforms' scale.
+GUN_SCALE = {"rifle_nest": 1.25, "twin_mg_nest": 1.2, "sniper_post": 1.15, "mortar_pit": 1.2, "flame_tower": 1.2}
+
+
 def gun_canvas(name):
     size, hot, draw = GUNS[name]
-    return render(size[0], size[1], hot, draw)
+    k = GUN_SCALE.get(name, 1.0)
+    return render(int(math.ceil(size[0] * k)), int(math.ceil(size[1] * k)), (hot[0] * k, hot[1] * k), draw,
+                  scale=k)
 
 
 def flag_frames():

@@ -151,7 +151,8 @@ def paint(scene, style, seed):
     small = ValueNoise(w, h, 17, seed + 3)
     patches = ValueNoise(w, h, 120, seed + 4)
     edge = ValueNoise(w, h, 14, seed + 5)
-    grain = grain_table(128, seed + 6)
+    # A light grain: it lifts the flat areas, and more of it only costs bytes.
+    grain = [v * 0.5 for v in grain_table(128, seed + 6)]
 
     craters = [(x, y, r, r * r) for x, y, r in scene.craters]
     spots = [(x, y, r * r) for x, y, r in scene.shade_spots]
