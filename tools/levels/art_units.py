@@ -274,7 +274,7 @@ def bomb_bay(s):
 
 # ---------------------------------------------------------------- the roster
 
-# Per unit: sprite name -> (function, frames); the sheet gets one strip each.
+# Every sprite of an army: name -> its frames; the sheet gets one strip each.
 def sprites(s):
     out = {
         "rifleman": [rifleman(s, f) for f in range(4)],

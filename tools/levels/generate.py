@@ -25,13 +25,11 @@ sys.path.insert(0, os.path.join(HERE, "..", "images"))
 import art_misc  # noqa: E402
 import art_towers  # noqa: E402
 import art_units  # noqa: E402
-import campaign  # noqa: E402
 import geometry  # noqa: E402
 import layout  # noqa: E402
-import terrain  # noqa: E402
 from pngio import write_png_indexed  # noqa: E402
 from sheet import Sheet  # noqa: E402
-from xmlout import Element, document  # noqa: E402
+from xmlout import document  # noqa: E402
 
 REPOSITORY_DATA = os.path.normpath(os.path.join(HERE, "..", "..", "data"))
 

@@ -180,53 +180,18 @@ def paint(scene, style, seed):
 
             rd = river.d[i]
             if rd < half_river + 16:
-                rw = half_river + jag * 0.8
-                if rd < rw:
-                    material, shade = water(s, x, y, rd / rw, n_small[x], n_mid[x], g, frozen)
-                elif rd < rw + 6:
-                    material, shade = s.sand, 0.55 + 0.2 * (n_small[x] - 0.5) + 0.04 * g
-                elif rd < rw + 10 + jag:
-                    material, shade = s.wet, 0.45 + 0.2 * (n_small[x] - 0.5) + 0.05 * g
-
+                material, shade = banks(s, x, y, rd, half_river + jag * 0.8, jag, n_small[x], n_mid[x], g,
+                                        frozen, material, shade)
             td = trails.d[i]
             if td < 12:
-                tw = 8.0 + jag * 0.6
-                if td < tw:
-                    material = s.trail
-                    shade = 0.5 + 0.18 * (n_small[x] - 0.5) + 0.06 * g - 0.12 * smoothstep(tw - 3, tw, td)
-
+                material, shade = trail(s, td, 8.0 + jag * 0.6, n_small[x], g, material, shade)
             d = roads.d[i]
             if d < 30:
-                hw = 21.0 + jag
-                if d < hw:
-                    material = s.road
-                    shade = 0.55 + 0.2 * (n_mid[x] - 0.5) + 0.12 * (n_small[x] - 0.5) + 0.05 * g
-                    shade -= 0.16 * smoothstep(hw - 4.0, hw, d)
-                    rut = abs(d - 8.5)
-                    if rut < 2.3 + 0.6 * (n_small[x] - 0.5):
-                        material, shade = s.rut, 0.5 + 0.15 * (n_small[x] - 0.5) + 0.05 * g
-                elif d < hw + 4.5:
-                    material = s.shoulder
-                    shade = 0.5 + 0.2 * (n_small[x] - 0.5) + 0.05 * g
-
-            for cx, cy, r, r2 in near_craters:
-                dd = (x - cx) * (x - cx) + (y - cy) * (y - cy)
-                if dd < r2:
-                    t = math.sqrt(dd) / r
-                    if t < 0.62:
-                        material = s.crater
-                        shade = 0.22 + 0.45 * t + 0.05 * g
-                    elif t < 0.92 or n_edge[x] > 0.5:
-                        material = s.crater
-                        shade = 0.72 - 0.5 * (t - 0.62) + 0.05 * g
-            for px, py, half in scene.pads:
-                ax, ay = abs(x + 0.5 - px), abs(y + 0.5 - py)
-                if ax < half and ay < half:
-                    material = s.concrete
-                    border = min(half - ax, half - ay)
-                    shade = 0.62 + 0.05 * g - (0.25 if border < 3 else 0.0) + (0.1 if border < 6 and border >= 3 else 0.0)
-                    if abs(ax - ay) < 1.0 and border > 6:
-                        shade -= 0.1
+                material, shade = road(s, d, 21.0 + jag, n_mid[x], n_small[x], g, material, shade)
+            for crater in near_craters:
+                material, shade = crater_mark(s, x, y, crater, n_edge[x], g, material, shade)
+            for pad in scene.pads:
+                material, shade = pad_mark(s, x, y, pad, g, material, shade)
 
             q = int(shade * (SHADES - 1) + bayer[x & 3])
             if q < 0:
@@ -235,6 +200,67 @@ def paint(scene, style, seed):
                 q = SHADES - 1
             out[i] = material * SHADES + q
     return palette(style.materials), out
+
+
+def banks(s, x, y, rd, rw, jag, ns, nm, g, frozen, material, shade):
+    """The river by its distance rd from the mid-stream line: water, sand, wet grass."""
+    if rd < rw:
+        return water(s, x, y, rd / rw, ns, nm, g, frozen)
+    if rd < rw + 6:
+        return s.sand, 0.55 + 0.2 * (ns - 0.5) + 0.04 * g
+    if rd < rw + 10 + jag:
+        return s.wet, 0.45 + 0.2 * (ns - 0.5) + 0.05 * g
+    return material, shade
+
+
+def trail(s, td, tw, ns, g, material, shade):
+    """A footpath of half width tw, darker at its edges."""
+    if td < tw:
+        return s.trail, 0.5 + 0.18 * (ns - 0.5) + 0.06 * g - 0.12 * smoothstep(tw - 3, tw, td)
+    return material, shade
+
+
+def road(s, d, hw, nm, ns, g, material, shade):
+    """A road of half width hw: worn surface, two wheel ruts, a soft shoulder."""
+    if d < hw:
+        if abs(d - 8.5) < 2.3 + 0.6 * (ns - 0.5):
+            return s.rut, 0.5 + 0.15 * (ns - 0.5) + 0.05 * g
+        surface = 0.55 + 0.2 * (nm - 0.5) + 0.12 * (ns - 0.5) + 0.05 * g
+        return s.road, surface - 0.16 * smoothstep(hw - 4.0, hw, d)
+    if d < hw + 4.5:
+        return s.shoulder, 0.5 + 0.2 * (ns - 0.5) + 0.05 * g
+    return material, shade
+
+
+def crater_mark(s, x, y, crater, n_edge, g, material, shade):
+    """A shell hole: a dark pit inside a lighter rim of thrown-up earth."""
+    cx, cy, r, r2 = crater
+    dd = (x - cx) * (x - cx) + (y - cy) * (y - cy)
+    if dd >= r2:
+        return material, shade
+    t = math.sqrt(dd) / r
+    if t < 0.62:
+        return s.crater, 0.22 + 0.45 * t + 0.05 * g
+    if t < 0.92 or n_edge > 0.5:
+        return s.crater, 0.72 - 0.5 * (t - 0.62) + 0.05 * g
+    return material, shade
+
+
+def pad_mark(s, x, y, pad, g, material, shade):
+    """A concrete tower pad with a bevelled border and a cross on it."""
+    px, py, half = pad
+    ax, ay = abs(x + 0.5 - px), abs(y + 0.5 - py)
+    if ax >= half or ay >= half:
+        return material, shade
+    border = min(half - ax, half - ay)
+    shade = 0.62 + 0.05 * g
+    if border < 3:
+        shade -= 0.25
+    elif border < 6:
+        shade += 0.1
+    elif abs(ax - ay) < 1.0:
+        shade -= 0.1
+    return s.concrete, shade
 
 
 def ground(s, x, y, nl, nm, ns, np_, g, frozen):
