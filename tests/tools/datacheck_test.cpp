@@ -162,10 +162,6 @@ TEST(DataCheck, AFolderWithoutConstantsCannotBeIndexed)
     EXPECT_EQ(report.problems[0], "sys/constants.xml: app_directory not defined.");
 }
 
-} // namespace
-
-namespace {
-
 // The game rules over copies of the repository's own data/, each with one fault.
 
 class GameDataCopy {
@@ -189,29 +185,30 @@ private:
     DataFolder m_folder;
 };
 
-// Erases the first line holding `what` after the `skip`-th line holding `after` ("" for none).
-void eraseLine(std::string& text, const std::string& what, const std::string& after = "", int skip = 1)
+// Where the n-th (from 1) occurrence of `what` starts; npos when there are fewer.
+size_t findNth(const std::string& text, const std::string& what, int n)
 {
-    size_t at = 0;
-    for (int i = 0; i < skip && !after.empty(); ++i) {
-        at = text.find(after, at);
-        ASSERT_NE(at, std::string::npos) << after;
-        at += after.size();
-    }
-    at = text.find(what, at);
+    size_t at = std::string::npos;
+    for (int i = 0; i < n; ++i)
+        if ((at = text.find(what, at + 1)) == std::string::npos)
+            break;
+    return at;
+}
+
+// Erases the first line holding `what`.
+void eraseLine(std::string& text, const std::string& what)
+{
+    const size_t at = text.find(what);
     ASSERT_NE(at, std::string::npos) << what;
     const size_t start = text.rfind('\n', at) + 1;
     text.erase(start, text.find('\n', at) + 1 - start);
 }
 
-// Keeps the first `keep` points of the `skip`-th path opening with `open`.
-void keepPoints(std::string& text, const std::string& open, int skip, int keep)
+// Keeps the first `keep` points of the n-th path opening with `open`.
+void keepPoints(std::string& text, const std::string& open, int n, int keep)
 {
-    size_t at = std::string::npos;
-    for (int i = 0; i < skip; ++i) {
-        at = text.find(open, at + 1);
-        ASSERT_NE(at, std::string::npos) << open;
-    }
+    const size_t at = findNth(text, open, n);
+    ASSERT_NE(at, std::string::npos) << open;
     const size_t end = text.find("</path>", at);
     std::istringstream lines(text.substr(at, end - at));
     std::string kept, line;
@@ -221,17 +218,14 @@ void keepPoints(std::string& text, const std::string& open, int skip, int keep)
     text.replace(at, end - at, kept);
 }
 
-// Erases the element that opens with the `skip`-th `open` up to its `close`.
-void eraseElement(std::string& text, const std::string& open, const std::string& close, int skip)
+// Erases the n-th element opening with `open`, up to its `close`, whole lines.
+void eraseElement(std::string& text, const std::string& open, const std::string& close, int n)
 {
-    size_t at = 0;
-    for (int i = 0; i < skip; ++i) {
-        at = text.find(open, i == 0 ? 0 : at + 1);
-        ASSERT_NE(at, std::string::npos) << open;
-    }
-    const size_t start = text.rfind('\n', at) + 1;
+    const size_t at = findNth(text, open, n);
+    ASSERT_NE(at, std::string::npos) << open;
     const size_t end = text.find(close, at);
     ASSERT_NE(end, std::string::npos) << close;
+    const size_t start = text.rfind('\n', at) + 1;
     text.erase(start, text.find('\n', end) + 1 - start);
 }
 
