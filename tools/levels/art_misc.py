@@ -337,7 +337,8 @@ def rank_frames(size):
 
 
 def mission_icon(kind):
-    """Mission buttons: a shield with the world's sign, a star for a final mission."""
+    """Mission buttons: a shield with the world's sign, a star for a final mission.
+    The signs stay faint: the selection writes the mission's number over them."""
     canvas = Canvas(56, 56)
     t = Tf(28, 28)
     shield = [(-20, -22), (20, -22), (20, 2), (0, 24), (-20, 2)]
@@ -345,14 +346,14 @@ def mission_icon(kind):
              (t.poly(shield), shaded({"leaf": "#3f7a34", "flake": "#3a6a9a", "star": "#8a2f2a"}[kind], 0.5, 0.35, 2.5)),
              (t.poly([(x * 0.82, y * 0.82 - 1) for x, y in shield]), solid("#ffffff", 0.12))]
     if kind == "leaf":
-        items += [(t.ellipse(0, -2, 7, 12, 0.6), shaded("#9ccc6a", 0.5, 0.3)),
-                  (t.capsule(-6, 9, 5, -12, 0.9), solid("#2d5a22"))]
+        items += [(t.ellipse(0, -2, 7, 12, 0.6), shaded("#9ccc6a", 0.5, 0.3, alpha=0.4)),
+                  (t.capsule(-6, 9, 5, -12, 0.9), solid("#2d5a22", 0.4))]
     elif kind == "flake":
         for k in range(3):
             a = k * math.pi / 3
             items.append((t.capsule(-12 * math.cos(a), -12 * math.sin(a) - 1, 12 * math.cos(a), 12 * math.sin(a) - 1, 1.6),
-                          solid("#e8f2fa")))
-        items.append((t.circle(0, -1, 3), solid("#e8f2fa")))
+                          solid("#e8f2fa", 0.4)))
+        items.append((t.circle(0, -1, 3), solid("#e8f2fa", 0.4)))
     else:
         pts = []
         for k in range(10):
