@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -147,15 +150,21 @@ TEST(DataCheck, TheGameStateFilesLoadThroughTheGameState)
     folder.write("sys/constants.xml", kConstants);
     folder.write("game/mission_score_ranges.xml", std::string(R"(<r><a value_max="0"/><a value_max="1"/><a value_max="2"/><a value_max="3"/></r>)"));
     folder.write("game/game_configs.xml", std::string("<c><worlds/></c>"));
-    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
-    EXPECT_EQ(blamed(report), (std::vector<std::string>{"game/complexity.xml", "game/complexity.xml",
-                                                        "game/mission_score_ranges.xml", "game/game_configs.xml"}))
-        << ::testing::PrintToString(report.problems);
+    // The layout rules report on these files too; only the game state's own findings count here.
+    const auto gameStateLines = [&] {
+        std::vector<std::string> lines = DataCheck::checkDataSet(folder.base()).problems;
+        std::erase_if(lines, [](const std::string& line) {
+            return line.find("difficulty factors") == std::string::npos && line.find("score ranges") == std::string::npos &&
+                   line.find("world record") == std::string::npos;
+        });
+        return lines;
+    };
+    EXPECT_EQ(gameStateLines().size(), 4u) << ::testing::PrintToString(gameStateLines());
 
     folder.write("game/complexity.xml", std::string(R"(<c><easy factor_health="1"/><hard factor_health="2"/></c>)"));
     folder.write("game/mission_score_ranges.xml", std::string("<r><a/><a/><a/><a/><a/></r>"));
     folder.write("game/game_configs.xml", std::string(R"(<c><worlds><w world_number="0"/></worlds></c>)"));
-    EXPECT_TRUE(DataCheck::checkDataSet(folder.base()).problems.empty());
+    EXPECT_TRUE(gameStateLines().empty()) << ::testing::PrintToString(gameStateLines());
 }
 
 TEST(DataCheck, AppDirectoryIsRequiredEvenWhenTheTitleWouldDo)
@@ -217,7 +226,7 @@ TEST(DataCheck, LevelPathsAreBuiltAndTheirFaultsReported)
     DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
     // The fixture has no difficulty, score or configuration files: only the level lines matter here.
     std::erase_if(report.problems, [](const std::string& line) {
-        return line.starts_with("game/") && !line.starts_with("game/worlds.xml");
+        return !line.starts_with("levels/") && !line.starts_with("game/worlds.xml: level file");
     });
 
     const std::string level = "levels/Level_0.xml: mission 0 (mission_a): ";
@@ -229,6 +238,187 @@ TEST(DataCheck, LevelPathsAreBuiltAndTheirFaultsReported)
                                    level + "bridge 2 (enter 50,500, exit 120,500) lies on no path: both ends must be within 50 units of one",
                                    "game/worlds.xml: level file levels/gone.xml is missing",
                                }));
+}
+
+// The game rules over copies of the repository's own data/, each with one fault.
+
+class GameDataCopy {
+public:
+    GameDataCopy()
+    {
+        const char* root = std::getenv("BRAX_SOURCE_DIR");
+        fs::copy(fs::path(root != nullptr ? root : ".") / "data", fs::path(m_folder.base()) / "data",
+                 fs::copy_options::recursive);
+    }
+    fs::path file(const std::string& name) const { return fs::path(m_folder.base()) / "data" / name; }
+    std::string read(const std::string& name) const
+    {
+        std::ifstream in(file(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void write(const std::string& name, const std::string& text) const { m_folder.write(name, text); }
+    std::string base() const { return m_folder.base(); }
+
+private:
+    DataFolder m_folder;
+};
+
+// Where the n-th (from 1) occurrence of `what` starts; npos when there are fewer.
+size_t findNth(const std::string& text, const std::string& what, int n)
+{
+    size_t at = std::string::npos;
+    for (int i = 0; i < n; ++i)
+        if ((at = text.find(what, at + 1)) == std::string::npos)
+            break;
+    return at;
+}
+
+// Erases the first line holding `what`.
+void eraseLine(std::string& text, const std::string& what)
+{
+    const size_t at = text.find(what);
+    ASSERT_NE(at, std::string::npos) << what;
+    const size_t start = text.rfind('\n', at) + 1;
+    text.erase(start, text.find('\n', at) + 1 - start);
+}
+
+// Keeps the first `keep` points of the n-th path opening with `open`.
+void keepPoints(std::string& text, const std::string& open, int n, int keep)
+{
+    const size_t at = findNth(text, open, n);
+    ASSERT_NE(at, std::string::npos) << open;
+    const size_t end = text.find("</path>", at);
+    std::istringstream lines(text.substr(at, end - at));
+    std::string kept, line;
+    while (std::getline(lines, line))
+        if (line.find("<point ") == std::string::npos || keep-- > 0)
+            kept += line + "\n";
+    text.replace(at, end - at, kept);
+}
+
+// Erases the n-th element opening with `open`, up to its `close`, whole lines.
+void eraseElement(std::string& text, const std::string& open, const std::string& close, int n)
+{
+    const size_t at = findNth(text, open, n);
+    ASSERT_NE(at, std::string::npos) << open;
+    const size_t end = text.find(close, at);
+    ASSERT_NE(end, std::string::npos) << close;
+    const size_t start = text.rfind('\n', at) + 1;
+    text.erase(start, text.find('\n', end) + 1 - start);
+}
+
+void replaceFirst(std::string& text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+struct SeededFault {
+    const char* title;
+    std::function<void(const GameDataCopy&)> seed;
+    const char* expected; // the whole problem line
+};
+
+void editFile(const GameDataCopy& data, const std::string& name, const std::function<void(std::string&)>& edit)
+{
+    std::string text = data.read(name);
+    edit(text);
+    data.write(name, text);
+}
+
+TEST(DataCheckGameRules, TheRepositoryDataPasses)
+{
+    GameDataCopy data;
+    const DataCheck::cReport report = DataCheck::checkDataSet(data.base());
+    EXPECT_TRUE(report.problems.empty()) << ::testing::PrintToString(report.problems);
+}
+
+TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
+{
+    const SeededFault faults[] = {
+        {"a path of three points",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/levels/world_1.xml",
+                      [](std::string& t) { keepPoints(t, "<path id=\"1\">", 3, 3); });
+         },
+         "game/levels/world_1.xml: mission[2]/background/pathes/path[1]: 3 base points, at least 4 needed"},
+        {"a mask one byte short",
+         [](const GameDataCopy& d) {
+             std::string mask = d.read("game/levels/world_0.mask");
+             mask.pop_back();
+             d.write("game/levels/world_0.mask", mask);
+         },
+         "game/levels/world_0.xml: mission[0]/background: mask \"game/levels/world_0.mask\" holds 191 bytes, "
+         "192 (16 x 12) needed"},
+        {"a wave naming a missing unit",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/levels/world_0.xml",
+                      [](std::string& t) { replaceFirst(t, "enemy_id=\"scout_bike\"", "enemy_id=\"ghost\""); });
+         },
+         "game/levels/world_0.xml: mission[0]/waves/wave[1]/enemies/enemy[1]: enemy_id \"ghost\" is no unit of world 0"},
+        {"three tower roots",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/towers_hierarchy.xml",
+                      [](std::string& t) { eraseElement(t, "<tower_d ", "</tower_d>", 2); });
+         },
+         "game/towers_hierarchy.xml: worlds/world[1]/towers: 3 tower roots, 4 needed"},
+        {"a configured world missing from the worlds file",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/worlds.xml",
+                      [](std::string& t) { eraseElement(t, "<world world_number=\"1\"", "</world>", 1); });
+         },
+         "game/worlds.xml: worlds: no entry for configured world 1"},
+        {"a missing level file",
+         [](const GameDataCopy& d) { fs::remove(d.file("game/levels/world_1.xml")); },
+         "game/worlds.xml: worlds/world[1]: level file \"game/levels/world_1.xml\" is missing"},
+        {"four score ranges",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/mission_score_ranges.xml", [](std::string& t) { eraseLine(t, "<range "); });
+         },
+         "game/mission_score_ranges.xml: root: 4 ranges, 5 needed"},
+        {"no hard difficulty",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/complexity.xml", [](std::string& t) { eraseLine(t, "<hard "); });
+         },
+         "game/complexity.xml: root: no \"hard\" element"},
+        {"a mission without waves",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/levels/world_0.xml",
+                      [](std::string& t) { eraseElement(t, "<waves>", "</waves>", 1); });
+         },
+         "game/levels/world_0.xml: mission[0]: no wave with an entry"},
+        {"placements without a template",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/levels/world_1.xml",
+                      [](std::string& t) { eraseElement(t, "<objectslist>", "</objectslist>", 1); });
+         },
+         "game/levels/world_1.xml: mission[0]/background/objects: placements without an \"objectslist\" template"},
+        {"a bullet without a kind child",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/bullets.xml", [](std::string& t) {
+                 eraseElement(t, "<tank_shell ", "</tank_shell>", 1);
+                 replaceFirst(t, "</bullets>", "  <tank_shell power=\"22\"/>\n</bullets>");
+             });
+         },
+         "game/units/world_0.xml: units/light_tank/cannons/cannon: bullet_name \"tank_shell\" is no description with a "
+         "kind child in game/bullets.xml"},
+        {"a tower icon that is no perk",
+         [](const GameDataCopy& d) {
+             editFile(d, "common/perks.xml",
+                      [](std::string& t) { replaceFirst(t, "name=\"perk_radar_post\"", "name=\"perk_radar\""); });
+         },
+         "game/towers_hierarchy.xml: worlds/world[0]/towers/tower_b: icon_name \"perk_radar_post\" is no perk of "
+         "world 0 in common/perks.xml"},
+    };
+    for (const SeededFault& fault : faults) {
+        SCOPED_TRACE(fault.title);
+        GameDataCopy data;
+        fault.seed(data);
+        const DataCheck::cReport report = DataCheck::checkDataSet(data.base());
+        EXPECT_NE(std::find(report.problems.begin(), report.problems.end(), fault.expected), report.problems.end())
+            << ::testing::PrintToString(report.problems);
+    }
 }
 
 } // namespace

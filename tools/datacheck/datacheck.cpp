@@ -13,6 +13,7 @@
 #include "effectcheck.h"
 #include "file/cfilemanager.h"
 #include "gamestatecheck.h"
+#include "gamecheck.h"
 #include "image.h"
 #include "levelcheck.h"
 #include "narrowstring.h"
@@ -152,6 +153,15 @@ public:
             else
                 guarded(image, [&] { checkTexture(image); });
         }
+    }
+
+    // A data set with game files must hold the whole game: its rules run then.
+    void checkGame()
+    {
+        std::vector<std::string> game;
+        m_services.files->listIndexed("game/", game, true);
+        if (!game.empty())
+            guarded("game/", [&] { checkGameRules(*m_services.files, m_report.problems); });
     }
 
     // The configuration services read their files at construction, as at start-up.
@@ -324,6 +334,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkServices();
     checker.checkLevels();
     checker.checkGameState();
+    checker.checkGame();
     return report;
 }
 

@@ -102,3 +102,59 @@ def read_png(path):
             else:
                 out += px
     return width, height, bytes(out)
+
+
+def _filter_rows(raw_rows, bpp):
+    """Filters each row with the PNG filter whose output has the smallest sum
+    of absolute values (the usual heuristic); returns the filtered stream."""
+    out = bytearray()
+    prior = bytes(len(raw_rows[0])) if raw_rows else b""
+    for row in raw_rows:
+        left = bytes(bpp) + row[:-bpp]
+        up_left = bytes(bpp) + prior[:-bpp]
+        candidates = (
+            (0, row),
+            (1, bytes((a - b) & 0xFF for a, b in zip(row, left))),
+            (2, bytes((a - b) & 0xFF for a, b in zip(row, prior))),
+            (3, bytes((a - ((b + c) >> 1)) & 0xFF for a, b, c in zip(row, left, prior))),
+            (4, bytes((a - _paeth(b, c, d)) & 0xFF for a, b, c, d in zip(row, left, prior, up_left))),
+        )
+        best_kind, best = 0, row
+        best_cost = None
+        for kind, data in candidates:
+            cost = sum(v if v < 128 else 256 - v for v in data)
+            if best_cost is None or cost < best_cost:
+                best_kind, best, best_cost = kind, data, cost
+        out.append(best_kind)
+        out += best
+        prior = row
+    return bytes(out)
+
+
+def _write_chunks(path, header, extra_chunks, stream):
+    data = (SIGNATURE + _chunk(b"IHDR", header) + b"".join(extra_chunks)
+            + _chunk(b"IDAT", zlib.compress(stream, 9)) + _chunk(b"IEND", b""))
+    temporary = path + ".tmp"
+    with open(temporary, "wb") as out:
+        out.write(data)
+    os.replace(temporary, path)
+
+
+def write_png_filtered(path, width, height, rgba):
+    """Writes RGBA rows like write_png, with per-row filters: smaller files for art."""
+    stride = width * 4
+    rows = [bytes(rgba[y * stride:(y + 1) * stride]) for y in range(height)]
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    _write_chunks(path, header, [], _filter_rows(rows, 4))
+
+
+def write_png_indexed(path, width, height, palette, indices):
+    """Writes an 8-bit palette image: palette is a list of up to 256 (r, g, b)
+    colours, indices one byte per pixel, top row first. Palette images keep
+    filter 0, which compresses them best."""
+    if not 0 < len(palette) <= 256:
+        raise ValueError("a palette holds 1 to 256 colours")
+    plte = b"".join(bytes(colour) for colour in palette)
+    stream = b"".join(b"\x00" + bytes(indices[y * width:(y + 1) * width]) for y in range(height))
+    header = struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0)
+    _write_chunks(path, header, [_chunk(b"PLTE", plte)], stream)

@@ -1,0 +1,372 @@
+#include "gamecheck.h"
+
+#include <charconv>
+#include <cstdint>
+#include <set>
+#include <string_view>
+
+#include "filemanager.h"
+#include "gamerules.h"
+#include "image.h"
+#include "narrowstring.h"
+#include "resource/bytereader.h"
+#include "textconv.h"
+#include "xmldocument.h"
+
+namespace DataCheck {
+
+namespace {
+
+const char* const kComplexity = "game/complexity.xml";
+const char* const kScoreRanges = "game/mission_score_ranges.xml";
+const char* const kGameConfigs = "game/game_configs.xml";
+const char* const kWorlds = "game/worlds.xml";
+const char* const kBullets = "game/bullets.xml";
+
+// The children whose presence makes a bullet description one of the kinds the bullets manager builds.
+const char* const kBulletKinds[] = {"flame", "fireball", "bullet", "shotgun", "piercing", "bomb_bullet"};
+
+} // namespace
+
+// ---------------------------------------------------------------- helpers
+
+std::vector<cChild> childrenOf(const Engine::iXML* parent, const std::string& parentPath)
+{
+    std::vector<cChild> out;
+    if (parent == nullptr)
+        return out;
+    std::map<std::string, size_t> counts;
+    const size_t n = parent->getNamedCount();
+    for (size_t i = 0; i < n; ++i) {
+        Engine::iXML* node = nullptr;
+        std::string name;
+        if (parent->getChildAt(i, node, &name) && node != nullptr)
+            out.push_back({name, node, ""});
+    }
+    for (const cChild& child : out)
+        ++counts[child.name];
+    std::map<std::string, size_t> seen;
+    for (cChild& child : out) {
+        std::string step = child.name;
+        if (counts[child.name] > 1)
+            step += "[" + std::to_string(seen[child.name]++) + "]";
+        child.path = pathOf(parentPath, step);
+    }
+    return out;
+}
+
+Engine::iXML* childOf(const Engine::iXML* parent, const std::string& name)
+{
+    Engine::iXML* out = nullptr;
+    if (parent == nullptr || !parent->getChild(name, out))
+        return nullptr;
+    return out;
+}
+
+std::string pathOf(const std::string& parentPath, const std::string& name)
+{
+    return parentPath.empty() || parentPath == "root" ? name : parentPath + "/" + name;
+}
+
+std::string attributeOf(const Engine::iXML* node, const wchar_t* name)
+{
+    return node == nullptr ? std::string() : toString(node->getAttribute(name));
+}
+
+bool readInteger(const std::string& text, long long& out)
+{
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, out);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+bool readNumber(const std::string& text, double& out)
+{
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, out);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+bool isRelativeName(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (std::string_view(name).substr(start, end - start) == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- the rules
+
+cGameRules::cGameRules(Engine::iFileManager& files, std::vector<std::string>& problems)
+    : m_files(files), m_problems(problems)
+{
+}
+
+cGameRules::~cGameRules() = default;
+
+void cGameRules::problem(const std::string& file, const std::string& element, const std::string& rule)
+{
+    m_problems.push_back(file + ": " + (element.empty() ? "root" : element) + ": " + rule);
+}
+
+bool cGameRules::exists(const std::string& name) const
+{
+    std::string lower = name;
+    return m_files.isIndexed(stringToLower(lower));
+}
+
+Engine::iXML* cGameRules::document(const std::string& name)
+{
+    auto found = m_documents.find(name);
+    if (found == m_documents.end()) {
+        std::unique_ptr<Engine::cXML> loaded;
+        if (exists(name)) {
+            loaded = std::make_unique<Engine::cXML>(name);
+            if (!loaded->lastError().empty())
+                loaded.reset();
+        }
+        found = m_documents.emplace(name, std::move(loaded)).first;
+    }
+    return found->second.get();
+}
+
+Engine::iXML* cGameRules::required(const std::string& name)
+{
+    Engine::iXML* root = document(name);
+    if (root == nullptr && !exists(name))
+        problem(name, "root", "the file is missing");
+    return root;
+}
+
+bool cGameRules::checkFileName(const std::string& file, const std::string& element, const std::string& what,
+                               const std::string& name)
+{
+    if (!isRelativeName(name)) {
+        problem(file, element, what + " \"" + name + "\" is not a relative name");
+        return false;
+    }
+    if (!exists(name)) {
+        problem(file, element, what + " \"" + name + "\" is missing");
+        return false;
+    }
+    return true;
+}
+
+// Every picture a description names must be there, wherever it sits.
+void cGameRules::checkTextures(const std::string& file, const Engine::iXML* node, const std::string& path)
+{
+    const std::string texture = attributeOf(node, L"texture");
+    if (!texture.empty())
+        checkFileName(file, path, "texture", texture);
+    for (const cChild& child : childrenOf(node, path))
+        checkTextures(file, child.node, child.path);
+}
+
+bool cGameRules::imageSize(const std::string& name, int& width, int& height)
+{
+    auto found = m_images.find(name);
+    if (found == m_images.end()) {
+        std::pair<int, int> size{0, 0};
+        std::vector<uint8_t> bytes;
+        Engine::cImage image;
+        std::string lower = name;
+        if (Engine::readWholeFile(stringToLower(lower), bytes) && Engine::decodeTextureImage(bytes.data(), bytes.size(), image))
+            size = {image.width, image.height};
+        found = m_images.emplace(name, size).first;
+    }
+    width = found->second.first;
+    height = found->second.second;
+    return width > 0 && height > 0;
+}
+
+void cGameRules::run()
+{
+    checkComplexity();
+    checkScoreRanges();
+    const std::vector<long long> worlds = configuredWorlds();
+    checkWorlds(worlds);
+    checkTowers(worlds);
+}
+
+void cGameRules::checkComplexity()
+{
+    const Engine::iXML* root = required(kComplexity);
+    if (root == nullptr)
+        return;
+    for (const char* row : {"easy", "hard"}) {
+        const Engine::iXML* factors = childOf(root, row);
+        if (factors == nullptr) {
+            problem(kComplexity, "root", std::string("no \"") + row + "\" element");
+            continue;
+        }
+        for (const wchar_t* key : {L"factor_health", L"factor_hit_power", L"factor_speed_attack", L"factor_speed_move"}) {
+            double value = 0;
+            if (!readNumber(attributeOf(factors, key), value) || !(value > 0))
+                problem(kComplexity, row, toString(key) + " must be above 0");
+        }
+    }
+}
+
+void cGameRules::checkScoreRanges()
+{
+    const Engine::iXML* root = required(kScoreRanges);
+    if (root == nullptr)
+        return;
+    const std::vector<cChild> ranges = childrenOf(root, "root");
+    if (ranges.size() != 5)
+        problem(kScoreRanges, "root", std::to_string(ranges.size()) + " ranges, 5 needed");
+    long long previous = 0;
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        long long low = -1, high = -1;
+        if (!readInteger(attributeOf(ranges[i].node, L"value_min"), low) ||
+            !readInteger(attributeOf(ranges[i].node, L"value_max"), high)) {
+            problem(kScoreRanges, ranges[i].path, "value_min and value_max must be whole numbers");
+            continue;
+        }
+        if (low > high)
+            problem(kScoreRanges, ranges[i].path,
+                    "value_min " + std::to_string(low) + " above value_max " + std::to_string(high));
+        if (i > 0 && high <= previous)
+            problem(kScoreRanges, ranges[i].path,
+                    "value_max " + std::to_string(high) + " not above the previous range's " + std::to_string(previous));
+        previous = high;
+    }
+}
+
+std::vector<long long> cGameRules::configuredWorlds()
+{
+    std::vector<long long> worlds;
+    const Engine::iXML* root = required(kGameConfigs);
+    if (root == nullptr)
+        return worlds;
+    const Engine::iXML* records = childOf(root, "worlds");
+    for (const cChild& record : childrenOf(records, "worlds")) {
+        long long number = 0;
+        if (!readInteger(attributeOf(record.node, L"world_number"), number) || number < 0)
+            problem(kGameConfigs, record.path, "world_number must be a whole number of 0 or more");
+        else
+            worlds.push_back(number);
+    }
+    if (worlds.empty())
+        problem(kGameConfigs, "worlds", "no world is configured");
+    return worlds;
+}
+
+void cGameRules::checkWorlds(const std::vector<long long>& worlds)
+{
+    const Engine::iXML* root = required(kWorlds);
+    if (root == nullptr)
+        return;
+    checkTextures(kWorlds, root, "root");
+    const std::string size = attributeOf(root, L"world_size");
+    const size_t comma = size.find_first_of(", ");
+    if (comma == std::string::npos || !readNumber(size.substr(0, comma), m_frame.worldWidth) ||
+        !readNumber(size.substr(comma + 1), m_frame.worldHeight))
+        problem(kWorlds, "root", "world_size must be two numbers such as \"1024,768\"");
+    long long cellSize = 0;
+    if (!readInteger(attributeOf(childOf(root, "cell"), L"cell_size"), cellSize) || cellSize <= 0)
+        problem(kWorlds, "cell", "cell_size must be above 0");
+    m_frame.cellSize = double(cellSize);
+
+    const std::vector<cChild> entries = childrenOf(childOf(root, "worlds"), "worlds");
+    for (long long world : worlds) {
+        std::vector<const cChild*> found;
+        for (const cChild& entry : entries) {
+            long long number = 0;
+            if (readInteger(attributeOf(entry.node, L"world_number"), number) && number == world)
+                found.push_back(&entry);
+        }
+        if (found.size() != 1)
+            problem(kWorlds, "worlds",
+                    found.empty() ? "no entry for configured world " + std::to_string(world)
+                                  : std::to_string(found.size()) + " entries for world " + std::to_string(world));
+        if (!found.empty())
+            checkWorldEntry(world, *found.front());
+    }
+}
+
+// The game takes a world's first entry: its units and its level.
+void cGameRules::checkWorldEntry(long long world, const cChild& entry)
+{
+    const std::string units = attributeOf(entry.node, L"units_path");
+    const std::string level = attributeOf(entry.node, L"path");
+    std::set<std::string> unitNames;
+    if (checkFileName(kWorlds, entry.path, "units file", units))
+        unitNames = checkUnits(units);
+    if (checkFileName(kWorlds, entry.path, "level file", level))
+        checkLevel(world, level, unitNames);
+}
+
+std::set<std::string> cGameRules::checkUnits(const std::string& file)
+{
+    std::set<std::string> names;
+    const Engine::iXML* root = document(file);
+    if (root == nullptr)
+        return names;
+    checkTextures(file, root, "root");
+    const Engine::iXML* section = childOf(root, "units");
+    if (section == nullptr) {
+        problem(file, "root", "no \"units\" element");
+        return names;
+    }
+    std::map<long long, std::string> ids;
+    for (const cChild& unit : childrenOf(section, "units")) {
+        names.insert(unit.name);
+        long long id = -1, kind = -1;
+        if (!readInteger(attributeOf(unit.node, L"internal_id"), id) || id < 0 || id > 7)
+            problem(file, unit.path, "internal_id must be 0 to 7");
+        else if (!ids.emplace(id, unit.name).second)
+            problem(file, unit.path, "internal_id " + std::to_string(id) + " repeated (also " + ids[id] + ")");
+        if (!readInteger(attributeOf(unit.node, L"kind"), kind) || kind < 0 || kind > 3)
+            problem(file, unit.path, "kind must be 0 to 3");
+        for (const wchar_t* key : {L"speed", L"health"}) {
+            double value = 0;
+            if (!readNumber(attributeOf(unit.node, key), value) || !(value > 0))
+                problem(file, unit.path, toString(key) + " must be above 0");
+        }
+        const Engine::iXML* body = childOf(unit.node, "base");
+        if (body == nullptr || attributeOf(body, L"texture").empty())
+            problem(file, unit.path, "no \"base\" sprite with a texture");
+        checkCannons(file, unit.node, unit.path);
+    }
+    return names;
+}
+
+void cGameRules::checkCannons(const std::string& file, const Engine::iXML* unit, const std::string& path)
+{
+    const std::string cannonsPath = pathOf(path, "cannons");
+    for (const cChild& cannon : childrenOf(childOf(unit, "cannons"), cannonsPath)) {
+        const std::string bullet = attributeOf(cannon.node, L"bullet_name");
+        if (!isBullet(bullet))
+            problem(file, cannon.path, "bullet_name \"" + bullet + "\" is no description with a kind child in " + kBullets);
+    }
+}
+
+bool cGameRules::isBullet(const std::string& name)
+{
+    const Engine::iXML* description = childOf(document(kBullets), name);
+    if (name.empty() || description == nullptr)
+        return false;
+    for (const char* kind : kBulletKinds)
+        if (childOf(description, kind) != nullptr)
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- entry
+
+void checkGameRules(Engine::iFileManager& files, std::vector<std::string>& problems)
+{
+    cGameRules rules(files, problems);
+    rules.run();
+}
+
+} // namespace DataCheck

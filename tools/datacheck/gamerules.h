@@ -1,0 +1,111 @@
+#pragma once
+
+// The game rules' shared parts: the document cache, problem lines and the
+// walks over children with their element paths.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+class cXML;
+class iFileManager;
+class iXML;
+} // namespace Engine
+
+namespace DataCheck {
+
+/** A child element with its path below the document's root element. */
+struct cChild {
+    std::string name;
+    Engine::iXML* node;
+    std::string path;
+};
+
+/** The children in child order; the path indexes equally named siblings when there are several. */
+std::vector<cChild> childrenOf(const Engine::iXML* parent, const std::string& parentPath);
+/** The first child of that name, or null. */
+Engine::iXML* childOf(const Engine::iXML* parent, const std::string& name);
+/** The path of a named child: "parent/name" ("name" below the root). */
+std::string pathOf(const std::string& parentPath, const std::string& name);
+/** An attribute as UTF-8, empty when absent. */
+std::string attributeOf(const Engine::iXML* node, const wchar_t* name);
+/** The whole text as a number in the "C" format; false when it is not one. */
+bool readInteger(const std::string& text, long long& out);
+bool readNumber(const std::string& text, double& out);
+/** A name the data may use for another file: relative, without ".." or a drive. */
+bool isRelativeName(const std::string& name);
+
+class cGameRules {
+public:
+    cGameRules(Engine::iFileManager& files, std::vector<std::string>& problems);
+    ~cGameRules();
+    cGameRules(const cGameRules&) = delete;
+    cGameRules& operator=(const cGameRules&) = delete;
+
+    void run();
+
+private:
+    // Frame of the levels, from "game/worlds.xml".
+    struct cFrame {
+        double worldWidth = 0, worldHeight = 0;
+        double cellSize = 0;
+    };
+
+    void problem(const std::string& file, const std::string& element, const std::string& rule);
+    bool exists(const std::string& name) const;
+    /** The document, or null when it is missing or broken (the file check reports a broken one). */
+    Engine::iXML* document(const std::string& name);
+    /** As document(), reporting a missing file. */
+    Engine::iXML* required(const std::string& name);
+    /** Checks a file name of the data; true when the file is there. */
+    bool checkFileName(const std::string& file, const std::string& element, const std::string& what,
+                       const std::string& name);
+    void checkTextures(const std::string& file, const Engine::iXML* node, const std::string& path);
+    bool imageSize(const std::string& name, int& width, int& height);
+
+    void checkComplexity();
+    void checkScoreRanges();
+    std::vector<long long> configuredWorlds();
+    void checkWorlds(const std::vector<long long>& worlds);
+    void checkWorldEntry(long long world, const cChild& entry);
+    std::set<std::string> checkUnits(const std::string& file);
+    void checkCannons(const std::string& file, const Engine::iXML* unit, const std::string& path);
+    bool isBullet(const std::string& name);
+
+    // Level files (levelcheck.cpp).
+    void checkLevel(long long world, const std::string& file, const std::set<std::string>& units);
+    void checkMission(long long world, const std::string& file, const cChild& mission,
+                      const std::set<std::string>& units);
+    void checkBackground(const std::string& file, const Engine::iXML* background, const std::string& path,
+                         std::set<long long>& pathIds);
+    void checkMask(const std::string& file, const Engine::iXML* background, const std::string& path);
+    void checkPaths(const std::string& file, const Engine::iXML* background, const std::string& path,
+                    std::set<long long>& pathIds);
+    void checkWaves(long long world, const std::string& file, const cChild& mission,
+                    const std::set<std::string>& units, const std::set<long long>& pathIds);
+
+    // Towers, their descriptions and perks (towercheck.cpp).
+    struct cTowerType {
+        long long world;
+        const Engine::iXML* node;  // its type node in the world's tower descriptions, or null
+        std::string name;          // "tower_a" .. "tower_d"
+        std::string path;          // the type node's path in "game/towers.xml"
+        const Engine::iXML* perks; // the world's perks, or null
+    };
+    void checkTowers(const std::vector<long long>& worlds);
+    void checkTowerNode(const cTowerType& type, const Engine::iXML* node, const std::string& path);
+    const Engine::iXML* worldEntry(const std::string& file, const Engine::iXML* root, long long world,
+                                   std::string* path, bool report);
+
+    Engine::iFileManager& m_files;
+    std::vector<std::string>& m_problems;
+    std::map<std::string, std::unique_ptr<Engine::cXML>> m_documents;
+    std::map<std::string, std::pair<int, int>> m_images;
+    cFrame m_frame;
+};
+
+} // namespace DataCheck

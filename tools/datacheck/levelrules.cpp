@@ -1,0 +1,141 @@
+// The layout rules of a world's level file: what the level loader would drop or
+// misread without a word (short paths, a mask of the wrong size, orphaned
+// satellites, placements without templates, missions that never clear).
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gamerules.h"
+#include "narrowstring.h"
+#include "resource/bytereader.h"
+#include "xml.h"
+
+namespace DataCheck {
+
+namespace {
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+size_t countChildren(const Engine::iXML* node) { return node == nullptr ? 0 : node->getNamedCount(); }
+
+} // namespace
+
+void cGameRules::checkLevel(long long world, const std::string& file, const std::set<std::string>& units)
+{
+    const Engine::iXML* root = document(file);
+    if (root == nullptr)
+        return;
+    checkTextures(file, root, "root");
+    const std::vector<cChild> missions = childrenOf(root, "root");
+    if (missions.empty())
+        problem(file, "root", "no mission");
+    for (const cChild& mission : missions)
+        checkMission(world, file, mission, units);
+}
+
+void cGameRules::checkMission(long long world, const std::string& file, const cChild& mission,
+                              const std::set<std::string>& units)
+{
+    long long lives = 0;
+    if (!readInteger(attributeOf(mission.node, L"lives"), lives) || lives <= 0)
+        problem(file, mission.path, "lives must be above 0");
+    std::set<long long> pathIds;
+    const Engine::iXML* background = childOf(mission.node, "background");
+    if (background == nullptr)
+        problem(file, mission.path, "no \"background\" element");
+    else
+        checkBackground(file, background, pathOf(mission.path, "background"), pathIds);
+    checkWaves(world, file, mission, units, pathIds);
+}
+
+void cGameRules::checkBackground(const std::string& file, const Engine::iXML* background, const std::string& path,
+                                 std::set<long long>& pathIds)
+{
+    checkMask(file, background, path);
+    checkPaths(file, background, path, pathIds);
+    const size_t placements = countChildren(childOf(background, "objects"));
+    if (placements > 0 && countChildren(childOf(background, "objectslist")) == 0)
+        problem(file, pathOf(path, "objects"), "placements without an \"objectslist\" template");
+}
+
+// The loader reads the mask only when its size is exactly columns x rows of
+// the frame's grid; any other size leaves every cell closed.
+void cGameRules::checkMask(const std::string& file, const Engine::iXML* background, const std::string& path)
+{
+    const Engine::iXML* sprite = childOf(background, "background");
+    const std::string texture = attributeOf(sprite, L"texture");
+    int width = 0, height = 0;
+    if (texture.empty() || !exists(texture) || !imageSize(texture, width, height)) {
+        problem(file, pathOf(path, "background"), "the background picture " + quoted(texture) + " does not load");
+        return;
+    }
+    const std::string mask = attributeOf(background, L"mask");
+    if (!checkFileName(file, path, "mask", mask) || m_frame.cellSize <= 0)
+        return;
+    const double frameWidth = m_frame.worldWidth == 1024 ? 1024.0 : double(width);
+    const double frameHeight = m_frame.worldHeight == 768 ? 768.0 : double(height);
+    const long long columns = static_cast<long long>(std::ceil(frameWidth / m_frame.cellSize));
+    const long long rows = static_cast<long long>(std::ceil(frameHeight / m_frame.cellSize));
+    std::vector<uint8_t> bytes;
+    std::string lower = mask;
+    Engine::readWholeFile(stringToLower(lower), bytes);
+    if (static_cast<long long>(bytes.size()) != columns * rows)
+        problem(file, path,
+                "mask " + quoted(mask) + " holds " + std::to_string(bytes.size()) + " bytes, " +
+                    std::to_string(columns * rows) + " (" + std::to_string(columns) + " x " + std::to_string(rows) +
+                    ") needed");
+}
+
+// Paths need four base points: the loader drops a shorter one, and every wave
+// entry that names it then spawns nothing.
+void cGameRules::checkPaths(const std::string& file, const Engine::iXML* background, const std::string& path,
+                            std::set<long long>& pathIds)
+{
+    auto checkPoints = [&](const cChild& item) {
+        const size_t points = countChildren(item.node);
+        if (points < 4)
+            problem(file, item.path, std::to_string(points) + " base points, at least 4 needed");
+    };
+    for (const cChild& item : childrenOf(childOf(background, "pathes"), pathOf(path, "pathes"))) {
+        long long id = 0;
+        if (!readInteger(attributeOf(item.node, L"id"), id))
+            problem(file, item.path, "no path id");
+        else if (!pathIds.insert(id).second)
+            problem(file, item.path, "path id " + std::to_string(id) + " repeated");
+        checkPoints(item);
+    }
+    for (const cChild& item : childrenOf(childOf(background, "satellite_pathes"), pathOf(path, "satellite_pathes"))) {
+        long long owner = 0;
+        const std::string text = attributeOf(item.node, L"satellite_of");
+        if (!readInteger(text, owner) || pathIds.count(owner) == 0)
+            problem(file, item.path, "satellite_of " + quoted(text) + " is no main path");
+        checkPoints(item);
+    }
+}
+
+// A mission clears after its last wave; without a wave that holds an entry it never does.
+void cGameRules::checkWaves(long long world, const std::string& file, const cChild& mission,
+                            const std::set<std::string>& units, const std::set<long long>& pathIds)
+{
+    const std::string wavesPath = pathOf(mission.path, "waves");
+    bool anyEntry = false;
+    for (const cChild& wave : childrenOf(childOf(mission.node, "waves"), wavesPath)) {
+        const std::string enemiesPath = pathOf(wave.path, "enemies");
+        for (const cChild& entry : childrenOf(childOf(wave.node, "enemies"), enemiesPath)) {
+            anyEntry = true;
+            const std::string unit = attributeOf(entry.node, L"enemy_id");
+            if (units.count(unit) == 0)
+                problem(file, entry.path, "enemy_id " + quoted(unit) + " is no unit of world " + std::to_string(world));
+            long long pathId = 0;
+            const std::string text = attributeOf(entry.node, L"path_id");
+            if (!(text.empty() ? pathIds.count(0) : readInteger(text, pathId) && pathIds.count(pathId)))
+                problem(file, entry.path, "path_id " + quoted(text.empty() ? "0" : text) + " is no main path");
+        }
+    }
+    if (!anyEntry)
+        problem(file, mission.path, "no wave with an entry");
+}
+
+} // namespace DataCheck

@@ -1,0 +1,238 @@
+"""The campaign's numbers: units, towers, bullets, missions and waves.
+
+Unit class ids are fixed by the game: 0 trooper, 1 motorcycle, 2 light tank,
+3 heavy tank, 4 assault gun, 5 truck, 6 fighter, 7 bomber. Kinds: 0 trooper,
+1 tank, 2 aircraft, 3 motorcycle. Every per-level list holds three values,
+one per sub-level.
+"""
+
+# ---------------------------------------------------------------- difficulty and scores
+
+COMPLEXITY = {
+    "easy": (1.0, 1.0, 1.0, 1.0),
+    "hard": (1.35, 1.2, 1.1, 1.1),
+}
+FACTORS = ("factor_health", "factor_hit_power", "factor_speed_attack", "factor_speed_move")
+
+# Lives left at the end of a mission: (value_min, value_max); 20 lives a mission.
+SCORE_RANGES = [(0, 0), (1, 9), (10, 15), (16, 19), (20, 20)]
+
+# ---------------------------------------------------------------- units
+
+# name: (internal_id, kind, speed, health, money, sprite, extra keys)
+UNITS = {
+    "rifleman": (0, 0, 40, 55, 4, "rifleman", {"path_deviation": 11, "time_stop_before_shoot": 0.4}),
+    "scout_bike": (1, 3, 95, 70, 6, "scout_bike", {"path_deviation": 0, "pressure": 0.6}),
+    "light_tank": (2, 1, 55, 240, 12, "light_tank", {"pressure": 1.0, "time_stop_before_shoot": 0.8}),
+    "heavy_tank": (3, 1, 32, 620, 25, "heavy_tank", {"pressure": 2.0, "time_stop_before_shoot": 1.0}),
+    "assault_gun": (4, 1, 36, 420, 20, "assault_gun", {"pressure": 1.5, "time_stop_before_shoot": 1.5}),
+    "supply_truck": (5, 1, 50, 200, 10, "supply_truck", {"pressure": 1.0}),
+    "fighter": (6, 2, 120, 140, 12, "fighter", {"scale_min": 0.85, "scale_max": 1.0, "dist_between": 60}),
+    "bomber": (7, 2, 70, 380, 22, "bomber", {"scale_min": 0.85, "scale_max": 1.0, "dist_between": 80}),
+}
+
+# Per unit, its cannons: (sprite, mount, keys); aircraft cannons carry "type".
+CANNONS = {
+    "rifleman": [("rifle", (2, 2), {"bullet_name": "rifle_round", "aiming_type": "radius",
+                                   "attack_radius": [110] * 3, "attack_speed": [0.7] * 3,
+                                   "rotation_speed": 200})],
+    "scout_bike": [("aircraft_gun", (9, 0), {"bullet_name": "bike_round", "aiming_type": "sector",
+                                           "attack_radius": [100] * 3, "attack_speed": [1.2] * 3,
+                                           "half_attack_sector": [30] * 3})],
+    "light_tank": [("light_turret", (-2, 0), {"bullet_name": "tank_shell", "aiming_type": "radius",
+                                            "attack_radius": [140] * 3, "attack_speed": [0.45] * 3,
+                                            "rotation_speed": 60})],
+    "heavy_tank": [("heavy_turret", (-3, 0), {"bullet_name": "heavy_tank_shell", "aiming_type": "radius",
+                                            "attack_radius": [160] * 3, "attack_speed": [0.3] * 3,
+                                            "rotation_speed": 40})],
+    "assault_gun": [("assault_cannon", (-4, 0), {"bullet_name": "sau_shell", "aiming_type": "sau",
+                                               "attack_radius": [190] * 3, "attack_speed": [0.25] * 3})],
+    "supply_truck": [],
+    "fighter": [("aircraft_gun", (8, -10), {"type": 0, "bullet_name": "plane_round", "aiming_type": "sector",
+                                          "attack_radius": [120] * 3, "attack_speed": [2.0] * 3,
+                                          "half_attack_sector": [20] * 3, "bullet_count_per_time": [3] * 3,
+                                          "next_bullet_delay": [0.12] * 3}),
+                ("aircraft_gun", (8, 10), {"type": 1, "bullet_name": "plane_round", "aiming_type": "sector",
+                                         "attack_radius": [140] * 3, "attack_speed": [1.0] * 3,
+                                         "half_attack_sector": [25] * 3, "bullet_count_per_time": [3] * 3,
+                                         "next_bullet_delay": [0.12] * 3})],
+    "bomber": [("aircraft_gun", (-30, 0), {"type": 0, "bullet_name": "plane_round", "aiming_type": "radius",
+                                         "attack_radius": [120] * 3, "attack_speed": [1.5] * 3,
+                                         "rotation_speed": 120}),
+               ("bomb_bay", (0, 0), {"type": 1, "bullet_name": "aerial_bomb", "aiming_type": "sau",
+                                     "attack_radius": [90] * 3, "attack_speed": [0.35] * 3,
+                                     "bullet_count_per_time": [2] * 3, "next_bullet_delay": [0.4] * 3})],
+}
+
+TROOPS = {"supply_truck": {"count": 3, "contain_id": "rifleman", "delta_time": 1.2}}
+
+# World 1's army is tougher and pays a little more.
+WORLD_UNIT_SCALE = {0: (1.0, 1.0), 1: (1.3, 1.15)}
+
+# ---------------------------------------------------------------- towers
+
+# Hit coefficient columns follow the unit class ids above.
+HIT = {
+    "rifle_nest": [1.0, 0.9, 0.25, 0.1, 0.15, 0.6, 0, 0],
+    "twin_mg_nest": [1.0, 1.0, 0.3, 0.15, 0.2, 0.7, 0.35, 0.25],
+    "sniper_post": [1.6, 1.2, 0.2, 0.1, 0.1, 0.5, 0, 0],
+    "radar_post": [0, 0, 0, 0, 0, 0, 1.0, 1.0],
+    "airfield_control": [0, 0, 0, 0, 0, 0, 1.2, 1.2],
+    "field_gun": [0.3, 0.5, 1.0, 0.9, 1.0, 0.9, 0, 0],
+    "heavy_gun": [0.3, 0.5, 1.1, 1.25, 1.2, 1.0, 0, 0],
+    "rocket_battery": [0.9, 0.8, 0.9, 0.8, 0.9, 1.0, 0, 0],
+    "mortar_pit": [1.0, 0.6, 0.45, 0.3, 0.35, 0.8, 0, 0],
+    "flame_tower": [1.3, 1.1, 0.4, 0.2, 0.3, 0.9, 0, 0],
+    "howitzer": [0.8, 0.6, 0.9, 1.0, 1.0, 1.0, 0, 0],
+}
+
+
+def node(name, price, shop, experience, speed, radius, health, children=(), **extra):
+    values = {"tower_name": name, "icon_name": "perk_" + name, "sub_levels": 3,
+              "price": price, "price_shop": shop, "experience": experience,
+              "attack_speed": speed, "attack_radius": radius, "health": health}
+    values.update(extra)
+    return (values, list(children))
+
+
+# The four roots in type order: tower_a .. tower_d; tower_b is the control tower.
+TREE = [
+    node("rifle_nest", [45, 30, 40], [0, 2, 3], [120, 240, 400], [2.5, 3, 3.5], [125, 135, 145], [260, 300, 340], [
+        node("twin_mg_nest", [70, 50, 60], [4, 5, 6], [500, 800, 1200], [3.5, 4, 4.5], [140, 150, 160], [360, 400, 450]),
+        node("sniper_post", [80, 55, 65], [4, 5, 6], [500, 800, 1200], [0.8, 0.9, 1.0], [200, 215, 230], [320, 350, 380],
+             crit_chance=[0.15, 0.2, 0.25], kill_chance=[0.03, 0.05, 0.07]),
+    ], crit_chance=[0, 0, 0.05]),
+    node("radar_post", [110, 70, 90], [0, 3, 4], [150, 300, 500], [1, 1, 1], [220, 240, 260], [320, 360, 400], [
+        node("airfield_control", [140, 90, 110], [5, 6, 7], [600, 900, 1300], [1, 1, 1], [260, 280, 300], [420, 460, 500],
+             planes=[2, 3, 3]),
+    ], planes=[1, 2, 2]),
+    node("field_gun", [80, 50, 60], [0, 2, 3], [200, 400, 650], [0.8, 0.9, 1.0], [150, 160, 170], [340, 380, 420], [
+        node("heavy_gun", [120, 80, 90], [5, 6, 7], [800, 1200, 1700], [0.7, 0.8, 0.9], [170, 180, 190], [460, 500, 550]),
+        node("rocket_battery", [130, 85, 95], [5, 6, 7], [800, 1200, 1700], [0.25, 0.3, 0.35], [210, 225, 240],
+             [400, 440, 480], min_attack_radius=[70, 70, 70]),
+    ]),
+    node("mortar_pit", [90, 55, 65], [0, 2, 3], [200, 400, 650], [0.5, 0.55, 0.6], [180, 190, 200], [300, 340, 380], [
+        node("flame_tower", [100, 65, 75], [5, 6, 7], [700, 1000, 1500], [4, 4.5, 5], [95, 100, 105], [420, 460, 500],
+             dot_dmg=[0.6, 0.7, 0.8], dot_time=[1, 1, 1]),
+        node("howitzer", [140, 90, 100], [5, 6, 7], [800, 1200, 1700], [0.3, 0.33, 0.36], [220, 235, 250],
+             [420, 460, 500], min_attack_radius=[70, 70, 70]),
+    ], min_attack_radius=[50, 50, 50]),
+]
+
+COEFFICIENTS = {"sell_coefficient": 0.6, "repair_coefficient": 0.5, "hero_tower_price_coefficient": 1.5}
+WORLD_PRICE_SCALE = {0: 1.0, 1: 1.1}
+
+# The guns of each tower: (bullet, keys); the muzzle offset comes from the sprite.
+GUNS = {
+    "rifle_nest": ("mg_round", {"rotation_speed": 25, "animation_delta": 1.5}),
+    "twin_mg_nest": ("twin_round", {"rotation_speed": 25, "bullet_count_per_time": [2, 2, 3],
+                                    "next_bullet_delay": [0.08] * 3, "animation_delta": 1.5}),
+    "sniper_post": ("sniper_round", {"rotation_speed": 15, "animation_delta": 2.5}),
+    "radar_post": (None, {"rotation_speed": 60, "big_sector": 180, "small_sector": 60}),
+    "airfield_control": (None, {"rotation_speed": 70, "big_sector": 200, "small_sector": 80}),
+    "field_gun": ("field_shell", {"rotation_speed": 12, "forestalling": 20, "animation_delta": 3}),
+    "heavy_gun": ("heavy_shell", {"rotation_speed": 10, "forestalling": 24, "animation_delta": 4}),
+    "rocket_battery": ("rocket", {"type": "katysha", "rotation_speed": 10, "shells": [3, 5, 5],
+                                  "delta_time": [0.3] * 3, "aiming_time": [1.5, 1.3, 1.1]}),
+    "mortar_pit": ("mortar_bomb", {"rotation_speed": 20, "forestalling": 40, "animation_delta": 2}),
+    "flame_tower": ("flame_jet", {"rotation_speed": 20, "bullet_count_per_time": [3] * 3,
+                                  "next_bullet_delay": [0.07] * 3, "animation_delta": 0.5}),
+    "howitzer": ("howitzer_shell", {"rotation_speed": 8, "forestalling": 45, "animation_delta": 4}),
+}
+
+SHOW_RELOAD = {"field_gun", "heavy_gun", "rocket_battery", "mortar_pit", "howitzer", "sniper_post"}
+
+# Tower health burns at these shares; the effects are the effects set's names.
+BURN = [(0.25, "tower_burn_heavy"), (0.5, "tower_burn_medium"), (0.75, "tower_burn_light")]
+
+# ---------------------------------------------------------------- bullets
+
+# name: (kind child, sprite, range, power, speed, extra description keys, sprite keys)
+BULLETS = {
+    # Towers.
+    "mg_round": ("bullet", "mg", [6] * 3, [9, 11, 13], [900] * 3, {}, {}),
+    "twin_round": ("bullet", "mg", [6] * 3, [10, 12, 14], [900] * 3, {}, {}),
+    "sniper_round": ("bullet", "sniper", [4] * 3, [60, 75, 90], [1400] * 3, {}, {}),
+    "field_shell": ("bullet", "shell", [14, 16, 18], [55, 65, 75], [600] * 3, {}, {}),
+    "heavy_shell": ("bullet", "heavy_shell", [18, 20, 22], [90, 105, 120], [620] * 3, {}, {}),
+    "rocket": ("bullet", "rocket", [30, 32, 34], [45, 50, 55], [260] * 3, {}, {}),
+    "mortar_bomb": ("bullet", "bomb", [40, 44, 48], [40, 48, 56], [240] * 3, {}, {"scale_min": 1.0, "scale_max": 1.7}),
+    "flame_jet": ("flame", "flame", [12] * 3, [6, 7, 8], [320] * 3, {}, {"rotate_speed": 6}),
+    "howitzer_shell": ("bullet", "heavy_shell", [48, 52, 56], [110, 125, 140], [300] * 3, {},
+                       {"scale_min": 1.0, "scale_max": 1.8}),
+    # Enemies.
+    "rifle_round": ("bullet", "enemy_small", [3] * 3, [5] * 3, [700] * 3, {}, {}),
+    "bike_round": ("bullet", "enemy_small", [3] * 3, [4] * 3, [700] * 3, {}, {}),
+    "tank_shell": ("bullet", "enemy_shell", [10] * 3, [22] * 3, [550] * 3, {}, {}),
+    "heavy_tank_shell": ("bullet", "enemy_shell", [14] * 3, [40] * 3, [520] * 3, {}, {}),
+    "sau_shell": ("bullet", "enemy_shell", [24] * 3, [55] * 3, [420] * 3, {}, {"scale_min": 1.0, "scale_max": 1.5}),
+    "plane_round": ("bullet", "enemy_small", [4] * 3, [4] * 3, [900] * 3, {}, {}),
+    "aerial_bomb": ("bomb_bullet", "aerial_bomb", [40] * 3, [60] * 3, [200] * 3, {}, {"scale_min": 0.6, "scale_max": 1.2}),
+}
+
+# ---------------------------------------------------------------- missions
+
+
+def wave(*entries):
+    """Entries: (unit, count, path, start, delta[, boss, factor_health])."""
+    return list(entries)
+
+
+# Per world, per mission: (money_start, lives, money_finish, icon, waves).
+MISSIONS = {
+    0: [
+        (160, 20, [3, 2, 1, 1, 0], "leaf", [
+            wave(("rifleman", 6, 0, 0, 2.0)),
+            wave(("rifleman", 8, 0, 0, 1.6), ("scout_bike", 3, 0, 8, 2.5)),
+            wave(("rifleman", 10, 0, 0, 1.4), ("scout_bike", 4, 0, 6, 2.0), ("light_tank", 1, 0, 14, 1.0)),
+        ]),
+        (180, 20, [3, 2, 1, 1, 0], "leaf", [
+            wave(("rifleman", 8, 0, 0, 1.6), ("rifleman", 6, 1, 4, 1.8)),
+            wave(("scout_bike", 5, 1, 0, 2.0), ("rifleman", 8, 0, 3, 1.5)),
+            wave(("light_tank", 2, 0, 0, 6.0), ("supply_truck", 2, 1, 5, 8.0)),
+            wave(("rifleman", 12, 0, 0, 1.2), ("light_tank", 3, 1, 6, 5.0), ("supply_truck", 2, 0, 14, 6.0)),
+        ]),
+        (220, 20, [4, 2, 1, 1, 0], "leaf", [
+            wave(("rifleman", 10, 2, 0, 1.4), ("scout_bike", 4, 0, 5, 2.0)),
+            wave(("light_tank", 3, 1, 0, 5.0), ("rifleman", 10, 0, 2, 1.3)),
+            wave(("fighter", 3, 2, 0, 4.0), ("supply_truck", 3, 0, 2, 6.0)),
+            wave(("heavy_tank", 1, 0, 0, 1.0, 1, 1.5), ("rifleman", 12, 1, 0, 1.1), ("scout_bike", 6, 2, 6, 1.5)),
+            wave(("light_tank", 4, 2, 0, 4.0), ("heavy_tank", 2, 1, 10, 9.0), ("fighter", 4, 0, 5, 3.0)),
+        ]),
+        (260, 20, [4, 3, 1, 1, 0], "star", [
+            wave(("rifleman", 14, 0, 0, 1.0), ("scout_bike", 6, 1, 3, 1.5)),
+            wave(("assault_gun", 2, 2, 0, 8.0), ("supply_truck", 3, 1, 0, 6.0)),
+            wave(("light_tank", 4, 0, 0, 4.0), ("fighter", 5, 1, 4, 3.0)),
+            wave(("bomber", 2, 2, 0, 10.0), ("rifleman", 16, 0, 0, 0.9), ("heavy_tank", 2, 1, 8, 10.0)),
+            wave(("assault_gun", 3, 0, 0, 7.0), ("scout_bike", 8, 2, 0, 1.2), ("light_tank", 4, 1, 6, 4.0)),
+            wave(("heavy_tank", 1, 1, 0, 1.0, 1, 2.0), ("bomber", 3, 0, 10, 8.0), ("heavy_tank", 3, 2, 4, 9.0),
+                 ("rifleman", 20, 0, 0, 0.8)),
+        ]),
+    ],
+    1: [
+        (200, 20, [3, 2, 1, 1, 0], "flake", [
+            wave(("rifleman", 10, 0, 0, 1.4), ("scout_bike", 4, 1, 4, 2.0)),
+            wave(("light_tank", 3, 1, 0, 5.0), ("rifleman", 10, 0, 2, 1.2)),
+            wave(("supply_truck", 3, 0, 0, 6.0), ("fighter", 3, 1, 6, 4.0)),
+            wave(("heavy_tank", 2, 0, 0, 9.0), ("scout_bike", 8, 1, 2, 1.3), ("rifleman", 12, 0, 4, 1.0)),
+        ]),
+        (240, 20, [4, 2, 1, 1, 0], "flake", [
+            wave(("rifleman", 12, 2, 0, 1.1), ("light_tank", 3, 0, 4, 5.0)),
+            wave(("assault_gun", 2, 1, 0, 8.0), ("supply_truck", 3, 2, 3, 6.0)),
+            wave(("fighter", 5, 0, 0, 3.0), ("scout_bike", 8, 2, 2, 1.2)),
+            wave(("heavy_tank", 3, 1, 0, 8.0), ("bomber", 2, 0, 6, 10.0), ("rifleman", 14, 2, 0, 0.9)),
+            wave(("heavy_tank", 1, 0, 0, 1.0, 1, 1.6), ("light_tank", 5, 2, 3, 4.0), ("assault_gun", 3, 1, 6, 7.0)),
+        ]),
+        (280, 20, [5, 3, 1, 1, 0], "star", [
+            wave(("rifleman", 16, 0, 0, 0.9), ("scout_bike", 8, 1, 2, 1.2), ("scout_bike", 6, 2, 6, 1.4)),
+            wave(("light_tank", 5, 2, 0, 4.0), ("supply_truck", 4, 0, 2, 5.0)),
+            wave(("fighter", 6, 1, 0, 2.5), ("assault_gun", 3, 0, 4, 7.0)),
+            wave(("bomber", 3, 2, 0, 9.0), ("heavy_tank", 3, 0, 3, 8.0), ("rifleman", 18, 1, 0, 0.8)),
+            wave(("assault_gun", 4, 1, 0, 6.0), ("light_tank", 6, 0, 2, 3.5), ("fighter", 6, 2, 8, 2.5)),
+            wave(("heavy_tank", 1, 2, 0, 1.0, 1, 2.2), ("heavy_tank", 4, 0, 5, 8.0), ("bomber", 4, 1, 10, 7.0),
+                 ("rifleman", 24, 2, 0, 0.7)),
+        ]),
+    ],
+}
+
+TITLES = {0: "Birch Hollow", 1: "Frostmarch"}

@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""Writes the game's worlds, levels, units, towers, bullets and perks with all
+their pictures into a data folder (data/ of the repository by default).
+
+    generate.py [--out FOLDER]   write the files (FOLDER holds game/, common/)
+    generate.py --check          write into a temporary folder and compare
+                                 every file with data/; exit 1 on a difference
+
+The same run always writes the same bytes. Rerunning overwrites hand edits of
+the files it writes; see README.md beside this file.
+"""
+import argparse
+import filecmp
+import os
+import shutil
+import sys
+import tempfile
+
+# Keep the source folders free of compiled caches.
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "images"))
+
+import art_misc  # noqa: E402
+import art_towers  # noqa: E402
+import art_units  # noqa: E402
+import geometry  # noqa: E402
+import layout  # noqa: E402
+from pngio import write_png_indexed  # noqa: E402
+from sheet import Sheet  # noqa: E402
+from xmlout import document  # noqa: E402
+
+REPOSITORY_DATA = os.path.normpath(os.path.join(HERE, "..", "..", "data"))
+
+
+class Output:
+    """Collects the files of one run and writes them under a data folder."""
+
+    def __init__(self, root):
+        self.root = root
+        self.written = []
+
+    def path(self, name):
+        path = os.path.join(self.root, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        self.written.append(name)
+        return path
+
+    def text(self, name, root_element):
+        with open(self.path(name), "w", encoding="utf-8", newline="\n") as out:
+            out.write(document(root_element))
+
+    def binary(self, name, data):
+        with open(self.path(name), "wb") as out:
+            out.write(data)
+
+    def sheet(self, sheet):
+        self.path(sheet.texture)
+        sheet.save(self.root)
+
+
+def build_sheets():
+    sheets = {}
+    for world, scheme in ((0, art_units.GREY_ARMY), (1, art_units.WHITE_ARMY)):
+        units = Sheet("game/textures/units_world_%d.png" % world, 256)
+        for name, frames in art_units.sprites(scheme).items():
+            units.add(name, frames)
+        sheets["units", world] = units
+
+        props = Sheet("game/textures/props_world_%d.png" % world, 256)
+        for name, frames in art_misc.props(world):
+            props.add(name, frames)
+        props.add("base_box", art_misc.base(world, False))
+        props.add("base_ruins", art_misc.base(world, True))
+        props.add("bridge", art_misc.bridge(world))
+        sheets["props", world] = props
+
+    towers = Sheet("game/textures/towers.png", 512)
+    for name in art_towers.PLATFORMS:
+        towers.add("platform_" + name, art_towers.platform_canvas(name))
+    for name in art_towers.GUNS:
+        towers.add("gun_" + name, art_towers.gun_canvas(name))
+    towers.add("flag", art_towers.flag_frames())
+    sheets["towers"] = towers
+
+    bullets = Sheet("game/textures/bullets.png", 128)
+    for kind in art_misc.BULLET_SPRITES:
+        bullets.add(kind, art_misc.bullet(kind))
+    sheets["bullets"] = bullets
+
+    grid = Sheet("game/textures/grid.png", 340)
+    grid.add("cell", art_misc.cells())
+    grid.add("point", art_misc.path_point())
+    sheets["grid"] = grid
+
+    icons = Sheet("game/textures/perk_icons.png", 200)
+    for name in art_towers.PLATFORMS:
+        icons.add(name, art_misc.perk_icon(name))
+    sheets["perks"] = icons
+
+    ranks = Sheet("game/textures/ranks.png", 100)
+    for size in (16, 24, 32):
+        ranks.add("rank_%d" % size, art_misc.rank_frames(size))
+    sheets["ranks"] = ranks
+
+    missions = Sheet("game/textures/mission_icons.png", 180)
+    for kind in ("leaf", "flake", "star"):
+        missions.add(kind, art_misc.mission_icon(kind))
+    sheets["missions"] = missions
+
+    for sheet in sheets.values():
+        sheet.pack()
+    return sheets
+
+
+def generate(root):
+    out = Output(root)
+    sheets = build_sheets()
+    for sheet in sheets.values():
+        out.sheet(sheet)
+
+    out.text("game/complexity.xml", layout.complexity())
+    out.text("game/mission_score_ranges.xml", layout.score_ranges())
+    out.text("game/game_configs.xml", layout.game_configs())
+    out.text("game/worlds.xml", layout.worlds(sheets))
+    out.text("game/towers_hierarchy.xml", layout.towers_hierarchy())
+    out.text("game/towers.xml", layout.towers(sheets))
+    out.text("game/bullets.xml", layout.bullets(sheets))
+    out.text("common/perks.xml", layout.perks(sheets))
+
+    for plan in geometry.WORLDS:
+        level = layout.Level(plan, sheets)
+        palette, pixels = level.paint()
+        write_png_indexed(out.path(level.background_name), plan.background[0], plan.background[1],
+                          palette, pixels)
+        out.binary(level.mask_name, level.mask())
+        out.text(level.file_name, level.document())
+        out.text("game/units/world_%d.xml" % plan.number, layout.units(plan.number, sheets))
+    return out.written
+
+
+def check():
+    """Regenerates into a temporary folder; every file must equal data/'s."""
+    temporary = tempfile.mkdtemp(prefix="levels-check-")
+    try:
+        written = generate(temporary)
+        different = [name for name in written
+                     if not os.path.exists(os.path.join(REPOSITORY_DATA, name))
+                     or not filecmp.cmp(os.path.join(temporary, name), os.path.join(REPOSITORY_DATA, name),
+                                        shallow=False)]
+        for name in different:
+            print("differs from the generator's output: data/%s" % name)
+        print("levels generator: %d files, %d different" % (len(written), len(different)))
+        return 1 if different else 0
+    finally:
+        shutil.rmtree(temporary, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--out", default=REPOSITORY_DATA, help="the data folder to write into")
+    parser.add_argument("--check", action="store_true", help="compare a fresh run with data/")
+    args = parser.parse_args()
+    if args.check:
+        return check()
+    written = generate(args.out)
+    print("levels generator: %d files written under %s" % (len(written), args.out))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
