@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "config/cconstants.h"
 #include "config/csettings.h"
@@ -25,6 +26,7 @@
 #include "sound/pcmwave.h"
 #include "sound/soundadapters.h"
 #include "textconv.h"
+#include "towerscheck.h"
 #include "trace.h"
 #include "xmldocument.h"
 
@@ -191,6 +193,23 @@ public:
         }
     }
 
+    // The towers tables and the perks, built by the game's own readers.
+    void checkTables()
+    {
+        const std::pair<const char*, std::vector<std::string> (*)()> tables[] = {
+            {"game/towers_hierarchy.xml", &checkTowersHierarchy},
+            {"common/perks.xml", &checkPerks},
+        };
+        for (const auto& [name, check] : tables) {
+            if (!m_services.files->isIndexed(name))
+                continue;
+            guarded(name, [&] {
+                for (const std::string& reason : check())
+                    problem(name, reason);
+            });
+        }
+    }
+
 private:
     template <class F>
     void guarded(const std::string& name, F&& check)
@@ -311,6 +330,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkAtlases();
     checker.checkServices();
     checker.checkLevels();
+    checker.checkTables();
     return report;
 }
 
