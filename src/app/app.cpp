@@ -1,7 +1,9 @@
 #include "app/app.h"
 
 #include "app/gamestate.h"
+#include "app/perks.h"
 #include "app/pointer.h"
+#include "app/towershierarchy.h"
 #include "app/texturesregistry.h"
 #include "desktop.h"
 #include "engine.h"
@@ -45,6 +47,10 @@ bool appShutdown(void*)
         g_gameState->saveGame();
     delete g_gameState;
     g_gameState = nullptr;
+    // Perk icons hold textures: they go while the resource manager still exists.
+    delete g_perks;
+    g_perks = nullptr;
+    g_towersHierarchies.clear();
     TexturesRegistry::destroyInstance();
     delete Engine::cProfile::s_instance;
     // Views destroyed during program exit are no longer freed by a frame.

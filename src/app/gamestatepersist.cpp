@@ -5,6 +5,7 @@
 
 #include "app/gamestate.h"
 #include "app/profilekeys.h"
+#include "app/towershierarchy.h"
 #include "filemanager.h"
 #include "game/gameconfig.h"
 #include "game/world.h"
@@ -94,8 +95,9 @@ cProfile* cGameState::openProfile()
 void cGameState::load()
 {
     openProfile();
-    // The towers tables and the saved events are reloaded by their own
-    // owners once those exist.
+    // The tables hold each tower's unlocked sub-levels, which are the profile's.
+    loadTowersHierarchies();
+    // The saved events are reloaded by their owner once it exists.
     Engine::musicSetVolume(readVolume(kProfileMusic));
     if (Engine::cSoundManager* sounds = Engine::cSoundManager::s_instance)
         sounds->setVolume(readVolume(kProfileSound));

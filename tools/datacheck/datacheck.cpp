@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "config/cconstants.h"
 #include "config/csettings.h"
@@ -27,6 +28,7 @@
 #include "sound/pcmwave.h"
 #include "sound/soundadapters.h"
 #include "textconv.h"
+#include "towerscheck.h"
 #include "trace.h"
 #include "xmldocument.h"
 
@@ -213,6 +215,23 @@ public:
             m_report.problems.push_back(line);
     }
 
+    // The towers tables and the perks, built by the game's own readers.
+    void checkTables()
+    {
+        const std::pair<const char*, std::vector<std::string> (*)()> tables[] = {
+            {"game/towers_hierarchy.xml", &checkTowersHierarchy},
+            {"common/perks.xml", &checkPerks},
+        };
+        for (const auto& [name, check] : tables) {
+            if (!m_services.files->isIndexed(name))
+                continue;
+            guarded(name, [&] {
+                for (const std::string& reason : check())
+                    problem(name, reason);
+            });
+        }
+    }
+
 private:
     template <class F>
     void guarded(const std::string& name, F&& check)
@@ -335,6 +354,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkLevels();
     checker.checkGameState();
     checker.checkGame();
+    checker.checkTables();
     return report;
 }
 
