@@ -4,6 +4,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 
 # Debian 12 packages the project needs (see README: Dependencies).
@@ -13,12 +14,16 @@ PACKAGES := g++ cmake ninja-build pkg-config ccache \
   libsdl2-dev libgl-dev libgl1-mesa-dri \
   libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth xdotool python3 openssl fonts-dejavu-core
+# Only `make fuzz` needs these: clang with libFuzzer and the sanitizer
+# runtimes, and llvm-symbolizer for readable crash reports (the UBSan
+# suppression matches by function name, which needs it too).
+FUZZ_PACKAGES := clang libclang-rt-dev llvm
 
-.PHONY: deps build play test test-fast bench fuzz clean
-
-deps:
+# Installs the missing packages of $(1): apt-get update only when something is
+# missing, sudo when not root.
+define install_missing
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -27,12 +32,27 @@ deps:
 	  $$SUDO apt-get update -qq && \
 	  $$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
+endef
 
-build: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+.PHONY: deps fuzz-deps configure build play test test-fast bench fuzz clean
+
+deps:
+	$(call install_missing,$(PACKAGES))
+
+fuzz-deps:
+	$(call install_missing,$(PACKAGES) $(FUZZ_PACKAGES))
+
+# The normal build also holds the benchmarks, so that every test run compiles
+# them (they only run through `make bench`).
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAX_BENCH=ON >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only the game and what it links, none of the tests.
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target game
 	cd $(BUILD)/src && ./game
 
 # Every test of the normal build, then the unit and render tests again under
@@ -47,14 +67,18 @@ test: build
 test-fast: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Optimised, without the tests. The GPU benchmark draws through SDL's
+# offscreen video driver unless SDL_VIDEODRIVER says otherwise.
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRAX_BENCH=ON -DBRAX_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
-	@for b in $(BENCH_BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@set -e; for b in $(BENCH_BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-fuzz: deps
-	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBRAX_FUZZ=ON >/dev/null
-	@cmake --build build-fuzz -j $(JOBS)
+# The libFuzzer targets (build-fuzz/tests/fuzz_<name>), with the project's own
+# libraries instrumented for coverage, AddressSanitizer and UBSan.
+fuzz: fuzz-deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBRAX_FUZZ=ON -DBRAX_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -1,32 +1,54 @@
-// 10,000 textured, tinted, rotated quads per frame: through the GPU device (one batched
-// draw, as the game's renderer issues it), through the game's renderer (gfxRenderer)
-// and through SDL's own accelerated renderer.
-// Run with SDL_VIDEODRIVER=offscreen for a headless GL context.
+// Textured, tinted, rotated sprites in an 800x600 window, drawn three ways:
+// through the GPU device (one batched draw, as the game's renderer issues it),
+// through the game's renderer (gfxRenderer) and through SDL's own renderer.
+// Loads: 2,000 and 10,000 sprites of 32 px, 20,000 of 8 px.
+//
+// Each renderer runs in a process of its own (the program starts itself once
+// per renderer with --renderer=NAME), so that what one leaves in the GL
+// driver and the heap cannot speed up or slow down the next. Counters: fps
+// (frames per wall-clock second) and main_cpu_ms (CPU time of the drawing
+// thread per frame; the software rasteriser's own threads are not in it).
+// Without SDL_VIDEODRIVER it draws through SDL's offscreen driver.
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
 #include <string>
 #include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <benchmark/benchmark.h>
 
 #include "gfx/graphicssource.h"
 #include "gfx/renderer.h"
 #include "platform/gpu.h"
+#include "resource/texture.h"
 #include "../platform/src/gpu/sdlreference.h"
+
+extern char** environ;
 
 using namespace Platform::gpu;
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768;
-constexpr std::size_t kQuads = 10000;
+constexpr int kWidth = 800, kHeight = 600;
+constexpr int kTextureSize = 32;
 
-std::vector<reference::Sprite> makeSprites()
+struct Load {
+    std::size_t sprites;
+    float size;
+};
+constexpr Load kLoads[] = {{2000, 32.0f}, {10000, 32.0f}, {20000, 8.0f}};
+
+std::vector<reference::Sprite> makeSprites(const Load& load)
 {
-    std::vector<reference::Sprite> sprites(kQuads);
+    std::vector<reference::Sprite> sprites(load.sprites);
     std::uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -35,7 +57,7 @@ std::vector<reference::Sprite> makeSprites()
     for (auto& s : sprites) {
         s.x = static_cast<float>(next() % kWidth);
         s.y = static_cast<float>(next() % kHeight);
-        s.size = 16.0f + static_cast<float>(next() % 32);
+        s.size = load.size;
         s.angleDegrees = static_cast<float>(next() % 360);
         s.tint = 0xC0000000u | (next() << 8 & 0xFF0000u) | (next() & 0xFF00u) | (next() & 0xFFu);
     }
@@ -47,6 +69,29 @@ struct Vertex {
     std::uint32_t color;
     float u, v;
 };
+
+/** The four corners of a rotated sprite, in the quad order top-left, top-right, bottom-left, bottom-right. */
+template <class V>
+void corners(const reference::Sprite& s, V* out)
+{
+    const float a = s.angleDegrees * 0.0174532925f, c = std::cos(a) * s.size * 0.5f, sn = std::sin(a) * s.size * 0.5f;
+    const float cx[4] = {-1, 1, -1, 1}, cy[4] = {-1, -1, 1, 1};
+    for (int k = 0; k < 4; ++k)
+        out[k] = {s.x + cx[k] * c - cy[k] * sn, s.y + cx[k] * sn + cy[k] * c, 0.0f, s.tint, (cx[k] + 1) * 0.5f, (cy[k] + 1) * 0.5f};
+}
+
+std::unique_ptr<iTexture> makeChecker(iDevice& device)
+{
+    std::unique_ptr<iTexture> texture;
+    device.createTexture(kTextureSize, kTextureSize, 1, 0, Format::A8R8G8B8, Pool::Managed, texture);
+    LockedRect rect{};
+    texture->lockRect(rect, 0);
+    for (int y = 0; y < kTextureSize; ++y)
+        for (int x = 0; x < kTextureSize; ++x)
+            static_cast<std::uint32_t*>(rect.bits)[y * kTextureSize + x] = ((x / 8 + y / 8) % 2) != 0 ? 0xFFFFFFFF : 0xC0808080;
+    texture->unlockRect();
+    return texture;
+}
 
 Matrix ortho(float w, float h)
 {
@@ -61,20 +106,32 @@ Matrix ortho(float w, float h)
     return m;
 }
 
-std::map<std::string, double> g_fps;
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
-void BM_DeviceQuads(benchmark::State& state)
+/** Runs the frames of one benchmark and sets its counters; `frame` draws and waits for one frame. */
+template <class Frame>
+void runFrames(benchmark::State& state, const Load& load, Frame&& frame)
+{
+    const double cpuBefore = threadCpuSeconds();
+    for (auto _ : state)
+        frame();
+    const double cpu = threadCpuSeconds() - cpuBefore;
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["main_cpu_ms"] = frames > 0 ? cpu * 1000.0 / frames : 0.0;
+    state.counters["sprites"] = static_cast<double>(load.sprites);
+}
+
+void deviceSprites(benchmark::State& state, Load load)
 {
     auto device = createOffscreenDevice(kWidth, kHeight);
-    const auto sprites = makeSprites();
-    std::unique_ptr<iTexture> texture;
-    device->createTexture(32, 32, 1, 0, Format::A8R8G8B8, Pool::Managed, texture);
-    LockedRect rect{};
-    texture->lockRect(rect, 0);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            static_cast<std::uint32_t*>(rect.bits)[y * 32 + x] = ((x / 8 + y / 8) % 2) != 0 ? 0xFFFFFFFF : 0xC0808080;
-    texture->unlockRect();
+    const auto sprites = makeSprites(load);
+    const auto texture = makeChecker(*device);
     device->setRenderState(RenderState::Lighting, 0);
     device->setRenderState(RenderState::CullMode, value(Cull::None));
     device->setRenderState(RenderState::ZEnable, 0);
@@ -89,36 +146,34 @@ void BM_DeviceQuads(benchmark::State& state)
     device->setTransform(Transform::Projection, ortho(kWidth, kHeight));
     device->setVertexShader(kFvfSprite);
     device->setTexture(0, texture.get());
-    std::vector<std::uint16_t> indices(kQuads * 6);
-    for (std::size_t q = 0; q < kQuads; ++q) {
+    // 16-bit indices reach 16,384 quads: larger loads draw in several runs,
+    // as the game's renderer splits its queue.
+    constexpr std::size_t kRun = 16384;
+    std::vector<std::uint16_t> indices(kRun * 6);
+    for (std::size_t q = 0; q < kRun; ++q) {
         const auto b = static_cast<std::uint16_t>(q * 4);
         const std::uint16_t quad[6] = {b, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2),
                                        static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2), static_cast<std::uint16_t>(b + 3)};
         std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
     }
-    std::vector<Vertex> vertices(kQuads * 4);
+    std::vector<Vertex> vertices(sprites.size() * 4);
     std::uint32_t pixel = 0;
-    for (auto _ : state) {
-        for (std::size_t q = 0; q < kQuads; ++q) {
-            const auto& s = sprites[q];
-            const float a = s.angleDegrees * 0.0174532925f, c = std::cos(a) * s.size * 0.5f, sn = std::sin(a) * s.size * 0.5f;
-            const float cx[4] = {-1, 1, -1, 1}, cy[4] = {-1, -1, 1, 1};
-            for (int k = 0; k < 4; ++k)
-                vertices[q * 4 + k] = {s.x + cx[k] * c - cy[k] * sn, s.y + cx[k] * sn + cy[k] * c, 0.0f, s.tint, (cx[k] + 1) * 0.5f,
-                                       (cy[k] + 1) * 0.5f};
-        }
+    runFrames(state, load, [&] {
+        for (std::size_t q = 0; q < sprites.size(); ++q)
+            corners(sprites[q], &vertices[q * 4]);
         device->clear(0, nullptr, ClearTarget, 0xFF000000, 0.0f, 0);
         device->beginScene();
-        device->drawIndexedPrimitiveUP(Primitive::TriangleList, 0, kQuads * 4, kQuads * 2, indices.data(), IndexFormat::Index16,
-                                       vertices.data(), sizeof(Vertex));
+        for (std::size_t first = 0; first < sprites.size(); first += kRun) {
+            const auto quads = static_cast<std::uint32_t>(std::min(kRun, sprites.size() - first));
+            device->drawIndexedPrimitiveUP(Primitive::TriangleList, 0, quads * 4, quads * 2, indices.data(), IndexFormat::Index16,
+                                           &vertices[first * 4], sizeof(Vertex));
+        }
         device->endScene();
         device->readBackBuffer(&pixel, 1, 1); // waits for the frame, as the SDL side does
         device->present();
-    }
+    });
     benchmark::DoNotOptimize(pixel);
-    state.counters["quads"] = kQuads;
 }
-BENCHMARK(BM_DeviceQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /** The game's renderer over the device: its quad queue, state caches and projection. */
 class cBenchGraphics final : public gfxGraphicsSource {
@@ -136,22 +191,15 @@ private:
     iDevice* m_device;
 };
 
-void BM_GfxRendererQuads(benchmark::State& state)
+void gfxRendererSprites(benchmark::State& state, Load load)
 {
     auto device = createOffscreenDevice(kWidth, kHeight);
     cBenchGraphics graphics(device.get());
     gfxSetGraphicsSource(&graphics);
     gfxRenderer* renderer = gfxRenderer::getInstance();
-    renderer->resetDevice(20000, kWidth, kHeight);
-    const auto sprites = makeSprites();
-    std::unique_ptr<iTexture> texture;
-    device->createTexture(32, 32, 1, 0, Format::A8R8G8B8, Pool::Managed, texture);
-    LockedRect rect{};
-    texture->lockRect(rect, 0);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            static_cast<std::uint32_t*>(rect.bits)[y * 32 + x] = ((x / 8 + y / 8) % 2) != 0 ? 0xFFFFFFFF : 0xC0808080;
-    texture->unlockRect();
+    renderer->resetDevice(static_cast<std::int32_t>(load.sprites), kWidth, kHeight);
+    const auto sprites = makeSprites(load);
+    Engine::cTexture texture(makeChecker(*device));
     device->setRenderState(RenderState::ZEnable, 0);
     device->setTextureStageState(0, StageState::AlphaOp, value(TextureOp::Modulate));
     device->setTextureStageState(0, StageState::AlphaArg2, ArgDiffuse);
@@ -159,63 +207,106 @@ void BM_GfxRendererQuads(benchmark::State& state)
     renderer->applyProjection();
     std::uint32_t pixel = 0;
     gfxQuad quad;
-    quad.texture = texture.get();
-    for (auto _ : state) {
+    quad.texture = &texture;
+    runFrames(state, load, [&] {
         renderer->clear(0.0f, 0.0f, 0.0f, 1.0f);
         renderer->beginFrame();
         for (const auto& s : sprites) {
-            const float a = s.angleDegrees * 0.0174532925f, c = std::cos(a) * s.size * 0.5f, sn = std::sin(a) * s.size * 0.5f;
-            const float cx[4] = {-1, 1, -1, 1}, cy[4] = {-1, -1, 1, 1};
-            for (int k = 0; k < 4; ++k)
-                quad.vertices[k] = {s.x + cx[k] * c - cy[k] * sn, s.y + cx[k] * sn + cy[k] * c, 0.0f, s.tint, (cx[k] + 1) * 0.5f, (cy[k] + 1) * 0.5f};
+            corners(s, quad.vertices);
             renderer->addQuad(quad);
         }
         renderer->endFrame();
         device->readBackBuffer(&pixel, 1, 1);
         device->present();
-    }
+    });
     benchmark::DoNotOptimize(pixel);
     gfxRenderer::destroyInstance();
     gfxSetGraphicsSource(nullptr);
-    state.counters["quads"] = kQuads;
 }
-BENCHMARK(BM_GfxRendererQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_SdlRenderCopyEx(benchmark::State& state)
+void sdlSprites(benchmark::State& state, Load load)
 {
     reference::cSdlSpriteRenderer sdl(kWidth, kHeight);
-    const auto sprites = makeSprites();
-    for (auto _ : state)
-        sdl.drawFrame(sprites.data(), sprites.size());
+    const auto sprites = makeSprites(load);
+    runFrames(state, load, [&] { sdl.drawFrame(sprites.data(), sprites.size()); });
     state.SetLabel(sdl.rendererName());
-    state.counters["quads"] = kQuads;
 }
-BENCHMARK(BM_SdlRenderCopyEx)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/** Prints as usual and keeps each benchmark's frames per second for the ratio. */
-class cFpsReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.real_accumulated_time > 0.0)
-                g_fps[r.run_name.function_name] = static_cast<double>(r.iterations) / r.real_accumulated_time;
-    }
+struct Renderer {
+    const char* name;
+    void (*run)(benchmark::State&, Load);
 };
+constexpr Renderer kRenderers[] = {{"device", deviceSprites}, {"gfxRenderer", gfxRendererSprites}, {"sdl", sdlSprites}};
+
+void registerRenderer(const Renderer& renderer)
+{
+    for (const Load& load : kLoads) {
+        const std::string name = std::string(renderer.name) + "/" + std::to_string(load.sprites) + "x" +
+                                 std::to_string(static_cast<int>(load.size)) + "px";
+        auto run = [&renderer, load](benchmark::State& state) {
+            // A renderer that cannot start (no GL context, no SDL renderer) is reported, not fatal.
+            try {
+                renderer.run(state, load);
+            } catch (const std::exception& e) {
+                state.SkipWithError(e.what());
+            }
+        };
+        benchmark::RegisterBenchmark(name.c_str(), run)->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+}
+
+/** Starts this program once per renderer, one after the other; false when a run failed. */
+bool runEachInItsOwnProcess(int argc, char** argv)
+{
+    bool ok = true;
+    for (const Renderer& renderer : kRenderers) {
+        std::string flag = std::string("--renderer=") + renderer.name;
+        std::vector<char*> args{argv[0], flag.data()};
+        args.insert(args.end(), argv + 1, argv + argc);
+        args.push_back(nullptr);
+        std::fflush(stdout);
+        pid_t child = 0;
+        if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, args.data(), environ) != 0) {
+            std::perror("posix_spawn");
+            return false;
+        }
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "the %s run failed\n", renderer.name);
+            ok = false;
+        }
+    }
+    return ok;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const char* chosen = nullptr;
+    if (argc > 1 && std::strncmp(argv[1], "--renderer=", 11) == 0) {
+        chosen = argv[1] + 11;
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
+    if (chosen == nullptr)
+        return runEachInItsOwnProcess(argc, argv) ? 0 : 1;
+    bool known = false;
+    for (const Renderer& renderer : kRenderers)
+        if (std::strcmp(renderer.name, chosen) == 0) {
+            registerRenderer(renderer);
+            known = true;
+        }
+    if (!known) {
+        std::fprintf(stderr, "unknown renderer '%s' (device, gfxRenderer or sdl)\n", chosen);
+        return 2;
+    }
     benchmark::Initialize(&argc, argv);
-    cFpsReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double device = g_fps["BM_DeviceQuads"], renderer = g_fps["BM_GfxRendererQuads"], sdl = g_fps["BM_SdlRenderCopyEx"];
-    std::printf("frames per second: device %.1f, gfxRenderer %.1f, SDL_RenderCopyEx %.1f", device, renderer, sdl);
-    if (sdl > 0.0)
-        std::printf(", ratio device/SDL %.2f, ratio gfxRenderer/SDL %.2f", device / sdl, renderer / sdl);
-    std::printf("\n");
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -105,13 +105,13 @@ void gfxSprite::draw(float x, float y, float angle, float scale, float scaleY)
     gfxRenderer::getInstance()->addQuad(m_quad);
 }
 
-std::int32_t gfxSprite::getWidth() const { return static_cast<std::int32_t>(m_rect.width); }
+std::int32_t gfxSprite::getWidth() const { return gfxTruncate(m_rect.width); }
 
-std::int32_t gfxSprite::getHeight() const { return static_cast<std::int32_t>(m_rect.height); }
+std::int32_t gfxSprite::getHeight() const { return gfxTruncate(m_rect.height); }
 
-std::int32_t gfxSprite::getScaledWidth() const { return static_cast<std::int32_t>(static_cast<float>(getWidth()) * m_scale.x); }
+std::int32_t gfxSprite::getScaledWidth() const { return gfxTruncate(static_cast<float>(getWidth()) * m_scale.x); }
 
-std::int32_t gfxSprite::getScaledHeight() const { return static_cast<std::int32_t>(static_cast<float>(getHeight()) * m_scale.y); }
+std::int32_t gfxSprite::getScaledHeight() const { return gfxTruncate(static_cast<float>(getHeight()) * m_scale.y); }
 
 void gfxSprite::setRect(const gfxRect& rect)
 {
@@ -158,8 +158,9 @@ namespace {
 
 bool inside(const Engine::cVector2& p, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
 {
-    return static_cast<float>(left) <= p.x && p.x < static_cast<float>(left + width) && static_cast<float>(top) <= p.y &&
-           p.y < static_cast<float>(top + height);
+    // Summed wide: a corner and a size near the int limits must not overflow.
+    return static_cast<float>(left) <= p.x && p.x < static_cast<float>(std::int64_t{left} + width) && static_cast<float>(top) <= p.y &&
+           p.y < static_cast<float>(std::int64_t{top} + height);
 }
 
 } // namespace
@@ -167,8 +168,7 @@ bool inside(const Engine::cVector2& p, std::int32_t left, std::int32_t top, std:
 bool gfxSprite::hitTest(const Engine::cVector2& point, const Engine::cVector2& offset) const
 {
     const Engine::cVector2 corner = hitCorner();
-    return inside(point, static_cast<std::int32_t>(corner.x + offset.x), static_cast<std::int32_t>(corner.y + offset.y), getScaledWidth(),
-                  getScaledHeight());
+    return inside(point, gfxTruncate(corner.x + offset.x), gfxTruncate(corner.y + offset.y), getScaledWidth(), getScaledHeight());
 }
 
 bool gfxSprite::hitTestScaled(const Engine::cVector2& point, float sx, float sy) const
@@ -176,9 +176,8 @@ bool gfxSprite::hitTestScaled(const Engine::cVector2& point, float sx, float sy)
     if (sy == 0.0f)
         sy = sx;
     const Engine::cVector2 corner = hitCorner();
-    return inside(point, static_cast<std::int32_t>(corner.x), static_cast<std::int32_t>(corner.y),
-                  static_cast<std::int32_t>(static_cast<float>(getScaledWidth()) * sx),
-                  static_cast<std::int32_t>(static_cast<float>(getScaledHeight()) * sy));
+    return inside(point, gfxTruncate(corner.x), gfxTruncate(corner.y), gfxTruncate(static_cast<float>(getScaledWidth()) * sx),
+                  gfxTruncate(static_cast<float>(getScaledHeight()) * sy));
 }
 
 void gfxSprite::setBlend(std::int32_t src, std::int32_t dst)

@@ -170,6 +170,22 @@ TEST_F(Sprite, HitTestsExcludeTheRightAndBottomEdges)
     EXPECT_EQ(bounds, Engine::rectFromRect(-10, -5, 10, 5));
 }
 
+TEST_F(Sprite, SizesAndCornersBeyondTheIntRangeAreHeldAtItsLimits)
+{
+    // Data may hold any number: a size past the int range counts as the
+    // largest int (it still covers the points it spans), never as a wrapped one.
+    auto wide = load(R"(rect="0 0 1e30 1e30" position="0 0")");
+    EXPECT_EQ(wide->getWidth(), INT32_MAX);
+    EXPECT_EQ(wide->getScaledHeight(), INT32_MAX);
+    EXPECT_TRUE(wide->hitTest({5, 5}, {0, 0}));
+    EXPECT_TRUE(wide->hitTestScaled({5, 5}, 4.0f, 0.0f));
+    EXPECT_EQ(load(R"(rect="0 0 -1e30 10")")->getWidth(), INT32_MIN);
+    // A hotspot at the int limit puts the corner past it: nothing near the origin is hit.
+    auto far = load(R"(rect="0 0 20 10" position="0 0" hotspot="-2147483648 0")");
+    EXPECT_FALSE(far->hitTest({5, 5}, {0, 0}));
+    EXPECT_FALSE(far->hitTestScaled({5, 5}, 1e30f, 0.0f));
+}
+
 TEST_F(Sprite, FlipWithUnchangedFlagsLeavesTheMapping)
 {
     auto s = load(R"(texture="ui.raw" rect="0 0 32 32")");

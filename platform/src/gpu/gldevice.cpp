@@ -445,6 +445,7 @@ std::unique_ptr<iDevice> createOffscreenDevice(std::uint32_t width, std::uint32_
 {
     if (width == 0 || height == 0 || width > 16384 || height > 16384)
         fail("bad window size");
+    keepDriverBuffersMapped();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         fail(std::string("cannot start SDL video (") + SDL_GetError() + ")");
     prepareWindowAttributes();

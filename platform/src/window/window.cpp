@@ -114,6 +114,7 @@ bool ensureVideo()
     static bool ready = false;
     if (ready)
         return true;
+    gpu::keepDriverBuffersMapped();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     SDL_GL_LoadLibrary(nullptr);
