@@ -1,0 +1,3 @@
+#include "app/gamestate.h"
+
+cGameState* g_gameState = nullptr;

@@ -1,0 +1,3 @@
+#include "game/game.h"
+
+float g_playStepScale = 1.0f;
