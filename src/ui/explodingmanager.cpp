@@ -1,6 +1,7 @@
 #include "ui/explodingmanager.h"
 
 #include <iterator>
+#include <string_view>
 
 #include "app/gamestate.h"
 #include "filemanager.h"
@@ -129,7 +130,7 @@ cParticleInfo* cExplodingManager::findParticle(const char* name)
 {
     if (name == nullptr)
         return nullptr;
-    auto range = m_particles.equal_range(name);
+    auto range = m_particles.equal_range(std::string_view(name));
     if (g_gameState != nullptr) {
         if (const std::uint32_t holiday = cWorld::isHolidayWorld(g_gameState->m_currentWorld); holiday != 0) {
             const auto feast = m_particles.equal_range("feast" + std::to_string(holiday) + "_" + name);

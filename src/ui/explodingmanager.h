@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,7 +99,8 @@ protected:
     std::vector<std::unique_ptr<cEmitter>> m_emitters;
     std::unique_ptr<PfxBitmapsFileLoader> m_bitmapsLoader;
     std::int32_t m_maxParticles = -1;
-    std::multimap<std::string, std::unique_ptr<cParticleInfo>> m_particles;
+    /** By name (byte order); entries of one name in the order they were read. */
+    std::multimap<std::string, std::unique_ptr<cParticleInfo>, std::less<>> m_particles;
 
 private:
     cEmitter* startEffect(const char* name, const float* point, bool owned);
