@@ -77,8 +77,9 @@ public:
         for (cEmitter* e : std::vector<cEmitter*>(g_extEmitters))
             delete e;
         g_extEmitters.clear();
-        m_resources.reset();
         g_gameState = nullptr;
+        m_state.reset();
+        m_resources.reset();
         g_worldHoliday.clear();
         g_performanceLevel = 1;
     }
@@ -103,11 +104,13 @@ public:
         return *manager;
     }
     gfxRenderer& renderer() { return *m_scope.renderer; }
-    /** Installs the world's game state. */
+    /** Creates and installs a game state for the test. */
     cGameState& useGameState()
     {
-        g_gameState = &m_state;
-        return m_state;
+        if (!m_state)
+            m_state = std::make_unique<cGameState>();
+        g_gameState = m_state.get();
+        return *m_state;
     }
 
     test::cMemFileManager files;
@@ -116,7 +119,7 @@ public:
 private:
     cRendererScope m_scope;
     std::unique_ptr<Engine::cResourceManager> m_resources;
-    cGameState m_state;
+    std::unique_ptr<cGameState> m_state;
 };
 
 } // namespace effects_test
