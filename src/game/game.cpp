@@ -3,3 +3,4 @@
 #include "safeguards.h"
 
 cGame* g_game = nullptr;
+float g_playStepScale = 1.0f;

@@ -1,5 +1,7 @@
 #include "game/world.h"
 
+#include <algorithm>
+
 #include "app/gamestate.h"
 #include "game/gameconfig.h"
 #include "gfx/xmlvalues.h"
@@ -68,6 +70,15 @@ Engine::iXML* cWorld::findWorldNode(const Engine::iXML* document, const int& wor
             return node;
     }
     return nullptr;
+}
+
+std::uint32_t cWorld::isHolidayWorld(std::int32_t worldIndex)
+{
+    if (g_worldHoliday.empty())
+        return 0;
+    // Compared unsigned, so a negative index reads the last world too.
+    const std::size_t index = std::min<std::size_t>(static_cast<std::uint32_t>(worldIndex), g_worldHoliday.size() - 1);
+    return g_worldHoliday[index];
 }
 
 int cWorld::getWorldNumber(const int& worldIndex)

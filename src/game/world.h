@@ -26,6 +26,8 @@ public:
     /** The number of the world index; an index past the end (or negative) gives the
         last world's number, an empty table -1. */
     static int getWorldNumber(const int& worldIndex);
+    /** The world's holiday number (0 for none); the index is clamped to the table, an empty table gives 0. */
+    static std::uint32_t isHolidayWorld(std::int32_t worldIndex);
 };
 
 /** Number of playable worlds. */

@@ -13,6 +13,7 @@
 #include "datacheck.h"
 #include "datafolder.h"
 #include "meshfile/meshfile.h"
+#include "pfxwriter/bitmapswriter.h"
 #include "pfxwriter/pfxwriter.h"
 
 namespace {
@@ -63,6 +64,16 @@ std::vector<uint8_t> triangleMesh()
     return meshfile::encodeMesh(mesh);
 }
 
+/** A one-frame bitmaps file holding the shape "spark" of effectWith. */
+std::vector<uint8_t> sparkSheet()
+{
+    PfxWriter::BitmapsFile sheet;
+    sheet.width = sheet.height = 2;
+    sheet.pixels.assign(4, 0xFFFFFFFF);
+    PfxWriter::addBitmap(sheet, "spark", {{0.0f, 0.0f, 1.0f, 1.0f}});
+    return PfxWriter::writeBitmapsFile(sheet);
+}
+
 // The names of the files the report blames, in report order.
 std::vector<std::string> blamed(const DataCheck::cReport& report)
 {
@@ -88,7 +99,7 @@ TEST(DataCheck, ReportsEachBrokenFileAndPassesTheSoundOnes)
     folder.write("textures/logo.png", logo);
     folder.write("models/tri.mesh", mesh);
     folder.write("effects/good.pfx", goodEffect);
-    folder.write("effects/sparks.bmf", std::string("frames"));
+    folder.write("effects/sparks.bmf", sparkSheet());
     folder.write("effects/atlas.pfx", PfxWriter::write(effectWith(fromBitmaps("effects/sparks.bmf"))));
     folder.write("notes.txt", std::string("not game data"));
     folder.write("atlases.xml", R"(<atlases><a Path="textures/logo.png"/><a Path="textures/gone.png" Map="textures/gone.xml"/></atlases>)");
@@ -100,15 +111,17 @@ TEST(DataCheck, ReportsEachBrokenFileAndPassesTheSoundOnes)
     folder.write("effects/tailed.pfx", tailedEffect);
     folder.write("effects/lost.pfx", PfxWriter::write(effectWith(fromBitmaps("effects/lost.bmf"))));
     folder.write("effects/cutframe.pfx", PfxWriter::write(effectWith(framed(cutLogo))));
+    const std::vector<uint8_t> sheet = sparkSheet();
+    folder.write("effects/cut.bmf", std::vector<uint8_t>(sheet.begin(), sheet.end() - 3));
 
     const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
 
     EXPECT_EQ(blamed(report), (std::vector<std::string>{
-                                  "effects/cutframe.pfx", "effects/lost.pfx", "effects/tailed.pfx", "models/cut.mesh",
+                                  "effects/cut.bmf", "effects/cutframe.pfx", "effects/lost.pfx", "effects/tailed.pfx", "models/cut.mesh",
                                   "screens/broken.xml", "sounds/noise.wav", "textures/cut.png",
                                   "atlases.xml", "atlases.xml"}))
         << ::testing::PrintToString(report.problems);
-    EXPECT_EQ(report.skipped, 2u); // notes.txt, sparks.bmf
+    EXPECT_EQ(report.skipped, 1u); // notes.txt
     for (const std::string& line : report.problems)
         EXPECT_GT(line.size(), line.find(": ") + 2) << "a problem without a reason: " << line;
 }
@@ -134,6 +147,35 @@ TEST(DataCheck, TheGameStateFilesLoadThroughTheGameState)
     folder.write("game/mission_score_ranges.xml", std::string("<r><a/><a/><a/><a/><a/></r>"));
     folder.write("game/game_configs.xml", std::string(R"(<c><worlds><w world_number="0"/></worlds></c>)"));
     EXPECT_TRUE(gameStateLines().empty()) << ::testing::PrintToString(gameStateLines());
+}
+
+TEST(DataCheck, EffectListEntriesMustNameEffectsThatPlayAndTheSimplifiedListEveryName)
+{
+    PfxWriter::Effect noEmitter;
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("fx/good.pfx", PfxWriter::write(effectWith(fromBitmaps("fx/sparks.bmf"))));
+    folder.write("fx/sparks.bmf", sparkSheet());
+    folder.write("fx/silent.pfx", PfxWriter::write(noEmitter));
+    folder.write("fx/other.pfx", PfxWriter::write(effectWith(fromBitmaps("fx/none.bmf"))));
+    folder.write("particles/particles.xml", std::string(R"(<effects><particles>)"
+                                                        R"(<effect name="good" filename="fx/good.pfx"/>)"
+                                                        R"(<effect name="gone" filename="fx/gone.pfx"/>)"
+                                                        R"(<effect name="silent" filename="fx/silent.pfx"/>)"
+                                                        R"(<effect filename="fx/good.pfx"/>)"
+                                                        R"(</particles></effects>)"));
+    folder.write("particlesSimplified/particles.xml", std::string(R"(<effects><particles>)"
+                                                                 R"(<effect name="good" filename="fx/good.pfx"/>)"
+                                                                 R"(<effect name="silent" filename="fx/good.pfx"/>)"
+                                                                 R"(</particles></effects>)"));
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    EXPECT_EQ(report.problems, (std::vector<std::string>{
+                                   "fx/other.pfx: bitmaps file fx/none.bmf: cannot be opened",
+                                   "particles/particles.xml: entry 2 (\"gone\"): fx/gone.pfx: not in the data set",
+                                   "particles/particles.xml: entry 3 (\"silent\"): fx/silent.pfx: holds no emitter to play",
+                                   "particles/particles.xml: entry 4 (\"\"): needs \"name\" and \"filename\"",
+                                   "particlesSimplified/particles.xml: no entry for \"gone\"",
+                               }));
 }
 
 TEST(DataCheck, AppDirectoryIsRequiredEvenWhenTheTitleWouldDo)

@@ -116,7 +116,7 @@ struct cServices {
 
 class cChecker final {
 public:
-    cChecker(cReport& report, cServices& services) : m_report(report), m_services(services) {}
+    cChecker(cReport& report, cServices& services) : m_report(report), m_services(services), m_effects(services.device.get()) {}
 
     void checkEveryFile()
     {
@@ -164,6 +164,22 @@ public:
         m_services.files->listIndexed("game/", game, true);
         if (!game.empty())
             guarded("game/", [&] { checkGameRules(*m_services.files, m_report.problems); });
+    }
+
+    // Every entry of the effect lists names an effect that loads and plays;
+    // the simplified list offers every name of the full one.
+    void checkEffectLists()
+    {
+        const std::string full = "particles/particles.xml", simplified = "particlessimplified/particles.xml";
+        std::vector<std::string> names;
+        if (m_services.files->isIndexed(full)) {
+            for (const std::string& reason : m_effects.checkList(full))
+                problem(full, reason);
+            names = m_effects.listNames(full);
+        }
+        if (m_services.files->isIndexed(simplified))
+            for (const std::string& reason : m_effects.checkList(simplified, &names))
+                problem("particlesSimplified/particles.xml", reason);
     }
 
     // The configuration services read their files at construction, as at start-up.
@@ -252,6 +268,10 @@ private:
         if (extension == "pfx") {
             ++m_report.checked;
             if (const std::string reason = m_effects.check(name); !reason.empty())
+                problem(name, reason);
+        } else if (extension == "bmf") {
+            ++m_report.checked;
+            if (const std::string reason = m_effects.checkBitmaps(name); !reason.empty())
                 problem(name, reason);
         } else if (kind == kResourceXML) {
             ++m_report.checked;
@@ -350,6 +370,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkEveryFile();
     checker.checkConstants();
     checker.checkAtlases();
+    checker.checkEffectLists();
     checker.checkServices();
     checker.checkLevels();
     checker.checkGameState();

@@ -1,0 +1,3 @@
+#include "menus/mainmenu.h"
+
+std::int32_t g_performanceLevel = 1;
