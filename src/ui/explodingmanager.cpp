@@ -11,3 +11,5 @@ void cExplodingManager::flushQuads()
     if (m_library != nullptr)
         m_library->FlushQuads();
 }
+
+cEmitter* cExplodingManager::createEffectIfVisible(const char*, const float*, bool) { return nullptr; }

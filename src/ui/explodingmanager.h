@@ -3,6 +3,7 @@
 namespace PfxParticles {
 class IPfxParticleLibrary;
 }
+class cEmitter;
 
 /**
  * The game's particle-effects manager: it owns the particle library through
@@ -15,6 +16,12 @@ public:
 
     /** Draws the particle quads the library still holds in its batch. */
     void flushQuads();
+    /**
+     * Starts an effect of the effect list that the caller owns, draws and
+     * deletes; null when the list has no effect of that name (no list is
+     * read yet, so every name is unknown).
+     */
+    cEmitter* createEffectIfVisible(const char* name, const float* point = nullptr, bool force = false);
 
 protected:
     PfxParticles::IPfxParticleLibrary* m_library = nullptr;
