@@ -16,6 +16,7 @@
 #include "trace.h"
 #include "ui/glow.h"
 #include "xml.h"
+#include "xmldocument.h"
 
 std::int32_t g_worldCount = 0;
 std::vector<std::int32_t> g_worldNumbers;
@@ -39,12 +40,21 @@ Engine::iXML* cachedXml(const std::string& name)
     Engine::iResourceManager* resources = resourceManager();
     if (resources == nullptr || name.empty())
         return nullptr;
+    Engine::iXML* document = nullptr;
     try {
-        return resources->getXML(name);
+        document = resources->getXML(name);
     } catch (const char* error) {
         Engine::trace("(EE) %s: %s", name.c_str(), error);
         return nullptr;
     }
+    // A file that is missing or broken is cached as an empty document: no level at all.
+    const auto* parsed = dynamic_cast<const Engine::cXML*>(document);
+    if (parsed != nullptr && !parsed->lastError().empty()) {
+        Engine::trace("(EE) %s: %s", name.c_str(), parsed->lastError().c_str());
+        resources->releaseResource(name);
+        return nullptr;
+    }
+    return document;
 }
 
 void releaseXml(const std::string& name)

@@ -27,6 +27,7 @@
 #include "sound/soundadapters.h"
 #include "textconv.h"
 #include "trace.h"
+#include "worldcheck.h"
 #include "xmldocument.h"
 
 namespace DataCheck {
@@ -192,6 +193,15 @@ public:
         }
     }
 
+    // Every configured world and mission through the game's own level loader.
+    void checkWorldLoading()
+    {
+        guarded("game/worlds.xml", [&] {
+            for (std::string& line : checkWorlds())
+                m_report.problems.push_back(std::move(line));
+        });
+    }
+
     // The game's own data set holds a "game" folder; an engine-only one has none.
     void checkGameState()
     {
@@ -323,6 +333,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkAtlases();
     checker.checkServices();
     checker.checkLevels();
+    checker.checkWorldLoading();
     checker.checkGameState();
     return report;
 }
