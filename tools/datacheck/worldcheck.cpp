@@ -120,10 +120,9 @@ void checkLevels(std::vector<std::string>& problems)
         world.selectWorld(index, true);
         addTraces(traces, worldName, problems);
         const Engine::iXML* level = world.getLevelXml();
-        if (level == nullptr) {
-            problems.push_back(worldName + "no level file loads");
+        // A level file that does not load has been traced already.
+        if (level == nullptr)
             continue;
-        }
         const Engine::iXML* entry = cWorld::findWorldNode(worlds, index);
         const std::string file = entry != nullptr ? toString(entry->getAttribute(L"path")) : std::string();
         for (int mission = 0; mission < world.getMissionCount(); ++mission) {
