@@ -246,6 +246,7 @@ cWorld::~cWorld()
     delete m_pathPoint;
     delete m_missionManager;
     delete m_background;
+    m_retiredDocuments.clear();
 }
 
 void cWorld::releaseLevelXml()
@@ -314,8 +315,6 @@ void cWorld::reloadLevel()
     const int index = g_gameState != nullptr ? g_gameState->m_currentWorld : m_worldIndex;
     const std::string name = entryPath(findWorldNode(m_worldsXml, index));
     Engine::iResourceManager* resources = resourceManager();
-    // Our reference goes before the name is forgotten: a document nobody
-    // holds any more is freed here, since the cache no longer can.
     releaseLevelXml();
     bool reread = false;
     if (resources != nullptr && !name.empty()) {
@@ -324,8 +323,9 @@ void cWorld::reloadLevel()
         auto* cache = dynamic_cast<Engine::cResourceManager*>(resources);
         Engine::iResource* old = cache != nullptr ? cache->findResource(key) : nullptr;
         resources->forgetResource(name);
-        if (old != nullptr && !old->isUsed())
-            delete old;
+        // The cache no longer frees the old document: the world keeps it until it goes.
+        if (old != nullptr)
+            m_retiredDocuments.emplace_back(old);
         try {
             resources->getResource(name);
             reread = cache == nullptr || cache->findResource(key) != nullptr;

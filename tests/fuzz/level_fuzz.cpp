@@ -4,7 +4,6 @@
 // Input: a 16-bit little-endian mask length, that many mask bytes, then the
 // level file's text.
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "engine/xml/memfiles.h"
@@ -20,7 +19,6 @@ const char* const kWorlds = R"(<r world_size="1024,768"><cell rect="0,0,66,66" f
 struct cSetup {
     test::cMemFileManager files;
     Engine::cResourceManager resources;
-    std::unique_ptr<cWorld> world;
 
     cSetup()
     {
@@ -29,7 +27,6 @@ struct cSetup {
         files.add("game/game.xml", R"(<g><burn_box><s threshold="0.5" effect="fire"/></burn_box></g>)");
         new cGameConfig(nullptr);
         cWorld::loadWorldList();
-        world = std::make_unique<cWorld>();
     }
 };
 
@@ -43,9 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t maskSize = std::min<size_t>(static_cast<size_t>(data[0]) | static_cast<size_t>(data[1]) << 8, size - 2);
     setup.files.add("level.mask", std::string(reinterpret_cast<const char*>(data + 2), maskSize));
     setup.files.add("level.xml", std::string(reinterpret_cast<const char*>(data + 2 + maskSize), size - 2 - maskSize));
-    setup.world->reloadLevel();
-    const int missions = std::min(setup.world->getMissionCount(), 8);
+    // A world per input: it frees the level documents its reload retires.
+    cWorld world;
+    world.selectWorld(0, false);
+    world.reloadLevel();
+    const int missions = std::min(world.getMissionCount(), 8);
     for (int n = -1; n <= missions; ++n)
-        setup.world->loadLevel(n);
+        world.loadLevel(n);
     return 0;
 }

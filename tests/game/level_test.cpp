@@ -266,14 +266,13 @@ TEST_F(Levels, TheLevelSoundIsForTheFirstMissionOnly)
 {
     cSoundNames lookup;
     Engine::cSoundManager sounds(&lookup);
-    if (!sounds.init())
+    if (!sounds.isInitialized())
         GTEST_SKIP() << "no audio output";
     cWorld& world = load(level({mission("", ""), mission("", ""), mission("", "")}, R"(sound="sounds/level.wav")"), 2);
     EXPECT_TRUE(lookup.names.empty()) << "mission 2 plays no sound";
     ASSERT_TRUE(world.loadLevel(0));
     EXPECT_EQ(lookup.names, (std::vector<std::string>{"sounds/level.wav"}));
     EXPECT_FALSE(world.loadLevel(3)) << "no such mission";
-    sounds.shutdown();
 }
 
 TEST_F(Levels, AMissionWithoutBackgroundKeepsTheGround)
