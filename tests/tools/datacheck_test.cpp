@@ -432,4 +432,42 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
     }
 }
 
+// Every configured world and mission through the game's level loader: its
+// warnings with file and mission, and the data rules it accepts silently.
+TEST(DataCheck, WorldsAndMissionsLoadThroughTheLevelLoader)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("sys/strings.xml", R"(<Strings><s><text>OK</text><translation>OK</translation></s></Strings>)");
+    folder.write("game/game_configs.xml", R"(<c><worlds><world world_number="3"/><world world_number="5"/></worlds></c>)");
+    folder.write("game/worlds.xml", R"(<r world_size="1024,768"><cell rect="0,0,66,66" cell_size="64"/><worlds>
+      <world world_number="3" path="levels/a.xml"/>
+      <world world_number="5" path="levels/gone.xml"><title string="Five"/></world></worlds></r>)");
+    folder.write("levels/a.mask", std::string(191, '\1'));
+    folder.write("levels/a.xml", R"(<level>
+      <m lives="3"><background mask="levels/a.mask"><background rect="0,0,1024,768"/>
+        <pathes><path id="1"><p point="0,0"/><p point="300,0"/><p point="600,0"/></path></pathes>
+        <extra_tower_places><p position="5,5"/></extra_tower_places></background></m>
+      <m lives="3"><background><background rect="0,0,1024,768"/></background></m>
+    </level>)");
+    folder.write("game/game.xml", R"(<g><burn_box><s threshold="0.5" effect="fire"/><s threshold="0.2" effect="smoke"/></burn_box></g>)");
+    folder.write("particles/particles.xml", R"(<e><particles><effect name="fire" filename="particles/x.pfx"/></particles></e>)");
+
+    DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    std::erase_if(report.problems, [](const std::string& line) {
+        return !line.starts_with("levels/a.xml: mission") && !line.starts_with("game/worlds.xml: world ")
+               && !line.starts_with("game/game.xml");
+    });
+    EXPECT_EQ(report.problems, (std::vector<std::string>{
+                                   "game/worlds.xml: world 3: (WW) World title not set.",
+                                   "levels/a.xml: mission 0: (WW) Mask 'levels/a.mask' holds 191 bytes, 16 x 12 expected.",
+                                   "levels/a.xml: mission 0: path 1 has 3 base points, at least 4 needed",
+                                   "levels/a.xml: mission 1: (WW) Obsolete attribute, see task #10948 for details!",
+                                   "game/worlds.xml: world 5: File 'levels/gone.xml' not found.",
+                                   "game/worlds.xml: world 5: (EE) levels/gone.xml: Cannot open file. Filename: levels/gone.xml",
+                                   "game/game.xml: burn_box: effect \"smoke\" is not in particles/particles.xml",
+                                   "game/game.xml: burn_box: the effect list particlesSimplified/particles.xml is missing",
+                               }));
+}
+
 } // namespace

@@ -30,6 +30,7 @@
 #include "textconv.h"
 #include "towerscheck.h"
 #include "trace.h"
+#include "worldcheck.h"
 #include "xmldocument.h"
 
 namespace DataCheck {
@@ -220,6 +221,15 @@ public:
         }
     }
 
+    // Every configured world and mission through the game's own level loader.
+    void checkWorldLoading()
+    {
+        guarded("game/worlds.xml", [&] {
+            for (std::string& line : checkWorlds())
+                m_report.problems.push_back(std::move(line));
+        });
+    }
+
     // The game's own data set holds a "game" folder; an engine-only one has none.
     void checkGameState()
     {
@@ -373,6 +383,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkEffectLists();
     checker.checkServices();
     checker.checkLevels();
+    checker.checkWorldLoading();
     checker.checkGameState();
     checker.checkGame();
     checker.checkTables();

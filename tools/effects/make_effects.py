@@ -27,6 +27,9 @@ EFFECTS = {
     "explosion_a.json": "explosion_a.pfx",
     "explosion_b.json": "explosion_b.pfx",
     "flame.json": "flame.pfx",
+    "burn_box_small.json": "burn_box_small.pfx",
+    "burn_box_medium.json": "burn_box_medium.pfx",
+    "burn_box_big.json": "burn_box_big.pfx",
 }
 # Bitmaps-file description -> bitmaps file under data/particles/.
 BITMAPS = {"flame.bitmaps.json": "flame.bmf"}
