@@ -226,11 +226,12 @@ void cNotification::stepPopup(float dt)
     m_manager->update(dt);
     if (m_current.textFiller != nullptr)
         m_current.textFiller(dynamic_cast<guiText*>(m_manager->getObject(kMessageId)), m_current.argument);
-    // A slide whose speed does not carry it towards its goal would never end
-    // and would hold back every later pop-up: such a slide ends at once.
+    // A slide whose speed does not carry it towards its goal (or a hold time
+    // that is not a number) would never end and would hold back every later
+    // pop-up: such a slide or hold ends at once.
     if (m_state == kSlidingIn) {
         m_position += m_speed * dt;
-        if (m_position.y >= m_target.y || m_speed.y <= 0.0f) {
+        if (m_position.y >= m_target.y || !(m_speed.y > 0.0f)) {
             if (m_current.control != nullptr)
                 m_current.control->onShown();
             m_state = kHolding;
@@ -239,11 +240,11 @@ void cNotification::stepPopup(float dt)
         }
     } else if (m_state == kHolding) {
         m_holdLeft -= dt;
-        if (m_holdLeft <= 0.0f)
+        if (!(m_holdLeft > 0.0f))
             m_state = kSlidingOut;
     } else if (m_state == kSlidingOut) {
         m_position -= m_speed * dt;
-        if (m_position.y <= m_start.y || m_speed.y <= 0.0f) {
+        if (m_position.y <= m_start.y || !(m_speed.y > 0.0f)) {
             m_state = kIdle;
             m_position = m_start;
             if (m_current.control != nullptr)

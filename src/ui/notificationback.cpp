@@ -45,8 +45,10 @@ void cNotificationBack::setWidth(std::int32_t width)
         m_middleCount = 0;
         return;
     }
-    const float rest = static_cast<float>(width - widthOf(m_left) - widthOf(m_right));
-    m_middleCount = std::max(0, static_cast<std::int32_t>(std::ceil(rest / static_cast<float>(middle))));
+    // No screen is wider than kMaxWidth: a larger width from the data would only cost draws.
+    const float rest = std::clamp(static_cast<float>(width) - static_cast<float>(widthOf(m_left)) - static_cast<float>(widthOf(m_right)), 0.0f,
+                                  kMaxWidth);
+    m_middleCount = static_cast<std::int32_t>(std::ceil(rest / static_cast<float>(middle)));
 }
 
 void cNotificationBack::render()

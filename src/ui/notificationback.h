@@ -19,6 +19,9 @@ class iXML;
  */
 class cNotificationBack : public guiObject {
 public:
+    /** Widths beyond this are cut to it. */
+    static constexpr float kMaxWidth = 16384.0f;
+
     /** The panel of the parent's child of that name ("deep", "left", "middle", "right"); without it no pieces. */
     cNotificationBack(std::int32_t id, const Engine::iXML* parent, const std::string& child);
     ~cNotificationBack() override;

@@ -66,8 +66,9 @@ void cRadialProgressBar::load(const Engine::iXML& node)
     gfxReadBool(node, L"clockwise", m_clockwise);
     gfxReadBool(node, L"increase", m_increase);
     gfxReadInt(node, L"corners", m_corners);
-    // Fewer than one rim step would make the fan's step negative and its loop endless.
-    m_corners = std::max(m_corners, 1);
+    // Fewer than one rim step would make the fan's step negative and its loop
+    // endless; more than kMaxCorners would only cost memory.
+    m_corners = std::clamp(m_corners, 1, kMaxCorners);
     const std::wstring& color = gfxAttribute(node, L"color");
     m_barColor = color.empty() ? kDefaultColor : gfxParseColor(color, 1.0f);
     rebuild();

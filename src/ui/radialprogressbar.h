@@ -22,6 +22,8 @@ class iXML;
 class cRadialProgressBar : public guiObject {
 public:
     static constexpr std::uint32_t kDefaultColor = 0xFF00FF00u;
+    /** Rim steps are kept within 1 to this. */
+    static constexpr std::int32_t kMaxCorners = 4096;
 
     /** The bar of the node (rim steps 8 unless "corners" says otherwise). */
     cRadialProgressBar(std::int32_t id, const Engine::iXML& node);

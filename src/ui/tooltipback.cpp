@@ -1,5 +1,6 @@
 #include "ui/tooltipback.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gfx/font.h"
@@ -116,6 +117,8 @@ void cToolTipBack::layout(float width)
     m_arrowOffset = set.arrowDelta;
     // Whole middle pieces cover the width; without a middle piece there is
     // nothing to repeat, and the bubble keeps the width asked for.
+    // Beyond kMaxWidth a hint's width would only cost draws; a width that is not a number is none.
+    width = width > 0.0f ? std::min(width, kMaxWidth) : 0.0f;
     if (middle > 0.0f) {
         m_middleCount = static_cast<std::int32_t>(std::ceil(width / middle));
         m_width = middle * static_cast<float>(m_middleCount);

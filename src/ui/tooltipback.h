@@ -25,6 +25,8 @@ class iXML;
  */
 class cToolTipBack : public guiObject {
 public:
+    /** Widths beyond this are cut to it. */
+    static constexpr float kMaxWidth = 16384.0f;
     static constexpr std::int32_t kUp = 1;
     static constexpr std::int32_t kDown = 2;
     static constexpr std::int32_t kLeft = 4;
