@@ -102,7 +102,8 @@ protected:
     void SetUp() override
     {
         TextWidgets::SetUp();
-        const Engine::cXML doc = parseXml(R"(<floating speed="40" speed_alpha="2" string_before="+" string_after="$"><font font="test.fnt" texture="font.raw" localized="0"/></floating>)");
+        const Engine::cXML doc = parseXml(R"(<floating speed="40" speed_alpha="2" string_before="+" string_after="$">)"
+                                          R"(<font font="test.fnt" texture="font.raw" localized="0"/></floating>)");
         text = std::make_unique<cFloatingText>(doc);
     }
     void TearDown() override

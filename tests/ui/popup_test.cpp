@@ -140,6 +140,7 @@ TEST_F(Popups, TheFillerWritesTheMessageOnEveryFrameThePopUpIsUp)
     for (guiText* message : seen)
         EXPECT_EQ(message, seen.front());
     ASSERT_NE(seen.front(), nullptr);
+    EXPECT_EQ(seen.front()->getId(), 3) << "the message widget";
     EXPECT_EQ(seen.front()->getText(), L"15");
 }
 
