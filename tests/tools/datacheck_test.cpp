@@ -470,4 +470,43 @@ TEST(DataCheck, WorldsAndMissionsLoadThroughTheLevelLoader)
                                }));
 }
 
+TEST(DataCheck, TheOverlayLayoutsAreCheckedAsTheirReadersUseThem)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("gui/white.png", readSourceFile("data/gui/white.png"));
+    // Every item present but one, a slide that goes nowhere and a zero-wide middle.
+    std::string items;
+    for (const char* name : {"HeroOfStalingrad", "HeroOfOperationCrusader", "HeroOfOperationOverlord", "GreatHeroOfStalingrad",
+                                    "GreatHeroOfOperationCrusader", "GreatHeroOfOperationOverlord", "BurnBabyBurn", "LineEmUp", "SkyShield",
+                                    "InfantryRush", "UnbeatableTeam", "HoldTheLine", "MoneyCant", "ThatsUs", "HonorableDefender",
+                                    "GreatBattleOfStalingrad", "GreatOperationCrusader", "GreatOperationOverlord", "TotalSupremacy",
+                                    "AmongFriends", "TweetyBird", "FrontLineBulletin", "SparrowMail", "Messenger", "StaunchDefender",
+                                    "VictoryRush", "START_EFECTIVE_DEFENSE_ACTION", "NOTIFICATION_START_BONUS_ACTION", "NOTIFICATION_BUY_STARS",
+                                    "NOTIFICATION_BUY_COINS", "NOTIFICATION_START_BEGINNERS_PACK", "NOTIFICATION_BUY_BEGINNERS_PACK",
+                                    "NOTIFICATION_RECIEVE_X_STARS"})
+        items += std::string("<item name=\"") + name + "\"><pop_up/></item>";
+    folder.write("common/notifications.xml", R"(<n speed="0 0" start="0 10" target="0 10"><background><middle rect="0 0 0 20"/></background><items>)" +
+                                                 items + "<item name=\"NOTIFICATION_RECIEVE_X_COINS\"/></items></n>");
+    const std::string set = R"(<middle texture="gui/white.png" rect="0 0 8 8"/>)";
+    folder.write("common/tooltip.xml", "<t><background><background_up>" + set + "</background_up><background_dn>" + set +
+                                           "</background_dn><background_el/><background_ri>" + set + "</background_ri></background>" +
+                                           R"(<tips><tip text="a" width="10"/><tip width="10"/><tip text="c"/></tips></t>)");
+    folder.write("progressbar/progressbar.xml", R"(<p><progress texture="gui/bar.png"/></p>)");
+
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    EXPECT_EQ(report.problems, (std::vector<std::string>{
+                                   "common/notifications.xml: \"speed\" must move down (y above 0), or no pop-up slides in",
+                                   "common/notifications.xml: \"target\" must lie below \"start\" (a larger y), or no pop-up slides in",
+                                   "common/notifications.xml: \"background\" has no \"middle\" piece wider than 0",
+                                   "common/notifications.xml: no item with a \"pop_up\" for NOTIFICATION_RECIEVE_X_COINS",
+                                   "common/tooltip.xml: \"background_el\" has no \"middle\" piece wider than 0",
+                                   "common/tooltip.xml: hint 1 has no \"text\"",
+                                   "common/tooltip.xml: hint 2 has no \"width\" above 0",
+                                   "progressbar/progressbar.xml: names the missing file gui/bar.png",
+                                   "common/fadeeffect.xml: missing",
+                               }))
+        << ::testing::PrintToString(report.problems);
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 #include "image.h"
 #include "levelcheck.h"
 #include "narrowstring.h"
+#include "overlaycheck.h"
 #include "pfxparticles/PfxInterfaces.h"
 #include "platform/gpu_recording.h"
 #include "resource/bytereader.h"
@@ -258,6 +259,13 @@ public:
         }
     }
 
+    // The overlays' layouts, read as the notice board, the tooltip, the loading bar and the fade read them.
+    void checkOverlays()
+    {
+        for (const std::string& line : checkOverlayData(*m_services.files))
+            m_report.problems.push_back(line);
+    }
+
 private:
     template <class F>
     void guarded(const std::string& name, F&& check)
@@ -387,6 +395,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkGameState();
     checker.checkGame();
     checker.checkTables();
+    checker.checkOverlays();
     return report;
 }
 
