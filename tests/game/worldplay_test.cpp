@@ -54,7 +54,10 @@ protected:
         std::vector<std::tuple<int, int, int>> cells;
         for (const auto& quad : recordedQuads(m_device->calls())) {
             EXPECT_FLOAT_EQ(quad[1].x - quad[0].x, 64.0f) << "a cell shows 64 of its 66 pixels";
-            const int frame = static_cast<int>(quad[0].u * 340.0f / 66.0f + 0.5f);
+            // Frames step by the 66-pixel slots of the strip; anything else shows as -1.
+            const float left = quad[0].u * 340.0f - 0.49f;
+            const int slot = static_cast<int>(std::lround(left / 66.0f));
+            const int frame = std::fabs(left - static_cast<float>(slot * 66)) < 0.01f ? slot : -1;
             cells.emplace_back(static_cast<int>(std::lround(quad[0].x)), static_cast<int>(std::lround(quad[0].y)), frame);
         }
         std::sort(cells.begin(), cells.end());
