@@ -32,7 +32,8 @@ public:
 private:
     std::int32_t m_state = kNone;
     std::int32_t m_pendingState = kNone;
-    tCallback m_beforeChange;
-    tCallback m_afterChange;
-    void* m_owner;
+    // The owner rewires its panel button around every change of state.
+    [[maybe_unused]] tCallback m_beforeChange;
+    [[maybe_unused]] tCallback m_afterChange;
+    [[maybe_unused]] void* m_owner;
 };

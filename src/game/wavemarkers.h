@@ -34,7 +34,7 @@ public:
     cWaveMarkers& operator=(const cWaveMarkers&) = delete;
 
 private:
-    cWorld* m_world;
-    cPanZoom* m_camera;
+    [[maybe_unused]] cWorld* m_world;
+    [[maybe_unused]] cPanZoom* m_camera;
     std::vector<sPendingReport> m_pendingReports;
 };

@@ -34,6 +34,6 @@ public:
 
 private:
     cWorld* m_world;
-    cPanZoom* m_camera;
+    [[maybe_unused]] cPanZoom* m_camera;
     std::list<std::unique_ptr<cTowerBase>> m_towers;
 };
