@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <string>
 
+#include "gfx/playback.h"
 #include "gfx/sprite.h"
 #include "gfx/types.h"
 
 /**
  * A sprite that shows one frame of a strip of equal frames on one texture:
  * frame i is the base rectangle moved i widths to the right, wrapping onto
- * the following rows of the texture.
+ * the following rows of the texture (of its sub-texture when the texture is
+ * named through an atlas). The owner drives it with update every frame.
  */
 class gfxAnimation2 : public gfxSprite {
 public:
@@ -21,19 +23,27 @@ public:
 
     /** Reads "fps", "mode" and "frames"; the sprite's current rectangle becomes the base rectangle. */
     void load(const Engine::iXML& node) override;
-    virtual std::uint32_t getMode() const { return m_mode; }
-    virtual std::int32_t getFrameCount() const { return m_frameCount; }
-    virtual std::int32_t getCurrentFrame() const { return m_currentFrame; }
+    /** Advances by dt seconds while playing. */
+    virtual void update(float dt);
+    /** Changes nothing unless there are at least two frames. */
+    virtual void setPlaying(bool playing);
+    virtual bool isPlaying() const { return m_playback.playing; }
+    virtual std::uint32_t getMode() const { return m_playback.mode; }
+    /** The mode; the step becomes -1 for backwards modes, else +1. */
+    virtual void setMode(std::uint32_t mode);
+    virtual std::int32_t getFrameCount() const { return m_playback.frameCount; }
+    virtual std::int32_t getCurrentFrame() const { return m_playback.currentFrame; }
+    virtual float getTimer() const { return m_playback.timer; }
+    virtual void setTimer(float timer) { m_playback.timer = timer; }
     /** Shows frame index modulo the frame count (negative indexes count from the end); nothing without frames. */
     virtual void setFrame(std::int32_t index);
 
 protected:
-    bool m_playing = false;
-    std::uint32_t m_mode = 0;
-    std::int32_t m_frameCount = 1;
-    std::int32_t m_currentFrame = 0;
-    std::int32_t m_step = 1;
-    float m_frameTime = 30.0f;
-    float m_timer = 0.0f;
+    gfxPlayback m_playback;
     gfxRect m_baseRect;
+    /** The area of the atlas sub-texture the texture was named by; empty for a texture of its own. */
+    gfxRect m_subTexture;
+
+private:
+    void readSubTexture(const Engine::iXML& node);
 };

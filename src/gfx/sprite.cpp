@@ -216,6 +216,9 @@ void gfxSprite::loadTexture(const std::string& name)
     // A second load must not keep the first texture's reference for ever.
     if (m_texture != nullptr && m_texture != texture && m_texture->isUsed() && m_texture->release())
         delete m_texture;
+    // Loading the same texture again: the sprite already holds its one reference.
+    if (texture != nullptr && texture == m_texture)
+        texture->release();
     m_texture = texture;
     m_quad.texture = texture;
     bindTexture(texture);
