@@ -94,10 +94,15 @@ void gfxAnimation2::setFrame(std::int32_t index)
     } else if (m_texture != nullptr) {
         imageWidth = m_texture->getImageWidth();
     }
-    if (imageWidth > 0 && rect.x - left > static_cast<float>(imageWidth - w)) {
+    if (imageWidth <= 0) {
+        setRect(rect);
+        return;
+    }
+    // Frames on the first row; frame 0 is the base rectangle wherever it lies.
+    const std::int64_t firstRow = std::max<std::int64_t>(1, gfxTruncate(static_cast<float>(imageWidth) - (m_baseRect.x - left)) / w);
+    if (frame >= firstRow && rect.x - left > static_cast<float>(imageWidth - w)) {
         // A texture narrower than one frame still has one column.
         const std::int64_t columns = std::max<std::int64_t>(1, imageWidth / w);
-        const std::int64_t firstRow = gfxTruncate(static_cast<float>(imageWidth) - (m_baseRect.x - left)) / w;
         const std::int64_t rest = frame - firstRow;
         rect.x = left + static_cast<float>((rest % columns) * w);
         rect.y = m_baseRect.y + static_cast<float>((rest / columns + 1) * h);
