@@ -29,6 +29,7 @@
 #include "sound/soundadapters.h"
 #include "textconv.h"
 #include "towerscheck.h"
+#include "widgetcheck.h"
 #include "trace.h"
 #include "xmldocument.h"
 
@@ -248,6 +249,15 @@ public:
         }
     }
 
+    // The widget atlas holds every piece the widgets cut from it.
+    void checkWidgets()
+    {
+        guarded("gui/widgets.png", [&] {
+            for (const std::string& line : checkWidgetAtlas())
+                m_report.problems.push_back(line);
+        });
+    }
+
 private:
     template <class F>
     void guarded(const std::string& name, F&& check)
@@ -376,6 +386,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkGameState();
     checker.checkGame();
     checker.checkTables();
+    checker.checkWidgets();
     return report;
 }
 
