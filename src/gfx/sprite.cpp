@@ -85,9 +85,10 @@ void gfxSprite::draw(float x, float y, float angle, float scale, float scaleY)
     if (scaleY == 0.0f)
         scaleY = scale;
     const float left = -static_cast<float>(m_hotspot.x) * scale;
-    const float right = static_cast<float>(width - m_hotspot.x) * scale;
+    // Subtracted wide: a size and a hotspot from data near the int limits must not overflow.
+    const float right = static_cast<float>(std::int64_t{width} - m_hotspot.x) * scale;
     const float top = -static_cast<float>(m_hotspot.y) * scaleY;
-    const float bottom = static_cast<float>(height - m_hotspot.y) * scaleY;
+    const float bottom = static_cast<float>(std::int64_t{height} - m_hotspot.y) * scaleY;
     const float dx[4] = {left, right, left, right};
     const float dy[4] = {top, top, bottom, bottom};
     if (angle == 0.0f) {

@@ -30,6 +30,9 @@ namespace {
 /** Panels are drawn only when their tiles stay few: a huge count is slow to draw, not wrong. */
 constexpr std::uint64_t kMaxDrawnTiles = 4096;
 
+/** Draws the queue, as the frame's end does before anything is deleted. */
+void endFrame() { gfxRenderer::getInstance()->flush(); }
+
 std::string fontBytes()
 {
     std::vector<fontfile::Range> ranges = {{' ', '~', 0}};
@@ -55,6 +58,7 @@ void exercise(guiObject& widget)
     widget.setAnchorRelativeParent(!widget.isAnchorRelativeParent());
     widget.setColor(0x80FFFFFFu);
     widget.render();
+    endFrame();
 }
 
 void exerciseButton(guiButton& button)
@@ -66,8 +70,10 @@ void exerciseButton(guiButton& button)
     button.setCaption(L"y", 5);
     button.setAngle(1.0f);
     button.render();
+    endFrame();
     button.reset();
     button.render();
+    endFrame();
 }
 
 template <class A>
@@ -80,6 +86,7 @@ void exerciseAnimation(A& animation)
     animation.setMode(animation.getMode() ^ 7u);
     animation.update(3.0f);
     animation.drawAt(1.0f, 1.0f);
+    endFrame();
 }
 
 } // namespace
@@ -117,14 +124,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         guiImageBackground background(6, &description, entry->first);
         exercise(background);
         guiTiledImage panel(7, node);
-        if (std::uint64_t{panel.getTilesAcross()} * panel.getTilesDown() <= kMaxDrawnTiles)
+        const std::uint64_t across = panel.getTilesAcross(), down = panel.getTilesDown();
+        if (across <= kMaxDrawnTiles && down <= kMaxDrawnTiles && across * down <= kMaxDrawnTiles)
             exercise(panel);
 
         gfxAnimation frames(node);
         exerciseAnimation(frames);
         gfxAnimation2 strip(&description, entry->first);
         exerciseAnimation(strip);
-        scope.renderer->flush();
         device->clearCalls();
     }
     TexturesRegistry::destroyInstance();
