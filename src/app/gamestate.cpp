@@ -7,8 +7,6 @@
 #include "game/gameconfig.h"
 #include "game/world.h"
 #include "gfx/xmlvalues.h"
-#include "menus/eventinfo.h"
-#include "menus/eventmanager.h"
 #include "menus/tutorialmanager.h"
 #include "profile.h"
 #include "reports.h"
@@ -258,8 +256,4 @@ void handleDialogResult(int kind, int value)
         return;
     if (Engine::cReportSystem* reports = Engine::getReportSystem())
         reports->logEvent(event);
-    const char* offer = value == 1 ? "subscribe" : value == 2 ? "tellafriend" : nullptr;
-    if (offer != nullptr && g_eventManager != nullptr)
-        if (cEventInfo* found = g_eventManager->findEventByName(offer))
-            found->complete();
 }
