@@ -1,5 +1,60 @@
 #include "game/game.h"
 
+#include "app/app.h"
+#include "gfx/font.h"
+#include "gfx/renderer.h"
+#include "resource/resourcemanager.h"
+#include "xml.h"
+
 #include "safeguards.h"
 
 cGame* g_game = nullptr;
+cGame* g_gameScreen = nullptr;
+
+cGame::cGame() { readPrecacheSection("game"); }
+
+cGame::~cGame()
+{
+    if (g_game == this)
+        g_game = nullptr;
+}
+
+void cGame::precache() { collectResources(); }
+
+bool cGame::loadPending()
+{
+    if (!cResourceLoader::loadPending())
+        return false;
+    Engine::iResourceManager* resources = Engine::iResourceManager::s_instance;
+    const Engine::iXML* document = resources != nullptr ? resources->getXML(kFileName) : nullptr;
+    m_caption = std::make_unique<gfxFont>(document, "caption");
+    if (document != nullptr)
+        resources->releaseResource(kFileName);
+    g_game = this;
+    return true;
+}
+
+void cGame::unloadResources()
+{
+    cResourceLoader::unloadResources();
+    m_caption.reset();
+    if (g_game == this)
+        g_game = nullptr;
+}
+
+std::int32_t cGame::update(float dt)
+{
+    (void)dt;
+    if (!g_backRequested)
+        return kExitNone;
+    g_backRequested = false;
+    return kExitMissionSelection;
+}
+
+void cGame::render()
+{
+    // This screen has no background picture of its own yet.
+    gfxRenderer::getInstance()->clear(0.0f, 0.0f, 0.0f, 1.0f);
+    if (m_caption)
+        m_caption->draw();
+}

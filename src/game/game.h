@@ -1,23 +1,56 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
+#include "app/resourceloader.h"
+
 class cTowersManager;
 class cEnemyManager;
 class cConstructionsManager;
 class cBulletsManager;
 class cInterceptorsManager;
+class gfxFont;
 
 /**
- * The running mission. It exists for the whole program; g_game points to it
- * only while a mission is loaded, and every part of the mission reaches the
- * combat managers through it (see game/units/combatmanagers.h).
+ * The screen of mode 3 and, while a mission is loaded, the running mission.
+ * One object exists for the whole program (g_gameScreen); g_game points to it
+ * only while a mission is loaded: from the end of its loading until its
+ * unloading, or its deletion. Every part of the mission reaches the combat
+ * managers through it (see game/units/combatmanagers.h).
+ *
+ * This form shows the caption of "game/game.xml"; a back request asks for
+ * the mission selection.
  */
-class cGame {
+class cGame : public cResourceLoader {
 public:
-    cGame() = default;
-    ~cGame() = default;
+    static constexpr const char* kFileName = "game/game.xml";
 
-    cGame(const cGame&) = delete;
-    cGame& operator=(const cGame&) = delete;
+    /** Exit requests of update. */
+    static constexpr std::int32_t kExitNone = 0;
+    static constexpr std::int32_t kExitShop = 1;
+    static constexpr std::int32_t kExitShopNextMission = 2;
+    static constexpr std::int32_t kExitMissionSelection = 3;
+    static constexpr std::int32_t kExitOptions = 4;
+    static constexpr std::int32_t kExitMainMenu = 5;
+
+    /** Reads the precache section "game". */
+    cGame();
+    /** g_game no longer points to a deleted mission. */
+    ~cGame() override;
+
+    void precache() override;
+    /** The base, then the mission; g_game is set once it is loaded. */
+    bool loadPending() override;
+    /** The base, then the mission goes and g_game is cleared. */
+    void unloadResources() override;
+    /** One frame of the mission; the exit request (0 none). */
+    std::int32_t update(float dt);
+    void render();
+    /** Writes the towers bar's hero slots into the game state. */
+    void storeHeroSlots() {}
+    /** The window lost the focus during a mission. */
+    void pauseOnDeactivate() {}
 
     // The combat managers, null until the mission loading creates them; that
     // loading owns them and deletes each before it replaces it.
@@ -26,7 +59,12 @@ public:
     cConstructionsManager* m_constructionsManager = nullptr;
     cBulletsManager* m_bulletsManager = nullptr;
     cInterceptorsManager* m_interceptorsManager = nullptr;
+
+private:
+    std::unique_ptr<gfxFont> m_caption;
 };
 
 /** The running mission; null outside a loaded mission. */
 extern cGame* g_game;
+/** The screen object of mode 3, created during the splash. */
+extern cGame* g_gameScreen;

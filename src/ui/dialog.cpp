@@ -1,0 +1,253 @@
+#include "ui/dialog.h"
+
+#include <string>
+
+#include "app/app.h"
+#include "app/pointer.h"
+#include "gfx/renderer.h"
+#include "gfx/sprite.h"
+#include "gfx/xmlvalues.h"
+#include "gui/manager.h"
+#include "gui/object.h"
+#include "gui/text.h"
+#include "resource/resourcemanager.h"
+#include "xml.h"
+
+#include "safeguards.h"
+
+std::int32_t g_whereIsKind = 0;
+
+void setWhereIs(std::int32_t kind, std::int32_t detail)
+{
+    (void)detail;
+    g_whereIsKind = kind;
+}
+
+namespace {
+
+const Engine::iXML* findChild(const Engine::iXML& parent, const char* name)
+{
+    Engine::iXML* child = nullptr;
+    return parent.getChild(name, child) ? child : nullptr;
+}
+
+/**
+ * A dialog button: the "out" image of the element's "button" child, its
+ * "pressed" image (the out image 2 pixels lower when there is none) and an
+ * optional "caption" text over it. A press and a release over it are a click.
+ */
+class cDialogButton final : public guiObject {
+public:
+    cDialogButton(std::int32_t id, const Engine::iXML& node) : guiObject(id)
+    {
+        gfxReadFloat(node, L"deep", m_deep);
+        if (const Engine::iXML* button = findChild(node, "button")) {
+            m_out = std::make_unique<gfxSprite>(button, "out");
+            if (findChild(*button, "pressed") != nullptr)
+                m_pressed = std::make_unique<gfxSprite>(button, "pressed");
+        }
+        if (findChild(node, "caption") != nullptr)
+            m_caption = std::make_unique<guiText>(0, &node, "caption");
+    }
+
+    void render() override
+    {
+        gfxSprite* image = currentImage();
+        if (image == nullptr)
+            return;
+        Engine::cVector2 p = image->getPosition() + m_offset;
+        if (image == m_out.get() && m_pressedNow && m_hover)
+            p.y += kPressedShift;
+        image->draw(p.x, p.y, 0.0f, 1.0f, 0.0f);
+        image->applyAnchorToPoint(p);
+        if (m_caption && m_caption->isVisible())
+            m_caption->renderAt(m_caption->getPosition() + p);
+    }
+
+    bool hitTest(const Engine::cVector2& point) override
+    {
+        const gfxSprite* image = currentImage();
+        return image != nullptr && image->hitTest(point, m_offset);
+    }
+
+    bool onMouseButton(bool down) override
+    {
+        if (!m_hover)
+            return false;
+        if (m_pressedNow && !down) {
+            m_pressedNow = false;
+            return true;
+        }
+        m_pressedNow = down;
+        return false;
+    }
+
+    void setHover(bool hover) override { m_hover = hover; }
+    const Engine::cVector2& getPosition() const override { return m_out ? m_out->getPosition() : m_origin; }
+    void setPosition(float x, float y) override
+    {
+        if (m_out)
+            m_out->setPosition({x, y});
+        if (m_pressed)
+            m_pressed->setPosition({x, y});
+    }
+    void reload() override
+    {
+        if (m_out)
+            m_out->reload();
+        if (m_pressed)
+            m_pressed->reload();
+        if (m_caption)
+            m_caption->reload();
+    }
+
+private:
+    static constexpr float kPressedShift = 2.0f;
+
+    gfxSprite* currentImage() const { return m_pressedNow && m_hover && m_pressed ? m_pressed.get() : m_out.get(); }
+
+    bool m_pressedNow = false;
+    Engine::cVector2 m_origin;
+    std::unique_ptr<gfxSprite> m_out;
+    std::unique_ptr<gfxSprite> m_pressed;
+    std::unique_ptr<guiText> m_caption;
+};
+
+bool hasAttribute(const Engine::iXML& node, const wchar_t* name) { return node.getAttributes().count(name) != 0; }
+
+} // namespace
+
+cDialog::cDialog() = default;
+
+cDialog::cDialog(const Engine::iXML& node) { load(node); }
+
+cDialog::cDialog(const char* layoutFile)
+{
+    Engine::iResourceManager* resources = Engine::iResourceManager::s_instance;
+    if (resources == nullptr || layoutFile == nullptr)
+        return;
+    const Engine::iXML* document = resources->getXML(layoutFile);
+    if (document == nullptr)
+        return;
+    load(*document);
+    resources->releaseResource(layoutFile);
+}
+
+cDialog::~cDialog()
+{
+    if (m_shown && m_manager)
+        m_manager->onHide();
+}
+
+void cDialog::load(const Engine::iXML& node)
+{
+    m_leftButton = nullptr;
+    m_rightButton = nullptr;
+    m_manager = std::make_unique<guiManager>();
+    m_offset = {};
+    gfxReadVector(node, L"offset", m_offset);
+    m_autocenter = false;
+    gfxReadBool(node, L"autocenter", m_autocenter);
+    gfxIntPair box{m_boxWidth, m_boxHeight};
+    if (gfxReadIntPair(node, L"bounding_box", box)) {
+        m_boxWidth = box.x;
+        m_boxHeight = box.y;
+    }
+    if (const Engine::iXML* statics = findChild(node, "static"))
+        loadStatics(*statics);
+    if (const Engine::iXML* left = findChild(node, "btnleft")) {
+        m_leftButton = new cDialogButton(1, *left);
+        m_manager->addObject(m_leftButton);
+    }
+    if (const Engine::iXML* right = findChild(node, "btnright")) {
+        m_rightButton = new cDialogButton(2, *right);
+        m_manager->addObject(m_rightButton);
+    }
+    if (m_autocenter)
+        center();
+    m_active = true;
+}
+
+void cDialog::loadStatics(const Engine::iXML& node)
+{
+    const std::size_t count = node.getNamedCount();
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto id = static_cast<std::int32_t>(3 + i);
+        Engine::iXML* entry = nullptr;
+        if (!node.getChildAt(i, entry) || entry == nullptr)
+            continue;
+        if (hasAttribute(*entry, L"string"))
+            m_manager->addObject(new guiText(id, *entry));
+    }
+}
+
+void cDialog::center()
+{
+    if (!m_manager)
+        return;
+    m_position.x = m_offset.x + static_cast<float>((g_screenWidth - m_boxWidth) / 2);
+    m_position.y = m_offset.y + static_cast<float>((g_screenHeight - m_boxHeight) / 2);
+    m_manager->setOffset(m_position.x, m_position.y);
+}
+
+void cDialog::render()
+{
+    if (g_screenSizeChanged != 0 && m_autocenter && m_manager)
+        center();
+    if (m_active && m_shown)
+        m_manager->render();
+}
+
+bool cDialog::update(float dt)
+{
+    if (!m_active || !m_shown) {
+        m_clickedId = 0;
+        return false;
+    }
+    m_clickedId = m_manager->update(dt);
+    if (m_clickedId == 0 && g_backRequested) {
+        g_backRequested = false;
+        m_clickedId = m_rightButton != nullptr ? 2 : 1;
+    }
+    if (m_clickedId == 0)
+        return false;
+    consumePointer(0);
+    if (m_clickedId == 1 && m_callback1 != nullptr)
+        m_callback1(m_context1);
+    else if (m_clickedId == 2 && m_callback2 != nullptr)
+        m_callback2(m_context2);
+    return true;
+}
+
+void cDialog::show(bool on)
+{
+    m_shown = on;
+    if (!m_manager)
+        return;
+    if (on)
+        m_manager->onShow();
+    else
+        m_manager->onHide();
+}
+
+void cDialog::setCallback(Callback callback, void* context)
+{
+    m_callback1 = callback;
+    m_context1 = context;
+}
+
+void cDialog::setCallback2(Callback callback, void* context)
+{
+    m_callback2 = callback;
+    m_context2 = context;
+}
+
+void cDialog::addObject(guiObject* object)
+{
+    if (!m_manager)
+        m_manager = std::make_unique<guiManager>();
+    m_manager->addObject(object);
+    m_manager->setOffset(m_position.x, m_position.y);
+}
+
+guiObject* cDialog::getObject(std::int32_t id) const { return m_manager ? m_manager->getObject(id) : nullptr; }

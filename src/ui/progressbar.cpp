@@ -1,0 +1,3 @@
+#include "ui/progressbar.h"
+
+cProgressBar* g_progressBar = nullptr;
