@@ -11,6 +11,11 @@ namespace Engine {
 void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void traceDump(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+/** Receives every formatted trace line while installed. */
+using TraceListener = void (*)(const std::string& line, void* context);
+/** Installs the listener (null removes it); it sees each line before stderr does. */
+void setTraceListener(TraceListener listener, void* context);
+
 /** The engine's one shared error text: failing loaders write their description here. */
 std::string& getPlatformString();
 

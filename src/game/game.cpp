@@ -10,6 +10,7 @@
 
 cGame* g_game = nullptr;
 cGame* g_gameScreen = nullptr;
+float g_playStepScale = 1.0f;
 
 cGame::cGame() { readPrecacheSection("game"); }
 

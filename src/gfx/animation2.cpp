@@ -1,6 +1,7 @@
 #include "gfx/animation2.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <cmath>
 
 #include "gfx/xmlvalues.h"
 #include "resource/texture.h"
@@ -23,11 +24,51 @@ void gfxAnimation2::load(const Engine::iXML& node)
 {
     float fps = 30.0f;
     gfxReadFloat(node, L"fps", fps);
-    m_frameTime = 1.0f / fps;
-    gfxReadUInt(node, L"mode", m_mode);
-    m_step = (m_mode & 2u) != 0 ? -1 : 1;
+    // A rate that is not a positive number never advances the strip.
+    m_frameTime = std::isfinite(fps) && fps > 0.0f ? 1.0f / fps : INFINITY;
+    std::uint32_t mode = m_mode;
+    gfxReadUInt(node, L"mode", mode);
+    setMode(mode);
     gfxReadInt(node, L"frames", m_frameCount);
     m_baseRect = m_rect;
+}
+
+void gfxAnimation2::setMode(std::uint32_t mode)
+{
+    m_mode = mode;
+    m_step = (mode & kModeBackwards) != 0 ? -1 : 1;
+}
+
+void gfxAnimation2::setPlaying(bool playing)
+{
+    if (m_frameCount > 1)
+        m_playing = playing;
+}
+
+void gfxAnimation2::update(float dt)
+{
+    if (!m_playing || m_frameCount < 2)
+        return;
+    m_timer += dt;
+    while (m_timer >= m_frameTime) {
+        const float before = m_timer;
+        m_timer -= m_frameTime;
+        const std::int32_t next = m_currentFrame + m_step;
+        if (next == m_frameCount || next < 0) {
+            if ((m_mode & kModeOnce) != 0) {
+                m_playing = false;
+                return;
+            }
+            if ((m_mode & kModePingPong) != 0)
+                m_step = -m_step;
+            else
+                m_currentFrame = m_step < 0 ? m_frameCount : -1;
+        }
+        setFrame(m_currentFrame + m_step);
+        // A frame time too small to change the timer would loop for ever.
+        if (m_timer == before)
+            break;
+    }
 }
 
 void gfxAnimation2::setFrame(std::int32_t index)
@@ -40,19 +81,20 @@ void gfxAnimation2::setFrame(std::int32_t index)
     m_currentFrame = frame;
 
     gfxRect rect = m_baseRect;
-    const std::int64_t w = getWidth(), h = getHeight();
-    if (w == 0 || h == 0) {
-        setRect(rect);
-        return;
-    }
-    const std::int64_t imageWidth = m_texture != nullptr ? m_texture->getImageWidth() : 0;
-    const std::int64_t columns = imageWidth / w;
-    rect.x = m_baseRect.x + static_cast<float>(frame * w);
-    // Without a texture at least one frame wide there are no rows to wrap onto.
-    if (columns > 0 && rect.x > static_cast<float>(imageWidth - w)) {
-        const std::int64_t rest = frame - static_cast<std::int64_t>(static_cast<float>(imageWidth) - m_baseRect.x) / w;
-        rect.x = static_cast<float>((rest % columns) * w);
-        rect.y = m_baseRect.y + static_cast<float>((rest / columns + 1) * h);
+    const std::int32_t w = getWidth();
+    const std::int32_t h = getHeight();
+    // Products in floating point: a huge "frames" must not overflow.
+    rect.x = m_baseRect.x + static_cast<float>(frame) * static_cast<float>(w);
+    if (w != 0 && h != 0 && m_texture != nullptr) {
+        const std::int32_t textureWidth = m_texture->getImageWidth();
+        // A texture narrower than one frame still has one column.
+        const std::int32_t columns = textureWidth / w > 0 ? textureWidth / w : 1;
+        if (rect.x > static_cast<float>(static_cast<std::int64_t>(textureWidth) - w)) {
+            const double firstRow = std::clamp(static_cast<double>(textureWidth) - m_baseRect.x, -2e9, 2e9);
+            const std::int64_t left = frame - static_cast<std::int64_t>(firstRow) / w;
+            rect.x = static_cast<float>(left % columns) * static_cast<float>(w);
+            rect.y = m_baseRect.y + (static_cast<float>(left / columns) + 1.0f) * static_cast<float>(h);
+        }
     }
     setRect(rect);
 }

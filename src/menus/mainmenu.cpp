@@ -10,6 +10,7 @@
 #include "safeguards.h"
 
 cMainMenu* g_mainMenu = nullptr;
+std::int32_t g_performanceLevel = 1;
 
 cMainMenu::cMainMenu() { readPrecacheSection("main_menu"); }
 

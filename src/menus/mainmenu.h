@@ -41,3 +41,6 @@ private:
 
 /** The main menu screen; created during the splash, deleted at shutdown. */
 extern cMainMenu* g_mainMenu;
+
+/** Graphics performance level: 0 low, 1 normal, 2 high. The main menu measures or reads it. */
+extern std::int32_t g_performanceLevel;

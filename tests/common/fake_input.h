@@ -12,6 +12,8 @@
 class cFakeInput final : public Engine::iInput {
 public:
     bool down = false;
+    /** What isActive reports. */
+    bool active = false;
     Engine::cVector2 position;
     std::vector<std::pair<CharHandler, void*>> charHandlers;
 
@@ -56,6 +58,7 @@ public:
     void setMouseExclusive(bool) override {}
     bool hasJoystick() override { return false; }
     bool isLeftButtonDown() override { return down; }
+    bool isActive() override { return active; }
     void setCursor(CursorHandle) override {}
     void restoreCursor() override {}
     CursorHandle getCursor() override { return nullptr; }

@@ -77,7 +77,7 @@ TEST_F(GameConfig, WorldListFollowsTheRecordsAndFindsEntriesByNumber)
     EXPECT_EQ(g_worldWeather, (std::vector<std::string>{"", "rain", "snow"}));
     EXPECT_EQ(g_worldHoliday, (std::vector<uint32_t>{0, 1, 0}));
     EXPECT_EQ(cWorld::getWorldNumber(9), 7);
-    EXPECT_EQ(cWorld::getWorldNumber(-1), 7);
+    EXPECT_EQ(cWorld::getWorldNumber(-1), -1) << "a negative index is no world";
 
     const Engine::iXML* document = resources.getXML(cWorld::kWorldsFile);
     const Engine::iXML* node = cWorld::findWorldNode(document, 1);

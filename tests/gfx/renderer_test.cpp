@@ -242,12 +242,16 @@ public:
 /** An effects manager over a given library, installed for its lifetime. */
 class cLibraryManager final : public cExplodingManager {
 public:
-    explicit cLibraryManager(PfxParticles::IPfxParticleLibrary* library)
+    explicit cLibraryManager(PfxParticles::IPfxParticleLibrary* library) : cExplodingManager(cBare{})
     {
         m_library = library;
         g_explodingManager = this;
     }
-    ~cLibraryManager() override { g_explodingManager = nullptr; }
+    ~cLibraryManager() override
+    {
+        g_explodingManager = nullptr;
+        m_library = nullptr; // the test's own
+    }
 };
 
 TEST_F(Renderer, PendingParticlesAreDrawnBeforeEachQuadAndProjection)

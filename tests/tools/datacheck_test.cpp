@@ -13,6 +13,7 @@
 #include "datacheck.h"
 #include "datafolder.h"
 #include "meshfile/meshfile.h"
+#include "pfxwriter/bitmapswriter.h"
 #include "pfxwriter/pfxwriter.h"
 
 namespace {
@@ -63,6 +64,16 @@ std::vector<uint8_t> triangleMesh()
     return meshfile::encodeMesh(mesh);
 }
 
+/** A one-frame bitmaps file holding the shape "spark" of effectWith. */
+std::vector<uint8_t> sparkSheet()
+{
+    PfxWriter::BitmapsFile sheet;
+    sheet.width = sheet.height = 2;
+    sheet.pixels.assign(4, 0xFFFFFFFF);
+    PfxWriter::addBitmap(sheet, "spark", {{0.0f, 0.0f, 1.0f, 1.0f}});
+    return PfxWriter::writeBitmapsFile(sheet);
+}
+
 // The names of the files the report blames, in report order.
 std::vector<std::string> blamed(const DataCheck::cReport& report)
 {
@@ -88,7 +99,7 @@ TEST(DataCheck, ReportsEachBrokenFileAndPassesTheSoundOnes)
     folder.write("textures/logo.png", logo);
     folder.write("models/tri.mesh", mesh);
     folder.write("effects/good.pfx", goodEffect);
-    folder.write("effects/sparks.bmf", std::string("frames"));
+    folder.write("effects/sparks.bmf", sparkSheet());
     folder.write("effects/atlas.pfx", PfxWriter::write(effectWith(fromBitmaps("effects/sparks.bmf"))));
     folder.write("notes.txt", std::string("not game data"));
     folder.write("atlases.xml", R"(<atlases><a Path="textures/logo.png"/><a Path="textures/gone.png" Map="textures/gone.xml"/></atlases>)");
@@ -100,15 +111,17 @@ TEST(DataCheck, ReportsEachBrokenFileAndPassesTheSoundOnes)
     folder.write("effects/tailed.pfx", tailedEffect);
     folder.write("effects/lost.pfx", PfxWriter::write(effectWith(fromBitmaps("effects/lost.bmf"))));
     folder.write("effects/cutframe.pfx", PfxWriter::write(effectWith(framed(cutLogo))));
+    const std::vector<uint8_t> sheet = sparkSheet();
+    folder.write("effects/cut.bmf", std::vector<uint8_t>(sheet.begin(), sheet.end() - 3));
 
     const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
 
     EXPECT_EQ(blamed(report), (std::vector<std::string>{
-                                  "effects/cutframe.pfx", "effects/lost.pfx", "effects/tailed.pfx", "models/cut.mesh",
+                                  "effects/cut.bmf", "effects/cutframe.pfx", "effects/lost.pfx", "effects/tailed.pfx", "models/cut.mesh",
                                   "screens/broken.xml", "sounds/noise.wav", "textures/cut.png",
                                   "atlases.xml", "atlases.xml"}))
         << ::testing::PrintToString(report.problems);
-    EXPECT_EQ(report.skipped, 2u); // notes.txt, sparks.bmf
+    EXPECT_EQ(report.skipped, 1u); // notes.txt
     for (const std::string& line : report.problems)
         EXPECT_GT(line.size(), line.find(": ") + 2) << "a problem without a reason: " << line;
 }
@@ -134,6 +147,35 @@ TEST(DataCheck, TheGameStateFilesLoadThroughTheGameState)
     folder.write("game/mission_score_ranges.xml", std::string("<r><a/><a/><a/><a/><a/></r>"));
     folder.write("game/game_configs.xml", std::string(R"(<c><worlds><w world_number="0"/></worlds></c>)"));
     EXPECT_TRUE(gameStateLines().empty()) << ::testing::PrintToString(gameStateLines());
+}
+
+TEST(DataCheck, EffectListEntriesMustNameEffectsThatPlayAndTheSimplifiedListEveryName)
+{
+    PfxWriter::Effect noEmitter;
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("fx/good.pfx", PfxWriter::write(effectWith(fromBitmaps("fx/sparks.bmf"))));
+    folder.write("fx/sparks.bmf", sparkSheet());
+    folder.write("fx/silent.pfx", PfxWriter::write(noEmitter));
+    folder.write("fx/other.pfx", PfxWriter::write(effectWith(fromBitmaps("fx/none.bmf"))));
+    folder.write("particles/particles.xml", std::string(R"(<effects><particles>)"
+                                                        R"(<effect name="good" filename="fx/good.pfx"/>)"
+                                                        R"(<effect name="gone" filename="fx/gone.pfx"/>)"
+                                                        R"(<effect name="silent" filename="fx/silent.pfx"/>)"
+                                                        R"(<effect filename="fx/good.pfx"/>)"
+                                                        R"(</particles></effects>)"));
+    folder.write("particlesSimplified/particles.xml", std::string(R"(<effects><particles>)"
+                                                                 R"(<effect name="good" filename="fx/good.pfx"/>)"
+                                                                 R"(<effect name="silent" filename="fx/good.pfx"/>)"
+                                                                 R"(</particles></effects>)"));
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    EXPECT_EQ(report.problems, (std::vector<std::string>{
+                                   "fx/other.pfx: bitmaps file fx/none.bmf: cannot be opened",
+                                   "particles/particles.xml: entry 2 (\"gone\"): fx/gone.pfx: not in the data set",
+                                   "particles/particles.xml: entry 3 (\"silent\"): fx/silent.pfx: holds no emitter to play",
+                                   "particles/particles.xml: entry 4 (\"\"): needs \"name\" and \"filename\"",
+                                   "particlesSimplified/particles.xml: no entry for \"gone\"",
+                               }));
 }
 
 TEST(DataCheck, AppDirectoryIsRequiredEvenWhenTheTitleWouldDo)
@@ -388,6 +430,83 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
         EXPECT_NE(std::find(report.problems.begin(), report.problems.end(), fault.expected), report.problems.end())
             << ::testing::PrintToString(report.problems);
     }
+}
+
+// Every configured world and mission through the game's level loader: its
+// warnings with file and mission, and the data rules it accepts silently.
+TEST(DataCheck, WorldsAndMissionsLoadThroughTheLevelLoader)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("sys/strings.xml", R"(<Strings><s><text>OK</text><translation>OK</translation></s></Strings>)");
+    folder.write("game/game_configs.xml", R"(<c><worlds><world world_number="3"/><world world_number="5"/></worlds></c>)");
+    folder.write("game/worlds.xml", R"(<r world_size="1024,768"><cell rect="0,0,66,66" cell_size="64"/><worlds>
+      <world world_number="3" path="levels/a.xml"/>
+      <world world_number="5" path="levels/gone.xml"><title string="Five"/></world></worlds></r>)");
+    folder.write("levels/a.mask", std::string(191, '\1'));
+    folder.write("levels/a.xml", R"(<level>
+      <m lives="3"><background mask="levels/a.mask"><background rect="0,0,1024,768"/>
+        <pathes><path id="1"><p point="0,0"/><p point="300,0"/><p point="600,0"/></path></pathes>
+        <extra_tower_places><p position="5,5"/></extra_tower_places></background></m>
+      <m lives="3"><background><background rect="0,0,1024,768"/></background></m>
+    </level>)");
+    folder.write("game/game.xml", R"(<g><burn_box><s threshold="0.5" effect="fire"/><s threshold="0.2" effect="smoke"/></burn_box></g>)");
+    folder.write("particles/particles.xml", R"(<e><particles><effect name="fire" filename="particles/x.pfx"/></particles></e>)");
+
+    DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    std::erase_if(report.problems, [](const std::string& line) {
+        return !line.starts_with("levels/a.xml: mission") && !line.starts_with("game/worlds.xml: world ")
+               && !line.starts_with("game/game.xml");
+    });
+    EXPECT_EQ(report.problems, (std::vector<std::string>{
+                                   "game/worlds.xml: world 3: (WW) World title not set.",
+                                   "levels/a.xml: mission 0: (WW) Mask 'levels/a.mask' holds 191 bytes, 16 x 12 expected.",
+                                   "levels/a.xml: mission 0: path 1 has 3 base points, at least 4 needed",
+                                   "levels/a.xml: mission 1: (WW) Obsolete attribute, see task #10948 for details!",
+                                   "game/worlds.xml: world 5: File 'levels/gone.xml' not found.",
+                                   "game/worlds.xml: world 5: (EE) levels/gone.xml: Cannot open file. Filename: levels/gone.xml",
+                                   "game/game.xml: burn_box: effect \"smoke\" is not in particles/particles.xml",
+                                   "game/game.xml: burn_box: the effect list particlesSimplified/particles.xml is missing",
+                               }));
+}
+
+TEST(DataCheck, TheOverlayLayoutsAreCheckedAsTheirReadersUseThem)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("gui/white.png", readSourceFile("data/gui/white.png"));
+    // Every item present but one, a slide that goes nowhere and a zero-wide middle.
+    std::string items;
+    for (const char* name : {"HeroOfStalingrad", "HeroOfOperationCrusader", "HeroOfOperationOverlord", "GreatHeroOfStalingrad",
+                                    "GreatHeroOfOperationCrusader", "GreatHeroOfOperationOverlord", "BurnBabyBurn", "LineEmUp", "SkyShield",
+                                    "InfantryRush", "UnbeatableTeam", "HoldTheLine", "MoneyCant", "ThatsUs", "HonorableDefender",
+                                    "GreatBattleOfStalingrad", "GreatOperationCrusader", "GreatOperationOverlord", "TotalSupremacy",
+                                    "AmongFriends", "TweetyBird", "FrontLineBulletin", "SparrowMail", "Messenger", "StaunchDefender",
+                                    "VictoryRush", "START_EFECTIVE_DEFENSE_ACTION", "NOTIFICATION_START_BONUS_ACTION", "NOTIFICATION_BUY_STARS",
+                                    "NOTIFICATION_BUY_COINS", "NOTIFICATION_START_BEGINNERS_PACK", "NOTIFICATION_BUY_BEGINNERS_PACK",
+                                    "NOTIFICATION_RECIEVE_X_STARS"})
+        items += std::string("<item name=\"") + name + "\"><pop_up/></item>";
+    folder.write("common/notifications.xml", R"(<n speed="0 0" start="0 10" target="0 10"><background><middle rect="0 0 0 20"/></background><items>)" +
+                                                 items + "<item name=\"NOTIFICATION_RECIEVE_X_COINS\"/></items></n>");
+    const std::string set = R"(<middle texture="gui/white.png" rect="0 0 8 8"/>)";
+    folder.write("common/tooltip.xml", "<t><background><background_up>" + set + "</background_up><background_dn>" + set +
+                                           "</background_dn><background_el/><background_ri>" + set + "</background_ri></background>" +
+                                           R"(<tips><tip text="a" width="10"/><tip width="10"/><tip text="c"/></tips></t>)");
+    folder.write("progressbar/progressbar.xml", R"(<p><progress texture="gui/bar.png"/></p>)");
+
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    EXPECT_EQ(report.problems, (std::vector<std::string>{
+                                   "common/notifications.xml: \"speed\" must move down (y above 0), or no pop-up slides in",
+                                   "common/notifications.xml: \"target\" must lie below \"start\" (a larger y), or no pop-up slides in",
+                                   "common/notifications.xml: \"background\" has no \"middle\" piece wider than 0",
+                                   "common/notifications.xml: no item with a \"pop_up\" for NOTIFICATION_RECIEVE_X_COINS",
+                                   "common/tooltip.xml: \"background_el\" has no \"middle\" piece wider than 0",
+                                   "common/tooltip.xml: hint 1 has no \"text\"",
+                                   "common/tooltip.xml: hint 2 has no \"width\" above 0",
+                                   "progressbar/progressbar.xml: names the missing file gui/bar.png",
+                                   "common/fadeeffect.xml: missing",
+                               }))
+        << ::testing::PrintToString(report.problems);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "image.h"
 #include "levelcheck.h"
 #include "narrowstring.h"
+#include "overlaycheck.h"
 #include "pfxparticles/PfxInterfaces.h"
 #include "platform/gpu_recording.h"
 #include "resource/bytereader.h"
@@ -30,6 +31,7 @@
 #include "textconv.h"
 #include "towerscheck.h"
 #include "trace.h"
+#include "worldcheck.h"
 #include "xmldocument.h"
 
 namespace DataCheck {
@@ -116,7 +118,7 @@ struct cServices {
 
 class cChecker final {
 public:
-    cChecker(cReport& report, cServices& services) : m_report(report), m_services(services) {}
+    cChecker(cReport& report, cServices& services) : m_report(report), m_services(services), m_effects(services.device.get()) {}
 
     void checkEveryFile()
     {
@@ -166,6 +168,22 @@ public:
             guarded("game/", [&] { checkGameRules(*m_services.files, m_report.problems); });
     }
 
+    // Every entry of the effect lists names an effect that loads and plays;
+    // the simplified list offers every name of the full one.
+    void checkEffectLists()
+    {
+        const std::string full = "particles/particles.xml", simplified = "particlessimplified/particles.xml";
+        std::vector<std::string> names;
+        if (m_services.files->isIndexed(full)) {
+            for (const std::string& reason : m_effects.checkList(full))
+                problem(full, reason);
+            names = m_effects.listNames(full);
+        }
+        if (m_services.files->isIndexed(simplified))
+            for (const std::string& reason : m_effects.checkList(simplified, &names))
+                problem("particlesSimplified/particles.xml", reason);
+    }
+
     // The configuration services read their files at construction, as at start-up.
     void checkServices()
     {
@@ -204,6 +222,15 @@ public:
         }
     }
 
+    // Every configured world and mission through the game's own level loader.
+    void checkWorldLoading()
+    {
+        guarded("game/worlds.xml", [&] {
+            for (std::string& line : checkWorlds())
+                m_report.problems.push_back(std::move(line));
+        });
+    }
+
     // The game's own data set holds a "game" folder; an engine-only one has none.
     void checkGameState()
     {
@@ -232,6 +259,13 @@ public:
         }
     }
 
+    // The overlays' layouts, read as the notice board, the tooltip, the loading bar and the fade read them.
+    void checkOverlays()
+    {
+        for (const std::string& line : checkOverlayData(*m_services.files))
+            m_report.problems.push_back(line);
+    }
+
 private:
     template <class F>
     void guarded(const std::string& name, F&& check)
@@ -252,6 +286,10 @@ private:
         if (extension == "pfx") {
             ++m_report.checked;
             if (const std::string reason = m_effects.check(name); !reason.empty())
+                problem(name, reason);
+        } else if (extension == "bmf") {
+            ++m_report.checked;
+            if (const std::string reason = m_effects.checkBitmaps(name); !reason.empty())
                 problem(name, reason);
         } else if (kind == kResourceXML) {
             ++m_report.checked;
@@ -350,11 +388,14 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkEveryFile();
     checker.checkConstants();
     checker.checkAtlases();
+    checker.checkEffectLists();
     checker.checkServices();
     checker.checkLevels();
+    checker.checkWorldLoading();
     checker.checkGameState();
     checker.checkGame();
     checker.checkTables();
+    checker.checkOverlays();
     return report;
 }
 

@@ -1,5 +1,6 @@
-// pfxmake: builds an effect file from a JSON description.
+// pfxmake: builds an effect file, or a bitmaps file, from a JSON description.
 //   pfxmake description.json output.pfx
+//   pfxmake --bitmaps description.json output.bmf
 // Image paths inside the description are relative to its folder. See README.md.
 
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include "image.h"
+#include "pfxwriter/bitmapswriter.h"
 #include "pfxwriter/pfxwriter.h"
 
 namespace {
@@ -244,28 +247,72 @@ PfxWriter::Effect effect(const Value& root, const fs::path& folder)
     return e;
 }
 
+// A bitmaps file: "atlas" (an image) and "bitmaps", each a "name" and its
+// "frames" as pixel rectangles [x, y, width, height] of the atlas.
+PfxWriter::BitmapsFile bitmapsFile(const Value& root, const fs::path& folder)
+{
+    if (!root.IsObject() || !root.HasMember("atlas") || !root.HasMember("bitmaps") || !root["bitmaps"].IsArray())
+        fail("a bitmaps description needs \"atlas\" and \"bitmaps\"");
+    std::string atlas;
+    get(root, "atlas", atlas);
+    const std::vector<uint8_t> bytes = readBytes(folder / atlas);
+    Engine::cImage image;
+    if (!Engine::decodeTextureImage(bytes.data(), bytes.size(), image) || image.width <= 0 || image.height <= 0)
+        fail(atlas + ": not an image");
+    PfxWriter::BitmapsFile file;
+    file.width = static_cast<uint32_t>(image.width);
+    file.height = static_cast<uint32_t>(image.height);
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x)
+            file.pixels.push_back(Engine::pixelArgb(image, x, y));
+    const auto w = static_cast<float>(file.width), h = static_cast<float>(file.height);
+    for (const Value& b : root["bitmaps"].GetArray()) {
+        std::string name;
+        get(b, "name", name);
+        if (name.empty() || !b.HasMember("frames") || !b["frames"].IsArray())
+            fail("a bitmap needs \"name\" and \"frames\"");
+        std::vector<PfxWriter::BitmapFrame> frames;
+        for (const Value& f : b["frames"].GetArray()) {
+            if (!f.IsArray() || f.Size() != 4)
+                fail(name + ": frames are [x, y, width, height]");
+            const float x = number(f[0], "frames"), y = number(f[1], "frames");
+            const float fw = number(f[2], "frames"), fh = number(f[3], "frames");
+            if (x < 0 || y < 0 || fw <= 0 || fh <= 0 || x + fw > w || y + fh > h)
+                fail(name + ": a frame lies outside the atlas");
+            frames.push_back({x / w, y / h, (x + fw) / w, (y + fh) / h});
+        }
+        if (!PfxWriter::addBitmap(file, name, frames))
+            fail(name + ": the name's hash is taken by another bitmap");
+    }
+    return file;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s description.json output.pfx\n", argv[0]);
+    const bool bitmaps = argc == 4 && std::string(argv[1]) == "--bitmaps";
+    if (argc != 3 && !bitmaps) {
+        std::fprintf(stderr, "usage: %s [--bitmaps] description.json output\n", argv[0]);
         return 2;
     }
+    const char* description = argv[argc - 2];
+    const char* output = argv[argc - 1];
     try {
-        const fs::path input(argv[1]);
+        const fs::path input(description);
         const std::vector<uint8_t> text = readBytes(input);
         rapidjson::Document document;
         document.Parse(reinterpret_cast<const char*>(text.data()), text.size());
         if (document.HasParseError())
             fail(std::string("JSON error at offset ") + std::to_string(document.GetErrorOffset()) + ": " +
                  rapidjson::GetParseError_En(document.GetParseError()));
-        const PfxWriter::Effect described = effect(document, input.parent_path());
+        const std::vector<uint8_t> bytes = bitmaps ? PfxWriter::writeBitmapsFile(bitmapsFile(document, input.parent_path()))
+                                                   : PfxWriter::write(effect(document, input.parent_path()));
         std::string error;
-        if (!PfxWriter::saveFile(argv[2], PfxWriter::write(described), &error))
+        if (!PfxWriter::saveFile(output, bytes, &error))
             fail(error);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", argv[1], e.what());
+        std::fprintf(stderr, "%s: %s\n", description, e.what());
         return 1;
     }
     return 0;

@@ -188,15 +188,26 @@ namespace {
 // program that links the engine has it.
 cLogManager g_logManager;
 
+TraceListener g_traceListener = nullptr;
+void* g_traceContext = nullptr;
+
 void writeDiagnostic(const char* format, va_list args)
 {
     std::string text = formatNarrow(format, args);
+    if (g_traceListener != nullptr)
+        g_traceListener(text, g_traceContext);
     if (text.empty() || text.back() != '\n')
         text += '\n';
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 } // namespace
+
+void setTraceListener(TraceListener listener, void* context)
+{
+    g_traceListener = listener;
+    g_traceContext = context;
+}
 
 iLogManager* getLogManager()
 {

@@ -1,5 +1,8 @@
 #include "trace.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 namespace Engine {
 
 std::string& getPlatformString()

@@ -1,0 +1,252 @@
+#!/usr/bin/env python3
+"""Draws the widget atlas, data/gui/widgets.png (512 x 512, with alpha), and
+data/gui/white.png (8 x 8 opaque white, for the fade and tinted fills).
+
+Rows from y 256 hold the overlays' pieces, at the rectangles the layouts name:
+
+    pop-up panel    0 256  80 x 96   left 24, middle 32, right 24
+    hint bubble    80 256  40 x 64   left 12, middle 16, right 12
+    arrow up      120 256  24 x 14   tip at the top middle
+    arrow down    120 272  24 x 14   tip at the bottom middle
+    disc          144 256  64 x 64   the radial bar's texture
+    medal         208 256  48 x 48
+    star          256 256  48 x 48
+    coin          304 256  48 x 48
+    bar fill        0 352 400 x 20
+    bar frame       0 376 408 x 28
+
+The rows above y 256 are left for the buttons and other widgets. Every
+piece is drawn from coverage functions at pixel centres, so rerunning gives
+the same files.
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pngio import write_png  # noqa: E402
+
+WIDTH, HEIGHT = 512, 512
+
+OUTLINE = (40, 34, 18)
+GOLD = (222, 184, 76)
+GOLD_LIGHT = (255, 226, 140)
+PARCHMENT = (244, 235, 205)
+INK = (72, 52, 30)
+
+
+class Canvas:
+    """Straight RGBA pixels as floats 0..1, composited with "over"."""
+
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        self.pixels = [[0.0, 0.0, 0.0, 0.0] for _ in range(width * height)]
+
+    def blend(self, x, y, colour, alpha):
+        if alpha <= 0.0 or not (0 <= x < self.width and 0 <= y < self.height):
+            return
+        alpha = min(alpha, 1.0)
+        p = self.pixels[y * self.width + x]
+        out = alpha + p[3] * (1.0 - alpha)
+        for i in range(3):
+            c = colour[i] / 255.0
+            p[i] = (c * alpha + p[i] * p[3] * (1.0 - alpha)) / out if out > 0 else 0.0
+        p[3] = out
+
+    def paint(self, left, top, width, height, shader):
+        """shader(u, v) -> (colour, alpha) or None, with u, v the pixel centre inside the area."""
+        for y in range(height):
+            for x in range(width):
+                result = shader(x + 0.5, y + 0.5)
+                if result is not None:
+                    self.blend(left + x, top + y, result[0], result[1])
+
+    def rgba(self):
+        out = bytearray()
+        for p in self.pixels:
+            out += bytes(int(round(max(0.0, min(1.0, c)) * 255)) for c in p)
+        return out
+
+
+def clamp01(value):
+    return max(0.0, min(1.0, value))
+
+
+def mix(a, b, t):
+    return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
+
+
+def rounded_box_distance(u, v, width, height, radius):
+    """Signed distance from a point to a rounded rectangle (negative inside)."""
+    qx = abs(u - width / 2.0) - (width / 2.0 - radius)
+    qy = abs(v - height / 2.0) - (height / 2.0 - radius)
+    outside = math.hypot(max(qx, 0.0), max(qy, 0.0))
+    return outside + min(max(qx, qy), 0.0) - radius
+
+
+def framed_shader(width, height, radius, layers, fill):
+    """Concentric bands from the outside in: layers = [(thickness, colour)], then fill(u, v) -> colour or None."""
+
+    def shader(u, v):
+        d = rounded_box_distance(u, v, width, height, radius)
+        cover = clamp01(0.5 - d)
+        if cover <= 0.0:
+            return None
+        depth = -d
+        for thickness, colour in layers:
+            if depth < thickness:
+                return colour, cover
+            depth -= thickness
+        colour = fill(u, v)
+        return (colour, cover) if colour is not None else None
+
+    return shader
+
+
+def draw_popup_panel(canvas):
+    def body(u, v):
+        t = v / 96.0
+        shade = mix((104, 118, 56), (58, 66, 30), t)
+        if 9.0 <= v < 11.0:
+            shade = mix(shade, (150, 162, 92), 0.6)
+        return shade
+
+    canvas.paint(0, 256, 80, 96, framed_shader(80, 96, 14, [(2.0, OUTLINE), (3.0, GOLD), (1.0, (90, 76, 30))], body))
+
+
+def draw_bubble(canvas):
+    canvas.paint(80, 256, 40, 64, framed_shader(40, 64, 10, [(2.0, INK)], lambda u, v: PARCHMENT))
+
+
+def triangle_shader(tip_at_top):
+    """An arrow 24 x 14 whose two slanted edges are outlined; its wide end (2 rows) overlaps the bubble's outline."""
+    half_base, height = 12.0, 14.0
+
+    def shader(u, v):
+        along = v if tip_at_top else height - v          # 0 at the tip
+        half = half_base * along / height                 # half width of the triangle at this row
+        edge = half - abs(u - 12.0)                        # distance inside from the slanted edges
+        cover = clamp01(edge + 0.5) * clamp01(along + 0.5)
+        if cover <= 0.0:
+            return None
+        slant = edge * height / math.hypot(height, half_base)
+        colour = INK if slant < 1.6 and along < height - 2.0 else PARCHMENT
+        return colour, cover
+
+    return shader
+
+
+def draw_arrows(canvas):
+    canvas.paint(120, 256, 24, 14, triangle_shader(True))
+    canvas.paint(120, 272, 24, 14, triangle_shader(False))
+
+
+def draw_disc(canvas):
+    def shader(u, v):
+        r = math.hypot(u - 32.0, v - 32.0)
+        cover = clamp01(31.5 - r)
+        if cover <= 0.0:
+            return None
+        if r > 29.0:
+            return (96, 96, 96), cover
+        light = 1.0 - 0.25 * (r / 29.0) ** 2
+        return mix((150, 150, 150), (255, 255, 255), light), cover
+
+    canvas.paint(144, 256, 64, 64, shader)
+
+
+def star_points(cx, cy, outer, inner):
+    """The ten corners of a five-pointed star with its top point up."""
+    points = []
+    for i in range(10):
+        radius = outer if i % 2 == 0 else inner
+        angle = i * math.pi / 5
+        points.append((cx + radius * math.sin(angle), cy - radius * math.cos(angle)))
+    return points
+
+
+def polygon_distance(u, v, points):
+    """Signed distance to a polygon's edges (negative inside, even-odd rule)."""
+    best, inside = float("inf"), False
+    for i, (ax, ay) in enumerate(points):
+        bx, by = points[(i + 1) % len(points)]
+        ex, ey = bx - ax, by - ay
+        t = clamp01(((u - ax) * ex + (v - ay) * ey) / (ex * ex + ey * ey))
+        best = min(best, math.hypot(u - ax - t * ex, v - ay - t * ey))
+        if (ay > v) != (by > v) and u < ax + (v - ay) * ex / ey:
+            inside = not inside
+    return -best if inside else best
+
+
+STAR = star_points(24.0, 25.0, 22.0, 9.5)
+
+
+def draw_icons(canvas):
+    def medal(u, v):
+        r = math.hypot(u - 24.0, v - 28.0)
+        ribbon = abs(u - 24.0) < 7.0 - v * 0.1 and v < 14.0
+        if ribbon:
+            return ((170, 40, 36) if abs(u - 24.0) > 2.0 else (240, 230, 220)), 1.0
+        cover = clamp01(17.5 - r)
+        if cover <= 0.0:
+            return None
+        if r > 15.0:
+            return OUTLINE, cover
+        if r > 12.0:
+            return GOLD, cover
+        return mix(GOLD_LIGHT, GOLD, r / 12.0), cover
+
+    def star(u, v):
+        d = polygon_distance(u, v, STAR)
+        cover = clamp01(0.5 - d)
+        if cover <= 0.0:
+            return None
+        return (OUTLINE if d > -2.0 else mix(GOLD_LIGHT, GOLD, clamp01((v - 6.0) / 36.0))), cover
+
+    def coin(u, v):
+        r = math.hypot(u - 24.0, v - 24.0)
+        cover = clamp01(20.5 - r)
+        if cover <= 0.0:
+            return None
+        if r > 18.5:
+            return OUTLINE, cover
+        if 12.0 < r < 14.0:
+            return (150, 116, 40), cover
+        return mix((255, 214, 96), (200, 150, 50), clamp01((u + v) / 96.0)), cover
+
+    canvas.paint(208, 256, 48, 48, medal)
+    canvas.paint(256, 256, 48, 48, star)
+    canvas.paint(304, 256, 48, 48, coin)
+
+
+def draw_bar(canvas):
+    def fill(u, v):
+        t = v / 20.0
+        colour = mix((132, 214, 84), (36, 104, 28), t)
+        if 3.0 <= v < 5.0:
+            colour = mix(colour, (230, 255, 200), 0.45)
+        # Only the left end is rounded: the bar is cut from the left by the progress.
+        d = rounded_box_distance(u, v, 40.0, 20.0, 6.0) if u < 20.0 else -1.0
+        return colour, clamp01(0.5 - d)
+
+    canvas.paint(0, 352, 400, 20, fill)
+    canvas.paint(0, 376, 408, 28, framed_shader(408, 28, 9, [(2.0, OUTLINE), (3.0, GOLD), (1.0, OUTLINE)], lambda u, v: None))
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    folder = os.path.join(root, "data", "gui")
+    os.makedirs(folder, exist_ok=True)
+    canvas = Canvas(WIDTH, HEIGHT)
+    draw_popup_panel(canvas)
+    draw_bubble(canvas)
+    draw_arrows(canvas)
+    draw_disc(canvas)
+    draw_icons(canvas)
+    draw_bar(canvas)
+    write_png(os.path.join(folder, "widgets.png"), WIDTH, HEIGHT, canvas.rgba())
+    write_png(os.path.join(folder, "white.png"), 8, 8, bytes([255] * (8 * 8 * 4)))
+
+
+if __name__ == "__main__":
+    main()
