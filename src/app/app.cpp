@@ -27,6 +27,7 @@
 #include "ui/explodingmanager.h"
 #include "ui/progressbar.h"
 #include "ui/scavenger.h"
+#include "ui/tooltip.h"
 
 #include "safeguards.h"
 
@@ -61,6 +62,7 @@ void deleteGlobalObjects()
     deleteGlobal(g_gameScreen);
     deleteGlobal(g_selectionManager);
     deleteGlobal(g_mainMenu);
+    deleteGlobal(g_toolTip);
     // Perk icons hold textures: they go while the resource manager still exists.
     deleteGlobal(g_perks);
     for (auto& entry : g_towersHierarchies)

@@ -12,7 +12,9 @@
 #include "menus/mainmenu.h"
 #include "menus/selectionmanager.h"
 #include "trace.h"
+#include "ui/explodingmanager.h"
 #include "ui/progressbar.h"
+#include "ui/tooltip.h"
 
 #include "safeguards.h"
 
@@ -58,6 +60,9 @@ bool createScreens()
             return true;
         }
         break;
+    case 7:
+        replaceGlobal(g_explodingManager, new cExplodingManager());
+        break;
     case 8:
         replaceGlobal(g_mainMenu, new cMainMenu());
         break;
@@ -68,6 +73,7 @@ bool createScreens()
         replaceGlobal(g_gameScreen, new cGame());
         break;
     case kLastStep:
+        replaceGlobal(g_toolTip, new cToolTip());
         replaceGlobal(g_dialogsManager, new cDialogsManager());
         g_creationStep = 0;
         return true;

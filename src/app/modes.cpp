@@ -18,13 +18,29 @@
 #include "sound/musicdefault.h"
 #include "timer.h"
 #include "trace.h"
+#include "gui/text.h"
 #include "ui/dialog.h"
+#include "ui/explodingmanager.h"
+#include "ui/fade.h"
+#include "ui/notification.h"
+#include "ui/tooltip.h"
 
 #include "safeguards.h"
 
 namespace {
 
 constexpr std::int32_t kCompensationStars = 2000;
+constexpr std::int32_t kCompensationNotice = 32;
+constexpr float kComicsFadeOut = 1.0f;
+constexpr float kComicsFadeAlpha = 0.9f;
+constexpr float kComicsFadeIn = 1.0f;
+constexpr float kGameFadeIn = 0.4f;
+
+void showAmount(guiText* message, std::intptr_t amount)
+{
+    if (message != nullptr)
+        message->setText(std::to_wstring(amount));
+}
 
 // The loader of a mode's screen; null for a mode without one.
 cResourceLoader* screenLoader(std::int32_t mode)
@@ -62,6 +78,7 @@ void startPlay()
         Engine::cProfile::setInt(formatProfileKey2(3, 0, 0), 1);
         Engine::cProfile::setBool("comics_shown", true);
         g_loadState = 3;
+        fadeOut(kComicsFadeOut, kComicsFadeAlpha);
         return;
     }
     if (g_selectionManager != nullptr)
@@ -72,6 +89,8 @@ void startPlay()
 void grantCompensation()
 {
     cGameState::addCurrency(1, kCompensationStars);
+    if (cNotification* notifications = getNotifications())
+        notifications->completeAchievement({kCompensationNotice, nullptr, 0, &showAmount, kCompensationStars});
     Engine::cProfile::setInt(getProfileKey(57), 1);
     if (g_gameState != nullptr)
         g_gameState->saveGame();
@@ -182,8 +201,10 @@ void updateCurrentMode(float dt)
     case 6:
         if (g_comics != nullptr) {
             g_comics->update(dt);
-            if (g_comics->isFinished())
+            if (g_comics->isFinished()) {
                 setMode(3, true);
+                fadeIn(kGameFadeIn);
+            }
         }
         break;
     default:
@@ -191,13 +212,30 @@ void updateCurrentMode(float dt)
     }
 }
 
-// Everything above the screens that runs while the application is up; true when a dialog holds the screen still.
+// Everything above the screens that runs while the application is up; true when a tip or a dialog holds the screen still.
 bool updateOverlays(float dt)
 {
-    bool modal = false;
+    if (g_appMode != 0) {
+        if (cNotification* notifications = getNotifications())
+            notifications->update(dt);
+    }
+    bool modal = g_toolTip != nullptr && g_toolTip->update(dt);
     if (g_dialogsManager != nullptr && g_dialogsManager->update(dt))
         modal = true;
     return modal;
+}
+
+void drawOverlays()
+{
+    if (g_dialogsManager != nullptr)
+        g_dialogsManager->draw();
+    if (g_appMode != 0) {
+        if (cNotification* notifications = getNotifications())
+            notifications->render();
+    }
+    if (g_toolTip != nullptr)
+        g_toolTip->render();
+    renderFade();
 }
 
 void drawCurrentMode()
@@ -296,8 +334,11 @@ void updateLoading()
         break;
     }
     case 3:
-        setMode(6, true);
-        Engine::musicStop();
+        if (isFadeDone()) {
+            setMode(6, true);
+            Engine::musicStop();
+            fadeIn(kComicsFadeIn);
+        }
         break;
     default:
         break;
@@ -314,6 +355,8 @@ void onUpdate(float dt)
         g_backRequested = false;
         return;
     }
+    if (g_explodingManager != nullptr)
+        g_explodingManager->update(dt);
     if (g_exitDialog != nullptr) {
         if (g_exitDialog->update(dt)) {
             if (g_exitDialog->getResult() == 1)
@@ -331,6 +374,7 @@ void onUpdate(float dt)
     updatePointerSnapshot();
     if (g_loadState == 1 && !updateOverlays(dt))
         updateCurrentMode(dt);
+    updateFade(dt);
     g_backRequested = false;
     updateLoading();
 }
@@ -350,8 +394,7 @@ void onRender()
     if (g_loadState == 1 || g_loadState == 3) {
         if (!covered)
             drawCurrentMode();
-        if (g_dialogsManager != nullptr)
-            g_dialogsManager->draw();
+        drawOverlays();
     }
     if (g_exitDialog != nullptr)
         g_exitDialog->render();

@@ -11,6 +11,7 @@
 #include "trace.h"
 #include "ui/explodingmanager.h"
 #include "ui/progressbar.h"
+#include "ui/tooltip.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -25,7 +26,10 @@ std::string attributeText(const Engine::iXML& node, const wchar_t* name) { retur
 // once the first resources are back.
 void restoreDeviceObjects()
 {
-    // RESTORE-EFFECTS
+    if (g_explodingManager != nullptr)
+        g_explodingManager->restoreTextures();
+    if (g_toolTip != nullptr)
+        g_toolTip->restoreDevice();
 }
 
 } // namespace

@@ -24,6 +24,8 @@ class iXML;
 class cResourceLoader {
 public:
     static constexpr const char* kPrecacheMapFile = "common/precached_pathes.xml";
+    /** Platforms whose performance figure (getFloatMax) exceeds this may load big screens at once. */
+    static constexpr float kFastPlatform = 3.2f;
 
     /** Step loading on; the progress bar is g_progressBar as it is now. */
     cResourceLoader();

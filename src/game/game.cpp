@@ -3,6 +3,8 @@
 #include "app/app.h"
 #include "gfx/font.h"
 #include "gfx/renderer.h"
+#include "mathutil.h"
+#include "menus/mainmenu.h"
 #include "resource/resourcemanager.h"
 #include "xml.h"
 
@@ -20,7 +22,13 @@ cGame::~cGame()
         g_game = nullptr;
 }
 
-void cGame::precache() { collectResources(); }
+void cGame::precache()
+{
+    // Fast machines load the mission in one frame, without the progress bar.
+    if (Engine::getFloatMax() > kFastPlatform && g_performanceLevel >= 1)
+        setLoadAllAtOnce(true);
+    collectResources();
+}
 
 bool cGame::loadPending()
 {
@@ -46,10 +54,13 @@ void cGame::unloadResources()
 std::int32_t cGame::update(float dt)
 {
     (void)dt;
-    if (!g_backRequested)
-        return kExitNone;
-    g_backRequested = false;
-    return kExitMissionSelection;
+    if (g_backRequested) {
+        g_backRequested = false;
+        m_exitRequest = kExitMissionSelection;
+    }
+    const std::int32_t request = m_exitRequest;
+    m_exitRequest = kExitNone;
+    return request;
 }
 
 void cGame::render()

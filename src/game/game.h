@@ -44,13 +44,16 @@ public:
     bool loadPending() override;
     /** The base, then the mission goes and g_game is cleared. */
     void unloadResources() override;
-    /** One frame of the mission; the exit request (0 none). */
+    /** One frame of the mission; the exit request (0 none), which it then forgets. */
     std::int32_t update(float dt);
     void render();
     /** Writes the towers bar's hero slots into the game state. */
     void storeHeroSlots() {}
     /** The window lost the focus during a mission. */
     void pauseOnDeactivate() {}
+
+    /** The request update hands to the application next; 0 none. */
+    std::int32_t m_exitRequest = kExitNone;
 
     // The combat managers, null until the mission loading creates them; that
     // loading owns them and deletes each before it replaces it.

@@ -3,6 +3,8 @@
 #include "app/pointer.h"
 #include "gfx/font.h"
 #include "gfx/renderer.h"
+#include "mathutil.h"
+#include "menus/mainmenu.h"
 #include "resource/resourcemanager.h"
 #include "xml.h"
 
@@ -16,7 +18,9 @@ cSelectionManager::~cSelectionManager() = default;
 
 void cSelectionManager::precache()
 {
-    setLoadAllAtOnce(true);
+    // Fast machines load the screen in one frame, without the progress bar.
+    if (Engine::getFloatMax() > kFastPlatform && g_performanceLevel >= 1)
+        setLoadAllAtOnce(true);
     collectResources();
 }
 

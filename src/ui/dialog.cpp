@@ -7,10 +7,12 @@
 #include "gfx/renderer.h"
 #include "gfx/sprite.h"
 #include "gfx/xmlvalues.h"
+#include "gui/image.h"
 #include "gui/manager.h"
 #include "gui/object.h"
 #include "gui/text.h"
 #include "resource/resourcemanager.h"
+#include "trace.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -178,6 +180,10 @@ void cDialog::loadStatics(const Engine::iXML& node)
             continue;
         if (hasAttribute(*entry, L"string"))
             m_manager->addObject(new guiText(id, *entry));
+        else if (entry->getAttribute(L"tile_size").empty())
+            m_manager->addObject(new guiImage(id, *entry));
+        else
+            Engine::trace("(WW) cDialog: the tiled image %d is not shown.", id);
     }
 }
 
