@@ -169,6 +169,8 @@ cResourceUpdater::cResourceUpdater() : m_progressBar(g_progressBar)
     if (m_progressBar != nullptr) {
         m_progressBar->setVisible(true);
         m_progressBar->refreshLayout();
+        // The bar is drawn while the rest comes back, so its own textures come first.
+        m_progressBar->reloadTextures();
     }
     if (Engine::iResourceManager* resources = Engine::iResourceManager::s_instance)
         resources->getResourceNames(m_names);
