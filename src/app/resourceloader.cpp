@@ -76,8 +76,11 @@ void cResourceLoader::collectResources()
 {
     m_pending.clear();
     Engine::iResourceManager* resources = Engine::iResourceManager::s_instance;
+    Engine::iFileManager* files = Engine::iFileManager::s_instance;
     for (const std::string& path : m_precacheFiles) {
-        const Engine::iXML* document = resources != nullptr && !path.empty() ? resources->getXML(path) : nullptr;
+        // The resource manager hands out an empty document for a file it cannot find.
+        const bool readable = resources != nullptr && files != nullptr && !path.empty() && files->isIndexed(path);
+        const Engine::iXML* document = readable ? resources->getXML(path) : nullptr;
         if (document == nullptr) {
             Engine::trace("(WW) Precache document %s cannot be read: skipped.", path.c_str());
             continue;

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/pointer.h"
+#include "filemanager.h"
 #include "gfx/renderer.h"
 #include "gfx/sprite.h"
 #include "gfx/xmlvalues.h"
@@ -126,8 +127,14 @@ cDialog::cDialog(const Engine::iXML& node) { load(node); }
 cDialog::cDialog(const char* layoutFile)
 {
     Engine::iResourceManager* resources = Engine::iResourceManager::s_instance;
-    if (resources == nullptr || layoutFile == nullptr)
+    Engine::iFileManager* files = Engine::iFileManager::s_instance;
+    if (resources == nullptr || files == nullptr || layoutFile == nullptr)
         return;
+    // The resource manager hands out an empty document for a file it cannot find.
+    if (!files->isIndexed(layoutFile)) {
+        Engine::trace("(EE) cDialog: the layout %s is missing.", layoutFile);
+        return;
+    }
     const Engine::iXML* document = resources->getXML(layoutFile);
     if (document == nullptr)
         return;
