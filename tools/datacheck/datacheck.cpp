@@ -19,6 +19,7 @@
 #include "levelcheck.h"
 #include "narrowstring.h"
 #include "overlaycheck.h"
+#include "shellcheck.h"
 #include "pfxparticles/PfxInterfaces.h"
 #include "platform/gpu_recording.h"
 #include "resource/bytereader.h"
@@ -266,6 +267,13 @@ public:
             m_report.problems.push_back(line);
     }
 
+    // The shell's precache map and dialogs, read as the screens and the exit confirmation read them.
+    void checkShell()
+    {
+        for (const std::string& line : checkShellData(*m_services.files))
+            m_report.problems.push_back(line);
+    }
+
 private:
     template <class F>
     void guarded(const std::string& name, F&& check)
@@ -396,6 +404,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkGame();
     checker.checkTables();
     checker.checkOverlays();
+    checker.checkShell();
     return report;
 }
 
