@@ -118,6 +118,19 @@ private:
 
 bool hasAttribute(const Engine::iXML& node, const wchar_t* name) { return node.getAttributes().count(name) != 0; }
 
+// The resource manager throws its text when a layout names a file as the wrong
+// kind (a document as a texture): that widget is left out, the dialog stays.
+template <class Make>
+guiObject* makeWidget(const char* element, Make make)
+{
+    try {
+        return make();
+    } catch (const char* text) {
+        Engine::trace("(EE) cDialog: %s left out: %s", element, text != nullptr ? text : "");
+        return nullptr;
+    }
+}
+
 } // namespace
 
 cDialog::cDialog() = default;
@@ -165,12 +178,14 @@ void cDialog::load(const Engine::iXML& node)
     if (const Engine::iXML* statics = findChild(node, "static"))
         loadStatics(*statics);
     if (const Engine::iXML* left = findChild(node, "btnleft")) {
-        m_leftButton = new cDialogButton(1, *left);
-        m_manager->addObject(m_leftButton);
+        m_leftButton = makeWidget("btnleft", [&] { return new cDialogButton(1, *left); });
+        if (m_leftButton != nullptr)
+            m_manager->addObject(m_leftButton);
     }
     if (const Engine::iXML* right = findChild(node, "btnright")) {
-        m_rightButton = new cDialogButton(2, *right);
-        m_manager->addObject(m_rightButton);
+        m_rightButton = makeWidget("btnright", [&] { return new cDialogButton(2, *right); });
+        if (m_rightButton != nullptr)
+            m_manager->addObject(m_rightButton);
     }
     if (m_autocenter)
         center();
@@ -185,12 +200,15 @@ void cDialog::loadStatics(const Engine::iXML& node)
         Engine::iXML* entry = nullptr;
         if (!node.getChildAt(i, entry) || entry == nullptr)
             continue;
+        guiObject* widget = nullptr;
         if (hasAttribute(*entry, L"string"))
-            m_manager->addObject(new guiText(id, *entry));
+            widget = makeWidget("static", [&] { return new guiText(id, *entry); });
         else if (entry->getAttribute(L"tile_size").empty())
-            m_manager->addObject(new guiImage(id, *entry));
+            widget = makeWidget("static", [&] { return new guiImage(id, *entry); });
         else
             Engine::trace("(WW) cDialog: the tiled image %d is not shown.", id);
+        if (widget != nullptr)
+            m_manager->addObject(widget);
     }
 }
 
