@@ -13,6 +13,7 @@
 #include "app/texturesregistry.h"
 #include "common/fake_input.h"
 #include "engine/xml/memfiles.h"
+#include "gfx/renderer.h"
 #include "gfx/gfx_fixture.h"
 #include "platform/gpu_recording.h"
 #include "resource/resourcemanager.h"
@@ -45,6 +46,8 @@ void runDialog(cFakeInput& input)
         dialog.render();
     }
     g_backRequested = false;
+    // What the dialog queued is drawn while its textures still exist.
+    gfxRenderer::getInstance()->flush();
 }
 
 } // namespace
@@ -68,7 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         runDialog(input);
         TexturesRegistry::destroyInstance();
     }
-    scope.renderer->flush();
     device->clearCalls();
     return 0;
 }
