@@ -40,7 +40,7 @@ def panel_pixel(x, y):
         return (40, 44, 24, alpha)
     if edge < 7:
         return (150, 160, 92, 255)
-    return shade((82, 92, 46), 1.0 - 0.3 * (y - top) / (height - 1)) + (240,)
+    return shade((82, 92, 46), 1.0 - 0.3 * (y - top) / (height - 1)) + (255,)
 
 
 def button_pixel(x, y, box, pressed):
