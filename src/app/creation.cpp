@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/achievementnames.h"
 #include "app/app.h"
 #include "app/dialogsmanager.h"
 #include "app/modes.h"
@@ -9,6 +10,7 @@
 #include "game/game.h"
 #include "gfx/renderer.h"
 #include "graphics.h"
+#include "menus/eventmanager.h"
 #include "menus/mainmenu.h"
 #include "menus/selectionmanager.h"
 #include "trace.h"
@@ -30,6 +32,16 @@ void replaceGlobal(T*& global, T* object)
 {
     delete global;
     global = object;
+}
+
+// Without a particle device the game runs without effects.
+void createEffectsManager()
+{
+    try {
+        replaceGlobal(g_explodingManager, new cExplodingManager());
+    } catch (...) {
+        Engine::trace("(EE) The effects manager could not be created: the game runs without effects.");
+    }
 }
 
 } // namespace
@@ -54,14 +66,16 @@ bool createScreens()
     const std::int32_t step = g_creationStep++;
     switch (step) {
     case 0:
-        // The dialogs manager is made last: when it exists, everything does.
-        if (g_dialogsManager != nullptr) {
+        // The event manager comes first and lives until the process ends: when it exists, everything does.
+        if (g_eventManager != nullptr) {
             g_creationStep = 0;
             return true;
         }
+        loadAchievementNames();
+        g_eventManager = new cEventManager();
         break;
     case 7:
-        replaceGlobal(g_explodingManager, new cExplodingManager());
+        createEffectsManager();
         break;
     case 8:
         replaceGlobal(g_mainMenu, new cMainMenu());

@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "app/pointer.h"
+#include "menus/eventmanager.h"
 #include "gui/text_fixture.h"
 #include "platform/window.h"
 #include "timer.h"
@@ -94,6 +95,9 @@ protected:
     void TearDown() override
     {
         appShutdown(nullptr);
+        // The event manager outlives the shutdown, as it does the program's.
+        delete g_eventManager;
+        g_eventManager = nullptr;
         quitPosted();
         time.reset();
         TextWidgets::TearDown();
