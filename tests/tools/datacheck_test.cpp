@@ -187,6 +187,40 @@ TEST(DataCheck, AppDirectoryIsRequiredEvenWhenTheTitleWouldDo)
     EXPECT_EQ(report.problems[0].rfind("sys/constants.xml: ", 0), 0u) << report.problems[0];
 }
 
+/** The raw texture format (read whatever the file is called): opaque white but where `clear` says. */
+std::vector<uint8_t> rawAtlas(uint16_t width, uint16_t height, const std::function<bool(int, int)>& clear)
+{
+    std::vector<uint8_t> bytes{'R', 'A', 'W', 0, uint8_t(width & 0xFF), uint8_t(width >> 8), uint8_t(height & 0xFF), uint8_t(height >> 8)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (uint8_t b : {uint8_t(0xFF), uint8_t(0xFF), uint8_t(0xFF), uint8_t(clear(x, y) ? 0 : 0xFF)})
+                bytes.push_back(b);
+    return bytes;
+}
+
+TEST(DataCheck, TheWidgetAtlasHoldsEveryPieceTheWidgetsCut)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> atlas;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"the repository's atlas", readSourceFile("data/gui/widgets.png"), {}},
+        {"a blank panel", rawAtlas(512, 512, [](int x, int y) { return x >= 192 && x < 222 && y < 30; }),
+         {"gui/widgets.png: panel (192, 0, 30 x 30) is fully transparent"}},
+        {"too small", rawAtlas(256, 128, [](int, int) { return false; }),
+         {"gui/widgets.png: button disabled (0, 96, 128 x 48) lies outside the 256 x 128 image",
+          "gui/widgets.png: spinner strip (0, 144, 128 x 32) lies outside the 256 x 128 image"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFolder folder;
+        folder.write("sys/constants.xml", kConstants);
+        folder.write("gui/widgets.png", c.atlas);
+        EXPECT_EQ(DataCheck::checkDataSet(folder.base()).problems, c.problems);
+    }
+}
+
 TEST(DataCheck, AFolderWithoutConstantsCannotBeIndexed)
 {
     DataFolder folder;

@@ -31,6 +31,7 @@
 #include "sound/soundadapters.h"
 #include "textconv.h"
 #include "towerscheck.h"
+#include "widgetcheck.h"
 #include "trace.h"
 #include "worldcheck.h"
 #include "xmldocument.h"
@@ -274,6 +275,15 @@ public:
             m_report.problems.push_back(line);
     }
 
+    // The widget atlas holds every piece the widgets cut from it.
+    void checkWidgets()
+    {
+        guarded("gui/widgets.png", [&] {
+            for (const std::string& line : checkWidgetAtlas())
+                m_report.problems.push_back(line);
+        });
+    }
+
 private:
     template <class F>
     void guarded(const std::string& name, F&& check)
@@ -404,6 +414,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkGame();
     checker.checkTables();
     checker.checkOverlays();
+    checker.checkWidgets();
     checker.checkShell();
     return report;
 }
