@@ -6,12 +6,13 @@
 #include "app/pointer.h"
 #include "filemanager.h"
 #include "gfx/renderer.h"
-#include "gfx/sprite.h"
 #include "gfx/xmlvalues.h"
+#include "gui/buttonex.h"
 #include "gui/image.h"
 #include "gui/manager.h"
 #include "gui/object.h"
 #include "gui/text.h"
+#include "gui/tiledimage.h"
 #include "resource/resourcemanager.h"
 #include "trace.h"
 #include "xml.h"
@@ -34,94 +35,12 @@ const Engine::iXML* findChild(const Engine::iXML& parent, const char* name)
     return parent.getChild(name, child) ? child : nullptr;
 }
 
-/**
- * A dialog button: the "out" image of the element's "button" child, its
- * "pressed" image (the out image 2 pixels lower when there is none) and an
- * optional "caption" text over it. A press and a release over it are a click.
- */
-class cDialogButton final : public guiObject {
-public:
-    cDialogButton(std::int32_t id, const Engine::iXML& node) : guiObject(id)
-    {
-        gfxReadFloat(node, L"deep", m_deep);
-        if (const Engine::iXML* button = findChild(node, "button")) {
-            m_out = std::make_unique<gfxSprite>(button, "out");
-            if (findChild(*button, "pressed") != nullptr)
-                m_pressed = std::make_unique<gfxSprite>(button, "pressed");
-        }
-        if (findChild(node, "caption") != nullptr)
-            m_caption = std::make_unique<guiText>(0, &node, "caption");
-    }
-
-    void render() override
-    {
-        gfxSprite* image = currentImage();
-        if (image == nullptr)
-            return;
-        Engine::cVector2 p = image->getPosition() + m_offset;
-        if (image == m_out.get() && m_pressedNow && m_hover)
-            p.y += kPressedShift;
-        image->draw(p.x, p.y, 0.0f, 1.0f, 0.0f);
-        image->applyAnchorToPoint(p);
-        if (m_caption && m_caption->isVisible())
-            m_caption->renderAt(m_caption->getPosition() + p);
-    }
-
-    bool hitTest(const Engine::cVector2& point) override
-    {
-        const gfxSprite* image = currentImage();
-        return image != nullptr && image->hitTest(point, m_offset);
-    }
-
-    bool onMouseButton(bool down) override
-    {
-        if (!m_hover)
-            return false;
-        if (m_pressedNow && !down) {
-            m_pressedNow = false;
-            return true;
-        }
-        m_pressedNow = down;
-        return false;
-    }
-
-    void setHover(bool hover) override { m_hover = hover; }
-    const Engine::cVector2& getPosition() const override { return m_out ? m_out->getPosition() : m_origin; }
-    void setPosition(float x, float y) override
-    {
-        if (m_out)
-            m_out->setPosition({x, y});
-        if (m_pressed)
-            m_pressed->setPosition({x, y});
-    }
-    void reload() override
-    {
-        if (m_out)
-            m_out->reload();
-        if (m_pressed)
-            m_pressed->reload();
-        if (m_caption)
-            m_caption->reload();
-    }
-
-private:
-    static constexpr float kPressedShift = 2.0f;
-
-    gfxSprite* currentImage() const { return m_pressedNow && m_hover && m_pressed ? m_pressed.get() : m_out.get(); }
-
-    bool m_pressedNow = false;
-    Engine::cVector2 m_origin;
-    std::unique_ptr<gfxSprite> m_out;
-    std::unique_ptr<gfxSprite> m_pressed;
-    std::unique_ptr<guiText> m_caption;
-};
-
 bool hasAttribute(const Engine::iXML& node, const wchar_t* name) { return node.getAttributes().count(name) != 0; }
 
 // The resource manager throws its text when a layout names a file as the wrong
 // kind (a document as a texture): that widget is left out, the dialog stays.
 template <class Make>
-guiObject* makeWidget(const char* element, Make make)
+auto makeWidget(const char* element, Make make) -> decltype(make())
 {
     try {
         return make();
@@ -178,12 +97,12 @@ void cDialog::load(const Engine::iXML& node)
     if (const Engine::iXML* statics = findChild(node, "static"))
         loadStatics(*statics);
     if (const Engine::iXML* left = findChild(node, "btnleft")) {
-        m_leftButton = makeWidget("btnleft", [&] { return new cDialogButton(1, *left); });
+        m_leftButton = makeWidget("btnleft", [&] { return new guiButtonEx(1, *left); });
         if (m_leftButton != nullptr)
             m_manager->addObject(m_leftButton);
     }
     if (const Engine::iXML* right = findChild(node, "btnright")) {
-        m_rightButton = makeWidget("btnright", [&] { return new cDialogButton(2, *right); });
+        m_rightButton = makeWidget("btnright", [&] { return new guiButtonEx(2, *right); });
         if (m_rightButton != nullptr)
             m_manager->addObject(m_rightButton);
     }
@@ -202,11 +121,11 @@ void cDialog::loadStatics(const Engine::iXML& node)
             continue;
         guiObject* widget = nullptr;
         if (hasAttribute(*entry, L"string"))
-            widget = makeWidget("static", [&] { return new guiText(id, *entry); });
+            widget = makeWidget("static", [&]() -> guiObject* { return new guiText(id, *entry); });
         else if (entry->getAttribute(L"tile_size").empty())
-            widget = makeWidget("static", [&] { return new guiImage(id, *entry); });
+            widget = makeWidget("static", [&]() -> guiObject* { return new guiImage(id, *entry); });
         else
-            Engine::trace("(WW) cDialog: the tiled image %d is not shown.", id);
+            widget = makeWidget("static", [&]() -> guiObject* { return new guiTiledImage(id, *entry); });
         if (widget != nullptr)
             m_manager->addObject(widget);
     }

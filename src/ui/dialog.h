@@ -5,6 +5,7 @@
 
 #include "vector2.h"
 
+class guiButtonEx;
 class guiManager;
 class guiObject;
 
@@ -73,8 +74,8 @@ protected:
     Callback m_callback2 = nullptr;
     void* m_context2 = nullptr;
     /** Owned by the manager. */
-    guiObject* m_leftButton = nullptr;
-    guiObject* m_rightButton = nullptr;
+    guiButtonEx* m_leftButton = nullptr;
+    guiButtonEx* m_rightButton = nullptr;
     std::unique_ptr<guiManager> m_manager;
 
 private:

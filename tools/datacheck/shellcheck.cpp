@@ -60,7 +60,7 @@ public:
         checkButton(name, document, "btnleft");
         if (needsRight)
             checkButton(name, document, "btnright");
-        checkFiles(name, "", document, {L"texture", L"font"});
+        checkFiles(name, "", document, {L"texture", L"font", L"click"});
     }
 
     std::vector<std::string> m_problems;
