@@ -12,6 +12,7 @@
 #include "desktop.h"
 #include "game/game.h"
 #include "gfx/renderer.h"
+#include "menus/eventmanager.h"
 #include "menus/mainmenu.h"
 #include "menus/selectionmanager.h"
 #include "profile.h"
@@ -355,6 +356,9 @@ void onUpdate(float dt)
         g_backRequested = false;
         return;
     }
+    // Events run first, in every mode and also while paused.
+    if (g_eventManager != nullptr)
+        g_eventManager->update(dt);
     if (g_explodingManager != nullptr)
         g_explodingManager->update(dt);
     if (g_exitDialog != nullptr) {

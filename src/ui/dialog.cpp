@@ -3,8 +3,11 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/gamestate.h"
 #include "app/pointer.h"
+#include "app/profilekeys.h"
 #include "filemanager.h"
+#include "game/world.h"
 #include "gfx/renderer.h"
 #include "gfx/xmlvalues.h"
 #include "gui/buttonex.h"
@@ -13,6 +16,7 @@
 #include "gui/object.h"
 #include "gui/text.h"
 #include "gui/tiledimage.h"
+#include "profile.h"
 #include "resource/resourcemanager.h"
 #include "trace.h"
 #include "xml.h"
@@ -25,6 +29,19 @@ void setWhereIs(std::int32_t kind, std::int32_t detail)
 {
     (void)detail;
     g_whereIsKind = kind;
+}
+
+std::string getWhereIs()
+{
+    if (g_whereIsKind == 1)
+        return "Shop_" + std::to_string(Engine::cProfile::getInt(getProfileKey(kKeyFinishMissionsCount), 0));
+    if ((g_whereIsKind != 2 && g_whereIsKind != 3) || g_gameState == nullptr)
+        return "Unknown";
+    const std::string worldMission = std::to_string(cWorld::getWorldNumber(g_gameState->m_currentWorld)) + "_" +
+                                     std::to_string(g_gameState->m_currentMission);
+    if (g_whereIsKind == 2)
+        return "wave_" + worldMission + "_" + std::to_string(g_gameState->m_currentWave);
+    return "shop_after_" + worldMission;
 }
 
 namespace {

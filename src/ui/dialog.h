@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "vector2.h"
 
@@ -86,7 +87,14 @@ public:
     cDialog& operator=(const cDialog&) = delete;
 };
 
-/** The kind of place the statistics events report (1 shop, 2 mission, 3 shop after a defeat). */
+// Where the player is, for the statistics reports: a kind of place that the
+// screens set, turned into a location text together with the game state's
+// current world, mission and wave.
+
+/** The kind last set: 1 shop, 2 wave of a mission, 3 shop after a mission; 0 at start. */
 extern std::int32_t g_whereIsKind;
-/** Stores the place kind; the detail is not kept. */
+
+/** Sets the kind of place; the detail is not used. */
 void setWhereIs(std::int32_t kind, std::int32_t detail);
+/** "Shop_<finished missions>", "wave_<world>_<mission>_<wave>", "shop_after_<world>_<mission>" or "Unknown". */
+std::string getWhereIs();

@@ -543,6 +543,41 @@ TEST(DataCheck, TheOverlayLayoutsAreCheckedAsTheirReadersUseThem)
         << ::testing::PrintToString(report.problems);
 }
 
+TEST(DataCheck, EventDataIsCheckedAsTheEventManagerReadsIt)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("game/default_events.xml", R"(<d>
+  <achievements><a name="SkyShield"/><a name="SKY_SHIELD"/><a name="Nobody"/><a name="HonorableDefender"/></achievements>
+  <free_money><o name="daily"/><o name="rateme"/><o name="hidden"/></free_money>
+  <share_with_friends hours="-2"><o name="daily"/><o name="gone"/></share_with_friends>
+</d>)");
+    folder.write("bank/free_page.xml", R"(<f><free_actions>
+  <daily amount="5" coldown="24" reward_type="coins"/>
+  <hidden amount="x" coldown="-1" reward_type="gems"/>
+  <rateme coldown="soon"/>
+</free_actions></f>)");
+
+    // A "game/" folder without the game's tables has problems of its own.
+    std::vector<std::string> problems;
+    for (const std::string& line : DataCheck::checkDataSet(folder.base()).problems)
+        if (line.rfind("game/default_events.xml:", 0) == 0 || line.rfind("bank/", 0) == 0)
+            problems.push_back(line);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                                   "game/default_events.xml: achievement \"SKY_SHIELD\" is no current achievement name (a legacy one)",
+                                   "game/default_events.xml: achievement \"Nobody\" is no current achievement name",
+                                   "game/default_events.xml: achievement \"HonorableDefender\" is filtered out and never tracked",
+                                   "game/default_events.xml: free-money offer \"rateme\" is refused by the event manager",
+                                   "game/default_events.xml: \"share_with_friends\" needs \"hours\" of 0 or more",
+                                   "game/default_events.xml: free-money offer \"gone\" has no entry in bank/free_page.xml \"free_actions\"",
+                                   "bank/free_page.xml: \"hidden\" needs a \"coldown\" of 0 or more hours",
+                                   "bank/free_page.xml: \"hidden\" has an \"amount\" that is no number",
+                                   "bank/free_page.xml: \"hidden\" has the unknown \"reward_type\" \"gems\"",
+                                   "bank/free_page.xml: \"rateme\" needs a \"coldown\" of 0 or more hours",
+                               }))
+        << ::testing::PrintToString(problems);
+}
+
 } // namespace
 
 namespace {

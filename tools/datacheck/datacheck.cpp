@@ -12,6 +12,7 @@
 #include "config/csettings.h"
 #include "config/cstringmanager.h"
 #include "effectcheck.h"
+#include "eventcheck.h"
 #include "file/cfilemanager.h"
 #include "gamestatecheck.h"
 #include "gamecheck.h"
@@ -261,6 +262,13 @@ public:
         }
     }
 
+    // The events' defaults, free actions and achievement rewards, as the event manager reads them.
+    void checkEvents()
+    {
+        for (const std::string& line : checkEventData(*m_services.files))
+            m_report.problems.push_back(line);
+    }
+
     // The overlays' layouts, read as the notice board, the tooltip, the loading bar and the fade read them.
     void checkOverlays()
     {
@@ -416,6 +424,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkOverlays();
     checker.checkWidgets();
     checker.checkShell();
+    checker.checkEvents();
     return report;
 }
 
