@@ -5,6 +5,10 @@ class cEnemyManager;
 class cConstructionsManager;
 class cBulletsManager;
 class cInterceptorsManager;
+class cDissolvingManager;
+class cFloatingText;
+class cPanZoom;
+class cWorld;
 
 /**
  * The running mission. It exists for the whole program; g_game points to it
@@ -13,19 +17,36 @@ class cInterceptorsManager;
  */
 class cGame {
 public:
+    /** The share of their speed at which enemies move while the freeze supply runs. */
+    static constexpr float kFreezeClockFactor = 0.3f;
+    /** The longest slice of play: a frame's play time is cut into slices of at most this. */
+    static constexpr float kPlayStep = 1.0f / 60.0f;
+
     cGame() = default;
     ~cGame() = default;
+
+    /**
+     * Advances the battle by the frame's play time in slices of at most
+     * kPlayStep: unless the game is paused, the dissolve effects and then the
+     * enemies take each slice.
+     */
+    void playStep(float step);
 
     cGame(const cGame&) = delete;
     cGame& operator=(const cGame&) = delete;
 
-    // The combat managers, null until the mission loading creates them; that
+    // The mission's objects, null until the mission loading creates them; that
     // loading owns them and deletes each before it replaces it.
+    cPanZoom* m_panZoom = nullptr;
+    cWorld* m_world = nullptr;
+    float m_freezeClockFactor = kFreezeClockFactor;
+    cDissolvingManager* m_dissolvingManager = nullptr;
     cTowersManager* m_towersManager = nullptr;
     cEnemyManager* m_enemyManager = nullptr;
     cConstructionsManager* m_constructionsManager = nullptr;
     cBulletsManager* m_bulletsManager = nullptr;
     cInterceptorsManager* m_interceptorsManager = nullptr;
+    cFloatingText* m_floatingText = nullptr;
 };
 
 /** The running mission; null outside a loaded mission. */

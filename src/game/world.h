@@ -105,6 +105,13 @@ public:
     /** Takes the amount from in[0] first, then in[1], then in[2] (floored at 0). */
     static void subtractFinishReward(int out[3], const int in[3], int amount);
 
+    // ---- Play hooks.
+    /**
+     * An enemy reached the base: with lives left the box shows the hit and
+     * takes the damage level lives / maximum lives; without, it explodes.
+     */
+    void onBaseHit();
+
     // ---- Drawing and the mid-mission save.
     /** The background, then the path-point sprite on every sample of every main path. */
     void drawBackground();

@@ -1,0 +1,32 @@
+#include "menus/tutorial.h"
+
+#include "app/gamestate.h"
+#include "menus/tutorialmanager.h"
+
+#include "safeguards.h"
+
+cTutorial::cTutorial(std::uint32_t kind) : m_kind(kind) {}
+
+cTutorial::~cTutorial() = default;
+
+void cTutorial::update(float dt)
+{
+    m_time += dt;
+}
+
+void cTutorial::setProgress(std::int32_t n)
+{
+    if (n >= m_threshold) {
+        if (cTutorialManager* manager = getTutorialManager())
+            manager->markCompleted(m_kind);
+    }
+    m_progress = n;
+    m_time = 0.0f;
+}
+
+void cTutorial::setTarget(std::int32_t n)
+{
+    m_target = n;
+    if (m_threshold == 0)
+        m_threshold = n;
+}
