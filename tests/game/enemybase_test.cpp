@@ -294,15 +294,28 @@ TEST_F(EnemyBase, ReachingTheBaseCostsALifeWithItsSound)
 // past its end: the unit counts as one without a path.
 TEST_F(EnemyBase, ARoadOfOneSampleOrNoneIsNoPath)
 {
+    cPath bare(2);
+    bare.addBasePoint(cVector2(0.0f, 650.0f));
+    bare.addBasePoint(cVector2(300.0f, 650.0f));
+    bare.build();
+    ASSERT_EQ(bare.getPointCount(), 0u);
     ASSERT_EQ(m_world->findPath(3)->getPointCount(), 1u);
-    for (int pathId : {3, 42}) {
-        SCOPED_TRACE(pathId);
+    for (cPath* road : {m_world->findPath(3), &bare, static_cast<cPath*>(nullptr)}) {
+        SCOPED_TRACE(road != nullptr ? road->getPointCount() : 99);
         m_traces.clear();
-        cEnemyBase* unit = spawn(0, pathId);
+        cEnemyBase* unit = spawn(0);
+        unit->setPath(road, 0.0f);
         EXPECT_EQ(unit->update(kDt), cEnemyBase::kReachedBaseWithoutCost);
         EXPECT_EQ(state().m_lives, 5);
+        EXPECT_EQ(plays("lost_life"), 0u);
         EXPECT_GE(traced("(EE) Incorrect enemy (type 0) path!"), 1);
     }
+    // Spawned on a path id the level does not have: removed by its first step.
+    spawn(0, 42);
+    m_enemies->clear();
+    spawn(0, 42);
+    steps(1);
+    EXPECT_EQ(m_enemies->getEnemyCount(), 0u);
 }
 
 TEST_F(EnemyBase, FreezingSlowsAndTintsUntilTheFlagClears)

@@ -19,6 +19,7 @@
 #include "game/units/troopcarrier.h"
 #include "game/world.h"
 #include "gfx/animation2.h"
+#include "gfx/types.h"
 #include "mathutil.h"
 #include "trace.h"
 #include "ui/countdown.h"
@@ -187,8 +188,7 @@ std::int32_t cEnemyBase::getHealthPercent() const
 {
     if (!(m_maxHealth > 0.0f))
         return m_health > 0.0f ? 100 : 0;
-    const float percent = std::ceil(m_health * 100.0f / m_maxHealth);
-    return static_cast<std::int32_t>(std::clamp(percent, -2147483648.0f, 2147483520.0f));
+    return gfxTruncate(std::ceil(m_health * 100.0f / m_maxHealth));
 }
 
 bool cEnemyBase::isOffBridge() const
@@ -213,8 +213,7 @@ std::int32_t cEnemyBase::getRemainingDistance() const
 {
     if (m_path == nullptr)
         return 0;
-    const float left = static_cast<float>(m_path->getPointCount()) - m_distance;
-    return static_cast<std::int32_t>(std::clamp(left, -2147483648.0f, 2147483520.0f));
+    return gfxTruncate(static_cast<float>(m_path->getPointCount()) - m_distance);
 }
 
 bool cEnemyBase::hasUsablePath() const
