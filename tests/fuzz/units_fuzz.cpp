@@ -58,9 +58,9 @@ struct cSetup {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static cSetup setup;
-    // The table lets the last file go first; the next read loads the new text.
+    // The table lets the last file go, and the cache frees it; the next read loads the new text.
     cEnemyManager::forgetUnitsTable();
-    setup.resources.forgetResource("units.xml");
+    setup.resources.releaseUnused();
     setup.files.add("units.xml", std::string(reinterpret_cast<const char*>(data), size));
     auto enemies = std::make_unique<cEnemyManager>(setup.world.get(), nullptr);
     setup.game.m_enemyManager = enemies.get();
