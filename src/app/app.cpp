@@ -9,6 +9,7 @@
 #include "engine.h"
 #include "input.h"
 #include "logic.h"
+#include "menus/eventmanager.h"
 #include "profile.h"
 #include "trace.h"
 #include "ui/scavenger.h"
@@ -60,8 +61,11 @@ bool appShutdown(void*)
 
 void onRender() {}
 
-void onUpdate(float)
+void onUpdate(float dt)
 {
+    // Events run first, in every mode and also while paused.
+    if (g_eventManager != nullptr)
+        g_eventManager->update(dt);
     updatePointerSnapshot();
 }
 

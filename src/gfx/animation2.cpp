@@ -1,9 +1,11 @@
 #include "gfx/animation2.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 
+#include "app/texturesregistry.h"
 #include "gfx/xmlvalues.h"
+#include "resource/resourcemanager.h"
 #include "resource/texture.h"
 #include "xml.h"
 
@@ -24,77 +26,86 @@ void gfxAnimation2::load(const Engine::iXML& node)
 {
     float fps = 30.0f;
     gfxReadFloat(node, L"fps", fps);
-    // A rate that is not a positive number never advances the strip.
-    m_frameTime = std::isfinite(fps) && fps > 0.0f ? 1.0f / fps : INFINITY;
-    std::uint32_t mode = m_mode;
+    m_playback.frameTime = gfxFrameTime(fps);
+    std::uint32_t mode = m_playback.mode;
     gfxReadUInt(node, L"mode", mode);
     setMode(mode);
-    gfxReadInt(node, L"frames", m_frameCount);
+    gfxReadInt(node, L"frames", m_playback.frameCount);
     m_baseRect = m_rect;
+    readSubTexture(node);
 }
 
-void gfxAnimation2::setMode(std::uint32_t mode)
+// Rows of a strip on an atlas wrap inside its sub-texture, not the whole atlas image.
+void gfxAnimation2::readSubTexture(const Engine::iXML& node)
 {
-    m_mode = mode;
-    m_step = (mode & kModeBackwards) != 0 ? -1 : 1;
-}
-
-void gfxAnimation2::setPlaying(bool playing)
-{
-    if (m_frameCount > 1)
-        m_playing = playing;
+    std::string name;
+    if (!gfxReadString(node, L"texture", name))
+        return;
+    TexturesRegistry::getInstance()->resolveTexture(name);
+    m_subTexture = gfxRect{};
+    Engine::iResourceManager* resources = Engine::iResourceManager::s_instance;
+    if (name.empty() || resources == nullptr || !resources->isAtlasTexture(name))
+        return;
+    const Engine::SubTextureInfo& info = resources->getAtlasTextureInfo(name);
+    m_subTexture = {info.x, info.y, info.width, info.height, false};
 }
 
 void gfxAnimation2::update(float dt)
 {
-    if (!m_playing || m_frameCount < 2)
-        return;
-    m_timer += dt;
-    while (m_timer >= m_frameTime) {
-        const float before = m_timer;
-        m_timer -= m_frameTime;
-        const std::int32_t next = m_currentFrame + m_step;
-        if (next == m_frameCount || next < 0) {
-            if ((m_mode & kModeOnce) != 0) {
-                m_playing = false;
-                return;
-            }
-            if ((m_mode & kModePingPong) != 0)
-                m_step = -m_step;
-            else
-                m_currentFrame = m_step < 0 ? m_frameCount : -1;
-        }
-        setFrame(m_currentFrame + m_step);
-        // A frame time too small to change the timer would loop for ever.
-        if (m_timer == before)
-            break;
-    }
+    gfxAdvancePlayback(m_playback, dt, [this](std::int32_t frame) { setFrame(frame); });
+}
+
+void gfxAnimation2::setPlaying(bool playing)
+{
+    if (m_playback.frameCount > 1)
+        m_playback.playing = playing;
+}
+
+void gfxAnimation2::setMode(std::uint32_t mode)
+{
+    m_playback.mode = mode;
+    m_playback.step = gfxModeStep(mode);
 }
 
 void gfxAnimation2::setFrame(std::int32_t index)
 {
-    if (m_frameCount <= 0)
+    const std::int32_t count = m_playback.frameCount;
+    if (count <= 0)
         return;
-    std::int32_t frame = index % m_frameCount;
+    std::int32_t frame = index % count;
     if (frame < 0)
-        frame += m_frameCount;
-    m_currentFrame = frame;
+        frame += count;
+    m_playback.currentFrame = frame;
 
     gfxRect rect = m_baseRect;
-    const std::int32_t w = getWidth();
-    const std::int32_t h = getHeight();
-    // Products in floating point: a huge "frames" must not overflow.
-    rect.x = m_baseRect.x + static_cast<float>(frame) * static_cast<float>(w);
-    if (w != 0 && h != 0 && m_texture != nullptr) {
-        const std::int32_t textureWidth = m_texture->getImageWidth();
+    const std::int64_t w = getWidth(), h = getHeight();
+    if (w == 0 || h == 0) {
+        setRect(rect);
+        return;
+    }
+    rect.x = m_baseRect.x + static_cast<float>(frame * w);
+    // The strip's rows are those of the sub-texture or of the texture's image;
+    // without a texture there are no rows to wrap onto.
+    std::int64_t imageWidth = 0;
+    float left = 0.0f;
+    if (!m_subTexture.empty) {
+        imageWidth = gfxTruncate(m_subTexture.width);
+        left = m_subTexture.x;
+    } else if (m_texture != nullptr) {
+        imageWidth = m_texture->getImageWidth();
+    }
+    if (imageWidth <= 0) {
+        setRect(rect);
+        return;
+    }
+    // Frames on the first row; frame 0 is the base rectangle wherever it lies.
+    const std::int64_t firstRow = std::max<std::int64_t>(1, gfxTruncate(static_cast<float>(imageWidth) - (m_baseRect.x - left)) / w);
+    if (frame >= firstRow && rect.x - left > static_cast<float>(imageWidth - w)) {
         // A texture narrower than one frame still has one column.
-        const std::int32_t columns = textureWidth / w > 0 ? textureWidth / w : 1;
-        if (rect.x > static_cast<float>(static_cast<std::int64_t>(textureWidth) - w)) {
-            const double firstRow = std::clamp(static_cast<double>(textureWidth) - m_baseRect.x, -2e9, 2e9);
-            const std::int64_t left = frame - static_cast<std::int64_t>(firstRow) / w;
-            rect.x = static_cast<float>(left % columns) * static_cast<float>(w);
-            rect.y = m_baseRect.y + (static_cast<float>(left / columns) + 1.0f) * static_cast<float>(h);
-        }
+        const std::int64_t columns = std::max<std::int64_t>(1, imageWidth / w);
+        const std::int64_t rest = frame - firstRow;
+        rect.x = left + static_cast<float>((rest % columns) * w);
+        rect.y = m_baseRect.y + static_cast<float>((rest / columns + 1) * h);
     }
     setRect(rect);
 }

@@ -85,9 +85,10 @@ void gfxSprite::draw(float x, float y, float angle, float scale, float scaleY)
     if (scaleY == 0.0f)
         scaleY = scale;
     const float left = -static_cast<float>(m_hotspot.x) * scale;
-    const float right = static_cast<float>(width - m_hotspot.x) * scale;
+    // Subtracted wide: a size and a hotspot from data near the int limits must not overflow.
+    const float right = static_cast<float>(std::int64_t{width} - m_hotspot.x) * scale;
     const float top = -static_cast<float>(m_hotspot.y) * scaleY;
-    const float bottom = static_cast<float>(height - m_hotspot.y) * scaleY;
+    const float bottom = static_cast<float>(std::int64_t{height} - m_hotspot.y) * scaleY;
     const float dx[4] = {left, right, left, right};
     const float dy[4] = {top, top, bottom, bottom};
     if (angle == 0.0f) {
@@ -216,6 +217,9 @@ void gfxSprite::loadTexture(const std::string& name)
     // A second load must not keep the first texture's reference for ever.
     if (m_texture != nullptr && m_texture != texture && m_texture->isUsed() && m_texture->release())
         delete m_texture;
+    // Loading the same texture again: the sprite already holds its one reference.
+    if (texture != nullptr && texture == m_texture)
+        texture->release();
     m_texture = texture;
     m_quad.texture = texture;
     bindTexture(texture);

@@ -47,3 +47,42 @@ public:
 protected:
     std::unique_ptr<gfxSprite> m_sprite;
 };
+
+/** An image whose sprite is a strip animation, playing from the start; the owner updates it every frame. */
+class guiAnimation : public guiImage {
+public:
+    guiAnimation(std::int32_t id, const Engine::iXML& node);
+    /** Without the child the widget has no sprite and draws nothing. */
+    guiAnimation(std::int32_t id, const Engine::iXML* parent, const std::string& child);
+    ~guiAnimation() override;
+
+    /** Advances the animation; returns the id. */
+    std::int32_t update(float dt) override;
+};
+
+/**
+ * A screen's background picture: it fades in over 0.2 s when the screen is
+ * shown and out when it is hidden. A hide right after a show fades out from
+ * full alpha.
+ */
+class guiImageBackground : public guiImage {
+public:
+    guiImageBackground(std::int32_t id, const Engine::iXML& node);
+    guiImageBackground(std::int32_t id, const Engine::iXML* parent, const std::string& child);
+    ~guiImageBackground() override;
+
+    /** Steps the fade and gives the sprite its alpha; returns the id. */
+    std::int32_t update(float dt) override;
+    void onShow() override;
+    void onHide() override;
+
+    /** 0 none, 1 fading in, 2 fading out. */
+    std::int32_t getFade() const { return m_fade; }
+    float getAlpha() const { return m_alpha; }
+
+private:
+    std::int32_t m_fade = 0;
+    float m_alpha = 1.0f;
+    /** Shows and hides at once, without a fade; nothing in the game sets it. */
+    bool m_instant = false;
+};

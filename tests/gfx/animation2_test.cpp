@@ -112,3 +112,62 @@ TEST_F(Animation2, NoTextureOrNoFramesNeverDividesByZero)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Animation2, ATextureNarrowerThanAFrameHasOneColumn)
+{
+    resources->addFile("narrow.raw", rawImage(48, 256, [](int, int) { return 0xFFFFFFFFu; }));
+    auto a = load(R"(texture="narrow.raw" rect="0,0,64,64" frames="3")");
+    for (int frame : {0, 1, 2}) {
+        a->setFrame(frame);
+        EXPECT_EQ(rectOf(*a).x, 0.0f) << frame;
+        EXPECT_EQ(rectOf(*a).y, 64.0f * static_cast<float>(frame)) << frame;
+    }
+}
+
+TEST_F(Animation2, ABaseOffTheLeftEdgeFillsTheFirstRowFurther)
+{
+    auto a = load(R"(texture="strip.raw" rect="-64,0,64,64" frames="7")");
+    struct Case {
+        int frame;
+        float x, y;
+    } cases[] = {{0, -64, 0}, {4, 192, 0}, {5, 0, 64}, {6, 64, 64}};
+    for (const Case& c : cases) {
+        a->setFrame(c.frame);
+        EXPECT_EQ(rectOf(*a).x, c.x) << c.frame;
+        EXPECT_EQ(rectOf(*a).y, c.y) << c.frame;
+    }
+}
+
+/** A strip named through an atlas: its rows wrap inside the sub-texture, not across the atlas image. */
+TEST(Animation2Atlas, RowsWrapInsideTheSubTexture)
+{
+    std::unique_ptr<iRecordingDevice> device = createRecordingDevice(800, 600);
+    cRendererScope scope(device.get(), 800, 600);
+    test::cMemFileManager files;
+    files.add("atlases.xml", R"(<atlases><a Path="atlas/ui.raw" Map="atlas/ui.xml"/></atlases>)");
+    files.add("atlas/ui.xml", R"(<map><t Name="ui/strip.png" Pos="64,32" Size="128,128"/></map>)");
+    files.add("atlas/ui.raw", rawImage(256, 256, [](int, int) { return 0xFFFFFFFFu; }));
+    Engine::cResourceManager manager;
+    Engine::registerTextureKind(manager);
+    cTestTextureCreator creator(*device);
+
+    const Engine::cXML node = parseXml(R"(<anim texture="ui/strip.png" rect="96,32,32,32" frames="6"/>)");
+    gfxAnimation2 a(node);
+    ASSERT_TRUE(a.hasTexture());
+    struct Case {
+        int frame;
+        float x, y;
+    } cases[] = {{0, 96, 32}, {2, 160, 32}, {3, 64, 64}, {5, 128, 64}, {-1, 128, 64}};
+    for (const Case& c : cases) {
+        a.setFrame(c.frame);
+        gfxRect r;
+        a.getRect(r);
+        EXPECT_EQ(r.x, c.x) << c.frame;
+        EXPECT_EQ(r.y, c.y) << c.frame;
+    }
+    TexturesRegistry::destroyInstance();
+}
+
+} // namespace

@@ -187,6 +187,40 @@ TEST(DataCheck, AppDirectoryIsRequiredEvenWhenTheTitleWouldDo)
     EXPECT_EQ(report.problems[0].rfind("sys/constants.xml: ", 0), 0u) << report.problems[0];
 }
 
+/** The raw texture format (read whatever the file is called): opaque white but where `clear` says. */
+std::vector<uint8_t> rawAtlas(uint16_t width, uint16_t height, const std::function<bool(int, int)>& clear)
+{
+    std::vector<uint8_t> bytes{'R', 'A', 'W', 0, uint8_t(width & 0xFF), uint8_t(width >> 8), uint8_t(height & 0xFF), uint8_t(height >> 8)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (uint8_t b : {uint8_t(0xFF), uint8_t(0xFF), uint8_t(0xFF), uint8_t(clear(x, y) ? 0 : 0xFF)})
+                bytes.push_back(b);
+    return bytes;
+}
+
+TEST(DataCheck, TheWidgetAtlasHoldsEveryPieceTheWidgetsCut)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> atlas;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"the repository's atlas", readSourceFile("data/gui/widgets.png"), {}},
+        {"a blank panel", rawAtlas(512, 512, [](int x, int y) { return x >= 192 && x < 222 && y < 30; }),
+         {"gui/widgets.png: panel (192, 0, 30 x 30) is fully transparent"}},
+        {"too small", rawAtlas(256, 128, [](int, int) { return false; }),
+         {"gui/widgets.png: button disabled (0, 96, 128 x 48) lies outside the 256 x 128 image",
+          "gui/widgets.png: spinner strip (0, 144, 128 x 32) lies outside the 256 x 128 image"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFolder folder;
+        folder.write("sys/constants.xml", kConstants);
+        folder.write("gui/widgets.png", c.atlas);
+        EXPECT_EQ(DataCheck::checkDataSet(folder.base()).problems, c.problems);
+    }
+}
+
 TEST(DataCheck, AFolderWithoutConstantsCannotBeIndexed)
 {
     DataFolder folder;
@@ -553,6 +587,41 @@ TEST(DataCheck, TheOverlayLayoutsAreCheckedAsTheirReadersUseThem)
                                    "common/fadeeffect.xml: missing",
                                }))
         << ::testing::PrintToString(report.problems);
+}
+
+TEST(DataCheck, EventDataIsCheckedAsTheEventManagerReadsIt)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("game/default_events.xml", R"(<d>
+  <achievements><a name="SkyShield"/><a name="SKY_SHIELD"/><a name="Nobody"/><a name="HonorableDefender"/></achievements>
+  <free_money><o name="daily"/><o name="rateme"/><o name="hidden"/></free_money>
+  <share_with_friends hours="-2"><o name="daily"/><o name="gone"/></share_with_friends>
+</d>)");
+    folder.write("bank/free_page.xml", R"(<f><free_actions>
+  <daily amount="5" coldown="24" reward_type="coins"/>
+  <hidden amount="x" coldown="-1" reward_type="gems"/>
+  <rateme coldown="soon"/>
+</free_actions></f>)");
+
+    // A "game/" folder without the game's tables has problems of its own.
+    std::vector<std::string> problems;
+    for (const std::string& line : DataCheck::checkDataSet(folder.base()).problems)
+        if (line.rfind("game/default_events.xml:", 0) == 0 || line.rfind("bank/", 0) == 0)
+            problems.push_back(line);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                                   "game/default_events.xml: achievement \"SKY_SHIELD\" is no current achievement name (a legacy one)",
+                                   "game/default_events.xml: achievement \"Nobody\" is no current achievement name",
+                                   "game/default_events.xml: achievement \"HonorableDefender\" is filtered out and never tracked",
+                                   "game/default_events.xml: free-money offer \"rateme\" is refused by the event manager",
+                                   "game/default_events.xml: \"share_with_friends\" needs \"hours\" of 0 or more",
+                                   "game/default_events.xml: free-money offer \"gone\" has no entry in bank/free_page.xml \"free_actions\"",
+                                   "bank/free_page.xml: \"hidden\" needs a \"coldown\" of 0 or more hours",
+                                   "bank/free_page.xml: \"hidden\" has an \"amount\" that is no number",
+                                   "bank/free_page.xml: \"hidden\" has the unknown \"reward_type\" \"gems\"",
+                                   "bank/free_page.xml: \"rateme\" needs a \"coldown\" of 0 or more hours",
+                               }))
+        << ::testing::PrintToString(problems);
 }
 
 } // namespace

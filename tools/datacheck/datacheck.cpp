@@ -12,6 +12,7 @@
 #include "config/csettings.h"
 #include "config/cstringmanager.h"
 #include "effectcheck.h"
+#include "eventcheck.h"
 #include "file/cfilemanager.h"
 #include "gamestatecheck.h"
 #include "gamecheck.h"
@@ -30,6 +31,7 @@
 #include "sound/soundadapters.h"
 #include "textconv.h"
 #include "towerscheck.h"
+#include "widgetcheck.h"
 #include "trace.h"
 #include "worldcheck.h"
 #include "xmldocument.h"
@@ -259,11 +261,27 @@ public:
         }
     }
 
+    // The events' defaults, free actions and achievement rewards, as the event manager reads them.
+    void checkEvents()
+    {
+        for (const std::string& line : checkEventData(*m_services.files))
+            m_report.problems.push_back(line);
+    }
+
     // The overlays' layouts, read as the notice board, the tooltip, the loading bar and the fade read them.
     void checkOverlays()
     {
         for (const std::string& line : checkOverlayData(*m_services.files))
             m_report.problems.push_back(line);
+    }
+
+    // The widget atlas holds every piece the widgets cut from it.
+    void checkWidgets()
+    {
+        guarded("gui/widgets.png", [&] {
+            for (const std::string& line : checkWidgetAtlas())
+                m_report.problems.push_back(line);
+        });
     }
 
 private:
@@ -396,6 +414,8 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkGame();
     checker.checkTables();
     checker.checkOverlays();
+    checker.checkWidgets();
+    checker.checkEvents();
     return report;
 }
 

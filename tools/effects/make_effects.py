@@ -22,6 +22,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 
 # Description -> effect file under data/particles/.
 EFFECTS = {
+    "button_sparkle.json": "button_sparkle.pfx",
     "smoke.json": "smoke.pfx",
     "sparks.json": "sparks.pfx",
     "explosion_a.json": "explosion_a.pfx",

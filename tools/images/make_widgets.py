@@ -2,6 +2,19 @@
 """Draws the widget atlas, data/gui/widgets.png (512 x 512, with alpha), and
 data/gui/white.png (8 x 8 opaque white, for the fade and tinted fills).
 
+Rows above y 256 hold the buttons' and other widgets' pieces, at the
+rectangles the widget layouts name:
+
+    button out        0   0  128 x 48   rounded face, radius 12
+    button pressed    0  48  128 x 48   the same face pushed in
+    button disabled   0  96  128 x 48   greyed out
+    check box off   128   0   32 x 32
+    check box on    160   0   32 x 32   with a green tick
+    panel           192   0   30 x 30   nine-slice: 10 x 10 corners, edges
+                                        and centre even along their repeat
+    spinner strip     0 144  128 x 32   four 32 x 32 frames, a bright arc
+                                        of dots a quarter turn further each
+
 Rows from y 256 hold the overlays' pieces, at the rectangles the layouts name:
 
     pop-up panel    0 256  80 x 96   left 24, middle 32, right 24
@@ -15,9 +28,9 @@ Rows from y 256 hold the overlays' pieces, at the rectangles the layouts name:
     bar fill        0 352 400 x 20
     bar frame       0 376 408 x 28
 
-The rows above y 256 are left for the buttons and other widgets. Every
-piece is drawn from coverage functions at pixel centres, so rerunning gives
-the same files.
+Each piece is one function (draw_*), so pieces of other widgets join as
+functions of their own. Every piece is drawn from coverage functions at
+pixel centres, so rerunning gives the same file.
 """
 import math
 import os
@@ -101,6 +114,108 @@ def framed_shader(width, height, radius, layers, fill):
         return (colour, cover) if colour is not None else None
 
     return shader
+
+
+BUTTON_W, BUTTON_H, BUTTON_RADIUS = 128, 48, 12
+CHECK_SIZE = 32
+PANEL_SIZE = 30
+FRAME = 32
+
+
+def vertical(top, bottom, height):
+    """A fill whose colour runs from top to bottom over the height."""
+    return lambda u, v: mix(top, bottom, clamp01(v / height))
+
+
+def glossy(fill, height, strength):
+    """The fill with a soft light over its upper part, fading out towards the middle."""
+
+    def shader(u, v):
+        colour = fill(u, v)
+        light = strength * clamp01(1.0 - v / (height * 0.5))
+        return mix(colour, (255, 255, 255), light)
+
+    return shader
+
+
+def inner_shadow(fill, depth):
+    """The fill darkened near the top, as if pushed in."""
+
+    def shader(u, v):
+        colour = fill(u, v)
+        return mix(colour, (0, 0, 0), 0.35 * clamp01(1.0 - v / depth))
+
+    return shader
+
+
+def draw_button_faces(canvas):
+    bands = [(2.0, OUTLINE), (2.0, GOLD), (1.0, (70, 90, 40))]
+    out = glossy(vertical((128, 178, 74), (56, 96, 32), BUTTON_H), BUTTON_H, 0.35)
+    pressed = inner_shadow(vertical((52, 90, 30), (96, 140, 58), BUTTON_H), 10.0)
+    grey = vertical((168, 168, 160), (112, 112, 106), BUTTON_H)
+    faces = (
+        (0, bands, out),
+        (48, [(2.0, OUTLINE), (2.0, (176, 140, 56)), (1.0, (40, 60, 24))], pressed),
+        (96, [(2.0, (72, 72, 68)), (2.0, (150, 150, 142)), (1.0, (96, 96, 90))], grey),
+    )
+    for top, layers, fill in faces:
+        canvas.paint(0, top, BUTTON_W, BUTTON_H, framed_shader(BUTTON_W, BUTTON_H, BUTTON_RADIUS, layers, fill))
+
+
+def segment_distance(u, v, ax, ay, bx, by):
+    ex, ey = bx - ax, by - ay
+    t = clamp01(((u - ax) * ex + (v - ay) * ey) / (ex * ex + ey * ey))
+    return math.hypot(u - ax - t * ex, v - ay - t * ey)
+
+
+def tick_shader(box):
+    """The box with a green tick over it: a thick two-stroke line with a dark rim."""
+
+    def shader(u, v):
+        d = min(segment_distance(u, v, 8.0, 16.5, 13.5, 22.5), segment_distance(u, v, 13.5, 22.5, 24.5, 9.0))
+        if d < 4.0:
+            cover = clamp01(4.5 - d)
+            return (OUTLINE if d > 2.6 else mix((150, 220, 90), (60, 140, 40), clamp01(v / 26.0))), cover
+        return box(u, v)
+
+    return shader
+
+
+def draw_check_boxes(canvas):
+    box = framed_shader(CHECK_SIZE, CHECK_SIZE, 6, [(2.0, OUTLINE), (1.5, GOLD)], vertical(PARCHMENT, (214, 200, 160), CHECK_SIZE))
+    canvas.paint(128, 0, CHECK_SIZE, CHECK_SIZE, box)
+    canvas.paint(160, 0, CHECK_SIZE, CHECK_SIZE, tick_shader(box))
+
+
+def draw_panel(canvas):
+    # A radius below the 10-pixel corner keeps the edge pieces even along their length.
+    layers = [(2.0, OUTLINE), (2.0, GOLD), (1.0, (30, 34, 18))]
+    canvas.paint(192, 0, PANEL_SIZE, PANEL_SIZE, framed_shader(PANEL_SIZE, PANEL_SIZE, 9, layers, lambda u, v: (52, 60, 34)))
+
+
+def spinner_shader(head):
+    """Eight dots on a ring; the dot at head is brightest and the three behind it fade out."""
+
+    def shader(u, v):
+        best = None
+        for i in range(8):
+            angle = i * math.pi / 4.0
+            cx, cy = 16.0 + 10.5 * math.sin(angle), 16.0 - 10.5 * math.cos(angle)
+            cover = clamp01(3.6 - math.hypot(u - cx, v - cy))
+            if cover <= 0.0:
+                continue
+            behind = (head - i) % 8
+            glow = max(0.0, 1.0 - behind / 4.0)
+            colour = mix((96, 84, 52), GOLD_LIGHT, glow)
+            best = (colour, cover * (0.45 + 0.55 * glow))
+        return best
+
+    return shader
+
+
+def draw_spinner_strip(canvas):
+    for frame in range(4):
+        canvas.paint(frame * FRAME, 144, FRAME, FRAME, spinner_shader(frame * 2))
 
 
 def draw_popup_panel(canvas):
@@ -238,6 +353,10 @@ def main():
     folder = os.path.join(root, "data", "gui")
     os.makedirs(folder, exist_ok=True)
     canvas = Canvas(WIDTH, HEIGHT)
+    draw_button_faces(canvas)
+    draw_check_boxes(canvas)
+    draw_panel(canvas)
+    draw_spinner_strip(canvas)
     draw_popup_panel(canvas)
     draw_bubble(canvas)
     draw_arrows(canvas)
