@@ -14,7 +14,6 @@
 #include "resource/resourcemanager.h"
 #include "sound/soundmanager.h"
 #include "trace.h"
-#include "ui/explodingmanager.h"
 #include "ui/glow.h"
 #include "xml.h"
 #include "xmldocument.h"
@@ -338,20 +337,4 @@ void cWorld::reloadLevel()
     // The reading's own reference: the world keeps the one selectWorld took.
     if (reread)
         resources->releaseResource(name);
-}
-
-void cWorld::onBaseHit()
-{
-    const std::int32_t lives = g_gameState != nullptr ? g_gameState->m_lives : 0;
-    const float at[2] = {m_boxExplodingPos.x, m_boxExplodingPos.y};
-    cExplodingManager* effects = getExplodingManager();
-    if (lives <= 0) {
-        if (effects != nullptr)
-            effects->createEffect("box_exploding", at, false);
-        return;
-    }
-    if (effects != nullptr)
-        effects->createEffect("box_hit", at, false);
-    if (m_missionManager != nullptr && m_maxLives > 0)
-        m_missionManager->setBoxHealth(static_cast<float>(lives) / static_cast<float>(m_maxLives));
 }

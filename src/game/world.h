@@ -106,10 +106,7 @@ public:
     static void subtractFinishReward(int out[3], const int in[3], int amount);
 
     // ---- Play hooks.
-    /**
-     * An enemy reached the base: with lives left the box shows the hit and
-     * takes the damage level lives / maximum lives; without, it explodes.
-     */
+    /** An enemy reached the base: a hit while lives are left, else the base explodes. */
     void onBaseHit();
 
     // ---- Drawing and the mid-mission save.
