@@ -3,11 +3,21 @@
 #include "app/gamestate.h"
 #include "game/towers/dissolvingmanager.h"
 #include "game/units/enemymanager.h"
+#include "game/world.h"
 
 #include "safeguards.h"
 
 cGame* g_game = nullptr;
 float g_playStepScale = 1.0f;
+
+void cGame::setPaused(bool paused)
+{
+    if (g_gameState == nullptr)
+        return;
+    g_gameState->setPaused(paused);
+    if (paused)
+        g_gameState->m_speedUp = false;
+}
 
 void cGame::playStep(float step)
 {
@@ -26,6 +36,8 @@ void cGame::playStep(float step)
             m_dissolvingManager->update(slice);
         if (m_enemyManager != nullptr)
             m_enemyManager->update(slice);
+        if (m_world != nullptr)
+            m_world->update(slice);
     }
     g_playStepScale = 1.0f;
 }

@@ -44,3 +44,14 @@ protected:
     float m_time = 0.0f;
     std::int32_t m_state = 0;
 };
+
+/**
+ * The anti-tank lesson (kind 1): the mission moves it on by its time, which
+ * runs with the play (speed-up included) and stands while the game is
+ * paused; meanwhile the world's highlight of the heavy-tower cells pulses.
+ */
+class cTutorialAntitank final : public cTutorial {
+public:
+    cTutorialAntitank();
+    void update(float dt) override;
+};

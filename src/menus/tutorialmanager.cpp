@@ -20,7 +20,7 @@ struct sCounterKind {
     int32_t target;
     int32_t threshold;
 };
-constexpr sCounterKind kCounterKinds[] = {{1, 3, 3}, {4, 2, 2}, {5, 3, 2}, {8, 2, 1}, {9, 3, 3}, {10, 3, 2}, {12, 3, 3}};
+constexpr sCounterKind kCounterKinds[] = {{4, 2, 2}, {5, 3, 2}, {8, 2, 1}, {9, 3, 3}, {10, 3, 2}, {12, 3, 3}};
 
 } // namespace
 
@@ -52,6 +52,11 @@ cTutorial* cTutorialManager::start(uint32_t kind)
     if (kind >= kKinds || !isEnabled(kind) || isCompleted(kind) || isActive(kind))
         return nullptr;
     std::unique_ptr<cTutorial> step;
+    if (kind == 1) {
+        step = std::make_unique<cTutorialAntitank>();
+        step->setTarget(3);
+        step->setThreshold(3);
+    }
     for (const sCounterKind& counter : kCounterKinds) {
         if (counter.kind == kind) {
             step = std::make_unique<cTutorial>(kind);

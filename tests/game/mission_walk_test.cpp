@@ -1,7 +1,8 @@
-// The data set's first mission without a window: its waves, spawned on their
-// schedule, walk the level's roads to the base, each arrival costing a life
-// (while any is left) with the "lost_life" sound; two runs with the same
-// seeds go step for step alike.
+// The data set's first mission without a window: its waves, started one after
+// the other and spawned by the world in the game's play steps, walk the
+// level's roads to the base, each arrival costing a life (while any is left)
+// with the "lost_life" sound; two runs with the same seeds go step for step
+// alike.
 //
 // The data folder is the repository's data/, linked into a temporary folder,
 // except that every game sound is declared counted: each play then leaves an
@@ -25,7 +26,7 @@
 #include "game/constructions/constructionsmanager.h"
 #include "game/game.h"
 #include "game/gamesounds.h"
-#include "game/parse.h"
+#include "game/missionmanager.h"
 #include "game/towers/dissolvingmanager.h"
 #include "game/units/enemybase.h"
 #include "game/units/enemymanager.h"
@@ -41,7 +42,6 @@
 #include "sound/soundmanager.h"
 #include "textconv.h"
 #include "ui/explodingmanager.h"
-#include "xml.h"
 
 namespace fs = std::filesystem;
 
@@ -88,19 +88,10 @@ private:
     fs::path m_base;
 };
 
-/** One wave entry's schedule. */
-struct sEntry {
-    std::int32_t unitId = -1;
-    std::int32_t pathId = 0;
-    std::int32_t left = 0;
-    float next = 0.0f;
-    float delta = 0.0f;
-};
-
 /** What one run saw: each step's digest, and the totals. */
 struct sRun {
     std::vector<std::string> steps;
-    int spawned = 0;
+    int sent = 0;
     int arrivals = 0;
     int lifeErrors = 0;
     std::int32_t livesAtEnd = 0;
@@ -123,53 +114,6 @@ protected:
         else
             setenv("XDG_DATA_HOME", m_oldXdg.c_str(), 1);
         m_data.reset();
-    }
-
-    /** The waves of mission 0 of world 0 as the level file gives them. */
-    static std::vector<std::vector<sEntry>> readWaves(const cWorld& world)
-    {
-        std::vector<std::vector<sEntry>> waves;
-        Engine::iXML* mission = nullptr;
-        Engine::iXML* list = nullptr;
-        if (!world.getLevelXml()->getChildAt(0, mission) || !mission->getChild("waves", list))
-            return waves;
-        Engine::iXML* wave = nullptr;
-        for (size_t w = 0; list->getChildAt(w, wave); ++w) {
-            Engine::iXML* enemies = nullptr;
-            if (!wave->getChild("enemies", enemies))
-                continue;
-            std::vector<sEntry> entries;
-            Engine::iXML* enemy = nullptr;
-            for (size_t e = 0; enemies->getChildAt(e, enemy); ++e) {
-                sEntry entry;
-                std::string name;
-                parseWord(name, enemy->getAttribute(L"enemy_id"));
-                entry.unitId = cEnemyManager::getUnitIds().at(name);
-                parseInt(entry.pathId, enemy->getAttribute(L"path_id"));
-                parseInt(entry.left, enemy->getAttribute(L"count"));
-                parseFloat(entry.next, enemy->getAttribute(L"start_time"));
-                parseFloat(entry.delta, enemy->getAttribute(L"delta_time"));
-                entries.push_back(entry);
-            }
-            waves.push_back(entries);
-        }
-        return waves;
-    }
-
-    /** Spawns what is due at the wave clock; whether anything is left to send. */
-    static bool spawnDue(cEnemyManager& enemies, std::vector<sEntry>& wave, float clock, int& spawned)
-    {
-        bool left = false;
-        for (sEntry& entry : wave) {
-            if (entry.left > 0 && clock >= entry.next) {
-                if (enemies.spawnEnemy(entry.unitId, 0xFFFFFFFFu, entry.pathId, 0.0f) != nullptr)
-                    ++spawned;
-                --entry.left;
-                entry.next += entry.delta;
-            }
-            left = left || entry.left > 0;
-        }
-        return left;
     }
 
     static std::string digest(const cEnemyManager& enemies, std::int32_t lives)
@@ -216,7 +160,7 @@ protected:
             game.m_enemyManager = enemies.get();
             Engine::crtSrand(seed);
             PfxParticles::SeedParticleRandom(particleSeed);
-            walkWaves(*enemies, readWaves(world), run);
+            walkWaves(world, *enemies, run);
             run.livesAtEnd = state->m_lives;
             run.lostLifeSounds = gameSounds->getSound("lost_life")->getInstanceCount();
             game.m_enemyManager = nullptr;
@@ -236,16 +180,18 @@ protected:
         return run;
     }
 
-    /** Each wave from its start until everything is sent and the field is empty, in fixed steps. */
-    void walkWaves(cEnemyManager& enemies, std::vector<std::vector<sEntry>> waves, sRun& run)
+    /** Each wave from its start until it has sent everything and the field is empty, in fixed play steps. */
+    void walkWaves(cWorld& world, cEnemyManager& enemies, sRun& run)
     {
         constexpr float kStep = cGame::kPlayStep;
-        EXPECT_EQ(waves.size(), 3u);
-        for (std::vector<sEntry>& wave : waves) {
-            float clock = 0.0f;
-            bool left = true;
-            for (int step = 0; step < 60 * 600 && (left || enemies.getEnemyCount() > 0); ++step) {
-                left = spawnDue(enemies, wave, clock, run.spawned);
+        const cMissionManager& missions = *world.getMissionManager();
+        EXPECT_EQ(world.getWaveCount(), 3u);
+        for (std::uint32_t wave = 0; wave < world.getWaveCount(); ++wave) {
+            world.startWave(wave);
+            for (const cWaveEntry& entry : missions.getWaves()[wave]->getEntries())
+                run.sent += entry.m_loadedCount;
+            int step = 0;
+            for (; step < 60 * 600 && !(missions.isWaveAllSent() && enemies.getEnemyCount() == 0); ++step) {
                 const std::int32_t livesBefore = g_gameState->m_lives;
                 const size_t heardBefore = g_gameSoundManager->getSound("lost_life")->getInstanceCount();
                 g_game->playStep(kStep);
@@ -256,10 +202,8 @@ protected:
                 if (livesBefore - g_gameState->m_lives != std::min(arrived, livesBefore))
                     ++run.lifeErrors;
                 run.steps.push_back(digest(enemies, g_gameState->m_lives));
-                clock += kStep;
             }
-            EXPECT_FALSE(left);
-            EXPECT_EQ(enemies.getEnemyCount(), 0u);
+            EXPECT_LT(step, 60 * 600) << "wave " << wave << " ends";
         }
     }
 
@@ -270,8 +214,8 @@ protected:
 TEST_F(DataMission, WavesReachTheBaseAndRunsWithTheSameSeedsMatch)
 {
     const sRun first = play(1234, 99);
-    EXPECT_EQ(first.spawned, 6 + 11 + 15);
-    EXPECT_EQ(first.arrivals, first.spawned) << "nothing stops them: every unit reaches the base";
+    EXPECT_EQ(first.sent, 6 + 11 + 15);
+    EXPECT_EQ(first.arrivals, first.sent) << "nothing stops them: every unit reaches the base";
     EXPECT_EQ(first.lostLifeSounds, static_cast<size_t>(first.arrivals));
     EXPECT_EQ(first.lifeErrors, 0);
     EXPECT_EQ(first.livesAtEnd, 0) << "20 lives, 32 arrivals";

@@ -448,6 +448,38 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
          },
          "game/units/world_0.xml: units/light_tank/cannons/cannon: bullet_name \"tank_shell\" is no description with a "
          "kind child in game/bullets.xml"},
+        {"a negative count",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/levels/world_0.xml", [](std::string& t) { replaceFirst(t, "count=\"6\"", "count=\"-2\""); });
+         },
+         "game/levels/world_0.xml: mission[0]/waves/wave[0]/enemies/enemy: count -2 is below 0"},
+        {"entries of two element names",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/levels/world_0.xml",
+                      [](std::string& t) { replaceFirst(t, "<enemy enemy_id=\"scout_bike\"", "<unit enemy_id=\"scout_bike\""); });
+         },
+         "game/levels/world_0.xml: mission[0]/waves/wave[1]/enemies: items named \"enemy\" and \"unit\": a list uses one "
+         "element name"},
+        {"waves of two element names",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/levels/world_0.xml", [](std::string& t) {
+                 replaceFirst(t, "<wave>", "<wave_a>");
+                 replaceFirst(t, "</wave>", "</wave_a>");
+             });
+         },
+         "game/levels/world_0.xml: mission[0]/waves: items named \"wave\" and \"wave_a\": a list uses one element name"},
+        {"an endless base hit",
+         [](const GameDataCopy& d) {
+             editFile(d, "particles/particles.xml", [](std::string& t) {
+                 replaceFirst(t, "filename=\"particles/box_hit.pfx\"", "filename=\"particles/box_hit.pfx\" loop=\"-1\"");
+             });
+         },
+         "particles/particles.xml: effect \"box_hit\" loops for ever, but the mission waits for it to end"},
+        {"no base explosion on slow machines",
+         [](const GameDataCopy& d) {
+             editFile(d, "particlesSimplified/particles.xml", [](std::string& t) { eraseLine(t, "name=\"box_exploding\""); });
+         },
+         "particlesSimplified/particles.xml: no effect \"box_exploding\""},
         {"a tower icon that is no perk",
          [](const GameDataCopy& d) {
              editFile(d, "common/perks.xml",

@@ -96,6 +96,7 @@ private:
                     std::set<long long>& pathIds);
     void checkWaves(long long world, const std::string& file, const cChild& mission,
                     const std::set<std::string>& units, const std::set<long long>& pathIds);
+    void checkOneName(const std::string& file, const std::vector<cChild>& items, const std::string& path);
 
     // Towers, their descriptions and perks (towercheck.cpp).
     struct cTowerType {
