@@ -657,3 +657,40 @@ TEST(DataCheck, EventDataIsCheckedAsTheEventManagerReadsIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DataCheck, TheShellsPrecacheMapAndDialogsAreCheckedAsTheScreensUseThem)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("gui/white.png", readSourceFile("data/gui/white.png"));
+    // A missing section, a path outside the data set, one that is no document,
+    // and a document naming a missing texture and a missing filename.
+    folder.write("common/precached_pathes.xml", R"(<map>
+  <main_menu><precache_dirs><d path="menu.xml"/><d path="../outside.xml"/></precache_dirs></main_menu>
+  <selectionmanager><precache_dirs><d path="gui/white.png"/><d/></precache_dirs></selectionmanager>
+  <game><precache_dirs/></game>
+  <options/>
+</map>)");
+    folder.write("menu.xml", R"(<m><logo texture="gui/white.png" filename="gui/gone.xml"/><back><image texture="gui/none.png"/></back></m>)");
+    const std::string button = R"(<button><out texture="gui/white.png" rect="0,0,8,8"/></button>)";
+    folder.write("mainmenu/confirmation_exit.xml", "<d><btnleft>" + button + R"(</btnleft><static><text font="fonts/none.fnt" string="?"/></static></d>)");
+    folder.write("common/sorrydlg.xml", "<d><btnleft/></d>");
+
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    EXPECT_EQ(report.problems, (std::vector<std::string>{
+                                   "menu.xml: image: names the missing file gui/none.png",
+                                   "menu.xml: logo: names the missing file gui/gone.xml",
+                                   "common/precached_pathes.xml: main_menu/d: \"path\" ../outside.xml is not an XML document of the data set",
+                                   "common/precached_pathes.xml: selectionmanager/d: \"path\" gui/white.png is not an XML document of the data set",
+                                   "common/precached_pathes.xml: selectionmanager/d: \"path\" is empty",
+                                   "common/precached_pathes.xml: shop_extended_view: missing section",
+                                   "mainmenu/confirmation_exit.xml: btnright: missing button",
+                                   "mainmenu/confirmation_exit.xml: text: names the missing file fonts/none.fnt",
+                                   "common/sorrydlg.xml: btnleft: no \"button\" with an \"out\" image: it cannot be clicked",
+                               }))
+        << ::testing::PrintToString(report.problems);
+}
+
+} // namespace

@@ -20,6 +20,7 @@
 #include "levelcheck.h"
 #include "narrowstring.h"
 #include "overlaycheck.h"
+#include "shellcheck.h"
 #include "pfxparticles/PfxInterfaces.h"
 #include "platform/gpu_recording.h"
 #include "resource/bytereader.h"
@@ -275,6 +276,13 @@ public:
             m_report.problems.push_back(line);
     }
 
+    // The shell's precache map and dialogs, read as the screens and the exit confirmation read them.
+    void checkShell()
+    {
+        for (const std::string& line : checkShellData(*m_services.files))
+            m_report.problems.push_back(line);
+    }
+
     // The widget atlas holds every piece the widgets cut from it.
     void checkWidgets()
     {
@@ -415,6 +423,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkTables();
     checker.checkOverlays();
     checker.checkWidgets();
+    checker.checkShell();
     checker.checkEvents();
     return report;
 }
