@@ -45,7 +45,7 @@ inline const char* const kUnits = R"(<units_file><units>
   <gunner internal_id="3" kind="0" speed="60" shoot_period="3"><base rect="0,0,16,12"/></gunner>
   <ghost internal_id="4" kind="0" speed="60" without_damage="1"><base rect="0,0,16,12"/></ghost>
   <truck internal_id="5" kind="1" speed="30" health="200" money="7"><base rect="0,0,40,20"/>
-    <troop_carrier count="2" contain_id="soldier" delta_time="1"/></truck>
+    <troop_carrier count="2" contain_id="soldier" delta_time="1"><base_destroyed><frame rect="0,0,40,20"/></base_destroyed></troop_carrier></truck>
   <plane internal_id="6" kind="2" speed="100"><base rect="0,0,30,30"/></plane>
   <walker internal_id="7" kind="0" speed="60" health="100" path_deviation="0"><base rect="0,0,16,12"/></walker>
   <stray internal_id="-1" kind="1"><base rect="0,0,16,12"/></stray>

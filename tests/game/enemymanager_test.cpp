@@ -311,6 +311,16 @@ TEST_F(EnemyManager, DrawPasses)
     ASSERT_EQ(second.size(), 1u);
     EXPECT_NEAR(second[0].x, over->getPosition().x, 8.0f);
 
+    // A destroyed carrier shows its wreck while its troops come out.
+    cEnemyBase* truck = spawn(5, 2, 100.0f);
+    truck->onHit(1000.0f, cVector2(), kHitOrdinary);
+    drawnCentres();
+    m_enemies->drawBelowBridges();
+    EXPECT_EQ(drawnCentres().size(), 2u) << "the walker and the wreck";
+    m_enemies->clear();
+    below = spawn(7, 2, 100.0f);
+    over = spawn(7, 2, 500.0f);
+
     m_enemies->drawHealthBars();
     EXPECT_TRUE(drawnCentres().empty()) << "full health shows no bar";
     over->onHit(60.0f, cVector2(), kHitOrdinary);

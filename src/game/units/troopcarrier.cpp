@@ -5,7 +5,9 @@
 #include "game/units/combatmanagers.h"
 #include "game/units/enemybase.h"
 #include "game/units/enemymanager.h"
+#include "gfx/animation.h"
 #include "textconv.h"
+#include "trace.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -28,6 +30,13 @@ cTroopCarrier::cTroopCarrier(const Engine::iXML& description, std::uint32_t colo
     if (m_unitId < 0)
         return;
     parseFloat(m_interval, node->getAttribute(L"delta_time"));
+    Engine::iXML* wreck = nullptr;
+    if (!node->getChild("base_destroyed", wreck) || wreck == nullptr) {
+        Engine::trace("Can't load '%s' animation", "base_destroyed");
+        return;
+    }
+    m_wreck = std::make_unique<gfxAnimation>(*wreck);
+    m_wreck->setPlaying(true);
 }
 
 cTroopCarrier::~cTroopCarrier() = default;
@@ -45,8 +54,14 @@ void cTroopCarrier::update(float dt)
     if (g_gameState == nullptr || !m_destroyed || isEmpty())
         return;
     m_timer -= dt;
-    if (m_timer > 0.0f)
-        return;
+    if (m_timer <= 0.0f)
+        release();
+    if (m_wreck)
+        m_wreck->update(dt);
+}
+
+void cTroopCarrier::release()
+{
     m_timer = m_interval;
     --m_count;
     cEnemyManager* enemies = getEnemyManager();
@@ -59,7 +74,8 @@ void cTroopCarrier::update(float dt)
         troop->applyModifiers(m_modifiers);
 }
 
-void cTroopCarrier::draw(const Engine::cVector2& /*position*/, float /*angle*/) const
+void cTroopCarrier::draw(const Engine::cVector2& position, float angle) const
 {
-    // The wreck's frame animation comes with the carriers' own drawing.
+    if (m_destroyed && !isEmpty() && m_wreck)
+        m_wreck->draw(position.x, position.y, angle, 1.0f, 1.0f);
 }
