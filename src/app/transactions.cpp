@@ -2,13 +2,13 @@
 
 #include "app/profilekeys.h"
 #include "app/textmessage.h"
+#include "filemanager.h"
 #include "gfx/font.h"
 #include "gui/manager.h"
 #include "gui/text.h"
 #include "profile.h"
 #include "reports.h"
 #include "resource/resourcemanager.h"
-#include "filemanager.h"
 #include "xml.h"
 
 #include "safeguards.h"
