@@ -4,6 +4,7 @@
 
 #include "app/profilekeys.h"
 #include "filemanager.h"
+#include "game/game.h"
 #include "game/gameconfig.h"
 #include "game/world.h"
 #include "gfx/xmlvalues.h"
@@ -238,8 +239,7 @@ bool cGameState::isWorldComingSoon(unsigned worldIndex) const
 
 int cGameState::getWorldsCount() { return g_gameConfig != nullptr ? g_gameConfig->getRecordCount() : 0; }
 
-// The towers bar comes with the game object; until then no mission is loaded.
-cTowersBarV1* cGameState::getTowersBar() { return nullptr; }
+cTowersBarV1* cGameState::getTowersBar() { return g_game != nullptr ? g_game->m_towersBar : nullptr; }
 
 cNotification* getNotifications() { return g_gameState != nullptr ? g_gameState->getNotifications() : nullptr; }
 

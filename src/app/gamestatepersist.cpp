@@ -9,6 +9,7 @@
 #include "filemanager.h"
 #include "game/gameconfig.h"
 #include "game/world.h"
+#include "menus/eventmanager.h"
 #include "menus/tutorialmanager.h"
 #include "profile.h"
 #include "sound/musicdefault.h"
@@ -97,7 +98,8 @@ void cGameState::load()
     openProfile();
     // The tables hold each tower's unlocked sub-levels, which are the profile's.
     loadTowersHierarchies();
-    // The saved events are reloaded by their owner once it exists.
+    if (g_eventManager != nullptr)
+        g_eventManager->loadSavedEvents();
     Engine::musicSetVolume(readVolume(kProfileMusic));
     if (Engine::cSoundManager* sounds = Engine::cSoundManager::s_instance)
         sounds->setVolume(readVolume(kProfileSound));
@@ -251,7 +253,10 @@ void cGameState::resetUserProfile()
     delete profile;
     profile = new cProfile(name.c_str());
     createNewProfile();
-    // The event manager's default events come with the event manager.
+    if (g_eventManager != nullptr) {
+        g_eventManager->removeAllEvents();
+        g_eventManager->loadDefaultEvents();
+    }
     profile->save();
 }
 

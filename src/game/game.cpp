@@ -1,6 +1,108 @@
 #include "game/game.h"
 
+#include "app/app.h"
+#include "app/gamestate.h"
+#include "game/towers/dissolvingmanager.h"
+#include "game/units/enemymanager.h"
+#include "game/world.h"
+#include "gfx/font.h"
+#include "gfx/renderer.h"
+#include "mathutil.h"
+#include "menus/mainmenu.h"
+#include "resource/resourcemanager.h"
+#include "xml.h"
+
 #include "safeguards.h"
 
 cGame* g_game = nullptr;
+cGame* g_gameScreen = nullptr;
 float g_playStepScale = 1.0f;
+
+void cGame::setPaused(bool paused)
+{
+    if (g_gameState == nullptr)
+        return;
+    g_gameState->setPaused(paused);
+    if (paused)
+        g_gameState->m_speedUp = false;
+}
+
+cGame::cGame() { readPrecacheSection("game"); }
+
+cGame::~cGame()
+{
+    if (g_game == this)
+        g_game = nullptr;
+}
+
+void cGame::precache()
+{
+    // Fast machines load the mission in one frame, without the progress bar.
+    if (Engine::getFloatMax() > kFastPlatform && g_performanceLevel >= 1)
+        setLoadAllAtOnce(true);
+    collectResources();
+}
+
+bool cGame::loadPending()
+{
+    if (!cResourceLoader::loadPending())
+        return false;
+    Engine::iResourceManager* resources = Engine::iResourceManager::s_instance;
+    const Engine::iXML* document = resources != nullptr ? resources->getXML(kFileName) : nullptr;
+    m_caption = std::make_unique<gfxFont>(document, "caption");
+    if (document != nullptr)
+        resources->releaseResource(kFileName);
+    g_game = this;
+    return true;
+}
+
+void cGame::unloadResources()
+{
+    cResourceLoader::unloadResources();
+    m_caption.reset();
+    if (g_game == this)
+        g_game = nullptr;
+}
+
+std::int32_t cGame::update(float dt)
+{
+    (void)dt;
+    if (g_backRequested) {
+        g_backRequested = false;
+        m_exitRequest = kExitMissionSelection;
+    }
+    const std::int32_t request = m_exitRequest;
+    m_exitRequest = kExitNone;
+    return request;
+}
+
+void cGame::render()
+{
+    // This screen has no background picture of its own yet.
+    gfxRenderer::getInstance()->clear(0.0f, 0.0f, 0.0f, 1.0f);
+    if (m_caption)
+        m_caption->draw();
+}
+
+void cGame::playStep(float step)
+{
+    g_playStepScale = step / kPlayStep;
+    while (step > 0.0f) {
+        float slice = step;
+        if (step > kPlayStep) {
+            slice = kPlayStep;
+            step -= kPlayStep;
+        } else {
+            step = 0.0f;
+        }
+        if (g_gameState != nullptr && g_gameState->m_paused)
+            continue;
+        if (m_dissolvingManager != nullptr)
+            m_dissolvingManager->update(slice);
+        if (m_enemyManager != nullptr)
+            m_enemyManager->update(slice);
+        if (m_world != nullptr)
+            m_world->update(slice);
+    }
+    g_playStepScale = 1.0f;
+}

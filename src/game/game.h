@@ -1,35 +1,110 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
+#include "app/resourceloader.h"
+
 class cTowersManager;
 class cEnemyManager;
 class cConstructionsManager;
 class cBulletsManager;
 class cInterceptorsManager;
+class cDissolvingManager;
+class cFloatingText;
+class cPanZoom;
+class cTowersBarV1;
+class cWaveMarkers;
+class cWorld;
+class gfxFont;
 
 /**
- * The running mission. It exists for the whole program; g_game points to it
- * only while a mission is loaded, and every part of the mission reaches the
- * combat managers through it (see game/units/combatmanagers.h).
+ * The screen of mode 3 and, while a mission is loaded, the running mission.
+ * One object exists for the whole program (g_gameScreen); g_game points to it
+ * only while a mission is loaded: from the end of its loading until its
+ * unloading, or its deletion. Every part of the mission reaches the combat
+ * managers through it (see game/units/combatmanagers.h).
+ *
+ * This form shows the caption of "game/game.xml"; a back request asks for
+ * the mission selection.
  */
-class cGame {
+class cGame : public cResourceLoader {
 public:
-    cGame() = default;
-    ~cGame() = default;
+    static constexpr const char* kFileName = "game/game.xml";
 
-    cGame(const cGame&) = delete;
-    cGame& operator=(const cGame&) = delete;
+    /** Exit requests of update. */
+    static constexpr std::int32_t kExitNone = 0;
+    static constexpr std::int32_t kExitShop = 1;
+    static constexpr std::int32_t kExitShopNextMission = 2;
+    static constexpr std::int32_t kExitMissionSelection = 3;
+    static constexpr std::int32_t kExitOptions = 4;
+    static constexpr std::int32_t kExitMainMenu = 5;
 
-    // The combat managers, null until the mission loading creates them; that
+    /** Reads the precache section "game". */
+    cGame();
+    /** g_game no longer points to a deleted mission. */
+    ~cGame() override;
+
+    void precache() override;
+    /** The base, then the mission; g_game is set once it is loaded. */
+    bool loadPending() override;
+    /** The base, then the mission goes and g_game is cleared. */
+    void unloadResources() override;
+    /** One frame of the mission; the exit request (0 none), which it then forgets. */
+    std::int32_t update(float dt);
+    void render();
+    /** Writes the towers bar's hero slots into the game state. */
+    void storeHeroSlots() {}
+    /** The window lost the focus during a mission. */
+    void pauseOnDeactivate() {}
+
+    /** The request update hands to the application next; 0 none. */
+    std::int32_t m_exitRequest = kExitNone;
+
+    /** While the freeze supply acts, the waves' clock and the enemies run at this share of the play. */
+    static constexpr float kFreezeClockFactor = 0.3f;
+    /** The longest slice of play: a frame's play time is cut into slices of at most this. */
+    static constexpr float kPlayStep = 1.0f / 60.0f;
+
+    /**
+     * Pauses or resumes the play (the game state's paused flag); a pause also
+     * ends the speed-up.
+     */
+    void setPaused(bool paused);
+    /**
+     * Advances the battle by the frame's play time in slices of at most
+     * kPlayStep: unless the game is paused, the dissolve effects, the enemies
+     * and then the world with its waves take each slice.
+     */
+    void playStep(float step);
+
+    // The mission's parts, null until the mission loading creates them; that
     // loading owns them and deletes each before it replaces it.
+    cPanZoom* m_panZoom = nullptr;
+    cWorld* m_world = nullptr;
+    cWaveMarkers* m_waveMarkers = nullptr;
+    cTowersBarV1* m_towersBar = nullptr;
+    float m_freezeClockFactor = kFreezeClockFactor;
+    cDissolvingManager* m_dissolvingManager = nullptr;
     cTowersManager* m_towersManager = nullptr;
     cEnemyManager* m_enemyManager = nullptr;
     cConstructionsManager* m_constructionsManager = nullptr;
     cBulletsManager* m_bulletsManager = nullptr;
     cInterceptorsManager* m_interceptorsManager = nullptr;
+    cFloatingText* m_floatingText = nullptr;
+
+private:
+    std::unique_ptr<gfxFont> m_caption;
+
+public:
+    cGame(const cGame&) = delete;
+    cGame& operator=(const cGame&) = delete;
 };
 
 /** The running mission; null outside a loaded mission. */
 extern cGame* g_game;
+/** The screen object of mode 3, created during the splash. */
+extern cGame* g_gameScreen;
 
 /**
  * While the mission's fixed-step play runs: its step divided by 1/60, so

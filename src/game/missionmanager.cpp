@@ -4,6 +4,9 @@
 
 #include "file.h"
 #include "game/box.h"
+#include "game/game.h"
+#include "game/units/combatmanagers.h"
+#include "game/units/enemymanager.h"
 #include "gfx/animation2.h"
 #include "gfx/xmlvalues.h"
 #include "ui/background.h"
@@ -37,6 +40,7 @@ cMissionManager::~cMissionManager()
 
 void cMissionManager::clear()
 {
+    m_waves.clear();
     m_placements.clear();
     m_objectTemplates.clear();
 }
@@ -119,4 +123,53 @@ void cMissionManager::load(Engine::iFile* stream)
     float level = 0.0f;
     std::memcpy(&level, &bits, sizeof level);
     m_box->setHealth(level);
+}
+
+// ---------------------------------------------------------------- waves
+
+void cMissionManager::addWave(std::unique_ptr<cWave> wave)
+{
+    if (wave)
+        m_waves.push_back(std::move(wave));
+}
+
+void cMissionManager::startWave(std::uint32_t index)
+{
+    if (m_waves.empty())
+        return;
+    m_currentWave = index % getWaveCount();
+    m_waves[m_currentWave]->resetWaveSchedule();
+    m_waveClock = 0.0f;
+    m_waveAllSent = false;
+}
+
+void cMissionManager::update(float dt)
+{
+    if (m_currentWave >= getWaveCount())
+        return;
+    m_box->update(dt);
+    m_particleBackground->update(dt);
+    for (const auto& animation : m_objectTemplates)
+        animation->update(dt);
+    const cEnemyManager* enemies = getEnemyManager();
+    const bool frozen = enemies != nullptr && enemies->isFreezeMode();
+    m_waveClock += frozen ? dt * g_game->m_freezeClockFactor : dt;
+    m_waveAllSent = m_waves[m_currentWave]->update(m_waveClock);
+}
+
+void cMissionManager::collectWavePathGroups(tWavePathGroups& groups) const
+{
+    if (m_currentWave < getWaveCount())
+        m_waves[m_currentWave]->collectPathGroups(groups);
+}
+
+bool cMissionManager::isKindInCurrentWave(std::int32_t kind) const
+{
+    return m_currentWave < getWaveCount() && m_waves[m_currentWave]->hasKind(kind);
+}
+
+bool cMissionManager::isKindInNextWave(std::int32_t kind) const
+{
+    const std::uint64_t next = std::uint64_t{m_currentWave} + 1;
+    return next < getWaveCount() && m_waves[static_cast<size_t>(next)]->hasKind(kind);
 }

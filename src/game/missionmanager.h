@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/serializable.h"
+#include "game/wave.h"
 #include "vector2.h"
 
 namespace Engine {
@@ -16,8 +17,9 @@ class gfxAnimation2;
 
 /**
  * What a loaded mission adds to the level besides its ground and paths: the
- * animated objects placed on the background, the particle background and the
- * base box. The world makes a new one for every mission load and owns it.
+ * animated objects placed on the background, the particle background, the
+ * base box, and the waves with the wave clock. The world makes a new one for
+ * every mission load and owns it.
  */
 class cMissionManager : public iSerializable {
 public:
@@ -36,7 +38,7 @@ public:
     /** Reads a damage level and applies it to the box as setBoxHealth does. */
     void load(Engine::iFile* stream) override;
 
-    /** Drops the placements and the object templates. */
+    /** Drops the waves, the placements and the object templates. */
     void clear();
     /** Object templates ("objectslist"), placements ("objects") and the base box ("base") of a background element. */
     void loadObjects(const Engine::iXML& background, const Engine::cVector2& offset);
@@ -47,6 +49,28 @@ public:
     /** Tints every placed template and the box. */
     void setColor(std::uint32_t color);
     void setBoxHealth(float level);
+
+    // ---- Waves.
+    /** Appends a wave; the manager owns it from then on. */
+    void addWave(std::unique_ptr<cWave> wave);
+    /** Makes wave index (modulo the wave count) current, its schedule armed again and its clock at 0; nothing without waves. */
+    void startWave(std::uint32_t index);
+    /**
+     * One play step of the current wave: the box and the objects run, the
+     * wave clock advances (at the game's freeze factor while the freeze
+     * supply acts) and the wave sends out what is due. Nothing past the last wave.
+     */
+    void update(float dt);
+    /** The current wave's entries by path into the map; untouched past the last wave. */
+    void collectWavePathGroups(tWavePathGroups& groups) const;
+    bool isKindInCurrentWave(std::int32_t kind) const;
+    bool isKindInNextWave(std::int32_t kind) const;
+    std::uint32_t getCurrentWave() const { return m_currentWave; }
+    std::uint32_t getWaveCount() const { return static_cast<std::uint32_t>(m_waves.size()); }
+    float getWaveClock() const { return m_waveClock; }
+    /** The current wave has sent out all its enemies. */
+    bool isWaveAllSent() const { return m_waveAllSent; }
+    const std::vector<std::unique_ptr<cWave>>& getWaves() const { return m_waves; }
 
     cBox& getBox() const { return *m_box; }
     cBackground& getParticleBackground() const { return *m_particleBackground; }
@@ -59,8 +83,12 @@ public:
     cMissionManager& operator=(const cMissionManager&) = delete;
 
 private:
+    std::uint32_t m_currentWave = 0;
+    float m_waveClock = 0.0f;
+    bool m_waveAllSent = false;
     std::vector<std::unique_ptr<gfxAnimation2>> m_objectTemplates;
     std::vector<sPlacement> m_placements;
+    std::vector<std::unique_ptr<cWave>> m_waves;
     std::unique_ptr<cBox> m_box;
     std::unique_ptr<cBackground> m_particleBackground;
 };

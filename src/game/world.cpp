@@ -217,6 +217,7 @@ cWorld::cWorld()
             m_cell = new gfxAnimation2(*node);
             gfxRect rect;
             m_cell->getRect(rect);
+            m_cellFrameRect = rect;
             rect.width -= 2.0f;
             rect.height -= 2.0f;
             m_cell->setRect(rect);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "game/serializable.h"
+#include "game/wave.h"
+#include "gfx/types.h"
 #include "vector2.h"
 
 namespace Engine {
@@ -105,9 +107,46 @@ public:
     /** Takes the amount from in[0] first, then in[1], then in[2] (floored at 0). */
     static void subtractFinishReward(int out[3], const int in[3], int amount);
 
+    // ---- Build grid.
+    /** The build-mask value at the point: 1 on an extra tower place, 0 outside the grid and the frame. */
+    std::uint8_t canBuildAt(const Engine::cVector2& point) const;
+    /** Moves the point onto the extra tower place that holds it, else onto the centre of its grid cell (no bounds test). */
+    void snapToTowerPlace(Engine::cVector2& point) const;
+    /** The centres of the cells of that value, row by row; for value 1 the extra places, moved by half a cell, follow. */
+    void getCellCentres(std::uint8_t value, std::vector<Engine::cVector2>& out) const;
+
     // ---- Drawing and the mid-mission save.
     /** The background, then the path-point sprite on every sample of every main path. */
     void drawBackground();
+    /**
+     * The mission's objects and the bridges (first call only), then the grid
+     * cells: while nothing is placed the first call shows the buildable
+     * cells; while a tower is placed the first call shows the occupied cells
+     * and the second the free ones and the free extra places.
+     */
+    void drawLayer(bool first);
+    /** The defeat tint on the ground, the objects and the base, or opaque white. */
+    void setTint(bool defeat);
+
+    // ---- Play hooks.
+    /** An enemy reached the base: a hit while lives are left, else the base explodes. */
+    void onBaseHit();
+    /** Makes the wave current, warns of aircraft in the next one and counts the auto-repair down. */
+    void startWave(std::uint32_t index);
+    /** One play step: the anti-tank lesson, then the waves; true when the current wave has sent everything. */
+    bool update(float dt);
+    /** Advances the highlight of the heavy-tower cells. */
+    void updateGlow(float dt);
+    /** The auto-repair supply was used: it covers this wave and the next (only this one in the last wave). */
+    void resetSupplyCountdown();
+    /** True once when the auto-repair supply has just run out. */
+    bool takeSupplyExpired();
+    bool isSupplyCounting() const { return m_supplyCountdown != 0; }
+    std::uint32_t getCurrentWave() const;
+    std::uint32_t getWaveCount() const;
+    void collectWavePathGroups(tWavePathGroups& groups) const;
+    bool isKindInCurrentWave(std::int32_t kind) const;
+    bool isKindInNextWave(std::int32_t kind) const;
     /** The auto-repair countdown, then the mission manager's part. */
     void save(Engine::iFile* stream) const override;
     void load(Engine::iFile* stream) override { loadState(stream); }
@@ -135,6 +174,7 @@ public:
     const Engine::iXML* getLevelXml() const { return m_levelXml; }
     Engine::cSound* getSound() const { return m_sound; }
     std::int32_t getSupplyCountdown() const { return m_supplyCountdown; }
+    const cGlow& getGlow() const { return *m_glow; }
 
     std::int32_t m_worldNumber = -1;
     std::int32_t m_worldIndex = -1;
@@ -154,7 +194,17 @@ private:
     void loadBridges(const Engine::iXML& background, const Engine::cVector2& offset);
     void loadCrossroads(const Engine::iXML& background, const Engine::cVector2& offset);
     void loadExtraTowerPlaces(const Engine::iXML& background, const Engine::cVector2& offset);
+    void loadWaves(const Engine::iXML& mission);
     void deletePaths();
+    /** The extra tower place within half a cell of the point on both axes, or null. */
+    const Engine::cVector2* findExtraTowerPlace(const Engine::cVector2& point) const;
+    /** The cell's centre offset from the grid origin. */
+    Engine::cVector2 cellCentre(float column, float row) const;
+    void drawCells(bool first);
+    /** Shows a frame of the cell sprite at the sprite's reduced size. */
+    void setCellFrame(std::int32_t frame);
+    /** Moves the anti-tank lesson on by its time. */
+    void updateAntitankTutorial();
 
     Engine::iXML* m_worldsXml = nullptr;
     Engine::iXML* m_levelXml = nullptr;
@@ -173,6 +223,8 @@ private:
     Engine::cVector2 m_boxExplodingPos;
     gfxSprite* m_pathPoint = nullptr;
     gfxAnimation2* m_cell = nullptr;
+    /** The cell sprite's rectangle as read: its frames step by this size, and each is shown 2 pixels smaller. */
+    gfxRect m_cellFrameRect;
     Engine::cVector2 m_gridOrigin;
     std::vector<std::uint8_t> m_mask;
     std::vector<cPath*> m_paths;

@@ -1,6 +1,7 @@
 // Loading one mission of the selected world: money and lives, finish
 // rewards, the background with its build grid and mask, the paths, bridges,
-// crossroads and extra tower places, and the mission manager's objects.
+// crossroads and extra tower places, the mission manager's objects and the
+// waves.
 
 #include <algorithm>
 #include <array>
@@ -283,6 +284,19 @@ void cWorld::loadExtraTowerPlaces(const Engine::iXML& background, const Engine::
     }
 }
 
+// A wave that keeps no entry is no wave: the next one takes its number.
+void cWorld::loadWaves(const Engine::iXML& mission)
+{
+    forEachItem(mission, "waves", [&](const Engine::iXML& item) {
+        auto wave = std::make_unique<cWave>();
+        wave->load(item);
+        if (wave->getEntries().empty())
+            return;
+        wave->resetWaveSchedule();
+        m_missionManager->addWave(std::move(wave));
+    });
+}
+
 cPath* cWorld::findPathSilent(int pathId) const
 {
     const auto it = std::find_if(m_paths.begin(), m_paths.end(), [pathId](const cPath* p) { return p->getId() == pathId; });
@@ -374,6 +388,7 @@ bool cWorld::loadLevel(int missionIndex)
         loadCrossroads(*background, offset);
         loadExtraTowerPlaces(*background, offset);
     }
+    loadWaves(*mission);
     if (m_supplyCountdown > 0)
         m_supplyCountdown = -1;
     return true;

@@ -1,6 +1,46 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "app/resourceloader.h"
+
+class gfxFont;
+class gfxSprite;
+
+/**
+ * The screen of mode 1. This form shows the logo and the caption of
+ * "mainmenu/mainmenu.xml" and asks to play at a press of the pointer.
+ */
+class cMainMenu : public cResourceLoader {
+public:
+    static constexpr const char* kFileName = "mainmenu/mainmenu.xml";
+
+    /** Reads the precache section "main_menu". */
+    cMainMenu();
+    ~cMainMenu() override;
+
+    /** Always everything at once. */
+    void precache() override;
+    /** The base, then the screen's images. */
+    bool loadPending() override;
+    /** The base, then the images go. */
+    void unloadResources() override;
+    /** 0 stay, 1 open the options, 2 play. */
+    std::int32_t update(float dt);
+    void draw();
+    /** The profile button's caption; nothing while the menu has no profile button. */
+    void refreshProfileName() {}
+
+    bool isBuilt() const { return m_logoText2 != nullptr; }
+
+private:
+    std::unique_ptr<gfxSprite> m_logo;
+    std::unique_ptr<gfxFont> m_logoText2;
+};
+
+/** The main menu screen; created during the splash, deleted at shutdown. */
+extern cMainMenu* g_mainMenu;
 
 /** Graphics performance level: 0 low, 1 normal, 2 high. The main menu measures or reads it. */
 extern std::int32_t g_performanceLevel;

@@ -1,6 +1,8 @@
 #include "ui/countdown.h"
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 
 #include "gfx/helpers.h"
 #include "platform/clock.h"
@@ -46,12 +48,25 @@ float cRealTimeCountDown::getRemaining() const
     return m_duration - static_cast<float>(elapsed) * 0.001f;
 }
 
-double cRealTimeCountDown::getFinishTime() const { return g_wall() + static_cast<double>(getRemaining()); }
+std::int64_t cRealTimeCountDown::getFinishTime() const
+{
+    // A duration that is not a number or lies beyond the 64-bit range (an
+    // endless cool-down) must not make the conversion undefined.
+    const double finish = std::floor(g_wall() + static_cast<double>(getRemaining()));
+    if (std::isnan(finish))
+        return 0;
+    constexpr double kLimit = 9.2e18;
+    if (finish >= kLimit)
+        return std::numeric_limits<std::int64_t>::max();
+    if (finish <= -kLimit)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(finish);
+}
 
-void cRealTimeCountDown::setFinishTime(double finish)
+void cRealTimeCountDown::setFinishTime(std::int64_t finish)
 {
     m_startTime = g_tick();
-    m_duration = static_cast<float>(finish - g_wall());
+    m_duration = static_cast<float>(static_cast<double>(finish) - g_wall());
 }
 
 std::wstring cRealTimeCountDown::formatRemaining() const

@@ -30,9 +30,10 @@ private:
  * the game is paused or not updated. Elapsed time is the signed 32-bit
  * difference of two clock readings, which survives the clock's wrap.
  *
- * Its finish time is saved as wall-clock seconds since the epoch: the
- * monotonic clock restarts with the machine, so a reading of it saved before
- * a restart would mean nothing after it.
+ * Its finish time is saved as whole wall-clock seconds since the epoch in a
+ * 64-bit integer: the monotonic clock restarts with the machine, so a reading
+ * of it saved before a restart would mean nothing after it, and a float (or a
+ * six-digit text of one) would lose hours of epoch seconds.
  */
 class cRealTimeCountDown {
 public:
@@ -53,10 +54,11 @@ public:
     void restart();
     /** Seconds left; negative once the time is up. */
     float getRemaining() const;
-    /** The moment the count ends, in wall-clock seconds since the epoch: the value to save. */
-    double getFinishTime() const;
+    /** The moment the count ends, in whole wall-clock seconds since the epoch (rounded down,
+        held within the 64-bit range): the value to save. */
+    std::int64_t getFinishTime() const;
     /** Counts towards a saved finish time; one already passed gives a finished count. */
-    void setFinishTime(double finish);
+    void setFinishTime(std::int64_t finish);
     /** "HH:MM:SS" of the time left, rounded down; empty once the time is up. */
     std::wstring formatRemaining() const;
     /** formatRemaining as UTF-8. */

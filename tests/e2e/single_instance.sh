@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Starts the game, starts it again (the second copy must hand over and exit
 # with 0 while the first keeps running), then closes the first through its
-# window and checks that it ends cleanly. Every wait is bounded.
+# window, confirms in the exit dialog and checks that it ends cleanly. Every
+# wait is bounded.
 set -u
 game=$1
 wmclose=$2
+probe=$3
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -31,6 +33,14 @@ sleep 0.5
 kill -0 "$first" 2>/dev/null || fail "the first copy ended when the second started"
 
 "$wmclose" "$window" || fail "could not ask the window to close"
+# The close request asks first: wait for the dialog's left button (gold), then press it.
+for _ in $(seq 50); do
+  colour=$("$probe" "$window" 250 340 2>/dev/null | cut -d' ' -f3)
+  [ -n "$colour" ] && [ $((16#${colour:0:2})) -gt 150 ] && [ $((16#${colour:4:2})) -lt 100 ] && break
+  sleep 0.1
+done
+# A press lasts as long as a hand's, so that the frames see it down.
+xdotool mousemove --window "$window" 250 340 mousedown 1 sleep 0.1 mouseup 1
 for _ in $(seq 100); do
   kill -0 "$first" 2>/dev/null || break
   sleep 0.1

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the game, checks that its window shows the cleared frame at the
-# configured 800 x 600, then that Alt+Enter switches to full screen (the
+# configured 800 x 600 (a corner, which no screen draws on), then that Alt+Enter switches to full screen (the
 # whole virtual display) and back. Every wait is bounded.
 set -u
 game=$1
@@ -21,7 +21,7 @@ trap cleanup EXIT
 wait_for_size() {
   local want=$1 report=""
   for _ in $(seq 50); do
-    report=$("$probe" "$window" 2>/dev/null)
+    report=$("$probe" "$window" 4 4 2>/dev/null)
     [ "${report% *}" = "$want" ] && break
     sleep 0.1
   done

@@ -23,7 +23,10 @@ FULL = (
     '<bridges><b rect="0,0,32,32" enter_pos="250,100" exit_pos="350,110"/></bridges>'
     '<crossroads><c position="300,100" radius="40"/></crossroads>'
     '<extra_tower_places><p position="400,150"/></extra_tower_places>'
-    '</background><mission_icon rect="0,0,8,8" need_show_index="1"/></m>'
+    '</background><mission_icon rect="0,0,8,8" need_show_index="1"/>'
+    '<waves><w><enemies><e enemy_id="tank" path_id="1" count="3" delta_time="0.5" boss="1" color="80FF0000"/>'
+    '<e enemy_id="trooper" path_id="1" count="2" start_time="1" factor_health="2" order="4"/></enemies></w>'
+    '<w><enemies><e enemy_id="plane" path_id="7" count="1"/><e enemy_id="ghost" count="5"/></enemies></w></waves></m>'
     '<m lives="5"/></level>'
 )
 
@@ -35,6 +38,11 @@ SEEDS = {
                                 '<satellite_pathes><s id="5" satellite_of="4"><p point="1,1"/></s></satellite_pathes></background></m></level>'),
     "huge_grid.bin": seed(b"", '<level><m><background><background rect="0,0,90000000,90000000"/></background></m></level>'),
     "broken.bin": seed(b"\x00\x01", '<level><m><background'),
+    "odd_waves.bin": seed(b"", '<level><m><background><pathes>' + ROAD + '</pathes></background><waves>'
+                               '<w><enemies><e enemy_id="trooper" path_id="1" count="-4"/><e enemy_id="odd" count="2147483647"/>'
+                               '<e enemy_id="bike" path_id="1" count="3" start_time="nan" delta_time="-1"/>'
+                               '<e enemy_id="tank" count="2" start_time="1e39" color="zz"/></enemies></w><w/><w><enemies/></w>'
+                               '</waves></m></level>'),
 }
 
 folder = os.path.join(HERE, "corpus", "level")

@@ -448,6 +448,38 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
          },
          "game/units/world_0.xml: units/light_tank/cannons/cannon: bullet_name \"tank_shell\" is no description with a "
          "kind child in game/bullets.xml"},
+        {"a negative count",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/levels/world_0.xml", [](std::string& t) { replaceFirst(t, "count=\"6\"", "count=\"-2\""); });
+         },
+         "game/levels/world_0.xml: mission[0]/waves/wave[0]/enemies/enemy: count -2 is below 0"},
+        {"entries of two element names",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/levels/world_0.xml",
+                      [](std::string& t) { replaceFirst(t, "<enemy enemy_id=\"scout_bike\"", "<unit enemy_id=\"scout_bike\""); });
+         },
+         "game/levels/world_0.xml: mission[0]/waves/wave[1]/enemies: items named \"enemy\" and \"unit\": a list uses one "
+         "element name"},
+        {"waves of two element names",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/levels/world_0.xml", [](std::string& t) {
+                 replaceFirst(t, "<wave>", "<wave_a>");
+                 replaceFirst(t, "</wave>", "</wave_a>");
+             });
+         },
+         "game/levels/world_0.xml: mission[0]/waves: items named \"wave\" and \"wave_a\": a list uses one element name"},
+        {"an endless base hit",
+         [](const GameDataCopy& d) {
+             editFile(d, "particles/particles.xml", [](std::string& t) {
+                 replaceFirst(t, "filename=\"particles/box_hit.pfx\"", "filename=\"particles/box_hit.pfx\" loop=\"-1\"");
+             });
+         },
+         "particles/particles.xml: effect \"box_hit\" loops for ever, but the mission waits for it to end"},
+        {"no base explosion on slow machines",
+         [](const GameDataCopy& d) {
+             editFile(d, "particlesSimplified/particles.xml", [](std::string& t) { eraseLine(t, "name=\"box_exploding\""); });
+         },
+         "particlesSimplified/particles.xml: no effect \"box_exploding\""},
         {"a tower icon that is no perk",
          [](const GameDataCopy& d) {
              editFile(d, "common/perks.xml",
@@ -455,6 +487,52 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
          },
          "game/towers_hierarchy.xml: worlds/world[0]/towers/tower_b: icon_name \"perk_radar_post\" is no perk of "
          "world 0 in common/perks.xml"},
+        {"a wreck without a picture",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/units/world_0.xml",
+                      [](std::string& t) { replaceFirst(t, "wreck_name=\"wreck_bike\"", "wreck_name=\"wreck_car\""); });
+         },
+         "game/units/world_0.xml: units/scout_bike: wreck_name \"wreck_car\" is no picture of game/dissolvings.xml"},
+        {"a shoot period of 0",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/units/world_1.xml",
+                      [](std::string& t) { replaceFirst(t, "internal_id=\"2\"", "internal_id=\"2\" shoot_period=\"0\""); });
+         },
+         "game/units/world_1.xml: units/light_tank: shoot_period must be a whole number of 1 or more"},
+        {"a body without a size",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/units/world_0.xml",
+                      [](std::string& t) { replaceFirst(t, "rect=\"0,0,26,20\"", "rect=\"0,0,0,20\""); });
+         },
+         "game/units/world_0.xml: units/rifleman: the \"base\" sprite needs a rect wider and taller than 0"},
+        {"a picture that never fades",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/dissolvings.xml", [](std::string& t) { replaceFirst(t, "timeout=\"6\"", "timeout=\"0\""); });
+         },
+         "game/dissolvings.xml: wreck_soldier: timeout must be above 0"},
+        {"no room for pictures",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/dissolvings.xml", [](std::string& t) { replaceFirst(t, "max_count=\"80\"", "max_count=\"0\""); });
+         },
+         "game/dissolvings.xml: root: max_count must be a whole number of 1 or more"},
+        {"a looping hit effect",
+         [](const GameDataCopy& d) {
+             editFile(d, "particles/particles.xml", [](std::string& t) {
+                 replaceFirst(t, "name=\"hit_air\" filename=\"particles/sparks.pfx\"",
+                              "name=\"hit_air\" filename=\"particles/sparks.pfx\" loop=\"-1\"");
+             });
+         },
+         "particles/particles.xml: particles: effect \"hit_air\" plays for ever, but it is started as an effect that must end"},
+        {"a parts effect missing from the simplified list",
+         [](const GameDataCopy& d) {
+             editFile(d, "particlesSimplified/particles.xml", [](std::string& t) { eraseLine(t, "name=\"parts_soldier_additional\""); });
+         },
+         "particlesSimplified/particles.xml: particles: no effect \"parts_soldier_additional\", which the units start"},
+        {"no sound for a lost life",
+         [](const GameDataCopy& d) {
+             editFile(d, "sounds/soundmanager.xml", [](std::string& t) { eraseLine(t, "name=\"lost_life\""); });
+         },
+         "sounds/soundmanager.xml: sounds: no sound \"lost_life\", which the units play"},
     };
     for (const SeededFault& fault : faults) {
         SCOPED_TRACE(fault.title);
@@ -539,6 +617,78 @@ TEST(DataCheck, TheOverlayLayoutsAreCheckedAsTheirReadersUseThem)
                                    "common/tooltip.xml: hint 2 has no \"width\" above 0",
                                    "progressbar/progressbar.xml: names the missing file gui/bar.png",
                                    "common/fadeeffect.xml: missing",
+                               }))
+        << ::testing::PrintToString(report.problems);
+}
+
+TEST(DataCheck, EventDataIsCheckedAsTheEventManagerReadsIt)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("game/default_events.xml", R"(<d>
+  <achievements><a name="SkyShield"/><a name="SKY_SHIELD"/><a name="Nobody"/><a name="HonorableDefender"/></achievements>
+  <free_money><o name="daily"/><o name="rateme"/><o name="hidden"/></free_money>
+  <share_with_friends hours="-2"><o name="daily"/><o name="gone"/></share_with_friends>
+</d>)");
+    folder.write("bank/free_page.xml", R"(<f><free_actions>
+  <daily amount="5" coldown="24" reward_type="coins"/>
+  <hidden amount="x" coldown="-1" reward_type="gems"/>
+  <rateme coldown="soon"/>
+</free_actions></f>)");
+
+    // A "game/" folder without the game's tables has problems of its own.
+    std::vector<std::string> problems;
+    for (const std::string& line : DataCheck::checkDataSet(folder.base()).problems)
+        if (line.rfind("game/default_events.xml:", 0) == 0 || line.rfind("bank/", 0) == 0)
+            problems.push_back(line);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                                   "game/default_events.xml: achievement \"SKY_SHIELD\" is no current achievement name (a legacy one)",
+                                   "game/default_events.xml: achievement \"Nobody\" is no current achievement name",
+                                   "game/default_events.xml: achievement \"HonorableDefender\" is filtered out and never tracked",
+                                   "game/default_events.xml: free-money offer \"rateme\" is refused by the event manager",
+                                   "game/default_events.xml: \"share_with_friends\" needs \"hours\" of 0 or more",
+                                   "game/default_events.xml: free-money offer \"gone\" has no entry in bank/free_page.xml \"free_actions\"",
+                                   "bank/free_page.xml: \"hidden\" needs a \"coldown\" of 0 or more hours",
+                                   "bank/free_page.xml: \"hidden\" has an \"amount\" that is no number",
+                                   "bank/free_page.xml: \"hidden\" has the unknown \"reward_type\" \"gems\"",
+                                   "bank/free_page.xml: \"rateme\" needs a \"coldown\" of 0 or more hours",
+                               }))
+        << ::testing::PrintToString(problems);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DataCheck, TheShellsPrecacheMapAndDialogsAreCheckedAsTheScreensUseThem)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("gui/white.png", readSourceFile("data/gui/white.png"));
+    // A missing section, a path outside the data set, one that is no document,
+    // and a document naming a missing texture and a missing filename.
+    folder.write("common/precached_pathes.xml", R"(<map>
+  <main_menu><precache_dirs><d path="menu.xml"/><d path="../outside.xml"/></precache_dirs></main_menu>
+  <selectionmanager><precache_dirs><d path="gui/white.png"/><d/></precache_dirs></selectionmanager>
+  <game><precache_dirs/></game>
+  <options/>
+</map>)");
+    folder.write("menu.xml", R"(<m><logo texture="gui/white.png" filename="gui/gone.xml"/><back><image texture="gui/none.png"/></back></m>)");
+    const std::string button = R"(<button><out texture="gui/white.png" rect="0,0,8,8"/></button>)";
+    folder.write("mainmenu/confirmation_exit.xml", "<d><btnleft>" + button + R"(</btnleft><static><text font="fonts/none.fnt" string="?"/></static></d>)");
+    folder.write("common/sorrydlg.xml", "<d><btnleft/></d>");
+
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    EXPECT_EQ(report.problems, (std::vector<std::string>{
+                                   "menu.xml: image: names the missing file gui/none.png",
+                                   "menu.xml: logo: names the missing file gui/gone.xml",
+                                   "common/precached_pathes.xml: main_menu/d: \"path\" ../outside.xml is not an XML document of the data set",
+                                   "common/precached_pathes.xml: selectionmanager/d: \"path\" gui/white.png is not an XML document of the data set",
+                                   "common/precached_pathes.xml: selectionmanager/d: \"path\" is empty",
+                                   "common/precached_pathes.xml: shop_extended_view: missing section",
+                                   "mainmenu/confirmation_exit.xml: btnright: missing button",
+                                   "mainmenu/confirmation_exit.xml: text: names the missing file fonts/none.fnt",
+                                   "common/sorrydlg.xml: btnleft: no \"button\" with an \"out\" image: it cannot be clicked",
                                }))
         << ::testing::PrintToString(report.problems);
 }

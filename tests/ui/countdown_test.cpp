@@ -1,6 +1,7 @@
 // Count-downs: frame-time steps, and the real-time count on an injected clock.
 
 #include <cstdint>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -86,8 +87,8 @@ TEST_F(RealTime, AFinishTimeSurvivesARestartOfTheMonotonicClock)
     cRealTimeCountDown count;
     count.start(3600.0f);
     advance(600000);
-    const double finish = count.getFinishTime();
-    EXPECT_NEAR(finish, 1.7e9 + 3600.0, 1e-3);
+    const std::int64_t finish = count.getFinishTime();
+    EXPECT_EQ(finish, 1700000000 + 3600);
 
     // The machine restarts: the monotonic clock begins again, the calendar runs on.
     g_tick = 42;
@@ -99,9 +100,29 @@ TEST_F(RealTime, AFinishTimeSurvivesARestartOfTheMonotonicClock)
 
     // A finish time already passed gives a finished count.
     cRealTimeCountDown late;
-    late.setFinishTime(g_wall - 5.0);
+    late.setFinishTime(static_cast<std::int64_t>(g_wall) - 5);
     EXPECT_LT(late.getRemaining(), 0.0f);
     EXPECT_EQ(late.formatRemaining(), L"");
+}
+
+TEST_F(RealTime, AFinishTimeIsWholeSecondsAndStaysInRangeForEndlessCounts)
+{
+    g_wall = 1.7e9 + 0.75;
+    cRealTimeCountDown count;
+    count.start(10.0f);
+    EXPECT_EQ(count.getFinishTime(), 1700000010) << "rounded down to a whole second";
+
+    count.start(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(count.getFinishTime(), std::numeric_limits<std::int64_t>::max());
+    count.start(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(count.getFinishTime(), 0);
+
+    // Far-off finish times come back as far-off counts, not as wrapped ones.
+    cRealTimeCountDown restored;
+    restored.setFinishTime(std::numeric_limits<std::int64_t>::max());
+    EXPECT_GT(restored.getRemaining(), 1e18f);
+    restored.setFinishTime(std::numeric_limits<std::int64_t>::min());
+    EXPECT_LT(restored.getRemaining(), 0.0f);
 }
 
 TEST(RealTimeClock, TheSystemClocksTell)
@@ -111,7 +132,7 @@ TEST(RealTimeClock, TheSystemClocksTell)
     EXPECT_LE(count.getRemaining(), 100.0f);
     EXPECT_GT(count.getRemaining(), 90.0f);
     // A finish time on the calendar, not on the uptime clock.
-    EXPECT_GT(count.getFinishTime(), 1.5e9);
+    EXPECT_GT(count.getFinishTime(), 1500000000);
 }
 
 } // namespace

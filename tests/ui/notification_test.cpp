@@ -128,21 +128,18 @@ TEST_F(NoticeBoard, CompositeEighteenFollowsFifteenToSeventeenAndCompletesAfterT
     EXPECT_EQ(queuedIds(), (std::vector<int>{15, 16, 17, 18})) << "the composite's own pop-up comes after its last part";
 }
 
-TEST_F(NoticeBoard, CompositeTwentyThreeFollowsItsFourParts)
+TEST_F(NoticeBoard, FilteredAchievementsNeverGetARecordSoNothingOfThemCompletes)
 {
-    for (int id = 19; id <= 22; ++id)
-        addRecord(id);
-    cAchievementEventInfo* composite = addRecord(23);
-
-    const int expected[] = {25, 50, 75};
-    for (int i = 0; i < 3; ++i) {
-        complete(board(), 19 + i);
-        EXPECT_EQ(stored(23), expected[i]);
-        EXPECT_EQ(composite->getProgress(), expected[i]);
+    // 19 to 23 belong to services the game does not speak to: the event
+    // manager refuses their records, and without one nothing completes.
+    for (int id = 19; id <= 23; ++id) {
+        cAchievementEventInfo record(id);
+        m_events->queueEventChange(&record, cEventManager::kChangeAdded);
+        EXPECT_TRUE(m_events->getPending().empty()) << id;
+        complete(board(), id);
+        EXPECT_EQ(stored(id), -1) << id;
     }
-    complete(board(), 22);
-    EXPECT_TRUE(composite->isDone());
-    EXPECT_EQ(queuedIds(), (std::vector<int>{19, 20, 21, 22, 23}));
+    EXPECT_TRUE(queuedIds().empty());
 }
 
 TEST_F(NoticeBoard, CompletingSavesReportsAndQueuesOnceAndOnlyWithARecord)

@@ -12,6 +12,7 @@
 #include "config/csettings.h"
 #include "config/cstringmanager.h"
 #include "effectcheck.h"
+#include "eventcheck.h"
 #include "file/cfilemanager.h"
 #include "gamestatecheck.h"
 #include "gamecheck.h"
@@ -19,6 +20,7 @@
 #include "levelcheck.h"
 #include "narrowstring.h"
 #include "overlaycheck.h"
+#include "shellcheck.h"
 #include "pfxparticles/PfxInterfaces.h"
 #include "platform/gpu_recording.h"
 #include "resource/bytereader.h"
@@ -260,10 +262,24 @@ public:
         }
     }
 
+    // The events' defaults, free actions and achievement rewards, as the event manager reads them.
+    void checkEvents()
+    {
+        for (const std::string& line : checkEventData(*m_services.files))
+            m_report.problems.push_back(line);
+    }
+
     // The overlays' layouts, read as the notice board, the tooltip, the loading bar and the fade read them.
     void checkOverlays()
     {
         for (const std::string& line : checkOverlayData(*m_services.files))
+            m_report.problems.push_back(line);
+    }
+
+    // The shell's precache map and dialogs, read as the screens and the exit confirmation read them.
+    void checkShell()
+    {
+        for (const std::string& line : checkShellData(*m_services.files))
             m_report.problems.push_back(line);
     }
 
@@ -407,6 +423,8 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkTables();
     checker.checkOverlays();
     checker.checkWidgets();
+    checker.checkShell();
+    checker.checkEvents();
     return report;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gamerules.h"
+#include "gfx/xmlvalues.h"
 #include "narrowstring.h"
 #include "resource/bytereader.h"
 #include "xml.h"
@@ -115,16 +116,35 @@ void cGameRules::checkPaths(const std::string& file, const Engine::iXML* backgro
     }
 }
 
+// The loader takes list items in the order of their element names: a list
+// keeps its written order only when its items share one name.
+void cGameRules::checkOneName(const std::string& file, const std::vector<cChild>& items, const std::string& path)
+{
+    for (const cChild& item : items)
+        if (item.name != items.front().name) {
+            problem(file, path, "items named \"" + items.front().name + "\" and \"" + item.name + "\": a list uses one element name");
+            return;
+        }
+}
+
 // A mission clears after its last wave; without a wave that holds an entry it never does.
 void cGameRules::checkWaves(long long world, const std::string& file, const cChild& mission,
                             const std::set<std::string>& units, const std::set<long long>& pathIds)
 {
     const std::string wavesPath = pathOf(mission.path, "waves");
     bool anyEntry = false;
-    for (const cChild& wave : childrenOf(childOf(mission.node, "waves"), wavesPath)) {
+    const std::vector<cChild> waves = childrenOf(childOf(mission.node, "waves"), wavesPath);
+    checkOneName(file, waves, wavesPath);
+    for (const cChild& wave : waves) {
         const std::string enemiesPath = pathOf(wave.path, "enemies");
-        for (const cChild& entry : childrenOf(childOf(wave.node, "enemies"), enemiesPath)) {
+        const std::vector<cChild> entries = childrenOf(childOf(wave.node, "enemies"), enemiesPath);
+        checkOneName(file, entries, enemiesPath);
+        for (const cChild& entry : entries) {
             anyEntry = true;
+            // Read as the wave reads it.
+            std::int32_t count = 0;
+            if (gfxReadInt(*entry.node, L"count", count) && count < 0)
+                problem(file, entry.path, "count " + std::to_string(count) + " is below 0");
             const std::string unit = attributeOf(entry.node, L"enemy_id");
             if (units.count(unit) == 0)
                 problem(file, entry.path, "enemy_id " + quoted(unit) + " is no unit of world " + std::to_string(world));

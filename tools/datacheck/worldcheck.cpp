@@ -7,6 +7,7 @@
 #include "game/box.h"
 #include "game/gameconfig.h"
 #include "game/world.h"
+#include "gfx/xmlvalues.h"
 #include "narrowstring.h"
 #include "textconv.h"
 #include "resource/resourcemanager.h"
@@ -172,6 +173,36 @@ void checkBurnEffects(Engine::iFileManager& files, std::vector<std::string>& pro
     }
 }
 
+// Effects the mission starts through the effects manager's createEffect: a
+// wave clears, and a defeat is shown, only once they have all ended, so an
+// endless one would hold the mission for ever.
+const char* const kCreatedEffects[] = {"box_hit", "box_exploding"};
+
+void checkCreatedEffects(Engine::iFileManager& files, std::vector<std::string>& problems)
+{
+    for (const char* list : kEffectLists) {
+        if (!files.isIndexed(list))
+            continue;
+        const Engine::cXML document(list);
+        const std::vector<Engine::iXML*> entries = itemsOf(&document, "particles");
+        for (const char* name : kCreatedEffects) {
+            bool found = false;
+            for (const Engine::iXML* entry : entries) {
+                if (toString(entry->getAttribute(L"name")) != name)
+                    continue;
+                found = true;
+                // Read as the effects manager reads it.
+                std::int32_t loop = 1;
+                gfxReadInt(*entry, L"loop", loop);
+                if (loop == -1)
+                    problems.push_back(std::string(list) + ": effect \"" + name + "\" loops for ever, but the mission waits for it to end");
+            }
+            if (!found)
+                problems.push_back(std::string(list) + ": no effect \"" + name + "\"");
+        }
+    }
+}
+
 } // namespace
 
 std::vector<std::string> checkWorlds()
@@ -182,6 +213,7 @@ std::vector<std::string> checkWorlds()
         return problems;
     checkLevels(problems);
     checkBurnEffects(*files, problems);
+    checkCreatedEffects(*files, problems);
     return problems;
 }
 

@@ -25,6 +25,10 @@ TEST_F(InputWiringTest, EscapeTypedIntoTheWindowRaisesTheGamesBackRequest)
 {
     Engine::cLogic logic;
     ASSERT_TRUE(appInit(nullptr));
+    // The frame handlers would start the application and clear the request at
+    // the end of the frame; only the character wiring is looked at here.
+    logic.setRenderHandler(nullptr);
+    logic.setUpdateHandler(nullptr);
     const struct {
         uint32_t unit;
         bool back;

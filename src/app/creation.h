@@ -1,0 +1,13 @@
+#pragma once
+
+/**
+ * @file
+ * The first-frame set-up and the staged creation of the game's long-lived
+ * objects: one small step per call while the splash shows, so that no frame
+ * carries all of them.
+ */
+
+/** Prepares the renderer for the window's size, creates the progress bar and the splash, and enters mode 0. */
+void initScreens();
+/** Runs the next creation step; true once every object exists (the counter then starts again). */
+bool createScreens();

@@ -1,0 +1,406 @@
+#include "app/modes.h"
+
+#include "app/app.h"
+#include "app/comics.h"
+#include "app/creation.h"
+#include "app/dialogsmanager.h"
+#include "app/gamestate.h"
+#include "app/pointer.h"
+#include "app/profilekeys.h"
+#include "app/resourceloader.h"
+#include "app/splash.h"
+#include "desktop.h"
+#include "game/game.h"
+#include "gfx/renderer.h"
+#include "menus/eventmanager.h"
+#include "menus/mainmenu.h"
+#include "menus/selectionmanager.h"
+#include "profile.h"
+#include "sound/musicdefault.h"
+#include "timer.h"
+#include "trace.h"
+#include "gui/text.h"
+#include "ui/dialog.h"
+#include "ui/explodingmanager.h"
+#include "ui/fade.h"
+#include "ui/notification.h"
+#include "ui/tooltip.h"
+
+#include "safeguards.h"
+
+namespace {
+
+constexpr std::int32_t kCompensationStars = 2000;
+constexpr std::int32_t kCompensationNotice = 32;
+constexpr float kComicsFadeOut = 1.0f;
+constexpr float kComicsFadeAlpha = 0.9f;
+constexpr float kComicsFadeIn = 1.0f;
+constexpr float kGameFadeIn = 0.4f;
+
+void showAmount(guiText* message, std::intptr_t amount)
+{
+    if (message != nullptr)
+        message->setText(std::to_wstring(amount));
+}
+
+// The loader of a mode's screen; null for a mode without one.
+cResourceLoader* screenLoader(std::int32_t mode)
+{
+    switch (mode) {
+    case 0:
+        return g_splash;
+    case 1:
+        return g_mainMenu;
+    case 2:
+        return g_selectionManager;
+    case 3:
+        return g_gameScreen;
+    case 6:
+        return g_comics;
+    default:
+        return nullptr;
+    }
+}
+
+void finishLoading()
+{
+    g_loadState = 1;
+    Engine::trace(" --- Requested resources has been loaded.");
+    // The time spent loading must not arrive as one long step.
+    if (Engine::iTime* time = Engine::iTime::s_instance)
+        time->resetFrameTime();
+}
+
+// Main menu result 2.
+void startPlay()
+{
+    if (g_gameState != nullptr && Engine::cProfile::getInt(getProfileKey(0), 0) == 0) {
+        Engine::cProfile::setInt(getProfileKey(0), 1);
+        Engine::cProfile::setInt(formatProfileKey2(3, 0, 0), 1);
+        Engine::cProfile::setBool("comics_shown", true);
+        g_loadState = 3;
+        fadeOut(kComicsFadeOut, kComicsFadeAlpha);
+        return;
+    }
+    if (g_selectionManager != nullptr)
+        g_selectionManager->setSelector(1);
+    setMode(2, true);
+}
+
+void grantCompensation()
+{
+    cGameState::addCurrency(1, kCompensationStars);
+    if (cNotification* notifications = getNotifications())
+        notifications->completeAchievement({kCompensationNotice, nullptr, 0, &showAmount, kCompensationStars});
+    Engine::cProfile::setInt(getProfileKey(57), 1);
+    if (g_gameState != nullptr)
+        g_gameState->saveGame();
+}
+
+void updateMainMenu(float dt)
+{
+    if (g_sorryDialog) {
+        if (g_sorryDialog->update(dt)) {
+            g_sorryDialog.reset();
+            grantCompensation();
+        }
+        return;
+    }
+    if (g_mainMenu == nullptr)
+        return;
+    switch (g_mainMenu->update(dt)) {
+    case 1:
+        setMode(5, false);
+        break;
+    case 2:
+        startPlay();
+        break;
+    default:
+        break;
+    }
+    if (g_backRequested && g_appMode == 1)
+        showExitConfirmation();
+}
+
+void updateSelection(float dt)
+{
+    if (g_selectionManager == nullptr)
+        return;
+    switch (g_selectionManager->update(dt)) {
+    case 1:
+        setMode(1, true);
+        break;
+    case 2:
+        if (g_gameState != nullptr)
+            Engine::cProfile::setInt(getProfileKey(46), 1);
+        Engine::cProfile::setString(getProfileKey(9), "towers");
+        setMode(4, false);
+        g_selectionManager->setSelector(2);
+        break;
+    case 3:
+        setMode(3, true);
+        break;
+    default:
+        break;
+    }
+    if (g_backRequested && g_appMode == 2)
+        setMode(1, true);
+}
+
+void updateGame(float dt)
+{
+    if (g_gameScreen == nullptr)
+        return;
+    switch (g_gameScreen->update(dt)) {
+    case cGame::kExitShop:
+        if (g_gameState != nullptr) {
+            Engine::cProfile::setInt(getProfileKey(46), 1);
+            Engine::cProfile::setInt(getProfileKey(45), 2);
+        }
+        setMode(4, false);
+        break;
+    case cGame::kExitShopNextMission:
+        if (g_selectionManager != nullptr)
+            g_selectionManager->setSelector(2);
+        if (g_gameState != nullptr)
+            Engine::cProfile::setInt(getProfileKey(46), 1);
+        setMode(4, false);
+        setWhereIs(3, 0);
+        break;
+    case cGame::kExitMissionSelection:
+        if (g_selectionManager != nullptr)
+            g_selectionManager->setSelector(2);
+        setMode(2, true);
+        break;
+    case cGame::kExitOptions:
+        setMode(5, false);
+        break;
+    case cGame::kExitMainMenu:
+        setMode(1, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void updateCurrentMode(float dt)
+{
+    switch (g_appMode) {
+    case 0:
+        if (g_splash != nullptr && g_splash->update(dt))
+            setMode(1, true);
+        break;
+    case 1:
+        updateMainMenu(dt);
+        break;
+    case 2:
+        updateSelection(dt);
+        break;
+    case 3:
+        updateGame(dt);
+        break;
+    case 6:
+        if (g_comics != nullptr) {
+            g_comics->update(dt);
+            if (g_comics->isFinished()) {
+                setMode(3, true);
+                fadeIn(kGameFadeIn);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// Everything above the screens that runs while the application is up; true when a tip or a dialog holds the screen still.
+bool updateOverlays(float dt)
+{
+    if (g_appMode != 0) {
+        if (cNotification* notifications = getNotifications())
+            notifications->update(dt);
+    }
+    bool modal = g_toolTip != nullptr && g_toolTip->update(dt);
+    if (g_dialogsManager != nullptr && g_dialogsManager->update(dt))
+        modal = true;
+    return modal;
+}
+
+void drawOverlays()
+{
+    if (g_dialogsManager != nullptr)
+        g_dialogsManager->draw();
+    if (g_appMode != 0) {
+        if (cNotification* notifications = getNotifications())
+            notifications->render();
+    }
+    if (g_toolTip != nullptr)
+        g_toolTip->render();
+    renderFade();
+}
+
+void drawCurrentMode()
+{
+    switch (g_appMode) {
+    case 0:
+        gfxRenderer::getInstance()->clear(0.0f, 0.0f, 0.0f, 1.0f);
+        if (g_splash != nullptr)
+            g_splash->draw();
+        break;
+    case 1:
+        if (g_mainMenu != nullptr)
+            g_mainMenu->draw();
+        if (g_sorryDialog)
+            g_sorryDialog->render();
+        break;
+    case 2:
+        if (g_selectionManager != nullptr)
+            g_selectionManager->draw();
+        break;
+    case 3:
+        if (g_gameScreen != nullptr)
+            g_gameScreen->render();
+        break;
+    case 6:
+        if (g_comics != nullptr)
+            g_comics->draw();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void setMode(std::int32_t mode, bool unload)
+{
+    if (mode == g_appMode)
+        return;
+    g_loadState = 2;
+    if (unload)
+        unloadMode(g_appMode);
+    g_appMode = mode;
+    Engine::trace(" --- Precaching resources for mode: %d", mode);
+    if (mode == 6) {
+        delete g_comics;
+        g_comics = new cComics();
+    }
+    if (cResourceLoader* loader = screenLoader(mode))
+        loader->precache();
+}
+
+void unloadMode(std::int32_t mode)
+{
+    switch (mode) {
+    case 0:
+        if (g_splash != nullptr)
+            g_splash->unloadResources();
+        delete g_splash;
+        g_splash = nullptr;
+        break;
+    case 3:
+        if (g_exitDialog != nullptr && g_game != nullptr)
+            g_game->storeHeroSlots();
+        if (g_gameScreen != nullptr)
+            g_gameScreen->unloadResources();
+        break;
+    case 6:
+        if (g_comics != nullptr)
+            g_comics->unloadResources();
+        delete g_comics;
+        g_comics = nullptr;
+        break;
+    default:
+        if (cResourceLoader* loader = screenLoader(mode))
+            loader->unloadResources();
+        break;
+    }
+}
+
+void updateLoading()
+{
+    switch (g_loadState) {
+    case 0:
+        g_loadState = 1;
+        initScreens();
+        break;
+    case 2: {
+        cResourceLoader* loader = screenLoader(g_appMode);
+        // A mode without a screen has nothing to wait for.
+        const bool loaded = loader == nullptr || loader->loadPending();
+        if (g_appMode == 1 && g_mainMenu != nullptr)
+            g_mainMenu->refreshProfileName();
+        if (loaded)
+            finishLoading();
+        break;
+    }
+    case 3:
+        if (isFadeDone()) {
+            setMode(6, true);
+            Engine::musicStop();
+            fadeIn(kComicsFadeIn);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void onUpdate(float dt)
+{
+    if (g_resourceUpdater != nullptr) {
+        if (g_resourceUpdater->update()) {
+            delete g_resourceUpdater;
+            g_resourceUpdater = nullptr;
+        }
+        g_backRequested = false;
+        return;
+    }
+    // Events run first, in every mode and also while paused.
+    if (g_eventManager != nullptr)
+        g_eventManager->update(dt);
+    if (g_explodingManager != nullptr)
+        g_explodingManager->update(dt);
+    if (g_exitDialog != nullptr) {
+        if (g_exitDialog->update(dt)) {
+            if (g_exitDialog->getResult() == 1)
+                Engine::postQuit();
+            delete g_exitDialog;
+            g_exitDialog = nullptr;
+        }
+        g_backRequested = false;
+        return;
+    }
+    if (g_globalPause) {
+        g_backRequested = false;
+        return;
+    }
+    updatePointerSnapshot();
+    if (g_loadState == 1 && !updateOverlays(dt))
+        updateCurrentMode(dt);
+    updateFade(dt);
+    g_backRequested = false;
+    updateLoading();
+}
+
+void onRender()
+{
+    if (g_globalPause)
+        return;
+    gfxRenderer* renderer = gfxRenderer::getInstance();
+    renderer->beginFrame();
+    const bool covered = g_dialogsManager != nullptr && g_dialogsManager->isFullscreen();
+    if (g_resourceUpdater != nullptr) {
+        g_resourceUpdater->draw();
+        renderer->endFrame();
+        return;
+    }
+    if (g_loadState == 1 || g_loadState == 3) {
+        if (!covered)
+            drawCurrentMode();
+        drawOverlays();
+    }
+    if (g_exitDialog != nullptr)
+        g_exitDialog->render();
+    renderer->endFrame();
+}

@@ -1,0 +1,19 @@
+#include "game/towers/towerbase.h"
+
+#include <cmath>
+
+#include "safeguards.h"
+
+cTowerBase::cTowerBase() = default;
+
+cTowerBase::~cTowerBase() = default;
+
+std::int32_t cTowerBase::getHealthPercent() const
+{
+    return m_maxHealth > 0.0f ? static_cast<std::int32_t>(std::ceil(m_health * 100.0f / m_maxHealth)) : 0;
+}
+
+void cTowerBase::onHit(const float& damage, const Engine::cVector2&, const std::int32_t&)
+{
+    m_health -= damage;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+
+/**
+ * The running lesson of one tutorial kind: a progress counter that the code
+ * which knows the situation moves on. The step finishes when its progress
+ * reaches its target; the kind counts as completed once the progress reaches
+ * its threshold. The tutorial manager owns the steps.
+ */
+class cTutorial {
+public:
+    static constexpr std::int32_t kFinished = 2;
+
+    explicit cTutorial(std::uint32_t kind);
+    virtual ~cTutorial();
+
+    virtual void draw() {}
+    /** Counts the seconds since the progress last changed. */
+    virtual void update(float dt);
+
+    /** Progress n, time back to 0; the kind is completed once n reaches the threshold. */
+    void setProgress(std::int32_t n);
+    /** The target, and the threshold too while that is 0. */
+    void setTarget(std::int32_t n);
+    void setThreshold(std::int32_t n) { m_threshold = n; }
+    /** Finished, or its progress at its target. */
+    bool isFinished() const { return m_state == kFinished || m_progress == m_target; }
+
+    std::uint32_t getKind() const { return m_kind; }
+    std::int32_t getProgress() const { return m_progress; }
+    std::int32_t getTarget() const { return m_target; }
+    std::int32_t getThreshold() const { return m_threshold; }
+    float getTime() const { return m_time; }
+
+    cTutorial(const cTutorial&) = delete;
+    cTutorial& operator=(const cTutorial&) = delete;
+
+protected:
+    std::uint32_t m_kind;
+    std::int32_t m_progress = 0;
+    std::int32_t m_target = 1;
+    std::int32_t m_threshold = 1;
+    float m_time = 0.0f;
+    std::int32_t m_state = 0;
+};
+
+/**
+ * The anti-tank lesson (kind 1): the mission moves it on by its time, which
+ * runs with the play (speed-up included) and stands while the game is
+ * paused; meanwhile the world's highlight of the heavy-tower cells pulses.
+ */
+class cTutorialAntitank final : public cTutorial {
+public:
+    cTutorialAntitank();
+    void update(float dt) override;
+};

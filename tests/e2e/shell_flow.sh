@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The application shell as a player meets it. First run: once the main menu
+# is up, a close request opens the exit dialog, Escape closes it, Escape in
+# the main menu opens it again and its first button ends the program with 0.
+# Second run: a click in the main menu and one in the selection reach the
+# mission screen, Escape goes back to the selection and on to the main menu,
+# and a close request answered with the first button ends it with 0.
+# Screens are followed through the program's stderr and the dialog through
+# its left button's pixels; every wait is bounded.
+set -u
+game=$1
+probe=$2
+wmclose=$3
+
+fail() { echo "FAIL: $*" >&2; [ -n "${log:-}" ] && cat "$log" >&2; exit 1; }
+
+work=$(mktemp -d)
+export XDG_DATA_HOME="$work"
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The exit dialog is centred in the 800 x 600 window; this is a point of its left button.
+yes_x=250
+yes_y=340
+
+start_game() {
+  log="$work/stderr-$1.txt"
+  "$game" 2>"$log" &
+  pid=$!
+  window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+  [ -n "$window" ] || fail "the game showed no window"
+}
+
+# Waits until the program reports the n-th finished loading of a mode: the splash is 1, the main menu 2, ...
+wait_loaded() {
+  local n=$1
+  for _ in $(seq 100); do
+    [ "$(grep -c 'Requested resources has been loaded' "$log")" -ge "$n" ] && return 0
+    sleep 0.1
+  done
+  fail "loading $n never finished"
+}
+
+# The mode of the latest switch the program reported.
+last_mode() { grep -o 'Precaching resources for mode: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$'; }
+
+# Waits until the left button of the exit dialog is shown ("shown") or gone ("gone").
+wait_dialog() {
+  local want=$1 colour
+  for _ in $(seq 50); do
+    colour=$("$probe" "$window" "$yes_x" "$yes_y" 2>/dev/null | cut -d' ' -f3)
+    # The button's face is gold: much red and green, little blue.
+    if [ -n "$colour" ] && [ $((16#${colour:0:2})) -gt 150 ] && [ $((16#${colour:4:2})) -lt 100 ]; then
+      [ "$want" = shown ] && return 0
+    else
+      [ "$want" = gone ] && return 0
+    fi
+    sleep 0.1
+  done
+  fail "the exit dialog was not $want (pixel '$colour')"
+}
+
+# A press lasts as long as a hand's, so that the frames see it down.
+press() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; }
+
+wait_exit() {
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the game is still running"
+  wait "$pid"
+  local rc=$?
+  pid=""
+  [ "$rc" -eq 0 ] || fail "the game ended with $rc"
+}
+
+cd "$(dirname "$game")" || fail "no game folder"
+
+start_game 1
+wait_loaded 2
+"$wmclose" "$window" || fail "could not ask the window to close"
+wait_dialog shown
+xdotool key --window "$window" Escape
+wait_dialog gone
+kill -0 "$pid" 2>/dev/null || fail "Escape in the exit dialog ended the game"
+xdotool key --window "$window" Escape
+wait_dialog shown
+press "$yes_x" "$yes_y"
+wait_exit
+echo "exit dialog: ok"
+
+start_game 2
+wait_loaded 2
+press 400 300
+wait_loaded 3
+[ "$(last_mode)" = 2 ] || fail "a click in the main menu did not open the selection"
+press 400 300
+wait_loaded 4
+[ "$(last_mode)" = 3 ] || fail "a click in the selection did not start the mission"
+xdotool key --window "$window" Escape
+wait_loaded 5
+[ "$(last_mode)" = 2 ] || fail "Escape in the mission did not return to the selection"
+xdotool key --window "$window" Escape
+wait_loaded 6
+[ "$(last_mode)" = 1 ] || fail "Escape in the selection did not return to the main menu"
+"$wmclose" "$window" || fail "could not ask the window to close"
+wait_dialog shown
+press "$yes_x" "$yes_y"
+wait_exit
+echo "main menu, selection and mission: ok"

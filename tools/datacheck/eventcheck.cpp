@@ -1,0 +1,169 @@
+#include "eventcheck.h"
+
+#include <charconv>
+#include <set>
+
+#include "app/achievementnames.h"
+#include "filemanager.h"
+#include "menus/achievementevent.h"
+#include "menus/eventkinds.h"
+#include "menus/eventmanager.h"
+#include "textconv.h"
+#include "ui/notification.h"
+#include "xmldocument.h"
+
+namespace DataCheck {
+
+namespace {
+
+using Engine::iXML;
+
+constexpr const char* kDefaults = cEventManager::kDefaultEventsFile;
+constexpr const char* kFreePage = cFreeMoneyEventInfo::kFreePageFile;
+
+iXML* child(const iXML* node, const std::string& name)
+{
+    iXML* found = nullptr;
+    if (node == nullptr || !node->getChild(name, found))
+        return nullptr;
+    return found;
+}
+
+// The whole attribute is one number (an absent one reads as `absent`).
+bool readNumber(const iXML& node, const wchar_t* name, double& out, double absent)
+{
+    const std::string text = toString(node.getAttribute(name));
+    if (text.empty()) {
+        out = absent;
+        return true;
+    }
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+class cEventChecker {
+public:
+    cEventChecker() : m_defaults(kDefaults), m_freePage(kFreePage), m_notifications(cNotification::kFileName) {}
+
+    void checkDefaults()
+    {
+        loadAchievementNames();
+        g_achievementAliases.clear();
+        iXML* entry = nullptr;
+        const iXML* achievements = child(&m_defaults, "achievements");
+        for (size_t i = 0; achievements != nullptr && achievements->getChildAt(i, entry); ++i) {
+            const std::string name = toString(entry->getAttribute(L"name"));
+            const cEventInfo event(cEventInfo::kAchievement, name);
+            if (findAchievementId(name) == kNoAchievement)
+                problem(kDefaults, "achievement \"" + name + "\" is no current achievement name" +
+                                       (translateAchievementName(name) != name ? " (a legacy one)" : ""));
+            else if (!m_manager.isEventAvailable(&event))
+                problem(kDefaults, "achievement \"" + name + "\" is filtered out and never tracked");
+        }
+        const iXML* offers = child(&m_defaults, "free_money");
+        for (size_t i = 0; offers != nullptr && offers->getChildAt(i, entry); ++i) {
+            const std::string name = toString(entry->getAttribute(L"name"));
+            const cEventInfo event(cEventInfo::kFreeMoney, name);
+            if (name.empty() || !m_manager.isEventAvailable(&event))
+                problem(kDefaults, "free-money offer \"" + name + "\" is refused by the event manager");
+            requireDescribed(name);
+        }
+        checkShare();
+    }
+
+    void checkFreePage()
+    {
+        const iXML* actions = child(&m_freePage, "free_actions");
+        if (actions == nullptr) {
+            problem(kFreePage, "no \"free_actions\": every free-money offer would grant nothing");
+            return;
+        }
+        iXML* entry = nullptr;
+        std::string name;
+        for (size_t i = 0; actions->getChildAt(i, entry, &name); ++i) {
+            double value = 0.0;
+            if (!readNumber(*entry, L"coldown", value, 0.0) || value < 0.0)
+                problem(kFreePage, "\"" + name + "\" needs a \"coldown\" of 0 or more hours");
+            if (!readNumber(*entry, L"amount", value, 0.0))
+                problem(kFreePage, "\"" + name + "\" has an \"amount\" that is no number");
+            checkRewardType(kFreePage, name, *entry);
+        }
+    }
+
+    void checkAchievementRewards()
+    {
+        const iXML* items = child(&m_notifications, "items");
+        iXML* item = nullptr;
+        for (size_t i = 0; items != nullptr && items->getChildAt(i, item); ++i) {
+            const std::string name = toString(item->getAttribute(L"name"));
+            if (findAchievementId(name) == kNoAchievement)
+                continue;
+            double amount = 0.0;
+            if (!readNumber(*item, L"amount", amount, 0.0) || amount < 0.0)
+                problem(cNotification::kFileName, "\"" + name + "\" needs an \"amount\" of 0 or more");
+            checkRewardType(cNotification::kFileName, name, *item);
+        }
+    }
+
+    std::vector<std::string> m_problems;
+
+private:
+    void checkShare()
+    {
+        const iXML* share = child(&m_defaults, "share_with_friends");
+        if (share == nullptr)
+            return;
+        double hours = 0.0;
+        if (!readNumber(*share, L"hours", hours, 0.0) || hours < 0.0)
+            problem(kDefaults, "\"share_with_friends\" needs \"hours\" of 0 or more");
+        iXML* entry = nullptr;
+        for (size_t i = 0; share->getChildAt(i, entry); ++i)
+            requireDescribed(toString(entry->getAttribute(L"name")));
+    }
+
+    void requireDescribed(const std::string& name)
+    {
+        if (name.empty() || child(child(&m_freePage, "free_actions"), name) == nullptr)
+            problem(kDefaults, "free-money offer \"" + name + "\" has no entry in " + kFreePage + " \"free_actions\"");
+    }
+
+    void checkRewardType(const std::string& path, const std::string& name, const iXML& entry)
+    {
+        // An absent type reads as none.
+        static const std::set<std::wstring> known = {L"", L"stars", L"coins", L"none"};
+        const std::wstring& type = entry.getAttribute(L"reward_type");
+        if (known.count(type) == 0)
+            problem(path, "\"" + name + "\" has the unknown \"reward_type\" \"" + toString(type) + "\"");
+    }
+
+    void problem(const std::string& path, const std::string& reason) { m_problems.push_back(path + ": " + reason); }
+
+    const Engine::cXML m_defaults;
+    const Engine::cXML m_freePage;
+    const Engine::cXML m_notifications;
+    const cEventManager m_manager;
+};
+
+} // namespace
+
+std::vector<std::string> checkEventData(Engine::iFileManager& files)
+{
+    const bool hasDefaults = files.isIndexed(kDefaults);
+    const bool hasFreePage = files.isIndexed(kFreePage);
+    if (!hasDefaults && !hasFreePage)
+        return {};
+    std::vector<std::string> problems;
+    for (const char* name : {kDefaults, kFreePage})
+        if (!files.isIndexed(name))
+            problems.push_back(std::string(name) + ": missing");
+    if (!problems.empty())
+        return problems;
+    cEventChecker checker;
+    checker.checkDefaults();
+    checker.checkFreePage();
+    if (files.isIndexed(cNotification::kFileName))
+        checker.checkAchievementRewards();
+    return checker.m_problems;
+}
+
+} // namespace DataCheck

@@ -1,0 +1,141 @@
+#include "shellcheck.h"
+
+#include "app/resourceloader.h"
+#include "filemanager.h"
+#include "narrowstring.h"
+#include "textconv.h"
+#include "xmldocument.h"
+
+namespace DataCheck {
+
+namespace {
+
+using Engine::iXML;
+
+constexpr const char* kExitDialogFile = "mainmenu/confirmation_exit.xml";
+constexpr const char* kSorryDialogFile = "common/sorrydlg.xml";
+constexpr const char* kSections[] = {"main_menu", "selectionmanager", "game", "shop_extended_view", "options"};
+
+iXML* child(const iXML* node, const std::string& name)
+{
+    iXML* found = nullptr;
+    if (node == nullptr || !node->getChild(name, found))
+        return nullptr;
+    return found;
+}
+
+class cShellChecker {
+public:
+    explicit cShellChecker(Engine::iFileManager& files) : m_files(files) {}
+
+    void checkPrecacheMap()
+    {
+        const std::string map = cResourceLoader::kPrecacheMapFile;
+        if (!require(map))
+            return;
+        const Engine::cXML document(map);
+        for (const char* section : kSections) {
+            const iXML* node = child(&document, section);
+            if (node == nullptr) {
+                problem(map, section, "missing section");
+                continue;
+            }
+            const iXML* dirs = child(node, "precache_dirs");
+            iXML* entry = nullptr;
+            std::string element;
+            for (size_t i = 0; dirs != nullptr && dirs->getChildAt(i, entry, &element); ++i)
+                checkPrecacheDocument(map, std::string(section) + "/" + element, toString(entry->getAttribute(L"path")));
+        }
+    }
+
+    void checkDialog(const char* name, bool needsRight)
+    {
+        if (!require(name))
+            return;
+        const Engine::cXML document(name);
+        if (!document.lastError().empty()) {
+            problem(name, "", document.lastError());
+            return;
+        }
+        checkButton(name, document, "btnleft");
+        if (needsRight)
+            checkButton(name, document, "btnright");
+        checkFiles(name, "", document, {L"texture", L"font", L"click"});
+    }
+
+    std::vector<std::string> m_problems;
+
+private:
+    void problem(const std::string& file, const std::string& element, const std::string& fault)
+    {
+        m_problems.push_back(file + ": " + (element.empty() ? "" : element + ": ") + fault);
+    }
+
+    bool indexed(const std::string& name)
+    {
+        std::string lower = name;
+        return !name.empty() && m_files.isIndexed(stringToLower(lower));
+    }
+
+    bool require(const std::string& name)
+    {
+        if (indexed(name))
+            return true;
+        problem(name, "", "missing");
+        return false;
+    }
+
+    void checkPrecacheDocument(const std::string& map, const std::string& element, const std::string& path)
+    {
+        if (!indexed(path) || Engine::getFileExtension(path) != "xml") {
+            problem(map, element, "\"path\" " + (path.empty() ? std::string("is empty") : path + " is not an XML document of the data set"));
+            return;
+        }
+        const Engine::cXML document(path);
+        if (!document.lastError().empty()) {
+            problem(path, "", document.lastError());
+            return;
+        }
+        checkFiles(path, "", document, {L"texture", L"filename"});
+    }
+
+    void checkButton(const std::string& name, const iXML& document, const char* button)
+    {
+        const iXML* node = child(&document, button);
+        if (node == nullptr)
+            problem(name, button, "missing button");
+        else if (child(child(node, "button"), "out") == nullptr)
+            problem(name, button, "no \"button\" with an \"out\" image: it cannot be clicked");
+    }
+
+    // Every file named by the keys anywhere under the node.
+    void checkFiles(const std::string& name, const std::string& element, const iXML& node, std::initializer_list<const wchar_t*> keys)
+    {
+        for (const wchar_t* key : keys) {
+            const std::string file = toString(node.getAttribute(key));
+            if (!file.empty() && !indexed(file))
+                problem(name, element, "names the missing file " + file);
+        }
+        iXML* entry = nullptr;
+        std::string entryName;
+        for (size_t i = 0; node.getChildAt(i, entry, &entryName); ++i)
+            checkFiles(name, entryName, *entry, keys);
+    }
+
+    Engine::iFileManager& m_files;
+};
+
+} // namespace
+
+std::vector<std::string> checkShellData(Engine::iFileManager& files)
+{
+    if (!files.isIndexed(cResourceLoader::kPrecacheMapFile) && !files.isIndexed(kExitDialogFile) && !files.isIndexed(kSorryDialogFile))
+        return {};
+    cShellChecker checker(files);
+    checker.checkPrecacheMap();
+    checker.checkDialog(kExitDialogFile, true);
+    checker.checkDialog(kSorryDialogFile, false);
+    return checker.m_problems;
+}
+
+} // namespace DataCheck
