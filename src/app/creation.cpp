@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/dialogsmanager.h"
 #include "app/modes.h"
+#include "app/options.h"
 #include "app/splash.h"
 #include "game/game.h"
 #include "gfx/renderer.h"
@@ -85,6 +86,10 @@ bool createScreens()
         break;
     case 10:
         replaceGlobal(g_gameScreen, new cGame());
+        break;
+    case 12:
+        replaceGlobal(g_options, new cOptions());
+        g_messageView = nullptr;
         break;
     case kLastStep:
         replaceGlobal(g_toolTip, new cToolTip());

@@ -17,6 +17,9 @@
 
 namespace {
 
+/** The shortest distance between two dots, in path samples. */
+constexpr float kMinStep = 1.0f;
+
 std::unique_ptr<gfxSprite> readSprite(const Engine::iXML& root, const char* name)
 {
     Engine::iXML* child = nullptr;
@@ -91,8 +94,9 @@ bool cWaveTrails::drawPath(const cPath& path, float distance, float step)
     if (lap <= 0.0f || distance / lap > m_trailRuns)
         return false;
     const float head = std::fmod(distance, lap) - m_fadeDistance;
-    // A step that does not move along the path would never leave the loop.
-    if (!(step > 0.0f))
+    // A step of 0 or less would never leave the loop, and one below a sample
+    // would pile the dots on each other by the thousand.
+    if (!(step >= kMinStep))
         return true;
     const cPanZoom* camera = g_game != nullptr ? g_game->m_panZoom : nullptr;
     for (float s = m_startMargin; s < samples - m_endMargin && s + step != s; s += step) {

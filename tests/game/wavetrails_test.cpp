@@ -1,7 +1,7 @@
 // Wave trails over a recording device: the file's lengths scaled once, the
 // dots of a path and the head lighting those around it (only behind it
-// without forward alpha), paths too short for their margins, a step that
-// would never advance, and the trails running out.
+// without forward alpha), paths too short for their margins, steps that
+// would never advance or would pile dots up, and the trails running out.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -126,7 +126,7 @@ TEST_F(WaveTrails, TheHeadLightsTheDotsAroundItOrOnlyThoseBehindIt)
     }
 }
 
-TEST_F(WaveTrails, ShortPathsAndStepsThatDoNotAdvanceDrawNoDotsButRunTheirTime)
+TEST_F(WaveTrails, ShortPathsAndStepsBelowASampleDrawNoDotsButRunTheirTime)
 {
     const auto shortPath = straightPath(40.0f);
     const auto longPath = straightPath(600.0f);
@@ -138,6 +138,7 @@ TEST_F(WaveTrails, ShortPathsAndStepsThatDoNotAdvanceDrawNoDotsButRunTheirTime)
         {"margins longer than the path", std::string(kLengths) + R"( delta_from_start="52" delta_from_end="52")", shortPath.get()},
         {"a step of 0", R"(trail_speed="52" distance_to_min_alpha="26" sprite_step="0" trail_time="2")", longPath.get()},
         {"a negative step", R"(trail_speed="52" distance_to_min_alpha="26" sprite_step="-5" trail_time="2")", longPath.get()},
+        {"a step below a sample", R"(trail_speed="52" distance_to_min_alpha="26" sprite_step="0.5" trail_time="2")", longPath.get()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -20,6 +20,7 @@
 #include "levelcheck.h"
 #include "narrowstring.h"
 #include "overlaycheck.h"
+#include "screenscheck.h"
 #include "shellcheck.h"
 #include "pfxparticles/PfxInterfaces.h"
 #include "platform/gpu_recording.h"
@@ -283,6 +284,13 @@ public:
             m_report.problems.push_back(line);
     }
 
+    // The options, the comics and the other dialogs of the screens, read as their screens read them.
+    void checkScreens()
+    {
+        for (const std::string& line : checkScreensData(*m_services.files))
+            m_report.problems.push_back(line);
+    }
+
     // The widget atlas holds every piece the widgets cut from it.
     void checkWidgets()
     {
@@ -424,6 +432,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkOverlays();
     checker.checkWidgets();
     checker.checkShell();
+    checker.checkScreens();
     checker.checkEvents();
     return report;
 }
