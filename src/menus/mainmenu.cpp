@@ -4,6 +4,8 @@
 #include "gfx/font.h"
 #include "gfx/renderer.h"
 #include "gfx/sprite.h"
+#include "gui/buttonex.h"
+#include "gui/manager.h"
 #include "resource/resourcemanager.h"
 #include "xml.h"
 
@@ -30,6 +32,10 @@ bool cMainMenu::loadPending()
     const Engine::iXML* document = resources != nullptr ? resources->getXML(kFileName) : nullptr;
     m_logo = std::make_unique<gfxSprite>(document, "logo");
     m_logoText2 = std::make_unique<gfxFont>(document, "logo_text2");
+    m_buttons = std::make_unique<guiManager>();
+    Engine::iXML* options = nullptr;
+    if (document != nullptr && document->getChild("btnoptions", options) && options != nullptr)
+        m_buttons->addObject(new guiButtonEx(kOptionsButtonId, *options));
     if (document != nullptr)
         resources->releaseResource(kFileName);
     return true;
@@ -40,11 +46,14 @@ void cMainMenu::unloadResources()
     cResourceLoader::unloadResources();
     m_logo.reset();
     m_logoText2.reset();
+    m_buttons.reset();
 }
 
 std::int32_t cMainMenu::update(float dt)
 {
-    (void)dt;
+    // A press on a button is taken by it, so it does not start the play as well.
+    if (m_buttons && m_buttons->update(dt) == kOptionsButtonId)
+        return 1;
     return isPointerPressedOnce(0) && isPointerDownUnconsumed(0) ? 2 : 0;
 }
 
@@ -56,4 +65,6 @@ void cMainMenu::draw()
         m_logo->drawSelf();
     if (m_logoText2)
         m_logoText2->draw();
+    if (m_buttons)
+        m_buttons->render();
 }

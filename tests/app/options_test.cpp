@@ -21,6 +21,7 @@
 #include "gui/buttonex.h"
 #include "gui/slider.h"
 #include "gui/text.h"
+#include "menus/mainmenu.h"
 #include "profile.h"
 #include "settings.h"
 #include "shell_fixture.h"
@@ -252,7 +253,11 @@ TEST_F(Options, AWindowThatDoesNotFitStaysFullScreenBehindANotice)
 
 TEST_F(Options, EveryLeaveSavesTheGameStateAndReturnsWithoutReloading)
 {
-    open();
+    click(710, 510);
+    ASSERT_TRUE(runUntilRunning(5)) << "the main menu's options button";
+    EXPECT_FALSE(g_options->isOpenedFromGame());
+    EXPECT_EQ(g_options->getReturnMode(), 1);
+    EXPECT_FALSE(g_mainMenu->getLoaded().empty()) << "the menu stays loaded below";
     traces.clear();
     click(110, 110);
     EXPECT_EQ(g_appMode, 1);
