@@ -20,6 +20,15 @@
 
 namespace {
 
+/** Deletes the cached document of that name, so that the next request reads the file again. */
+void dropDocument(Engine::cResourceManager& resources, const char* name)
+{
+    if (Engine::iResource* document = resources.findResource(name)) {
+        resources.removeResource(document);
+        delete document;
+    }
+}
+
 using namespace shelltest;
 
 const std::string kSkipButton = R"(<btnskipcomics><button><out texture="button.png" rect="0,0,40,20" position="700,550"/></button></btnskipcomics>)";
@@ -64,7 +73,7 @@ protected:
     {
         resources->addFile("comics/comics.xml", comicsFile(frames));
         // Read the new text, not the document cached for the last story.
-        resources->manager().forgetResource("comics/comics.xml");
+        dropDocument(resources->manager(), "comics/comics.xml");
         comics = std::make_unique<cComics>();
         return *comics;
     }

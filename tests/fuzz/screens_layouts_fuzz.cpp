@@ -48,6 +48,8 @@ void runComics(cFakeInput& input)
         comics.update(1.0f);
         comics.draw();
     }
+    // What was queued is drawn while its textures still exist.
+    gfxRenderer::getInstance()->flush();
 }
 
 void runOptions(cFakeInput& input)
@@ -62,6 +64,7 @@ void runOptions(cFakeInput& input)
         options.update(0.25f);
         options.render();
     }
+    gfxRenderer::getInstance()->flush();
     options.unloadResources();
 }
 
@@ -87,6 +90,7 @@ void runTrails()
         trails.update(0.7f);
         trails.draw();
     }
+    gfxRenderer::getInstance()->flush();
 }
 
 } // namespace
@@ -116,10 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         cBonusDialog bonus;
         bonus.show(true);
         runDialog(bonus, input);
+        gfxRenderer::getInstance()->flush();
         runTrails();
         g_backRequested = false;
-        // What was queued is drawn while its textures still exist.
-        gfxRenderer::getInstance()->flush();
         TexturesRegistry::destroyInstance();
     }
     device->clearCalls();

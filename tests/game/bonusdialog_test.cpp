@@ -12,6 +12,15 @@
 
 namespace {
 
+/** Deletes the cached document of that name, so that the next request reads the file again. */
+void dropDocument(Engine::cResourceManager& resources, const char* name)
+{
+    if (Engine::iResource* document = resources.findResource(name)) {
+        resources.removeResource(document);
+        delete document;
+    }
+}
+
 std::string button(const char* name, const char* x)
 {
     return std::string("<") + name + R"(><button><out texture="button.raw" rect="0,0,40,20" position=")" + x + R"(,100"/></button></)" + name + ">";
@@ -83,7 +92,7 @@ TEST_F(BonusDialog, TheBonusButtonRunsTheFirstCallbackAndTheRightOneOnlyTheSecon
 
 TEST_F(BonusDialog, WithoutItsLayoutTheDialogIsEmpty)
 {
-    resources->manager().forgetResource(cBonusDialog::kFileName);
+    dropDocument(resources->manager(), cBonusDialog::kFileName);
     static_cast<test::cMemFileManager*>(Engine::iFileManager::s_instance)->files.erase(cBonusDialog::kFileName);
     cBonusDialog dialog;
     EXPECT_FALSE(dialog.isActive());

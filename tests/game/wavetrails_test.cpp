@@ -16,6 +16,15 @@
 
 namespace {
 
+/** Deletes the cached document of that name, so that the next request reads the file again. */
+void dropDocument(Engine::cResourceManager& resources, const char* name)
+{
+    if (Engine::iResource* document = resources.findResource(name)) {
+        resources.removeResource(document);
+        delete document;
+    }
+}
+
 // Scaled by the trails' factor these become 100 samples a second, a fade of
 // 50 samples and a dot every 10 samples.
 const char* const kLengths = R"(trail_speed="52" distance_to_min_alpha="26" sprite_step="5.2" min_alpha="55" trail_time="2")";
@@ -55,7 +64,7 @@ protected:
     std::unique_ptr<cWaveTrails> make(const std::string& attributes)
     {
         resources->addFile(cWaveTrails::kFileName, trailsFile(attributes));
-        resources->manager().forgetResource(cWaveTrails::kFileName);
+        dropDocument(resources->manager(), cWaveTrails::kFileName);
         return std::make_unique<cWaveTrails>();
     }
     /** Draws the trails; the dots (4 pixels wide) and the heads' alphas (8 pixels wide), left to right. */
@@ -78,7 +87,7 @@ protected:
 
 TEST_F(WaveTrails, LengthsAreScaledOnceAndTheDefaultsToo)
 {
-    resources->manager().forgetResource(cWaveTrails::kFileName);
+    dropDocument(resources->manager(), cWaveTrails::kFileName);
     const cWaveTrails defaults;
     EXPECT_FALSE(defaults.isActive());
     EXPECT_FLOAT_EQ(defaults.getTrailSpeed(), 40.0f * cWaveTrails::kScaleFactor);
