@@ -1,6 +1,7 @@
 // The bonus dialog: its extra button runs the first callback once and hides
-// it, the right button runs only the second, and a missing layout leaves an
-// empty dialog.
+// it, the right button runs only the second, showing and destroying it never
+// pass as opening or closing a dialog, and a missing layout leaves an empty
+// dialog.
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 
 #include "app/pointer.h"
 #include "game/bonusdialog.h"
+#include "gui/object.h"
 #include "gui/text_fixture.h"
 
 namespace {
@@ -88,6 +90,39 @@ TEST_F(BonusDialog, TheBonusButtonRunsTheFirstCallbackAndTheRightOneOnlyTheSecon
         EXPECT_FALSE(click(dialog, c.x)) << "hidden, it takes no clicks";
         EXPECT_EQ(calls.first + calls.second, 1);
     }
+}
+
+/** Counts the show and hide hooks its manager passes on. */
+class cHookCounter final : public guiObject {
+public:
+    explicit cHookCounter(int& shows, int& hides) : guiObject(50), m_shows(shows), m_hides(hides) {}
+    void render() override {}
+    void onShow() override { ++m_shows; }
+    void onHide() override { ++m_hides; }
+    const Engine::cVector2& getPosition() const override { return m_position; }
+    void setPosition(float x, float y) override { m_position = {x, y}; }
+    void reload() override {}
+
+private:
+    int& m_shows;
+    int& m_hides;
+    Engine::cVector2 m_position;
+};
+
+// Its show only sets the flag, so it never counts as an open dialog: going
+// while shown must not close one either.
+TEST_F(BonusDialog, ShowingAndDestroyingItLeaveTheOpenDialogHooksAlone)
+{
+    int shows = 0, hides = 0;
+    {
+        cBonusDialog dialog;
+        dialog.addObject(new cHookCounter(shows, hides));
+        dialog.show(true);
+        dialog.show(false);
+        dialog.show(true);
+    }
+    EXPECT_EQ(shows, 0);
+    EXPECT_EQ(hides, 0) << "destroyed while shown";
 }
 
 TEST_F(BonusDialog, WithoutItsLayoutTheDialogIsEmpty)
