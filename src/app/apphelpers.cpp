@@ -139,15 +139,10 @@ void releaseXml(Engine::iXML*& document)
 {
     if (document == nullptr)
         return;
-    auto* resource = dynamic_cast<Engine::cResource*>(document);
     Engine::iResourceManager* resources = Engine::iResourceManager::s_instance;
-    if (resource != nullptr && resource->getRefCount() > 1) {
-        resource->release();
-    } else {
-        if (resources != nullptr && resource != nullptr)
-            resources->removeResource(resource);
-        delete document;
-    }
+    if (auto* resource = dynamic_cast<Engine::iResource*>(document); resource != nullptr && resources != nullptr)
+        resources->removeResource(resource);
+    delete document;
     document = nullptr;
 }
 

@@ -47,9 +47,9 @@ bool alwaysFalse();
 void emptyCallback();
 
 /**
- * Frees an XML document taken from the resource manager and clears the
- * handle. A document that other holders still use is only handed back, so
- * that their nodes stay valid.
+ * Takes an XML document out of the resource manager's cache, frees it and
+ * clears the handle; the next request reads the file anew. For documents
+ * that only their reader uses.
  */
 void releaseXml(Engine::iXML*& document);
 

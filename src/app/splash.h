@@ -40,6 +40,8 @@ public:
 
     std::int32_t getState() const { return m_state; }
     float getSpeed() const { return m_speed; }
+    float getSpeedNormal() const { return m_speedNormal; }
+    float getSpeedHi() const { return m_speedHi; }
     float getTimeout() const { return m_timeout; }
     bool areScreensReady() const { return m_screensReady; }
     /** The image shown, or null. */

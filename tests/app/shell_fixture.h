@@ -135,6 +135,17 @@ protected:
         ASSERT_NE(Engine::cProfile::s_instance, nullptr);
         Engine::cProfile::setInt(getProfileKey(kKeyNotFirstTimeGameStarted), 1);
     }
+    /** Ends the program as the engine does and sets everything up for the next start. */
+    void restart()
+    {
+        appShutdown(nullptr);
+        delete g_eventManager;
+        g_eventManager = nullptr;
+        g_loadState = 0;
+        g_appMode = -1;
+        g_rendererReady = false;
+        clearPointerCache();
+    }
     /** A press at the point in one frame and its release in the next. */
     void click(float x = 300, float y = 300)
     {
