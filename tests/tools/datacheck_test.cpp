@@ -210,7 +210,10 @@ TEST(DataCheck, TheWidgetAtlasHoldsEveryPieceTheWidgetsCut)
          {"gui/widgets.png: panel (192, 0, 30 x 30) is fully transparent"}},
         {"too small", rawAtlas(256, 128, [](int, int) { return false; }),
          {"gui/widgets.png: button disabled (0, 96, 128 x 48) lies outside the 256 x 128 image",
-          "gui/widgets.png: spinner strip (0, 144, 128 x 32) lies outside the 256 x 128 image"}},
+          "gui/widgets.png: spinner strip (0, 144, 128 x 32) lies outside the 256 x 128 image",
+          "gui/widgets.png: scroll left (256, 0, 32 x 32) lies outside the 256 x 128 image",
+          "gui/widgets.png: scroll right (288, 0, 32 x 32) lies outside the 256 x 128 image",
+          "gui/widgets.png: slider track (224, 40, 240 x 16) lies outside the 256 x 128 image"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
