@@ -696,4 +696,44 @@ TEST(DataCheck, TheShellsPrecacheMapAndDialogsAreCheckedAsTheScreensUseThem)
         << ::testing::PrintToString(report.problems);
 }
 
+TEST(DataCheck, TheSplashSoundsAndTexturesRegistryAreCheckedAsTheStartUpReadsThem)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("gui/white.png", readSourceFile("data/gui/white.png"));
+    folder.write("sounds/click.wav", readSourceFile("data/sounds/click.wav"));
+    folder.write("sounds/text.wav", std::string("not a wave"));
+    folder.write("fonts/f.fnt", readSourceFile("data/fonts/sans_20.fnt"));
+    folder.write("splash/splash.xml", R"(<splash speed_normal="0" timeout="soon">)"
+                                      R"(<image texture="gui/white.png" speed_hi="-1"/><image texture="gui/gone.png"/></splash>)");
+    folder.write("sounds/soundmanager.xml", R"(<s><sounds>
+  <sound name="click" filename="sounds/click.wav"><more filename="sounds/text.wav"/></sound>
+  <sound name="click" filename="sounds/click.wav"/>
+  <sound name="quiet"/>
+  <sound filename="sounds/gone.wav"/>
+</sounds></s>)");
+    folder.write("textures.xml", R"(<t><e name="a" texture1="gui/white.png" texture2="gui/white@2x.png" rect1="0,0,8,8" rect2="0,0,16"/>)"
+                                 R"(<e texture1="gui/white.png" font1="fonts/f.fnt" font2="fonts/g.fnt" rect1="0 0 8 8 "/></t>)");
+
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    std::vector<std::string> lines = report.problems;
+    std::erase_if(lines, [](const std::string& line) { return line.starts_with("sounds/text.wav: "); });
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "splash/splash.xml: the root: speed_normal \"0\" is not a speed above 0",
+                         "splash/splash.xml: the root: timeout \"soon\" is not a number",
+                         "splash/splash.xml: image 1 (image): speed_hi \"-1\" is not a speed above 0",
+                         "splash/splash.xml: image 2 (image) has no texture that loads: the splash skips it",
+                         "sounds/soundmanager.xml: click: sounds/text.wav does not read as a WAV file",
+                         "sounds/soundmanager.xml: \"click\" is declared twice: the second is ignored",
+                         "sounds/soundmanager.xml: quiet: no \"filename\": it never sounds",
+                         "sounds/soundmanager.xml: sound 4 has no \"name\"",
+                         "sounds/soundmanager.xml: sound 4: sounds/gone.wav is missing",
+                         "textures.xml: a: texture2 gui/white@2x.png is neither a file nor an atlas texture",
+                         "textures.xml: a: rect2 \"0,0,16\" is not four numbers",
+                         "textures.xml: entry 2 has no \"name\"",
+                         "textures.xml: entry 2: font2 fonts/g.fnt is missing",
+                     }))
+        << ::testing::PrintToString(report.problems);
+}
+
 } // namespace
