@@ -2,6 +2,7 @@
 
 #include "app/gamestate.h"
 #include "app/app.h"
+#include "game/panzoom.h"
 #include "gfx/font.h"
 #include "gfx/renderer.h"
 #include "mathutil.h"
@@ -28,6 +29,7 @@ cGame::cGame() { readPrecacheSection("game"); }
 
 cGame::~cGame()
 {
+    delete m_panZoom;
     if (g_game == this)
         g_game = nullptr;
 }
@@ -57,6 +59,8 @@ void cGame::unloadResources()
 {
     cResourceLoader::unloadResources();
     m_caption.reset();
+    delete m_panZoom;
+    m_panZoom = nullptr;
     if (g_game == this)
         g_game = nullptr;
 }

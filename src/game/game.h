@@ -10,6 +10,7 @@ class cEnemyManager;
 class cConstructionsManager;
 class cBulletsManager;
 class cInterceptorsManager;
+class cPanZoom;
 class cTowersBarV1;
 class cWaveMarkers;
 class cWorld;
@@ -70,6 +71,8 @@ public:
     // The mission's parts, null until the mission loading creates them; that
     // loading owns them and deletes each before it replaces it.
     cWorld* m_world = nullptr;
+    /** The map camera; deleted by the unloading and the destructor. */
+    cPanZoom* m_panZoom = nullptr;
     cWaveMarkers* m_waveMarkers = nullptr;
     cTowersBarV1* m_towersBar = nullptr;
     float m_freezeClockFactor = kFreezeClockFactor;
