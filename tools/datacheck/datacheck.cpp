@@ -11,6 +11,7 @@
 #include "config/cconstants.h"
 #include "config/csettings.h"
 #include "config/cstringmanager.h"
+#include "dialogcheck.h"
 #include "effectcheck.h"
 #include "eventcheck.h"
 #include "file/cfilemanager.h"
@@ -283,6 +284,15 @@ public:
             m_report.problems.push_back(line);
     }
 
+    // The small dialogs' layouts, built as the game builds them, and the supply prices.
+    void checkDialogs()
+    {
+        guarded("dialogs", [&] {
+            for (const std::string& line : checkDialogData(*m_services.files))
+                m_report.problems.push_back(line);
+        });
+    }
+
     // The widget atlas holds every piece the widgets cut from it.
     void checkWidgets()
     {
@@ -424,6 +434,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkOverlays();
     checker.checkWidgets();
     checker.checkShell();
+    checker.checkDialogs();
     checker.checkEvents();
     return report;
 }
