@@ -1,11 +1,27 @@
 // Paths and the other hot spots of combat. Enemies look up positions every
-// step, but the searches below run whenever a unit changes route (troopers'
-// detours, pushed hedgehogs), a bridge is recorded or an obstacle is placed.
+// step, but the path searches below run whenever a unit changes route
+// (troopers' detours, pushed hedgehogs), a bridge is recorded or an obstacle
+// is placed. The enemy manager steps every unit each play step, and every gun
+// searches the units for a target in it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/towershierarchy.h"
+#include "crtrand.h"
+#include "engine/xml/memfiles.h"
+#include "game/constructions/constructionsmanager.h"
+#include "game/game.h"
+#include "game/gameconfig.h"
+#include "game/towers/dissolvingmanager.h"
+#include "game/units/enemybase.h"
+#include "game/units/enemymanager.h"
 #include "game/units/path.h"
+#include "game/world.h"
+#include "resource/resourcemanager.h"
+#include "xmldocument.h"
 
 namespace {
 
@@ -63,5 +79,127 @@ void BM_FindNearestPointFrom(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FindNearestPointFrom);
+
+// ---------------------------------------------------------------- enemies
+
+// The winding road as a level, with soldiers, tanks and bikes to walk it.
+std::string levelText()
+{
+    std::string points;
+    for (const cVector2& p : kRoad)
+        points += "<p point=\"" + std::to_string(p.x) + "," + std::to_string(p.y) + "\"/>";
+    return "<level><m lives=\"1000\"><background><background rect=\"0,0,1280,960\"/><pathes><path id=\"0\">" + points +
+           "</path></pathes></background></m></level>";
+}
+
+const char* const kUnits = R"(<f><units>
+  <soldier internal_id="0" kind="0" speed="40" health="100" wreck_name="wreck"><base rect="0,0,26,20"/></soldier>
+  <bike internal_id="1" kind="3" speed="90" health="70" track_name="track"><base rect="0,0,44,22"/></bike>
+  <tank internal_id="2" kind="1" speed="50" health="240" track_name="track"><base rect="0,0,50,36"/></tank>
+</units></f>)";
+
+/** A mission on the winding road with `count` units spread along it. */
+class cEnemyField {
+public:
+    explicit cEnemyField(int count) : m_count(count)
+    {
+        m_files.add("game/game_configs.xml", R"(<c><worlds><world world_number="0"/></worlds></c>)");
+        m_files.add(cWorld::kWorldsFile, R"(<w world_size="1280,960"><worlds><world world_number="0" path="level.xml" units_path="units.xml"/></worlds></w>)");
+        m_files.add("level.xml", levelText());
+        m_files.add("units.xml", kUnits);
+        m_files.add(cDissolvingManager::kFileName, R"(<d max_count="80"><wreck rect="0,0,8,8"/><track rect="0,0,4,4" timeout="2"/></d>)");
+        m_resources = std::make_unique<Engine::cResourceManager>();
+        new cGameConfig(nullptr);
+        cWorld::loadWorldList();
+        m_world = std::make_unique<cWorld>();
+        m_world->selectWorld(0, false);
+        m_world->loadLevel(0);
+        m_dissolving = std::make_unique<cDissolvingManager>();
+        m_game.m_world = m_world.get();
+        m_game.m_constructionsManager = &m_constructions;
+        m_game.m_dissolvingManager = m_dissolving.get();
+        g_game = &m_game;
+        m_enemies = std::make_unique<cEnemyManager>(m_world.get(), nullptr);
+        m_game.m_enemyManager = m_enemies.get();
+        Engine::crtSrand(5);
+        refill();
+    }
+    ~cEnemyField()
+    {
+        m_game.m_enemyManager = nullptr;
+        m_enemies.reset();
+        g_game = nullptr;
+        m_dissolving.reset();
+        m_world.reset();
+        cEnemyManager::forgetUnitsTable();
+        delete g_gameConfig;
+    }
+    cEnemyField(const cEnemyField&) = delete;
+    cEnemyField& operator=(const cEnemyField&) = delete;
+
+    /** Spawns units over the first half of the road until there are `count`. */
+    void refill()
+    {
+        const float half = static_cast<float>(m_world->findPath(0)->getPointCount()) * 0.5f;
+        while (static_cast<int>(m_enemies->getEnemyCount()) < m_count) {
+            const int n = m_spawned++;
+            m_enemies->spawnEnemy(n % 3, 0xFFFFFFFFu, 0, static_cast<float>(n * 37 % 1000) / 1000.0f * half);
+        }
+    }
+    cEnemyManager& enemies() { return *m_enemies; }
+    cPath& road() { return *m_world->findPath(0); }
+
+private:
+    int m_count;
+    int m_spawned = 0;
+    test::cMemFileManager m_files;
+    std::unique_ptr<Engine::cResourceManager> m_resources;
+    std::unique_ptr<cWorld> m_world;
+    cConstructionsManager m_constructions;
+    std::unique_ptr<cDissolvingManager> m_dissolving;
+    cGame m_game;
+    std::unique_ptr<cEnemyManager> m_enemies;
+};
+
+// One play step of 500 units: walking, tracks, engine sounds, removals at the base.
+void BM_EnemiesStep(benchmark::State& state)
+{
+    cEnemyField field(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        field.enemies().update(cGame::kPlayStep);
+        if (static_cast<int>(field.enemies().getEnemyCount()) < state.range(0)) {
+            state.PauseTiming();
+            field.refill();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["units"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_EnemiesStep)->Arg(500);
+
+// 50 guns along the road each search the 500 units once in a play step.
+void BM_FindTargetFrom50Points(benchmark::State& state)
+{
+    cEnemyField field(500);
+    const Engine::cXML tower = [] {
+        const std::string text = R"(<t hit_coefficient_0="1,0.5,1,1,1,1,0,0"/>)";
+        return Engine::cXML(text.data(), text.size());
+    }();
+    const cNode node(&tower, nullptr, 0, 0.5f, 0.5f);
+    std::vector<cVector2> guns;
+    const unsigned samples = field.road().getPointCount();
+    for (unsigned i = 0; i < 50; ++i) {
+        cVector2 at;
+        field.road().getPoint(i * samples / 50, at);
+        guns.push_back(at + cVector2(30.0f, -25.0f));
+    }
+    const std::vector<cEnemyBase*> taken;
+    for (auto _ : state) {
+        for (const cVector2& gun : guns)
+            benchmark::DoNotOptimize(field.enemies().findTarget(gun, 160.0f, 20.0f, &node, 0, taken));
+    }
+    state.counters["searches"] = benchmark::Counter(50.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FindTargetFrom50Points);
 
 } // namespace

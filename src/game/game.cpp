@@ -1,8 +1,10 @@
 #include "game/game.h"
 
-#include "app/gamestate.h"
 #include "app/app.h"
-#include "game/panzoom.h"
+#include "app/gamestate.h"
+#include "game/towers/dissolvingmanager.h"
+#include "game/units/enemymanager.h"
+#include "game/world.h"
 #include "gfx/font.h"
 #include "gfx/renderer.h"
 #include "mathutil.h"
@@ -29,7 +31,6 @@ cGame::cGame() { readPrecacheSection("game"); }
 
 cGame::~cGame()
 {
-    delete m_panZoom;
     if (g_game == this)
         g_game = nullptr;
 }
@@ -59,8 +60,6 @@ void cGame::unloadResources()
 {
     cResourceLoader::unloadResources();
     m_caption.reset();
-    delete m_panZoom;
-    m_panZoom = nullptr;
     if (g_game == this)
         g_game = nullptr;
 }
@@ -83,4 +82,27 @@ void cGame::render()
     gfxRenderer::getInstance()->clear(0.0f, 0.0f, 0.0f, 1.0f);
     if (m_caption)
         m_caption->draw();
+}
+
+void cGame::playStep(float step)
+{
+    g_playStepScale = step / kPlayStep;
+    while (step > 0.0f) {
+        float slice = step;
+        if (step > kPlayStep) {
+            slice = kPlayStep;
+            step -= kPlayStep;
+        } else {
+            step = 0.0f;
+        }
+        if (g_gameState != nullptr && g_gameState->m_paused)
+            continue;
+        if (m_dissolvingManager != nullptr)
+            m_dissolvingManager->update(slice);
+        if (m_enemyManager != nullptr)
+            m_enemyManager->update(slice);
+        if (m_world != nullptr)
+            m_world->update(slice);
+    }
+    g_playStepScale = 1.0f;
 }

@@ -8,3 +8,13 @@ cPanZoom::cPanZoom(cWorld* world, float largestZoom, float initialZoom)
 }
 
 cPanZoom::~cPanZoom() = default;
+
+void cPanZoom::worldToScreen(Engine::cVector2& point) const
+{
+    point = (point - m_offset) * m_zoom;
+}
+
+void cPanZoom::screenToWorld(Engine::cVector2& point) const
+{
+    point = point * (1.0f / m_zoom) + m_offset;
+}

@@ -1,31 +1,36 @@
 #pragma once
 
+#include "vector2.h"
+
 class cWorld;
 
 /**
- * The map camera of a running mission: a uniform zoom (screen pixels per
- * world unit) and the world point shown at the screen's top-left corner.
- * The game object owns the one camera of a mission.
+ * The mission camera: a uniform zoom and the level point shown at the
+ * screen's top-left corner. Level points and screen points convert through
+ * it. The game object owns one.
  */
 class cPanZoom {
 public:
-    /** Zoom the initial zoom, offset (0, 0), smallest zoom 1. */
+    /** Zoom = the initial zoom, offset (0, 0). */
     cPanZoom(cWorld* world, float largestZoom, float initialZoom);
     virtual ~cPanZoom();
 
+    /** point = (point - offset) x zoom. */
+    void worldToScreen(Engine::cVector2& point) const;
+    /** point = point / zoom + offset. */
+    void screenToWorld(Engine::cVector2& point) const;
+
     float getZoom() const { return m_zoom; }
+    const Engine::cVector2& getOffset() const { return m_offset; }
+
+    cPanZoom(const cPanZoom&) = delete;
+    cPanZoom& operator=(const cPanZoom&) = delete;
 
 private:
     float m_zoom;
-    [[maybe_unused]] float m_initialZoom;
-    [[maybe_unused]] float m_offsetX = 0.0f;
-    [[maybe_unused]] float m_offsetY = 0.0f;
-    /** Gives the level's size; not owned. */
-    [[maybe_unused]] cWorld* m_world;
-    [[maybe_unused]] float m_smallestZoom = 1.0f;
-    [[maybe_unused]] float m_largestZoom;
-
-public:
-    cPanZoom(const cPanZoom&) = delete;
-    cPanZoom& operator=(const cPanZoom&) = delete;
+    float m_initialZoom;
+    Engine::cVector2 m_offset;
+    cWorld* m_world;
+    float m_smallestZoom = 1.0f;
+    float m_largestZoom;
 };

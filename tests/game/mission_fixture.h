@@ -39,7 +39,7 @@ inline const char* const kWorlds = R"(<r world_size="1024,768" game_over_color="
 
 // Ids out of order, a kind that no enemy class plays (7), an id past the table (9).
 inline const char* const kUnits = R"(<f><units>
-  <trooper internal_id="0" kind="0"/><bike internal_id="1" kind="3"/><tank internal_id="2" kind="1"/>
+  <trooper internal_id="0" kind="0"/><bike internal_id="1" kind="3"/><tank internal_id="2" kind="1" speed="300"/>
   <plane internal_id="6" kind="2"/><odd internal_id="5" kind="7"/><stray internal_id="9" kind="0"/>
 </units></f>)";
 

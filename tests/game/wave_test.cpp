@@ -147,8 +147,11 @@ TEST_F(Waves, AFinishedEntryIsReportedToTheMarkersWithOrderAndModifiersOnItsUnit
     EXPECT_FLOAT_EQ(factors.m_money, 3.0f) << "money and perk are not scaled";
     EXPECT_FLOAT_EQ(factors.m_perk, 4.0f);
     world.startWave(0);
-    for (int i = 0; i < 4; ++i)
+    // The first tank holds the path's start for the second until it has driven off.
+    for (int i = 0; i < 4; ++i) {
         world.update(1.0f);
+        m_enemies->update(1.0f);
+    }
     ASSERT_EQ(enemyCount(), 2u);
     for (const cEnemyBase* enemy : m_enemies->getEnemies()) {
         EXPECT_EQ(enemy->m_order, 7);

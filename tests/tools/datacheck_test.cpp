@@ -211,6 +211,9 @@ TEST(DataCheck, TheWidgetAtlasHoldsEveryPieceTheWidgetsCut)
         {"too small", rawAtlas(256, 128, [](int, int) { return false; }),
          {"gui/widgets.png: button disabled (0, 96, 128 x 48) lies outside the 256 x 128 image",
           "gui/widgets.png: spinner strip (0, 144, 128 x 32) lies outside the 256 x 128 image",
+          "gui/widgets.png: scroll left (256, 0, 32 x 32) lies outside the 256 x 128 image",
+          "gui/widgets.png: scroll right (288, 0, 32 x 32) lies outside the 256 x 128 image",
+          "gui/widgets.png: slider track (224, 40, 240 x 16) lies outside the 256 x 128 image",
           "gui/widgets.png: star (256, 256, 48 x 48) lies outside the 256 x 128 image",
           "gui/widgets.png: coin (304, 256, 48 x 48) lies outside the 256 x 128 image"}},
     };
@@ -489,6 +492,52 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
          },
          "game/towers_hierarchy.xml: worlds/world[0]/towers/tower_b: icon_name \"perk_radar_post\" is no perk of "
          "world 0 in common/perks.xml"},
+        {"a wreck without a picture",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/units/world_0.xml",
+                      [](std::string& t) { replaceFirst(t, "wreck_name=\"wreck_bike\"", "wreck_name=\"wreck_car\""); });
+         },
+         "game/units/world_0.xml: units/scout_bike: wreck_name \"wreck_car\" is no picture of game/dissolvings.xml"},
+        {"a shoot period of 0",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/units/world_1.xml",
+                      [](std::string& t) { replaceFirst(t, "internal_id=\"2\"", "internal_id=\"2\" shoot_period=\"0\""); });
+         },
+         "game/units/world_1.xml: units/light_tank: shoot_period must be a whole number of 1 or more"},
+        {"a body without a size",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/units/world_0.xml",
+                      [](std::string& t) { replaceFirst(t, "rect=\"0,0,26,20\"", "rect=\"0,0,0,20\""); });
+         },
+         "game/units/world_0.xml: units/rifleman: the \"base\" sprite needs a rect wider and taller than 0"},
+        {"a picture that never fades",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/dissolvings.xml", [](std::string& t) { replaceFirst(t, "timeout=\"6\"", "timeout=\"0\""); });
+         },
+         "game/dissolvings.xml: wreck_soldier: timeout must be above 0"},
+        {"no room for pictures",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/dissolvings.xml", [](std::string& t) { replaceFirst(t, "max_count=\"80\"", "max_count=\"0\""); });
+         },
+         "game/dissolvings.xml: root: max_count must be a whole number of 1 or more"},
+        {"a looping hit effect",
+         [](const GameDataCopy& d) {
+             editFile(d, "particles/particles.xml", [](std::string& t) {
+                 replaceFirst(t, "name=\"hit_air\" filename=\"particles/sparks.pfx\"",
+                              "name=\"hit_air\" filename=\"particles/sparks.pfx\" loop=\"-1\"");
+             });
+         },
+         "particles/particles.xml: particles: effect \"hit_air\" plays for ever, but it is started as an effect that must end"},
+        {"a parts effect missing from the simplified list",
+         [](const GameDataCopy& d) {
+             editFile(d, "particlesSimplified/particles.xml", [](std::string& t) { eraseLine(t, "name=\"parts_soldier_additional\""); });
+         },
+         "particlesSimplified/particles.xml: particles: no effect \"parts_soldier_additional\", which the units start"},
+        {"no sound for a lost life",
+         [](const GameDataCopy& d) {
+             editFile(d, "sounds/soundmanager.xml", [](std::string& t) { eraseLine(t, "name=\"lost_life\""); });
+         },
+         "sounds/soundmanager.xml: sounds: no sound \"lost_life\", which the units play"},
     };
     for (const SeededFault& fault : faults) {
         SCOPED_TRACE(fault.title);

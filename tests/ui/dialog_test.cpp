@@ -2,6 +2,7 @@
 // ids, clicks and back requests with their callbacks; and the statistics
 // helpers beside it (places, supply-use reports, the game camera).
 #include <cstdarg>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -250,13 +251,16 @@ TEST_F(Statistics, TheGameCameraExistsOnlyWhileAMissionRuns)
 {
     EXPECT_EQ(getGameCamera(), nullptr);
     cGame game;
-    game.m_panZoom = new cPanZoom(nullptr, 1.5f, 0.75f);
+    // The mission loading owns the camera.
+    const auto camera = std::make_unique<cPanZoom>(nullptr, 1.5f, 0.75f);
+    game.m_panZoom = camera.get();
     EXPECT_EQ(getGameCamera(), nullptr) << "no mission is loaded";
     g_game = &game;
     ASSERT_EQ(getGameCamera(), game.m_panZoom);
     EXPECT_EQ(getGameCamera()->getZoom(), 0.75f);
     g_game = nullptr;
     EXPECT_EQ(getGameCamera(), nullptr);
+    game.m_panZoom = nullptr;
 }
 
 } // namespace

@@ -194,6 +194,10 @@ void cGameRules::run()
     const std::vector<long long> worlds = configuredWorlds();
     checkWorlds(worlds);
     checkTowers(worlds);
+    checkDissolvings();
+    checkHealthBar();
+    checkUnitEffects();
+    checkUnitSounds();
 }
 
 void cGameRules::checkComplexity()
@@ -336,6 +340,7 @@ std::set<std::string> cGameRules::checkUnits(const std::string& file)
         if (body == nullptr || attributeOf(body, L"texture").empty())
             problem(file, unit.path, "no \"base\" sprite with a texture");
         checkCannons(file, unit.node, unit.path);
+        checkUnitRules(file, unit);
     }
     return names;
 }

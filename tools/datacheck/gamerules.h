@@ -74,6 +74,15 @@ private:
     void checkWorldEntry(long long world, const cChild& entry);
     std::set<std::string> checkUnits(const std::string& file);
     void checkCannons(const std::string& file, const Engine::iXML* unit, const std::string& path);
+
+    // What units leave, start and play (unitrules.cpp).
+    void checkUnitRules(const std::string& file, const cChild& unit);
+    void checkDissolvings();
+    void checkHealthBar();
+    void checkUnitEffects();
+    void checkUnitSounds();
+    /** A sprite description with a rect wider and taller than 0. */
+    bool isSized(const Engine::iXML* sprite);
     bool isBullet(const std::string& name);
 
     // Level files (levelcheck.cpp).
@@ -106,6 +115,8 @@ private:
     std::vector<std::string>& m_problems;
     std::map<std::string, std::unique_ptr<Engine::cXML>> m_documents;
     std::map<std::string, std::pair<int, int>> m_images;
+    /** The effects the units' deaths start by their "parts_name", to be checked against the effect lists. */
+    std::set<std::string> m_partsEffects;
     cFrame m_frame;
 };
 

@@ -31,6 +31,8 @@ EFFECTS = {
     "burn_box_small.json": "burn_box_small.pfx",
     "burn_box_medium.json": "burn_box_medium.pfx",
     "burn_box_big.json": "burn_box_big.pfx",
+    "dust.json": "dust.pfx",
+    "debris.json": "debris.pfx",
     "box_hit.json": "box_hit.pfx",
     "box_exploding.json": "box_exploding.pfx",
 }

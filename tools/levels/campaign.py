@@ -31,6 +31,25 @@ UNITS = {
     "bomber": (7, 2, 70, 380, 22, "bomber", {"scale_min": 0.85, "scale_max": 1.0, "dist_between": 80}),
 }
 
+# What a unit leaves on the ground (pictures of "game/dissolvings.xml") and the
+# particle effect of its parts flying off when it dies: track, wreck, parts.
+# A trooper's parts also start "<parts>_additional".
+REMAINS = {
+    "rifleman": ("", "wreck_soldier", "parts_soldier"),
+    "scout_bike": ("track_bike", "wreck_bike", "parts_vehicle"),
+    "light_tank": ("track_light", "wreck_light_tank", "parts_vehicle"),
+    "heavy_tank": ("track_heavy", "wreck_heavy_tank", "parts_vehicle"),
+    "assault_gun": ("track_gun", "wreck_assault_gun", "parts_vehicle"),
+    "supply_truck": ("track_wheels", "wreck_truck", "parts_vehicle"),
+    "fighter": ("", "crater", "parts_plane"),
+    "bomber": ("", "crater", "parts_plane"),
+}
+
+# Seconds a picture takes to fade out, by the start of its name; at most
+# DISSOLVE_MAX_COUNT pictures lie on the ground at once.
+DISSOLVE_TIMEOUT = {"track": 2.5, "wreck": 6.0, "crater": 8.0}
+DISSOLVE_MAX_COUNT = 80
+
 # Per unit, its cannons: (sprite, mount, keys); aircraft cannons carry "type".
 CANNONS = {
     "rifleman": [("rifle", (2, 2), {"bullet_name": "rifle_round", "aiming_type": "radius",

@@ -23,6 +23,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "images"))
 
 import art_misc  # noqa: E402
+import battle_art  # noqa: E402
 import art_towers  # noqa: E402
 import art_units  # noqa: E402
 import geometry  # noqa: E402
@@ -109,6 +110,11 @@ def build_sheets():
         missions.add(kind, art_misc.mission_icon(kind))
     sheets["missions"] = missions
 
+    battle = Sheet("game/textures/battle.png", 256)
+    for name, picture in {**battle_art.tracks(), **battle_art.wrecks(), **battle_art.health_bar()}.items():
+        battle.add(name, picture)
+    sheets["battle"] = battle
+
     for sheet in sheets.values():
         sheet.pack()
     return sheets
@@ -128,6 +134,9 @@ def generate(root):
     out.text("game/towers.xml", layout.towers(sheets))
     out.text("game/bullets.xml", layout.bullets(sheets))
     out.text("common/perks.xml", layout.perks(sheets))
+    ground = list(battle_art.tracks()) + list(battle_art.wrecks())
+    out.text("game/dissolvings.xml", layout.dissolvings(sheets["battle"], ground))
+    out.text("game/healthbar.xml", layout.healthbar(sheets["battle"]))
 
     for plan in geometry.WORLDS:
         level = layout.Level(plan, sheets)

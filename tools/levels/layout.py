@@ -106,6 +106,9 @@ def units(world, sheets):
                                   ("freeze_color", "FF9CCBFF")])
         for key, value in extra.items():
             unit.set(key, value)
+        for key, value in zip(("track_name", "wreck_name", "parts_name"), campaign.REMAINS[name]):
+            if value:
+                unit.set(key, value)
         unit.add(sprite("base", sheet, body, fps=8 if kind == 0 else 12))
         cannons = unit.sub("cannons")
         for cannon_sprite, mount, keys in campaign.CANNONS[name]:
@@ -120,6 +123,24 @@ def units(world, sheets):
             wreck.add(sprite("frame", sheet, "truck_wreck"))
         if kind == 2:
             unit.sub("aircraft", [("altitude", 40), ("altitude_lower", 20), ("shadow_color", "50000000")])
+    return root
+
+
+def dissolvings(sheet, names):
+    """The fading ground pictures, each named as the units name it, with its time to fade."""
+    root = Element("dissolvings", [("max_count", campaign.DISSOLVE_MAX_COUNT)])
+    for name in names:
+        timeout = next(t for prefix, t in campaign.DISSOLVE_TIMEOUT.items() if name.startswith(prefix))
+        root.add(sprite(name, sheet, name, extra=[("timeout", timeout)]))
+    return root
+
+
+def healthbar(sheet):
+    """The enemies' bar: its back and the fill cut to the health left."""
+    root = Element("healthbar")
+    enemy = root.sub("enemy")
+    enemy.add(sprite("bar_back", sheet, "bar_back"))
+    enemy.add(sprite("bar_fore", sheet, "bar_fore"))
     return root
 
 

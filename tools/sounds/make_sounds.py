@@ -41,8 +41,123 @@ def click():
     return out
 
 
+def envelope(t, attack, decay):
+    """Rises over `attack` seconds, then falls off exponentially at `decay` per second."""
+    return min(1.0, t / attack) * math.exp(-max(0.0, t - attack) * decay) if attack > 0 else math.exp(-t * decay)
+
+
+def lowpass(samples, k):
+    """A one-pole smoother: k near 1 keeps only the low rumble."""
+    out, y = [], 0.0
+    for s in samples:
+        y = y * k + s * (1.0 - k)
+        out.append(y)
+    return out
+
+
+def engine_loop(base, seconds, roughness, seed, level=0.2, pulse=0.0, pulse_rate=0.0):
+    """A looping engine: a buzzy tone on whole periods of the loop, over smoothed noise.
+
+    The tone's frequency is rounded so that the loop holds whole periods of it
+    and of the pulse, so the loop joins without a click."""
+    frames = int(RATE * seconds)
+    periods = max(1, round(base * seconds))
+    f = periods / seconds
+    pulses = round(pulse_rate * seconds)
+    noise = lowpass([Lcg(seed).next() for _ in range(frames)], 0.85)
+    # Fade the noise in and out over the loop's ends so the seam stays quiet.
+    edge = int(RATE * 0.02)
+    out = []
+    for i in range(frames):
+        t = i / RATE
+        phase = (f * t) % 1.0
+        buzz = (2.0 * phase - 1.0) * 0.6 + math.sin(2 * math.pi * f * t) * 0.4
+        fade = min(1.0, i / edge, (frames - 1 - i) / edge)
+        beat = 1.0 - pulse * (0.5 + 0.5 * math.cos(2 * math.pi * pulses / seconds * t)) if pulses else 1.0
+        out.append((buzz * (1.0 - roughness) + noise[i] * 3.0 * roughness * fade) * level * beat)
+    return out
+
+
+def footsteps():
+    """Boots on earth: four soft thuds in a half-second loop."""
+    noise = Lcg(11)
+    frames = int(RATE * 0.5)
+    out = [0.0] * frames
+    for step in range(4):
+        start = step * frames // 4
+        for i in range(int(RATE * 0.06)):
+            t = i / RATE
+            out[start + i] += (noise.next() * 0.5 + math.sin(2 * math.pi * 95 * t)) * math.exp(-t * 60) * 0.35
+    return lowpass(out, 0.55)
+
+
+def explosion(seconds, seed, k, level=0.9):
+    """A burst of noise that darkens as it dies away, over a low thump."""
+    noise = Lcg(seed)
+    frames = int(RATE * seconds)
+    raw = [noise.next() for _ in range(frames)]
+    out, y = [], 0.0
+    for i, s in enumerate(raw):
+        t = i / RATE
+        kk = k + (0.985 - k) * min(1.0, t / seconds)
+        y = y * kk + s * (1.0 - kk)
+        thump = math.sin(2 * math.pi * (55 - 25 * t / seconds) * t) * math.exp(-t * 9)
+        out.append((y * 2.2 + thump * 0.6) * envelope(t, 0.004, 5.0 / seconds) * level)
+    return out
+
+
+def chime(notes, seconds, level=0.35):
+    """Bell-like notes one after another: the bonus of a kill."""
+    frames = int(RATE * seconds)
+    step = frames // len(notes)
+    out = [0.0] * frames
+    for n, freq in enumerate(notes):
+        for i in range(frames - n * step):
+            t = i / RATE
+            v = math.sin(2 * math.pi * freq * t) + 0.3 * math.sin(2 * math.pi * freq * 2.01 * t)
+            out[n * step + i] += v * envelope(t, 0.003, 9.0) * level
+    return out
+
+
+def sweep(f0, f1, seconds, level=0.4, wobble=0.0):
+    """A tone gliding from f0 to f1, with an optional vibrato."""
+    frames = int(RATE * seconds)
+    out, phase = [], 0.0
+    for i in range(frames):
+        t = i / RATE
+        f = f0 + (f1 - f0) * (t / seconds) + wobble * math.sin(2 * math.pi * 7 * t)
+        phase += 2 * math.pi * f / RATE
+        v = math.sin(phase) * 0.7 + math.sin(2 * phase) * 0.2 + math.sin(3 * phase) * 0.1
+        out.append(v * envelope(t, 0.01, 3.0 / seconds) * level)
+    return out
+
+
+def mix(*tracks):
+    length = max(len(t) for t in tracks)
+    return [sum(t[i] for t in tracks if i < len(t)) for i in range(length)]
+
+
 SOUNDS = {
     "click.wav": click,
+    # Engines of the units on the field, played looped.
+    "step_loop.wav": footsteps,
+    "moto_loop.wav": lambda: engine_loop(92, 0.5, 0.25, 21, pulse=0.3, pulse_rate=16),
+    "tank_light_loop.wav": lambda: engine_loop(46, 0.6, 0.45, 22, pulse=0.25, pulse_rate=10),
+    "tank_heavy_loop.wav": lambda: engine_loop(31, 0.6, 0.55, 23, level=0.22, pulse=0.3, pulse_rate=6.67),
+    "sau_loop.wav": lambda: engine_loop(38, 0.6, 0.5, 24, pulse=0.35, pulse_rate=8.33),
+    "truck_loop.wav": lambda: engine_loop(62, 0.5, 0.35, 25, pulse=0.15, pulse_rate=12),
+    "plane_loop.wav": lambda: engine_loop(118, 0.6, 0.2, 26, level=0.22, pulse=0.4, pulse_rate=20),
+    # A unit reached the base.
+    "lost_life.wav": lambda: mix(sweep(660, 330, 0.55, 0.35), sweep(495, 247, 0.55, 0.2)),
+    # The god hands: a hit from above, and a miss.
+    "god_hit.wav": lambda: mix(sweep(180, 900, 0.35, 0.3), explosion(0.5, 31, 0.6, 0.4)),
+    "god_miss.wav": lambda: sweep(420, 140, 0.5, 0.35, wobble=25),
+    # Deaths and their bonus chimes.
+    "soldier_down.wav": lambda: explosion(0.25, 41, 0.8, 0.5),
+    "explosion_ground.wav": lambda: explosion(0.8, 42, 0.55, 0.5),
+    "explosion_air.wav": lambda: explosion(0.9, 43, 0.35, 0.45),
+    "bonus_small.wav": lambda: chime([1318.5, 1568.0], 0.3),
+    "bonus_big.wav": lambda: chime([1046.5, 1318.5, 1568.0], 0.45),
 }
 
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "game/enemymodifiers.h"
 #include "game/units/target.h"
@@ -9,44 +12,137 @@
 namespace Engine {
 class iXML;
 }
+class cCountDown;
+class cEmitter;
+class cMatrix;
 class cPath;
+class cTroopCarrier;
+class gfxAnimation2;
+class iCollisionObject;
 
 /**
- * The common base of every enemy unit: its description, its place on a path
- * of the level, the tint it was spawned with, and what the wave entry that
- * spawned it gave it (its order and its modifier record). The enemy manager
- * creates units through createEnemy and owns them.
+ * The common base of every enemy unit. It reads the unit's description,
+ * follows a path of the level by a fractional sample index (with a sideways
+ * deviation of its own), takes hits, burns, freezes under the freeze supply,
+ * carries the slow and defense debuffs of the towers, and on death leaves a
+ * wreck, plays its effects and sounds and pays its reward. At the end of its
+ * path it costs a life.
+ *
+ * The enemy manager creates units through createEnemy, then calls load,
+ * setPath and (from the wave) applyModifiers, runs update once per play step
+ * and deletes a unit when update says so.
  */
 class cEnemyBase : public iTarget {
 public:
-    /** A unit of the units table's class index, described by its unit element (not owned). */
-    cEnemyBase(const Engine::iXML& description, std::int32_t classIndex);
-    virtual ~cEnemyBase();
+    static constexpr std::int32_t kClassCount = 8;
+    static constexpr const char* kFireEffect = "enemy_in_fire";
+    static constexpr const char* kSmokeEffect = "enemy_smoke";
+    static constexpr const char* kLostLifeSound = "lost_life";
 
+    /** Results of update. */
+    static constexpr std::int32_t kKeep = 0;
+    static constexpr std::int32_t kRemove = 1;
+    static constexpr std::int32_t kReachedBase = 2;
+    static constexpr std::int32_t kReachedBaseWithoutCost = 3;
+
+    /** A unit of the units table's class index (0 to 7), described by its unit element (not owned). */
+    cEnemyBase(const Engine::iXML& description, std::int32_t classIndex);
+
+    // ---- iTarget.
+    /** health x 100 / maximum health, rounded up. */
     std::int32_t getHealthPercent() const override;
     float getSelfRadius() const override { return m_selfRadius; }
-    Engine::cVector2 getPosition() const override { return m_position; }
+    /** getPositionAt(0). */
+    Engine::cVector2 getPosition() const override { return getPositionAt(0.0f); }
+    /** Hit kinds 0 (ordinary), 1 (barbed wire) and 2 (fire); a unit already at 0 health ignores hits. */
     void onHit(const float& damage, const Engine::cVector2& position, const std::int32_t& kind) override;
     std::int32_t getTargetType() const override { return kTargetGroundEnemy; }
 
-    /** Takes the spawn's tint. */
+    virtual ~cEnemyBase();
+
+    /** One play step; kKeep, kRemove, kReachedBase or kReachedBaseWithoutCost. */
+    virtual std::int32_t update(float dt);
+    /** The unit, or its wreck while its troops come out. */
+    virtual void draw();
+    /** Reads the description; the colour is the unit's tint. */
     virtual void load(std::uint32_t color);
-    /** Puts the unit on the path (null: none) at a fractional sample index. */
+    /** Puts the unit on the path (null: none) at a fractional sample index and places it there. */
     virtual void setPath(cPath* path, float distance);
     virtual void setPosition(const Engine::cVector2& position) { m_position = position; }
     virtual cPath* getPath() const { return m_path; }
-    /** Keeps the wave entry's record and takes its boss flag. */
+    /** Scales speed, health and reward by a wave entry's record and keeps it for the troops. */
     virtual void applyModifiers(const cEnemyModifiers& modifiers);
-    /** 0 trooper, 1 tank, 2 aircraft, 3 motorcycle: the "kind" of the unit's description. */
-    virtual std::int32_t getKind() const { return m_kind; }
+    /** Has a path and stands on none of its bridge stretches. */
+    virtual bool isOffBridge() const;
+    virtual float getMaxHealth() const { return m_maxHealth; }
+    /**
+     * Offset 0: the position, deviation included. Otherwise the path's point
+     * at distance + offset, without deviation, when that lies on the path,
+     * else the position. By value: callers hold several units' points at once.
+     */
+    virtual Engine::cVector2 getPositionAt(float offset) const;
+    /** 0 trooper, 1 tank, 2 aircraft, 3 motorcycle. */
+    virtual std::int32_t getKind() const = 0;
+    virtual const float& getAngle() const { return m_angle; }
+    virtual void setAngle(float angle) { m_angle = angle; }
+    /** Not held by its weapons. */
+    virtual bool isMoving() const { return !m_stopped; }
+    /** Draws the sideways deviation: x, then y, each in [-d, d] for the description's "path_deviation" d. */
+    virtual void applyPathDeviation();
+    /** Moves the unit along its path; non-zero once it has reached the end (a life is taken there). */
+    virtual std::int32_t onReachBase(float dt);
+    /** Places, aims and steps the cannons; false when one of them holds the unit. */
+    virtual bool updateCannons(float dt);
+    /** Heading, track imprints, parts and effects follow the unit. */
+    virtual void placeOnPath(float dt);
 
-    bool isActive() const { return m_active; }
+    // ---- Debuffs.
+    /** A stronger fire replaces a weaker one; the first tick comes with the next update. */
+    void setBurning(float period, float power);
+    /** Damage is divided by the factor while the duration runs; a weaker (higher) factor never replaces a stronger one. */
+    void applyDefense(float factor, float duration);
+    /** Speed is multiplied by the factor while the duration runs; a running slow is replaced by an equal or stronger one. */
+    void applySlow(float factor, float duration);
+
+    /** False once destroyed: nothing targets it, no bar is drawn. */
+    bool isActive() const;
+    /** Whole samples left to the end of the path; 0 without a path. */
+    std::int32_t getRemainingDistance() const;
+    void setSpeed(float speed) { m_currentSpeed = speed; }
+    float getCurrentSpeed() const { return m_currentSpeed; }
+    float getBaseSpeed() const { return m_baseSpeed; }
+    /** Tints the body (and the cannons and parts the unit carries). */
+    void setColor(std::uint32_t color);
+
+    /** Zeroes the per-class load counters that decide which units shoot. */
+    static void resetShootCounters();
+    static std::uint32_t getShootCounter(std::int32_t classIndex);
+
+    float getHealth() const { return m_health; }
+    float getDistance() const { return m_distance; }
     std::int32_t getClassIndex() const { return m_classIndex; }
     std::uint32_t getColor() const { return m_color; }
-    float getDistance() const { return m_distance; }
+    std::uint32_t getFreezeColor() const { return m_freezeColor; }
+    std::uint32_t getMoney() const { return m_money; }
     bool isBoss() const { return m_boss; }
+    bool isFrozen() const { return m_frozen; }
+    bool isStruck() const { return m_struck; }
+    /** Set by the protective strike just before its killing hit. */
+    void setStruck(bool struck) { m_struck = struck; }
+    bool isWithoutDamage() const { return m_withoutDamage; }
+    /** Whether this unit's cannons aim and fire ("shoot_period"). */
+    bool areCannonsActive() const { return m_cannonsActive; }
+    const Engine::cVector2& getPathDeviation() const { return m_pathDeviation; }
+    const Engine::cVector2& getHealthBarOffset() const { return m_healthBarOffset; }
+    const std::string& getTrackName() const { return m_trackName; }
+    const std::string& getWreckName() const { return m_wreckName; }
+    const std::string& getPartsName() const { return m_partsName; }
     const cEnemyModifiers& getModifiers() const { return m_modifiers; }
     const Engine::iXML& getDescription() const { return m_description; }
+    cTroopCarrier& getTroopCarrier() const { return *m_troopCarrier; }
+    gfxAnimation2* getBody() const { return m_body.get(); }
+    cEmitter* getFireEmitter() const { return m_fireEmitter.get(); }
+    cEmitter* getSmokeEmitter() const { return m_smokeEmitter.get(); }
 
     /** The "order" of the wave entry that spawned the unit; nothing depends on it. */
     std::int32_t m_order = 0;
@@ -54,21 +150,69 @@ public:
     cEnemyBase(const cEnemyBase&) = delete;
     cEnemyBase& operator=(const cEnemyBase&) = delete;
 
-private:
-    const Engine::iXML& m_description;
-    std::int32_t m_classIndex;
-    std::int32_t m_kind = 0;
-    cPath* m_path = nullptr;
+protected:
+    /** Whether the path has samples enough to be followed. */
+    bool hasUsablePath() const;
+    void drawUnit();
+    void die(const Engine::cVector2& effectPoint, std::int32_t hitKind);
+    void startDeathEffects(const Engine::cVector2& effectPoint) const;
+    void playDeathSounds() const;
+    void payReward() const;
+    void updateFreeze();
+    void updateBurning(float dt);
+
+    std::unique_ptr<cMatrix> m_matrix;
     float m_distance = 0.0f;
+    cPath* m_path = nullptr;
+    float m_freezeFactor = 1.0f;
+    std::unique_ptr<cCountDown> m_slowTimer;
+    float m_slowFactor = 1.0f;
+    std::unique_ptr<cTroopCarrier> m_troopCarrier;
+    bool m_frozen = false;
     std::uint32_t m_color = 0xFFFFFFFFu;
-    Engine::cVector2 m_position;
-    float m_selfRadius = 1.0f;
-    float m_health = 1.0f;
+    std::uint32_t m_freezeColor = 0;
+    std::unique_ptr<cEmitter> m_fireEmitter;
+    std::unique_ptr<cEmitter> m_smokeEmitter;
+    const Engine::iXML& m_description;
+    std::uint32_t m_money = 1;
     float m_maxHealth = 1.0f;
-    bool m_active = true;
+    float m_selfRadius = 1.0f;
+    float m_trackDelta = 10.0f;
+    std::string m_trackName;
+    std::string m_wreckName;
+    std::string m_partsName;
+    bool m_stopped = false;
+    Engine::cVector2 m_position;
+    std::unique_ptr<cCountDown> m_defenseTimer;
+    float m_defenseFactor = 1.0f;
+    float m_firePeriod = 5.0f;
+    float m_firePower = 0.0f;
+    float m_fireElapsed = 0.0f;
+    bool m_struck = false;
+    float m_baseSpeed = 1.0f;
+    float m_currentSpeed = 1.0f;
+    std::int32_t m_bonusChance = 0;
+    std::int32_t m_classIndex;
+    bool m_withoutDamage = false;
+    std::unique_ptr<gfxAnimation2> m_body;
+    Engine::cVector2 m_healthBarOffset;
+    float m_health = 1.0f;
+    Engine::cVector2 m_pathDeviation;
+    float m_angle = 0.0f;
+    float m_lastTrackDistance = 0.0f;
     bool m_boss = false;
+    float m_timeStopBeforeShoot = 0.0f;
+    bool m_cannonsActive = true;
     cEnemyModifiers m_modifiers;
+
+    static std::array<std::uint32_t, kClassCount> s_shootCounters;
 };
 
-/** The unit of a units-table entry: null for a kind that no enemy class plays. */
+/**
+ * The unit of a units-table entry by its "kind": a trooper (0), a tank (1)
+ * or a motorcycle (3); null for any other kind.
+ */
 cEnemyBase* createEnemy(const Engine::iXML& description, std::int32_t classIndex);
+
+/** The unit's collision part when it is a ground vehicle (a tank or a motorcycle); null otherwise. */
+iCollisionObject* getCollisionPart(cEnemyBase* enemy);

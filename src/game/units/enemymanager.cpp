@@ -1,121 +1,455 @@
 #include "game/units/enemymanager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "app/gamestate.h"
+#include "app/pointer.h"
+#include "app/profilekeys.h"
+#include "app/towershierarchy.h"
+#include "game/constructions/constructionsmanager.h"
+#include "game/gamesounds.h"
+#include "game/healthbar.h"
+#include "game/panzoom.h"
+#include "game/parse.h"
+#include "game/units/collisionobject.h"
+#include "game/units/combatmanagers.h"
 #include "game/units/enemybase.h"
-#include "game/units/path.h"
 #include "game/world.h"
-#include "gfx/xmlvalues.h"
 #include "menus/tutorial.h"
 #include "menus/tutorialmanager.h"
+#include "profile.h"
 #include "resource/resourcemanager.h"
+#include "textconv.h"
 #include "trace.h"
+#include "ui/explodingmanager.h"
+#include "ui/notification.h"
 #include "xml.h"
 
 #include "safeguards.h"
 
+const char* const cEnemyManager::kEngineSoundNames[kEngineSounds] = {
+    "unit_soldier_step", "unit_tank_light_engine", "unit_tank_heavy_engine", "unit_sau_engine",
+    "unit_machine_engine_2", "unit_moto_engine", "unit_aircraft_engine_1",
+};
+
 std::vector<std::string> cEnemyManager::s_unitsPaths;
 bool cEnemyManager::s_unitsPathsRead = false;
 std::string cEnemyManager::s_unitsFile;
+Engine::iXML* cEnemyManager::s_unitsElement = nullptr;
 std::map<std::string, std::int32_t> cEnemyManager::s_unitIds;
 std::array<std::int32_t, cEnemyManager::kUnitClasses> cEnemyManager::s_unitKinds{};
 
 namespace {
 
-constexpr std::int32_t kTank = 1;
+constexpr std::int32_t kKindTank = 1;
+constexpr std::int32_t kKindMotorcycle = 3;
 constexpr std::uint32_t kAntitankTutorial = 1;
+constexpr std::int32_t kFireKillsAchievement = 6;
+constexpr float kKillingBlow = 1000000.0f;
 
-// A cached document's element; the document stays in the resource manager's
-// cache, so the element outlives the reference handed back here.
-Engine::iXML* cachedChild(const std::string& file, const char* child)
+// The engine sound (index of kEngineSoundNames) of each unit type id; the two aircraft share one.
+constexpr std::size_t kEngineSoundOfClass[cEnemyManager::kUnitClasses] = {0, 5, 1, 2, 3, 4, 6, 6};
+
+bool isVehicle(const cEnemyBase& enemy)
 {
-    Engine::iResourceManager* resources = Engine::iResourceManager::s_instance;
-    if (resources == nullptr || file.empty())
-        return nullptr;
-    Engine::iXML* root = nullptr;
-    try {
-        root = resources->getXML(file);
-    } catch (const char* error) {
-        Engine::trace("(EE) %s: %s", file.c_str(), error);
-        return nullptr;
-    }
-    Engine::iXML* node = nullptr;
-    if (root != nullptr && (!root->getChild(child, node) || node == nullptr))
-        node = nullptr;
-    if (root != nullptr)
-        resources->releaseResource(file);
-    return node;
+    const std::int32_t kind = enemy.getKind();
+    return kind == kKindTank || kind == kKindMotorcycle;
 }
 
-void readUnitsPaths(std::vector<std::string>& out)
+void leaveConstructions(cEnemyBase& enemy)
+{
+    if (!isVehicle(enemy))
+        return;
+    if (cConstructionsManager* constructions = getConstructionsManager())
+        constructions->removeCollider(getCollisionPart(&enemy));
+}
+
+Engine::iXML* getDocument(const std::string& name)
 {
     Engine::iResourceManager* resources = Engine::iResourceManager::s_instance;
-    Engine::iXML* worlds = resources != nullptr ? resources->getXML(cWorld::kWorldsFile) : nullptr;
-    if (worlds == nullptr)
-        return;
-    for (int index = 0; index < g_worldCount; ++index) {
-        std::string path;
-        if (const Engine::iXML* entry = cWorld::findWorldNode(worlds, index))
-            gfxReadString(*entry, L"units_path", path);
-        out.push_back(path);
+    if (resources == nullptr || name.empty())
+        return nullptr;
+    try {
+        return resources->getXML(name);
+    } catch (const char* error) {
+        Engine::trace("(EE) %s: %s", name.c_str(), error);
+        return nullptr;
     }
-    resources->releaseResource(cWorld::kWorldsFile);
+}
+
+void releaseDocument(const std::string& name)
+{
+    if (Engine::iResourceManager* resources = Engine::iResourceManager::s_instance; resources != nullptr && !name.empty())
+        resources->releaseResource(name);
 }
 
 } // namespace
 
-cEnemyManager::cEnemyManager(cWorld* world, cPanZoom* camera) : m_world(world), m_camera(camera)
+// ---------------------------------------------------------------- life cycle
+
+cEnemyManager::cEnemyManager(cWorld* world, cPanZoom* camera)
+    : m_world(world), m_camera(camera), m_healthBar(std::make_unique<cHealthBar>())
 {
     readUnitsElement();
-    buildUnitsTable();
+    loadUnitsTable();
+    m_fireKills = Engine::cProfile::getInt(getProfileKey(kKeyEnemySoldiersDiedFromFire), 0);
 }
 
 cEnemyManager::~cEnemyManager()
 {
+    Engine::cProfile::setInt(getProfileKey(kKeyEnemySoldiersDiedFromFire), m_fireKills);
     clear();
 }
 
 void cEnemyManager::clear()
 {
-    for (cEnemyBase* enemy : m_enemies)
-        delete enemy;
+    stopSounds();
+    for (const auto& enemy : m_enemies)
+        leaveConstructions(*enemy);
     m_enemies.clear();
+    cEnemyBase::resetShootCounters();
 }
 
-const std::vector<cPath*>& cEnemyManager::getPaths() const
+void cEnemyManager::stopSounds()
 {
-    static const std::vector<cPath*> none;
-    return m_world != nullptr ? m_world->getPaths() : none;
+    for (Engine::cSound*& handle : m_engineSounds) {
+        if (handle != nullptr && g_gameSoundManager != nullptr)
+            g_gameSoundManager->kill(handle);
+        handle = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- spawning
+
+cEnemyBase* cEnemyManager::createUnit(std::int32_t unitId) const
+{
+    if (s_unitsElement == nullptr)
+        return nullptr;
+    for (const auto& [name, id] : s_unitIds) {
+        Engine::iXML* description = nullptr;
+        if (id == unitId && s_unitsElement->getChild(name, description) && description != nullptr)
+            return createEnemy(*description, id);
+    }
+    return nullptr;
 }
 
 cEnemyBase* cEnemyManager::spawnEnemy(std::int32_t unitId, std::uint32_t color, std::int32_t pathId, float distance)
 {
-    const Engine::iXML* units = cachedChild(s_unitsFile, "units");
-    cEnemyBase* enemy = nullptr;
-    for (const auto& [name, id] : s_unitIds) {
-        Engine::iXML* description = nullptr;
-        if (id != unitId || units == nullptr || !units->getChild(name, description) || description == nullptr)
-            continue;
-        enemy = createEnemy(*description, id);
-        break;
-    }
-    if (enemy == nullptr)
+    std::unique_ptr<cEnemyBase> unit(createUnit(unitId));
+    if (!unit)
         return nullptr;
-    enemy->load(color);
+    unit->load(color);
     cPath* path = m_world != nullptr ? m_world->findPath(pathId) : nullptr;
-    if (enemy->getKind() == kTank) {
+    if (isVehicle(*unit)) {
+        if (cConstructionsManager* constructions = getConstructionsManager())
+            constructions->addCollider(getCollisionPart(unit.get()));
+    }
+    if (unit->getKind() == kKindTank) {
         if (cTutorialManager* tutorial = getTutorialManager()) {
             tutorial->start(kAntitankTutorial);
-            cTutorial* step = tutorial->findStep(kAntitankTutorial);
-            if (step != nullptr && step->getProgress() == 0)
+            if (cTutorial* step = tutorial->findStep(kAntitankTutorial); step != nullptr && step->getProgress() == 0)
                 step->setProgress(1);
         }
     }
-    enemy->setPath(path, distance);
-    m_enemies.push_back(enemy);
-    return enemy;
+    unit->setPath(path, distance);
+    m_enemies.push_back(std::move(unit));
+    return m_enemies.back().get();
+}
+
+// ---------------------------------------------------------------- one step
+
+void cEnemyManager::update(float dt)
+{
+    Engine::cVector2 click;
+    const bool clicked = isPointerDownUnconsumed(0, &click) && isPointerPressedOnce(0);
+    if (clicked && m_camera != nullptr)
+        m_camera->screenToWorld(click);
+    float best = static_cast<float>(m_pickDistanceSquared);
+    cEnemyBase* picked = nullptr;
+    tWantedSounds wanted{};
+    // By index: a troop carrier's step may append units, which are stepped in this walk too.
+    for (std::size_t i = 0; i < m_enemies.size();) {
+        cEnemyBase* enemy = m_enemies[i].get();
+        const std::int32_t result = enemy->update(dt);
+        if (result == cEnemyBase::kKeep) {
+            const std::int32_t type = enemy->getClassIndex();
+            if (enemy->isActive() && type >= 0 && type < kUnitClasses)
+                wanted[kEngineSoundOfClass[type]] = true;
+            if (m_godHandsMode && clicked) {
+                const Engine::cVector2 d = enemy->getPosition() - click;
+                const float distance = d.x * d.x + d.y * d.y;
+                if (enemy->isActive() && distance < best) {
+                    best = distance;
+                    picked = enemy;
+                }
+                consumePointer(0);
+            }
+            ++i;
+            continue;
+        }
+        if (result == cEnemyBase::kReachedBase && m_world != nullptr)
+            m_world->onBaseHit();
+        removeAt(i);
+    }
+    runGodHands(picked, clicked, click);
+    updateEngineSounds(wanted);
+}
+
+void cEnemyManager::removeAt(std::size_t index)
+{
+    leaveConstructions(*m_enemies[index]);
+    m_enemies.erase(m_enemies.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void cEnemyManager::runGodHands(cEnemyBase* picked, bool clicked, const Engine::cVector2& click)
+{
+    if (picked != nullptr) {
+        picked->onHit(kKillingBlow, Engine::cVector2(), kHitOrdinary);
+        if (g_gameSoundManager != nullptr)
+            g_gameSoundManager->play(picked->getKind() == 0 ? "ras_god_killsolders" : "ras_god_technika", false);
+        return;
+    }
+    if (!m_godHandsMode || !clicked)
+        return;
+    if (cExplodingManager* effects = getExplodingManager()) {
+        const float at[2] = {click.x, click.y};
+        effects->createEffect("exploding_soldier", at, false);
+    }
+    if (g_gameSoundManager != nullptr)
+        g_gameSoundManager->play("ras_god_loose", false);
+}
+
+void cEnemyManager::updateEngineSounds(const tWantedSounds& wanted)
+{
+    if (g_gameSoundManager == nullptr)
+        return;
+    for (std::size_t i = 0; i < kEngineSounds; ++i) {
+        if (wanted[i] && m_engineSounds[i] == nullptr) {
+            m_engineSounds[i] = g_gameSoundManager->play(kEngineSoundNames[i], true);
+        } else if (!wanted[i] && m_engineSounds[i] != nullptr) {
+            g_gameSoundManager->kill(m_engineSounds[i]);
+            m_engineSounds[i] = nullptr;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- drawing
+
+void cEnemyManager::drawBelowBridges()
+{
+    for (const auto& enemy : m_enemies)
+        if (enemy->isOffBridge())
+            enemy->draw();
+}
+
+void cEnemyManager::drawAboveBridges()
+{
+    constexpr std::int32_t kAircraft = 2;
+    for (const auto& enemy : m_enemies)
+        if (!enemy->isOffBridge() && enemy->getKind() != kAircraft)
+            enemy->draw();
+    for (const auto& enemy : m_enemies)
+        if (enemy->getKind() == kAircraft)
+            enemy->draw();
+}
+
+void cEnemyManager::drawHealthBars()
+{
+    for (const auto& enemy : m_enemies)
+        m_healthBar->drawEnemy(enemy.get());
+}
+
+// ---------------------------------------------------------------- searches
+
+cEnemyBase* cEnemyManager::findTargetOfKind(const Engine::cVector2& position, const float& maxRange,
+                                            const float& minRange, const cNode* node, const std::int32_t& kind,
+                                            const std::int32_t& level, const std::vector<cEnemyBase*>& taken) const
+{
+    cEnemyBase* best = nullptr;
+    std::uint32_t bestRemaining = std::numeric_limits<std::uint32_t>::max();
+    for (const auto& owned : m_enemies) {
+        cEnemyBase* enemy = owned.get();
+        if ((kind != kAnyKind && enemy->getKind() != kind) || !enemy->isActive())
+            continue;
+        if (node != nullptr && !(node->getHitCoefficient(level, static_cast<unsigned>(enemy->getClassIndex())) > 0.0f))
+            continue;
+        if (std::find(taken.begin(), taken.end(), enemy) != taken.end())
+            continue;
+        const float d = (enemy->getPosition() - position).length();
+        const float r = enemy->getSelfRadius();
+        if (!(r + maxRange > d) || !(r + d >= minRange))
+            continue;
+        const auto remaining = static_cast<std::uint32_t>(enemy->getRemainingDistance());
+        if (remaining < bestRemaining) {
+            bestRemaining = remaining;
+            best = enemy;
+        }
+    }
+    return best;
+}
+
+cEnemyBase* cEnemyManager::findTarget(const Engine::cVector2& position, const float& maxRange, const float& minRange,
+                                      const cNode* node, const std::int32_t& level,
+                                      const std::vector<cEnemyBase*>& taken) const
+{
+    return findTargetOfKind(position, maxRange, minRange, node, kAnyKind, level, taken);
+}
+
+cEnemyBase* cEnemyManager::findEnemyNearestToBase(const Engine::cVector2& point, float radius, float /*unused*/,
+                                                  std::int32_t kind, bool exclude) const
+{
+    cEnemyBase* best = nullptr;
+    std::int32_t bestRemaining = std::numeric_limits<std::int32_t>::max();
+    for (const auto& owned : m_enemies) {
+        cEnemyBase* enemy = owned.get();
+        const bool sameKind = enemy->getKind() == kind;
+        if (kind != kAnyKind && sameKind == exclude)
+            continue;
+        if (!enemy->isActive() || !((enemy->getPosition() - point).length() < enemy->getSelfRadius() + radius))
+            continue;
+        if (enemy->getRemainingDistance() < bestRemaining) {
+            bestRemaining = enemy->getRemainingDistance();
+            best = enemy;
+        }
+    }
+    return best;
+}
+
+void cEnemyManager::findEnemiesInSector(std::vector<cEnemyBase*>& out, float originX, float originY, float targetX,
+                                        float targetY, float radius, float maxAngle, std::int32_t excludedId,
+                                        std::int32_t wantedId) const
+{
+    const Engine::cVector2 origin(originX, originY);
+    const Engine::cVector2 direction = Engine::cVector2(targetX, targetY) - origin;
+    for (const auto& owned : m_enemies) {
+        cEnemyBase* enemy = owned.get();
+        const std::int32_t type = enemy->getClassIndex();
+        if ((wantedId != kAnyUnit && type != wantedId) || (excludedId != kAnyUnit && type == excludedId))
+            continue;
+        const Engine::cVector2 toEnemy = enemy->getPosition() - origin;
+        const float reach = enemy->getSelfRadius() + radius;
+        if (toEnemy.x * toEnemy.x + toEnemy.y * toEnemy.y <= reach * reach && toEnemy.angle(&direction) <= maxAngle)
+            out.push_back(enemy);
+    }
+}
+
+std::vector<cEnemyBase*> cEnemyManager::getEnemies() const
+{
+    std::vector<cEnemyBase*> copy;
+    copy.reserve(m_enemies.size());
+    for (const auto& enemy : m_enemies)
+        copy.push_back(enemy.get());
+    return copy;
+}
+
+const std::vector<cPath*>& cEnemyManager::getPaths() const
+{
+    static const std::vector<cPath*> kNone;
+    return m_world != nullptr ? m_world->getPaths() : kNone;
+}
+
+bool cEnemyManager::contains(const cEnemyBase* enemy) const
+{
+    return std::any_of(m_enemies.begin(), m_enemies.end(), [enemy](const auto& owned) { return owned.get() == enemy; });
+}
+
+void cEnemyManager::applySlow(cEnemyBase* enemy, float factor, float duration)
+{
+    if (contains(enemy))
+        enemy->applySlow(factor, duration);
+}
+
+void cEnemyManager::applyDefense(cEnemyBase* enemy, float factor, float duration)
+{
+    if (contains(enemy))
+        enemy->applyDefense(factor, duration);
+}
+
+void cEnemyManager::countFireKill()
+{
+    ++m_fireKills;
+    if (cNotification* notifications = getNotifications())
+        notifications->setAchievementProgress(kFireKillsAchievement, static_cast<float>(m_fireKills));
 }
 
 // ---------------------------------------------------------------- units table
+
+void cEnemyManager::readUnitsPaths()
+{
+    s_unitsPathsRead = true;
+    s_unitsPaths.clear();
+    Engine::iXML* worlds = getDocument(cWorld::kWorldsFile);
+    const int count = cGameState::getWorldsCount();
+    for (int i = 0; i < count; ++i) {
+        std::string path;
+        if (const Engine::iXML* entry = cWorld::findWorldNode(worlds, i))
+            parseWord(path, entry->getAttribute(L"units_path"));
+        s_unitsPaths.push_back(path);
+    }
+    if (worlds != nullptr)
+        releaseDocument(cWorld::kWorldsFile);
+}
+
+void cEnemyManager::readUnitsElement()
+{
+    if (!s_unitsPathsRead)
+        readUnitsPaths();
+    if (s_unitsPaths.empty())
+        return;
+    const std::int32_t world = g_gameState != nullptr ? g_gameState->m_currentWorld : 0;
+    // Past the last world (a negative index too, taken unsigned) the last world's units are used.
+    const std::size_t index = std::min<std::size_t>(static_cast<std::uint32_t>(world), s_unitsPaths.size() - 1);
+    const std::string& file = s_unitsPaths[index];
+    Engine::iXML* document = getDocument(file);
+    if (document == nullptr)
+        return;
+    Engine::iXML* units = nullptr;
+    if (!document->getChild("units", units) || units == nullptr) {
+        Engine::trace("(EE) Units section not defined!");
+        releaseDocument(file);
+        return;
+    }
+    // One reference is kept for the file in use.
+    if (!s_unitsFile.empty())
+        releaseDocument(s_unitsFile);
+    s_unitsFile = file;
+    s_unitsElement = units;
+}
+
+void cEnemyManager::loadUnitsTable()
+{
+    if (s_unitsElement == nullptr)
+        readUnitsElement();
+    s_unitIds.clear();
+    s_unitKinds.fill(0);
+    if (s_unitsElement == nullptr)
+        return;
+    Engine::iXML* unit = nullptr;
+    std::string name;
+    for (std::size_t i = 0; s_unitsElement->getChildAt(i, unit, &name); ++i) {
+        std::int32_t id = -1;
+        // An id outside 0 to 7 would index past the kinds table (and the towers' hit columns).
+        if (unit == nullptr || !parseInt(id, unit->getAttribute(L"internal_id")) || id < 0 || id >= kUnitClasses)
+            continue;
+        s_unitIds.emplace(name, id);
+        std::int32_t kind = 0;
+        parseInt(kind, unit->getAttribute(L"kind"));
+        s_unitKinds[static_cast<std::size_t>(id)] = kind;
+    }
+}
+
+void cEnemyManager::forgetUnitsTable()
+{
+    if (!s_unitsFile.empty())
+        releaseDocument(s_unitsFile);
+    s_unitsFile.clear();
+    s_unitsElement = nullptr;
+    s_unitsPaths.clear();
+    s_unitsPathsRead = false;
+    s_unitIds.clear();
+    s_unitKinds.fill(0);
+}
 
 const std::map<std::string, std::int32_t>& cEnemyManager::getUnitIds()
 {
@@ -128,63 +462,5 @@ std::int32_t cEnemyManager::getUnitKind(std::int32_t unitId)
 {
     if (s_unitIds.empty())
         loadUnitsTable();
-    if (unitId < 0 || unitId >= kUnitClasses)
-        return -1;
-    return s_unitKinds[static_cast<size_t>(unitId)];
-}
-
-void cEnemyManager::loadUnitsTable()
-{
-    if (s_unitsFile.empty())
-        readUnitsElement();
-    buildUnitsTable();
-}
-
-void cEnemyManager::forgetUnitsTable()
-{
-    s_unitsPaths.clear();
-    s_unitsPathsRead = false;
-    s_unitsFile.clear();
-    s_unitIds.clear();
-    s_unitKinds.fill(0);
-}
-
-void cEnemyManager::readUnitsElement()
-{
-    if (!s_unitsPathsRead) {
-        readUnitsPaths(s_unitsPaths);
-        s_unitsPathsRead = true;
-    }
-    if (s_unitsPaths.empty())
-        return;
-    const std::int32_t world = g_gameState != nullptr ? g_gameState->m_currentWorld : 0;
-    const size_t index = world < 0 ? 0 : std::min(static_cast<size_t>(world), s_unitsPaths.size() - 1);
-    const std::string& path = s_unitsPaths[index];
-    if (path.empty())
-        return;
-    if (cachedChild(path, "units") != nullptr)
-        s_unitsFile = path;
-    else
-        Engine::trace("(EE) Units section not defined!");
-}
-
-// Ids index the kinds table and the towers' hit coefficients: only 0 to 7 are units.
-void cEnemyManager::buildUnitsTable()
-{
-    s_unitIds.clear();
-    s_unitKinds.fill(0);
-    const Engine::iXML* units = cachedChild(s_unitsFile, "units");
-    if (units == nullptr)
-        return;
-    Engine::iXML* node = nullptr;
-    std::string name;
-    for (size_t i = 0; units->getChildAt(i, node, &name); ++i) {
-        std::int32_t id = -1;
-        if (node == nullptr || !gfxReadInt(*node, L"internal_id", id) || id < 0 || id >= kUnitClasses)
-            continue;
-        s_unitIds.emplace(name, id);
-        std::int32_t kind = 0;
-        gfxReadInt(*node, L"kind", kind);
-        s_unitKinds[static_cast<size_t>(id)] = kind;
-    }
+    return unitId >= 0 && unitId < kUnitClasses ? s_unitKinds[static_cast<std::size_t>(unitId)] : -1;
 }

@@ -1,0 +1,46 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the units file's fuzz target: the data set's own
+units files and a few files at the edges of what the reader takes."""
+import os
+import shutil
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+FOLDER = os.path.join(HERE, "corpus", "units")
+
+SEEDS = {
+    "edges.xml": (
+        '<u><units>'
+        '<a internal_id="0" kind="0" speed="nan" health="-5" money="4000000000" shoot_period="0" path_deviation="1e30"'
+        ' self_radius="inf" health_delta="x" track_name="track" track_delta="-1" wreck_name="wreck"/>'
+        '<b internal_id="1" kind="3" speed="1e9" health="0"><base rect="0,0,99999,1"/></b>'
+        '<c internal_id="2" kind="1" speed="-20" health="1e38" without_damage="1" freeze_color="zz"/>'
+        '<d internal_id="-3" kind="1"/><e internal_id="8" kind="0"/><f internal_id="4" kind="9"/>'
+        '<g internal_id="5" kind="1" speed="30"><troop_carrier count="2147483647" contain_id="g" delta_time="0"/></g>'
+        '<h internal_id="6" kind="2" speed="40"/>'
+        '<i internal_id="7" kind="0" speed="10"><troop_carrier count="-4" contain_id="a"/></i>'
+        '</units></u>'
+    ),
+    "carriers.xml": (
+        '<u><units><truck internal_id="5" kind="1" speed="20" health="30">'
+        '<troop_carrier count="3" contain_id="man" delta_time="0.1"/></truck>'
+        '<man internal_id="0" kind="0" speed="50" health="10"><troop_carrier count="1" contain_id="nobody"/></man>'
+        '</units></u>'
+    ),
+    "no_units.xml": "<u><nothing/></u>",
+    "broken.xml": "<u><units><a internal_id=\"0\"",
+}
+
+
+def main():
+    os.makedirs(FOLDER, exist_ok=True)
+    for world in (0, 1):
+        shutil.copyfile(os.path.join(ROOT, "data", "game", "units", "world_%d.xml" % world),
+                        os.path.join(FOLDER, "world_%d.xml" % world))
+    for name, text in SEEDS.items():
+        with open(os.path.join(FOLDER, name), "w", encoding="utf-8") as out:
+            out.write(text)
+
+
+if __name__ == "__main__":
+    main()
