@@ -17,11 +17,11 @@
 #include "gui/object.h"
 #include "gui/text.h"
 #include "gui/tiledimage.h"
-#include "ui/suppliescontrol.h"
 #include "profile.h"
 #include "reports.h"
 #include "resource/resourcemanager.h"
 #include "trace.h"
+#include "ui/suppliescontrol.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -34,19 +34,6 @@ void setWhereIs(std::int32_t kind, std::int32_t detail)
     g_whereIsKind = kind;
 }
 
-std::string getWhereIs()
-{
-    if (g_whereIsKind == 1)
-        return "Shop_" + std::to_string(Engine::cProfile::getInt(getProfileKey(kKeyFinishMissionsCount), 0));
-    if ((g_whereIsKind != 2 && g_whereIsKind != 3) || g_gameState == nullptr)
-        return "Unknown";
-    const std::string worldMission = std::to_string(cWorld::getWorldNumber(g_gameState->m_currentWorld)) + "_" +
-                                     std::to_string(g_gameState->m_currentMission);
-    if (g_whereIsKind == 2)
-        return "wave_" + worldMission + "_" + std::to_string(g_gameState->m_currentWave);
-    return "shop_after_" + worldMission;
-}
-
 namespace {
 
 struct cPlace {
@@ -55,6 +42,7 @@ struct cPlace {
     int wave;
 };
 
+// Without a game state: the first world's first mission and wave.
 cPlace currentPlace()
 {
     if (g_gameState == nullptr)
@@ -74,6 +62,15 @@ std::string getWorldMissionWaveId()
 {
     const cPlace place = currentPlace();
     return std::to_string(place.world) + "_" + std::to_string(place.mission) + "_" + std::to_string(place.wave);
+}
+
+std::string getWhereIs()
+{
+    if (g_whereIsKind == 1)
+        return "Shop_" + std::to_string(Engine::cProfile::getInt(getProfileKey(kKeyFinishMissionsCount), 0));
+    if ((g_whereIsKind != 2 && g_whereIsKind != 3) || g_gameState == nullptr)
+        return "Unknown";
+    return g_whereIsKind == 2 ? "wave_" + getWorldMissionWaveId() : "shop_after_" + getWorldMissionId();
 }
 
 cPanZoom* getGameCamera() { return g_game != nullptr ? g_game->m_panZoom : nullptr; }
