@@ -11,6 +11,7 @@
 #include "config/cconstants.h"
 #include "config/csettings.h"
 #include "config/cstringmanager.h"
+#include "dialogcheck.h"
 #include "effectcheck.h"
 #include "eventcheck.h"
 #include "file/cfilemanager.h"
@@ -293,6 +294,15 @@ public:
         });
     }
 
+    // The small dialogs' layouts, built as the game builds them, and the supply prices.
+    void checkDialogs()
+    {
+        guarded("dialogs", [&] {
+            for (const std::string& line : checkDialogData(*m_services.files))
+                m_report.problems.push_back(line);
+        });
+    }
+
     // The widget atlas holds every piece the widgets cut from it.
     void checkWidgets()
     {
@@ -435,6 +445,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkWidgets();
     checker.checkShell();
     checker.checkStartup();
+    checker.checkDialogs();
     checker.checkEvents();
     return report;
 }
