@@ -14,6 +14,7 @@
 #include "desktop.h"
 #include "engine.h"
 #include "game/game.h"
+#include "game/gamesounds.h"
 #include "gfx/renderer.h"
 #include "input.h"
 #include "logic.h"
@@ -71,6 +72,7 @@ void deleteGlobalObjects()
         entry.second.reset();
     deleteGlobal(g_gameState);
     deleteGlobal(g_progressBar);
+    deleteGlobal(g_gameSoundManager);
     deleteGlobal(g_dialogsManager);
     TexturesRegistry::destroyInstance();
 }

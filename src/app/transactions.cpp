@@ -1,7 +1,7 @@
 #include "app/transactions.h"
 
+#include "app/apphelpers.h"
 #include "app/profilekeys.h"
-#include "app/textmessage.h"
 #include "filemanager.h"
 #include "gfx/font.h"
 #include "gui/manager.h"

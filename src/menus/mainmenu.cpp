@@ -1,11 +1,13 @@
 #include "menus/mainmenu.h"
 
+#include "app/gamestate.h"
 #include "app/pointer.h"
 #include "gfx/font.h"
 #include "gfx/renderer.h"
 #include "gfx/sprite.h"
 #include "gui/buttonex.h"
 #include "gui/manager.h"
+#include "profile.h"
 #include "resource/resourcemanager.h"
 #include "xml.h"
 
@@ -49,8 +51,21 @@ void cMainMenu::unloadResources()
     m_buttons.reset();
 }
 
+// A first start has no player profile yet: the default one is opened and
+// the game state set up for it, so that the progress is kept from the start.
+void cMainMenu::createDefaultProfile()
+{
+    new Engine::cProfile(kDefaultProfileName);
+    if (g_gameState != nullptr) {
+        g_gameState->resetUserProfile();
+        g_gameState->load();
+    }
+}
+
 std::int32_t cMainMenu::update(float dt)
 {
+    if (Engine::cProfile::s_instance == nullptr)
+        createDefaultProfile();
     // A press on a button is taken by it, so it does not start the play as well.
     if (m_buttons && m_buttons->update(dt) == kOptionsButtonId)
         return 1;

@@ -18,6 +18,8 @@ class cMainMenu : public cResourceLoader {
 public:
     static constexpr const char* kFileName = "mainmenu/mainmenu.xml";
     static constexpr std::int32_t kOptionsButtonId = 2;
+    /** The name of the profile a first start opens. */
+    static constexpr const char* kDefaultProfileName = "Player";
 
     /** Reads the precache section "main_menu". */
     cMainMenu();
@@ -29,7 +31,7 @@ public:
     bool loadPending() override;
     /** The base, then the images go. */
     void unloadResources() override;
-    /** 0 stay, 1 open the options, 2 play. */
+    /** 0 stay, 1 open the options, 2 play. Opens the default profile while there is none. */
     std::int32_t update(float dt);
     void draw();
     /** The profile button's caption; nothing while the menu has no profile button. */
@@ -38,6 +40,8 @@ public:
     bool isBuilt() const { return m_logoText2 != nullptr; }
 
 private:
+    static void createDefaultProfile();
+
     std::unique_ptr<gfxSprite> m_logo;
     std::unique_ptr<gfxFont> m_logoText2;
     std::unique_ptr<guiManager> m_buttons;
