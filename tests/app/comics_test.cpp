@@ -58,13 +58,14 @@ protected:
         sound = std::make_unique<Engine::cSoundManager>();
         ASSERT_TRUE(sound->isInitialized()) << "the null audio output did not open";
         Engine::registerSoundKind();
-        gameSounds = std::make_unique<cGameSoundManager>();
+        // The game's own sounds, as the start-up makes them (which it does again when a test starts the shell).
+        new cGameSoundManager();
         g_comicsPointerWasDown = false;
     }
     void TearDown() override
     {
         comics.reset();
-        gameSounds.reset();
+        delete g_gameSoundManager;
         sound.reset();
         ShellTest::TearDown();
     }
@@ -85,11 +86,10 @@ protected:
         updatePointerSnapshot();
         comics->update(dt);
     }
-    std::size_t playing(const char* name) const { return gameSounds->getSound(name)->getInstanceCount(); }
+    static std::size_t playing(const char* name) { return g_gameSoundManager->getSound(name)->getInstanceCount(); }
     bool visible(std::int32_t id) const { return comics->getGui()->getObject(id)->isVisible(); }
 
     std::unique_ptr<Engine::cSoundManager> sound;
-    std::unique_ptr<cGameSoundManager> gameSounds;
     std::unique_ptr<cComics> comics;
 };
 

@@ -122,7 +122,7 @@ protected:
         Engine::setTraceListener(&Options::collect, this);
         start();
         ASSERT_NE(g_options, nullptr) << "created by the staged creation";
-        gameState = new cGameState();
+        ASSERT_NE(g_gameState, nullptr);
     }
     void TearDown() override
     {
@@ -155,7 +155,6 @@ protected:
     std::unique_ptr<cWindowGraphics> graphics;
     std::unique_ptr<cBoolSettings> settings;
     std::unique_ptr<Engine::cSoundManager> sound;
-    cGameState* gameState = nullptr;
     std::vector<std::string> traces;
 };
 
