@@ -5,15 +5,19 @@
 #include "app/achievementnames.h"
 #include "app/app.h"
 #include "app/dialogsmanager.h"
+#include "app/gamestate.h"
 #include "app/modes.h"
 #include "app/splash.h"
 #include "game/game.h"
+#include "game/world.h"
 #include "gfx/renderer.h"
+#include "gfx/xmlvalues.h"
 #include "graphics.h"
 #include "menus/eventmanager.h"
 #include "menus/mainmenu.h"
 #include "menus/selectionmanager.h"
 #include "trace.h"
+#include "xml.h"
 #include "ui/explodingmanager.h"
 #include "ui/progressbar.h"
 #include "ui/tooltip.h"
@@ -95,4 +99,25 @@ bool createScreens()
         break;
     }
     return false;
+}
+
+Engine::iXML* getWorldInfo(const Engine::iXML* node, const int& worldNumber)
+{
+    Engine::iXML* worlds = nullptr;
+    if (node == nullptr || g_gameState == nullptr || !node->getChild("worlds", worlds) || worlds == nullptr)
+        return nullptr;
+    Engine::iXML* entry = nullptr;
+    for (size_t i = 0; worlds->getChildAt(i, entry); ++i) {
+        std::int32_t number = 0;
+        if (entry != nullptr && gfxReadInt(*entry, L"world_number", number) && number == worldNumber)
+            return entry;
+    }
+    return nullptr;
+}
+
+Engine::iXML* getCurrentWorldInfo(const Engine::iXML* node)
+{
+    if (g_gameState == nullptr)
+        return nullptr;
+    return getWorldInfo(node, cWorld::getWorldNumber(g_gameState->m_currentWorld));
 }
