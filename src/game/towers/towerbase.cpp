@@ -135,12 +135,13 @@ std::int32_t cTowerBase::getUpgradePrice(std::int32_t child, bool& inStars) cons
     unsigned next = levelIndex() + 1;
     if (m_level >= getLastSubLevel()) {
         const int recorded = m_heroProperties->getLevel(static_cast<unsigned>(m_node->m_depth));
-        target = m_node->getChild(static_cast<unsigned>(recorded != -1 ? recorded : child));
+        const int branch = recorded != -1 ? recorded : child;
+        target = m_node->getChild(static_cast<unsigned>(branch));
         next = 0;
-    }
-    if (target == nullptr) {
-        Engine::trace("(EE) Tower '%s' has no upgrade branch %d.", m_node->tower_name.c_str(), child);
-        return 0;
+        if (target == nullptr) {
+            Engine::trace("(EE) Tower '%s' has no upgrade branch %d.", m_node->tower_name.c_str(), branch);
+            return 0;
+        }
     }
     const bool ready = canUpgrade();
     std::int32_t price = target->price[next];
@@ -265,7 +266,8 @@ void cTowerBase::onHit(const float& damage, const Engine::cVector2& position, co
 void cTowerBase::setAutorepair(bool on)
 {
     m_autorepair = on;
-    if (!on || getHealthPercent() >= 100)
+    // A destroyed tower comes back only through a resurrection.
+    if (!on || getHealthPercent() >= 100 || !(m_health > 0.0f))
         return;
     m_health = getFullHealth();
     m_burn->update(1.0f);
@@ -369,7 +371,9 @@ void cTowerBase::load(Engine::iFile* stream)
     const std::int32_t level = record.getInt();
     const bool ready = record.getFlag();
     const bool autorepair = record.getFlag();
-    const Engine::cVector2 position(record.getFloat(), record.getFloat());
+    Engine::cVector2 position;
+    position.x = record.getFloat();
+    position.y = record.getFloat();
     const float values[4] = {record.getFloat(), record.getFloat(), record.getFloat(), record.getFloat()};
     const bool reserved = record.getFlag();
     const bool finite = std::all_of(std::begin(values), std::end(values), [](float v) { return std::isfinite(v); }) &&
