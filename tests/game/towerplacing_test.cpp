@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/pointer.h"
+#include "game/panzoom.h"
 #include "game/tower_fixture.h"
 #include "game/towersbar.h"
 #include "ui/floatedtower.h"
@@ -182,6 +183,27 @@ TEST_F(Placing, WithoutLivesTheTowersOnTheExtraPlacesGo)
     frame(false);
     ASSERT_EQ(m_towers->getTowers().size(), 1u);
     EXPECT_EQ(m_towers->getTowers().front()->getPosition(), cell(7, 5));
+}
+
+TEST_F(Placing, TheFloatingTowerHangsAboveThePointerByTheOffsetOverTheZoom)
+{
+    cPanZoom camera(m_world.get(), 4.0f, 2.0f);
+    cFloatedTower floated(m_towers->getWorldEntry(), &camera);
+    cTowerBase* tower = make(2, cVector2(10, 20));
+    floated.setObject(tower, 1);
+    floated.moveTo(cGame::kPlayStep, cVector2(300, 400));
+    EXPECT_EQ(tower->getPosition(), cVector2(300, 360)) << "(0, -80) at zoom 2";
+    EXPECT_EQ(floated.getLastPosition(), cVector2(300, 400));
+    EXPECT_EQ(floated.release(false, true), tower) << "looked at, put back, still held";
+    EXPECT_EQ(tower->getPosition(), cVector2(10, 20));
+    EXPECT_EQ(floated.getObject(), tower);
+    std::unique_ptr<cTowerBase> taken(floated.release(true, false));
+    EXPECT_EQ(taken.get(), tower);
+    EXPECT_EQ(floated.getObject(), nullptr);
+    EXPECT_EQ(floated.getKind(), 0);
+    floated.setObject(make(0), 2);
+    floated.setObject(make(3), 1); // the first goes with the holder's change of mind
+    EXPECT_EQ(floated.getObject()->getType(), 3);
 }
 
 } // namespace
