@@ -109,6 +109,12 @@ void cGame::render()
         m_caption->draw();
 }
 
+void cGame::pauseOnDeactivate()
+{
+    if (m_towersManager != nullptr)
+        m_towersManager->cancelFloatingTower();
+}
+
 void cGame::playTowers(float slice)
 {
     if (m_towersManager == nullptr)

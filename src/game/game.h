@@ -55,8 +55,8 @@ public:
     void render();
     /** Writes the towers bar's hero slots into the game state. */
     void storeHeroSlots() {}
-    /** The window lost the focus during a mission. */
-    void pauseOnDeactivate() {}
+    /** The window lost the focus during a mission: the tower being placed is dropped. */
+    void pauseOnDeactivate();
 
     /** The request update hands to the application next; 0 none. */
     std::int32_t m_exitRequest = kExitNone;

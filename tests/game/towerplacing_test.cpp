@@ -166,10 +166,10 @@ TEST_F(Placing, APullNoLongerThanTheHideLengthTakesNothing)
     EXPECT_EQ(m_towers->getFloatedTower().getObject(), nullptr);
 }
 
-TEST_F(Placing, CancellingDropsTheFloatingTower)
+TEST_F(Placing, LosingTheFocusDropsTheFloatingTower)
 {
     drag(2, cell(7, 5));
-    m_towers->cancelFloatingTower();
+    m_game.pauseOnDeactivate();
     EXPECT_EQ(m_towers->getFloatedTower().getObject(), nullptr);
     EXPECT_EQ(m_world->m_placementType, 0);
     EXPECT_TRUE(m_towers->getTowers().empty());
