@@ -13,6 +13,7 @@
 #include "desktop.h"
 #include "engine.h"
 #include "game/game.h"
+#include "game/gamesounds.h"
 #include "gfx/renderer.h"
 #include "input.h"
 #include "logic.h"
@@ -69,6 +70,7 @@ void deleteGlobalObjects()
         entry.second.reset();
     deleteGlobal(g_gameState);
     deleteGlobal(g_progressBar);
+    deleteGlobal(g_gameSoundManager);
     deleteGlobal(g_dialogsManager);
     TexturesRegistry::destroyInstance();
 }

@@ -9,17 +9,13 @@
 
 /** Prepares the renderer for the window's size, creates the progress bar and the splash, and enters mode 0. */
 void initScreens();
-/** Runs the next creation step; true once every object exists (the counter then starts again). */
-bool createScreens();
-
-namespace Engine {
-class iXML;
-}
-
 /**
- * The entry under the node's "worlds" whose "world_number" is the number;
- * null for a null node, without a game state, without "worlds" or a match.
+ * Runs the next of the sixteen creation steps; true once every object exists
+ * (the counter then starts again, and a further call answers true at once).
+ * A step that fails leaves its object missing and the next step runs anyway.
  */
-Engine::iXML* getWorldInfo(const Engine::iXML* node, const int& worldNumber);
-/** getWorldInfo for the number of the game state's current world; null without a game state. */
-Engine::iXML* getCurrentWorldInfo(const Engine::iXML* node);
+bool createScreens();
+/** Sizes the renderer to the window; its result. */
+bool prepareRenderer();
+/** Deletes the renderer and prepares a new one; true. */
+bool resetRenderer();

@@ -11,6 +11,7 @@
 #include "app/splash.h"
 #include "desktop.h"
 #include "game/game.h"
+#include "game/gamesounds.h"
 #include "gfx/renderer.h"
 #include "menus/eventmanager.h"
 #include "menus/mainmenu.h"
@@ -220,6 +221,8 @@ bool updateOverlays(float dt)
         if (cNotification* notifications = getNotifications())
             notifications->update(dt);
     }
+    if (g_gameSoundManager != nullptr)
+        g_gameSoundManager->update(dt);
     bool modal = g_toolTip != nullptr && g_toolTip->update(dt);
     if (g_dialogsManager != nullptr && g_dialogsManager->update(dt))
         modal = true;

@@ -210,7 +210,10 @@ TEST(DataCheck, TheWidgetAtlasHoldsEveryPieceTheWidgetsCut)
          {"gui/widgets.png: panel (192, 0, 30 x 30) is fully transparent"}},
         {"too small", rawAtlas(256, 128, [](int, int) { return false; }),
          {"gui/widgets.png: button disabled (0, 96, 128 x 48) lies outside the 256 x 128 image",
-          "gui/widgets.png: spinner strip (0, 144, 128 x 32) lies outside the 256 x 128 image"}},
+          "gui/widgets.png: spinner strip (0, 144, 128 x 32) lies outside the 256 x 128 image",
+          "gui/widgets.png: scroll left (256, 0, 32 x 32) lies outside the 256 x 128 image",
+          "gui/widgets.png: scroll right (288, 0, 32 x 32) lies outside the 256 x 128 image",
+          "gui/widgets.png: slider track (224, 40, 240 x 16) lies outside the 256 x 128 image"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -722,6 +725,46 @@ TEST(DataCheck, TheShellsPrecacheMapAndDialogsAreCheckedAsTheScreensUseThem)
                                    "mainmenu/confirmation_exit.xml: text: names the missing file fonts/none.fnt",
                                    "common/sorrydlg.xml: btnleft: no \"button\" with an \"out\" image: it cannot be clicked",
                                }))
+        << ::testing::PrintToString(report.problems);
+}
+
+TEST(DataCheck, TheSplashSoundsAndTexturesRegistryAreCheckedAsTheStartUpReadsThem)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("gui/white.png", readSourceFile("data/gui/white.png"));
+    folder.write("sounds/click.wav", readSourceFile("data/sounds/click.wav"));
+    folder.write("sounds/text.wav", std::string("not a wave"));
+    folder.write("fonts/f.fnt", readSourceFile("data/fonts/sans_20.fnt"));
+    folder.write("splash/splash.xml", R"(<splash speed_normal="0" timeout="soon">)"
+                                      R"(<image texture="gui/white.png" speed_hi="-1"/><image texture="gui/gone.png"/></splash>)");
+    folder.write("sounds/soundmanager.xml", R"(<s><sounds>
+  <sound name="click" filename="sounds/click.wav"><more filename="sounds/text.wav"/></sound>
+  <sound name="click" filename="sounds/click.wav"/>
+  <sound name="quiet"/>
+  <sound filename="sounds/gone.wav"/>
+</sounds></s>)");
+    folder.write("textures.xml", R"(<t><e name="a" texture1="gui/white.png" texture2="gui/white@2x.png" rect1="0,0,8,8" rect2="0,0,16"/>)"
+                                 R"(<e texture1="gui/white.png" font1="fonts/f.fnt" font2="fonts/g.fnt" rect1="0 0 8 8 "/></t>)");
+
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    std::vector<std::string> lines = report.problems;
+    std::erase_if(lines, [](const std::string& line) { return line.starts_with("sounds/text.wav: "); });
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "splash/splash.xml: the root: speed_normal \"0\" is not a speed above 0",
+                         "splash/splash.xml: the root: timeout \"soon\" is not a number",
+                         "splash/splash.xml: image 1 (image): speed_hi \"-1\" is not a speed above 0",
+                         "splash/splash.xml: image 2 (image) has no texture that loads: the splash skips it",
+                         "sounds/soundmanager.xml: click: sounds/text.wav does not read as a WAV file",
+                         "sounds/soundmanager.xml: \"click\" is declared twice: the second is ignored",
+                         "sounds/soundmanager.xml: quiet: no \"filename\": it never sounds",
+                         "sounds/soundmanager.xml: sound 4 has no \"name\"",
+                         "sounds/soundmanager.xml: sound 4: sounds/gone.wav is missing",
+                         "textures.xml: a: texture2 gui/white@2x.png is neither a file nor an atlas texture",
+                         "textures.xml: a: rect2 \"0,0,16\" is not four numbers",
+                         "textures.xml: entry 2 has no \"name\"",
+                         "textures.xml: entry 2: font2 fonts/g.fnt is missing",
+                     }))
         << ::testing::PrintToString(report.problems);
 }
 

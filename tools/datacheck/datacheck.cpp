@@ -21,6 +21,7 @@
 #include "narrowstring.h"
 #include "overlaycheck.h"
 #include "shellcheck.h"
+#include "startupcheck.h"
 #include "pfxparticles/PfxInterfaces.h"
 #include "platform/gpu_recording.h"
 #include "resource/bytereader.h"
@@ -283,6 +284,15 @@ public:
             m_report.problems.push_back(line);
     }
 
+    // The splash, the game sounds and the textures registry, read as the start-up reads them.
+    void checkStartup()
+    {
+        guarded("splash/splash.xml", [&] {
+            for (std::string& line : checkStartupData(*m_services.files))
+                m_report.problems.push_back(std::move(line));
+        });
+    }
+
     // The widget atlas holds every piece the widgets cut from it.
     void checkWidgets()
     {
@@ -424,6 +434,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkOverlays();
     checker.checkWidgets();
     checker.checkShell();
+    checker.checkStartup();
     checker.checkEvents();
     return report;
 }

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string>
 
-#include "app/creation.h"
+#include "app/apphelpers.h"
 #include "app/gamestate.h"
 #include "app/herotowerproperties.h"
 #include "app/towershierarchy.h"
