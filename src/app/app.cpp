@@ -25,9 +25,11 @@
 #include "sound/musicdefault.h"
 #include "sound/soundmanager.h"
 #include "trace.h"
+#include "ui/addstarsdialog.h"
 #include "ui/dialog.h"
 #include "ui/explodingmanager.h"
 #include "ui/progressbar.h"
+#include "ui/suppliescontrol.h"
 #include "ui/scavenger.h"
 #include "ui/tooltip.h"
 
@@ -74,6 +76,8 @@ void deleteGlobalObjects()
     deleteGlobal(g_progressBar);
     deleteGlobal(g_gameSoundManager);
     deleteGlobal(g_dialogsManager);
+    deleteGlobal(g_addStarsDialog);
+    deleteGlobal(g_suppliesControl);
     TexturesRegistry::destroyInstance();
 }
 

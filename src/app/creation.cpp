@@ -25,8 +25,10 @@
 #include "menus/selectionmanager.h"
 #include "resource/resourcemanager.h"
 #include "trace.h"
+#include "ui/addstarsdialog.h"
 #include "ui/explodingmanager.h"
 #include "ui/progressbar.h"
+#include "ui/suppliescontrol.h"
 #include "ui/tooltip.h"
 #include "xml.h"
 
@@ -109,6 +111,10 @@ bool runStep(std::int32_t step)
     case 2:
         createGameState();
         break;
+    case 4:
+        recreate(g_addStarsDialog);
+        recreate(g_suppliesControl);
+        break;
     case 7:
         recreate(g_explodingManager);
         break;
@@ -133,7 +139,7 @@ bool runStep(std::int32_t step)
         recreate(g_dialogsManager);
         return true;
     default:
-        // Steps 3 to 6, 11 and 13 create objects this program does not have yet, or nothing.
+        // Steps 3, 5, 6, 11 and 13 create objects this program does not have yet, or nothing.
         break;
     }
     return false;

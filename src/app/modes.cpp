@@ -22,6 +22,8 @@
 #include "timer.h"
 #include "trace.h"
 #include "gui/text.h"
+#include "menus/tutorialmanager.h"
+#include "ui/addstarsdialog.h"
 #include "ui/dialog.h"
 #include "ui/explodingmanager.h"
 #include "ui/fade.h"
@@ -242,6 +244,8 @@ void updateCurrentMode(float dt)
 // Everything above the screens that runs while the application is up; true when a tip or a dialog holds the screen still.
 bool updateOverlays(float dt)
 {
+    if (cTutorialManager* tutorial = getTutorialManager())
+        tutorial->update(dt);
     if (g_appMode != 0) {
         if (cNotification* notifications = getNotifications())
             notifications->update(dt);
@@ -249,6 +253,11 @@ bool updateOverlays(float dt)
     if (g_gameSoundManager != nullptr)
         g_gameSoundManager->update(dt);
     bool modal = g_toolTip != nullptr && g_toolTip->update(dt);
+    if (g_addStarsDialog != nullptr) {
+        g_addStarsDialog->update(dt);
+        if (g_addStarsDialog->isShown())
+            modal = true;
+    }
     if (g_dialogsManager != nullptr && g_dialogsManager->update(dt))
         modal = true;
     return modal;
@@ -264,6 +273,8 @@ void drawOverlays()
     }
     if (g_toolTip != nullptr)
         g_toolTip->render();
+    if (g_addStarsDialog != nullptr)
+        g_addStarsDialog->render();
     renderFade();
 }
 

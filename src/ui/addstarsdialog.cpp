@@ -7,6 +7,8 @@
 
 #include "safeguards.h"
 
+cAddStarsDialog* g_addStarsDialog = nullptr;
+
 cAddStarsDialog::cAddStarsDialog() = default;
 
 cAddStarsDialog::~cAddStarsDialog() = default;

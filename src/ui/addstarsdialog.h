@@ -45,3 +45,6 @@ private:
     std::int32_t m_stars = 0;
     bool m_loaded = false;
 };
+
+/** The one add-stars dialog; created during the start-up, null before. */
+extern cAddStarsDialog* g_addStarsDialog;

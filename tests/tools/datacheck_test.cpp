@@ -538,6 +538,38 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
              editFile(d, "sounds/soundmanager.xml", [](std::string& t) { eraseLine(t, "name=\"lost_life\""); });
          },
          "sounds/soundmanager.xml: sounds: no sound \"lost_life\", which the units play"},
+        {"a platform no cell takes",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/towers.xml", [](std::string& t) {
+                 replaceFirst(t, "rect=\"266,0,58,58\" hotspot=\"29,29\" platform_size=\"2\"",
+                              "rect=\"266,0,58,58\" hotspot=\"29,29\" platform_size=\"3\"");
+             });
+         },
+         "game/towers.xml: worlds/world[0]/towers/tower_c/field_gun/platform: platform_size \"3\" is not 1 or 2: no cell of the "
+         "build mask would take the tower"},
+        {"a fire stage missing from the simplified list",
+         [](const GameDataCopy& d) {
+             editFile(d, "particlesSimplified/particles.xml", [](std::string& t) { eraseLine(t, "name=\"tower_burn_medium\""); });
+         },
+         "game/towers.xml: worlds/world[0]/burn/stage[1]: effect \"tower_burn_medium\" is not in particlesSimplified/particles.xml"},
+        {"towers without fire stages",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/towers.xml", [](std::string& t) { eraseElement(t, "<burn>", "</burn>", 1); });
+         },
+         "game/towers.xml: worlds/world[0]/burn: no \"burn\" element with fire stages"},
+        {"a looping tower hit",
+         [](const GameDataCopy& d) {
+             editFile(d, "particles/particles.xml", [](std::string& t) {
+                 replaceFirst(t, "name=\"hit_tower\" filename=\"particles/sparks.pfx\"",
+                              "name=\"hit_tower\" filename=\"particles/sparks.pfx\" loop=\"-1\"");
+             });
+         },
+         "particles/particles.xml: particles: effect \"hit_tower\" plays for ever, but it is started as an effect that must end"},
+        {"no sound for a built tower",
+         [](const GameDataCopy& d) {
+             editFile(d, "sounds/soundmanager.xml", [](std::string& t) { eraseLine(t, "name=\"build_tower\""); });
+         },
+         "sounds/soundmanager.xml: sounds: no sound \"build_tower\", which the towers play"},
     };
     for (const SeededFault& fault : faults) {
         SCOPED_TRACE(fault.title);

@@ -132,6 +132,33 @@ def sweep(f0, f1, seconds, level=0.4, wobble=0.0):
     return out
 
 
+def clank(seconds, seed, level=0.5):
+    """Metal set down on concrete: a dull thud under a short ringing partial."""
+    noise = Lcg(seed)
+    frames = int(RATE * seconds)
+    out = []
+    for i in range(frames):
+        t = i / RATE
+        thud = math.sin(2 * math.pi * (90 - 40 * t / seconds) * t) * math.exp(-t * 18)
+        ring = (math.sin(2 * math.pi * 1180 * t) * 0.5 + math.sin(2 * math.pi * 1730 * t) * 0.3) * math.exp(-t * 22)
+        grit = noise.next() * math.exp(-t * 60) * 0.4
+        out.append((thud * 0.8 + ring * 0.35 + grit) * level)
+    return out
+
+
+def ratchet(clicks, seconds, seed, level=0.35):
+    """A wrench at work: evenly spaced clicks, each a short noise tick."""
+    noise = Lcg(seed)
+    frames = int(RATE * seconds)
+    out = [0.0] * frames
+    for k in range(clicks):
+        start = k * frames // clicks
+        for i in range(min(int(RATE * 0.02), frames - start)):
+            t = i / RATE
+            out[start + i] += (noise.next() * 0.6 + math.sin(2 * math.pi * 2900 * t) * 0.4) * math.exp(-t * 250) * level
+    return out
+
+
 def mix(*tracks):
     length = max(len(t) for t in tracks)
     return [sum(t[i] for t in tracks if i < len(t)) for i in range(length)]
@@ -350,6 +377,12 @@ SOUNDS = {
     "boss_notification.wav": boss_notification,
     "next_mission_final.wav": next_mission_final,
     "next_mission_count.wav": next_mission_count,
+    # Towers: built, ready for its next level, repaired, destroyed.
+    "build_tower.wav": lambda: mix(clank(0.45, 51), ratchet(3, 0.3, 52, 0.25)),
+    "ready_to_upgrade.wav": lambda: chime([784.0, 988.0, 1175.0, 1568.0], 0.5, 0.3),
+    "repair_tower.wav": lambda: mix(ratchet(6, 0.45, 53), sweep(500, 900, 0.45, 0.12)),
+    "autorepair_on.wav": lambda: mix(sweep(300, 1200, 0.6, 0.25, wobble=40), chime([1568.0, 2093.0], 0.6, 0.2)),
+    "tower_down.wav": lambda: mix(explosion(1.1, 54, 0.5, 0.55), clank(0.5, 55, 0.3)),
     # The comics' frames.
     "comics_dawn.wav": birdsong,
     "comics_radio.wav": radio_call,
