@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
+// Complete types: callers hand both over as owning pointers.
+#include "gui/guifactory.h"
 #include "gui/union.h"
-
-class cCommandHandler;
-class cGuiFactoryForUnion;
+#include "menus/commandhandler.h"
 
 /**
  * A union whose children come from an exchangeable factory and whose clicks

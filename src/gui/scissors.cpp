@@ -1,11 +1,28 @@
 #include "gui/scissors.h"
 
+#include <algorithm>
+
 #include "gfx/helpers.h"
 #include "gfx/renderer.h"
 #include "gfx/types.h"
 #include "gfx/xmlvalues.h"
 
 #include "safeguards.h"
+
+namespace {
+
+/**
+ * Truncated toward zero. Values from data far off the screen are held at a
+ * bound that keeps the corner sums, and the renderer's scaling of them to
+ * device pixels, inside the int range.
+ */
+std::int32_t clipCoordinate(float value)
+{
+    constexpr std::int32_t kBound = 1 << 29;
+    return std::clamp(gfxTruncate(value), -kBound, kBound);
+}
+
+} // namespace
 
 cGuiScissors::cGuiScissors(std::int32_t id, const Engine::iXML* node) : guiObject(id)
 {
@@ -34,10 +51,9 @@ void cGuiScissors::render()
     Engine::cVector2 p = m_position;
     if (m_anchor != 0 && !m_anchorRelativeParent)
         applyScreenAnchor(m_anchor, p.x, p.y);
-    // The corner and the size truncated on their own, as whole pixels; summed
-    // wide, since values from data may lie near the int limits.
-    const std::int64_t x = gfxTruncate(m_offset.x + p.x), y = gfxTruncate(m_offset.y + p.y);
-    const std::int64_t w = gfxTruncate(m_scissorsSize.x), h = gfxTruncate(m_scissorsSize.y);
+    // The corner and the size truncated on their own, as whole pixels.
+    const std::int32_t x = clipCoordinate(m_offset.x + p.x), y = clipCoordinate(m_offset.y + p.y);
+    const std::int32_t w = clipCoordinate(m_scissorsSize.x), h = clipCoordinate(m_scissorsSize.y);
     const float rect[4] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + w), static_cast<float>(y + h)};
     renderer->setClipRect(rect);
 }
