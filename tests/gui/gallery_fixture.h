@@ -11,8 +11,8 @@
 #include <string>
 
 #include "gfx/drawables_fixture.h"
-#include "gui/list.h"
 #include "gui/image.h"
+#include "gui/list.h"
 #include "gui/manager.h"
 #include "gui/tabbedcontrol.h"
 #include "gui/templatedialog.h"

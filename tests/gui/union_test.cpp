@@ -15,7 +15,6 @@
 #include "gui/button.h"
 #include "gui/configurableunion.h"
 #include "gui/guifactory.h"
-#include "gui/image.h"
 #include "gui/union.h"
 #include "menus/commandhandler.h"
 #include "widgets_fixture.h"
