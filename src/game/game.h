@@ -73,10 +73,19 @@ public:
     void setPaused(bool paused);
     /**
      * Advances the battle by the frame's play time in slices of at most
-     * kPlayStep: unless the game is paused, the dissolve effects, the enemies
-     * and then the world with its waves take each slice.
+     * kPlayStep: unless the game is paused, the dissolve effects, the
+     * enemies, the constructions and then the world with its waves take each
+     * slice.
      */
     void playStep(float step);
+    /**
+     * Loads the mission of the selected world: the enemies and constructions
+     * of the last one are cleared first, then the level is read. False when
+     * there is no world or the level does not load.
+     */
+    bool loadMission(std::int32_t missionIndex);
+    /** Stops the battle: the enemies and constructions are cleared (6 lost, 7 won). */
+    void endMission(std::int32_t result);
 
     // The mission's parts, null until the mission loading creates them; that
     // loading owns them and deletes each before it replaces it.

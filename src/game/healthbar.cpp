@@ -68,3 +68,8 @@ void cHealthBar::drawEnemy(const cEnemyBase* enemy)
     if (ratio < 1.0f)
         drawBar(m_enemyBar, enemy->getPosition() + enemy->getHealthBarOffset(), ratio);
 }
+
+void cHealthBar::drawConstruction(const Engine::cVector2& p, float ratio)
+{
+    drawBar(m_enemyBar, p, ratio);
+}

@@ -31,7 +31,8 @@ public:
 
 /**
  * Draws the small bars over the battlefield, with the looks of
- * "game/healthbar.xml". The enemy manager owns one for all its enemies.
+ * "game/healthbar.xml". The enemy manager owns one for all its enemies, the
+ * constructions manager one for its hedgehogs.
  */
 class cHealthBar {
 public:
@@ -43,6 +44,8 @@ public:
 
     /** The health bar of an active enemy below full health, at its position plus its own bar offset. */
     void drawEnemy(const cEnemyBase* enemy);
+    /** A construction's bar at p, filled to ratio; it looks like an enemy's. */
+    void drawConstruction(const Engine::cVector2& p, float ratio);
     /** The bar's back at p (left end at p.x minus half its width, in whole pixels), the fore filled to ratio. */
     static void drawBar(const cBarSprites& bar, const Engine::cVector2& p, float ratio);
 

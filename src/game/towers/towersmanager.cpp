@@ -23,6 +23,15 @@ void cTowersManager::addTower(cTowerBase* tower)
         m_towers.emplace_back(tower);
 }
 
+bool cTowersManager::hasTower(const cTowerBase* tower) const
+{
+    for (const auto& owned : m_towers) {
+        if (owned.get() == tower)
+            return true;
+    }
+    return false;
+}
+
 bool cTowersManager::canPlaceAt(const Engine::cVector2& point, const cTowerBase* excluded) const
 {
     Engine::cVector2 place = point;

@@ -28,6 +28,8 @@ public:
      */
     bool canPlaceAt(const Engine::cVector2& point, const cTowerBase* excluded) const;
     const std::list<std::unique_ptr<cTowerBase>>& getTowers() const { return m_towers; }
+    /** Whether the tower is one of the manager's: what refers to a tower that may be gone asks first. */
+    bool hasTower(const cTowerBase* tower) const;
 
     cTowersManager(const cTowersManager&) = delete;
     cTowersManager& operator=(const cTowersManager&) = delete;
