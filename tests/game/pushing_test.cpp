@@ -115,6 +115,7 @@ TEST_F(Pushing, PressureAgainstResistanceGivesTheSpeedAndTheWear)
         {"bad values keep the defaults", {2},
          R"(<c resistance="0" living_time="-1" living_distance="0.5" hp="500"><sprite rect="0,0,24,24"/></c>)",
          50.0f / 7.0f, 500.0f / 7.0f},
+        {"hit points not a number", {2}, R"(<c hp="nan"><sprite rect="0,0,24,24"/></c>)", 50.0f / 7.0f, 500.0f / 7.0f},
         {"too far to count", {2}, R"(<c living_distance="5e9"><sprite rect="0,0,24,24"/></c>)", 50.0f / 7.0f,
          500.0f / 7.0f},
     };
@@ -142,6 +143,7 @@ TEST_F(Pushing, PressureAgainstResistanceGivesTheSpeedAndTheWear)
     EXPECT_EQ(traced("(WW) Hedgehog \"resistance\""), 1);
     EXPECT_EQ(traced("(WW) Hedgehog \"living_time\""), 1);
     EXPECT_EQ(traced("(WW) Hedgehog \"living_distance\""), 2);
+    EXPECT_EQ(traced("(WW) Hedgehog \"hp\""), 1);
     EXPECT_GE(traced("average speed "), 1);
 }
 
@@ -285,6 +287,26 @@ TEST_F(Pushing, ACrossingVehicleWaitsUntilTheCircleIsEmpty)
     EXPECT_EQ(m_constructions->getCrossroads()[0]->getCurrentGroup(), 0u);
     EXPECT_EQ(m_constructions->getCrossroads()[0]->getOccupants(), 1u);
     EXPECT_EQ(follower->getSpeed(), 30.0f) << "the queue drives at its slowest";
+}
+
+// Two directions that meet in a crossroad never join one group: the one
+// waiting at the edge would hold the one inside for ever. Elsewhere vehicles
+// of two roads join as ever.
+TEST_F(Pushing, DirectionsNeverJoinAtACrossroad)
+{
+    cTankBase* waiting = vehicle(2, 1, sampleAt(1, 500.0f, 280.0f));
+    hold(waiting);
+    cTankBase* passing = vehicle(2, 0, sampleAt(0, 480.0f, 300.0f));
+    hold(passing);
+    ASSERT_LT((waiting->getPosition() - passing->getPosition()).length(), 32.0f) << "they overlap";
+    EXPECT_FALSE(m_constructions->checkCollisions(passing, 1.0f, 0.0f));
+    EXPECT_NE(groupOf(passing), groupOf(waiting));
+
+    // Road 4 takes no part in the crossroad: its vehicle joins the one ahead
+    // as soon as it is placed.
+    cTankBase* diagonal = vehicle(2, 4, sampleAt(4, 480.0f, 280.0f));
+    ASSERT_LT((waiting->getPosition() - diagonal->getPosition()).length(), 32.0f);
+    EXPECT_EQ(groupOf(diagonal), groupOf(waiting));
 }
 
 // A vehicle that one crossroad holds passes a second, overlapping one even

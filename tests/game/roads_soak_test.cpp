@@ -25,11 +25,14 @@
 #include "game/game.h"
 #include "game/gamesounds.h"
 #include "game/linked_data.h"
+#include "game/missionmanager.h"
 #include "game/towers/dissolvingmanager.h"
 #include "game/units/collisionobject.h"
 #include "game/units/enemybase.h"
 #include "game/units/enemymanager.h"
 #include "game/units/path.h"
+#include "game/units/tankbase.h"
+#include "game/units/trooperbase.h"
 #include "game/world.h"
 #include "gfx/gfx_fixture.h"
 #include "image.h"
@@ -195,8 +198,9 @@ protected:
         m_data.reset();
     }
 
-    /** One soak of a world's mission with the services made anew. */
-    sSoak soak(std::int32_t worldIndex, std::int32_t mission, std::uint32_t seed)
+    /** The world's mission with the services made anew, played by the body. */
+    template <class tBody>
+    void withMission(std::int32_t worldIndex, std::int32_t mission, std::uint32_t seed, const tBody& body)
     {
         auto device = Platform::gpu::createRecordingDevice(1024, 768);
         cRendererScope renderer(device.get(), 1024, 768);
@@ -212,7 +216,6 @@ protected:
         g_explodingManager = effects.get();
         auto state = std::make_unique<cGameState>();
         cEnemyManager::forgetUnitsTable();
-        sSoak run;
         {
             cWorld world;
             EXPECT_TRUE(world.selectWorld(worldIndex, false));
@@ -229,11 +232,7 @@ protected:
             EXPECT_FALSE(constructions->getCrossroads().empty());
             Engine::crtSrand(seed);
             PfxParticles::SeedParticleRandom(seed);
-            cBattle battle(world, game, mission, seed);
-            for (int i = 0; i < kSteps && !HasFatalFailure(); ++i) {
-                battle.step(i, run);
-                g_explodingManager->update(cGame::kPlayStep);
-            }
+            body(world, game);
             game.m_enemyManager = nullptr;
             enemies.reset();
             game.m_constructionsManager = nullptr;
@@ -250,6 +249,18 @@ protected:
         PfxParticles::SetPfxImageDecoder(nullptr);
         resources.reset();
         Engine::cProfile::clearValues();
+    }
+
+    sSoak soak(std::int32_t worldIndex, std::int32_t mission, std::uint32_t seed)
+    {
+        sSoak run;
+        withMission(worldIndex, mission, seed, [&](cWorld& world, cGame& game) {
+            cBattle battle(world, game, mission, seed);
+            for (int i = 0; i < kSteps && !HasFatalFailure(); ++i) {
+                battle.step(i, run);
+                g_explodingManager->update(cGame::kPlayStep);
+            }
+        });
         return run;
     }
 
@@ -269,6 +280,38 @@ TEST_F(RoadsSoak, GroupsHoldTheRegistryThroughDeathsBreaksAndARestart)
         ASSERT_EQ(second.digests.size(), first.digests.size());
         EXPECT_TRUE(second.digests == first.digests);
     }
+}
+
+// The data set's third mission, second wave, as its waves send it: the west
+// road's heavy tank leads a queue of faster vehicles, a north road tank waits
+// at the crossroad for the west road's vehicles, riflemen among the tanks
+// step onto the trail beside the road, and the wave ends: no two directions
+// lock each other at the crossroad.
+TEST_F(RoadsSoak, TheCrossroadWaveQueuesWaitsAndDetours)
+{
+    int longestQueue = 0;
+    int waits = 0;
+    int detours = 0;
+    withMission(0, 2, 77, [&](cWorld& world, cGame& game) {
+        world.startWave(1);
+        const cMissionManager& missions = *world.getMissionManager();
+        for (int i = 0; i < 60 * 180 && !(missions.isWaveAllSent() && game.m_enemyManager->getEnemyCount() == 0); ++i) {
+            game.playStep(cGame::kPlayStep);
+            g_explodingManager->update(cGame::kPlayStep);
+            for (const auto& group : game.m_constructionsManager->getPushGroups())
+                longestQueue = std::max(longestQueue, static_cast<int>(group->getMembers().size()));
+            for (cEnemyBase* unit : game.m_enemyManager->getEnemies()) {
+                if (const auto* tank = dynamic_cast<const cTankBase*>(unit); tank != nullptr && !tank->isMovingAllowed())
+                    ++waits;
+                if (const auto* trooper = dynamic_cast<const cTrooperBase*>(unit); trooper != nullptr && trooper->isTransferring())
+                    ++detours;
+            }
+        }
+        EXPECT_EQ(game.m_enemyManager->getEnemyCount(), 0u) << "the wave ends";
+    });
+    EXPECT_GE(longestQueue, 4) << "the heavy tank leads a queue";
+    EXPECT_GT(waits, 0) << "a vehicle waited at the crossroad";
+    EXPECT_GT(detours, 0) << "riflemen stepped round the tanks";
 }
 
 } // namespace

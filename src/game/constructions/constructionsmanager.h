@@ -86,11 +86,14 @@ public:
     /**
      * The collision step of a moving object heading along (dx, dy): when it
      * leads its group, a vehicle crushes plain wire under it, and the group
-     * joins the group whose back it touches ahead. True on a merge.
+     * joins the group whose back it touches ahead, unless the two meet at a
+     * crossroad from different directions. True on a merge.
      */
     bool checkCollisions(iCollisionObject* object, float dx, float dy);
     /** Every crossroad is asked, in order, even after one has said no; true when none did. */
     bool canPassCrossroads(iCollisionObject* object);
+    /** Whether some crossroad has the two come from different directions while one of them overlaps it. */
+    bool separatedAtCrossroad(const iCollisionObject& a, const iCollisionObject& b) const;
     /** The crossroad that holds the object lets it go. */
     void leaveCrossroads(iCollisionObject* object);
     /** The member right behind the hedgehog in its group, or null. */

@@ -83,14 +83,26 @@ const cCrossroad::sEntry* cCrossroad::findEntry(const cPath* path) const
     return nullptr;
 }
 
+bool cCrossroad::overlaps(const iCollisionObject& object) const
+{
+    const cVector2 at = object.getPosition();
+    const float reach = object.getSelfRadius() + m_radius;
+    return reach * reach > squaredDistance(at, m_x, m_y);
+}
+
+bool cCrossroad::separates(const iCollisionObject& a, const iCollisionObject& b) const
+{
+    const sEntry* first = findEntry(a.getPath());
+    const sEntry* second = findEntry(b.getPath());
+    return first != nullptr && second != nullptr && first->m_group != second->m_group && (overlaps(a) || overlaps(b));
+}
+
 bool cCrossroad::tryPass(iCollisionObject* object)
 {
     const sEntry* entry = findEntry(object->getPath());
     if (entry == nullptr)
         return true;
-    const cVector2 at = object->getPosition();
-    const float reach = object->getSelfRadius() + m_radius;
-    const bool inside = reach * reach > squaredDistance(at, m_x, m_y);
+    const bool inside = overlaps(*object);
     const std::int32_t held = object->getCrossroadId();
     if (held == m_id) {
         if (!inside)

@@ -45,6 +45,12 @@ public:
      * objects of another direction are inside; it then waits.
      */
     bool tryPass(iCollisionObject* object);
+    /**
+     * Whether the two come from different directions of this crossroad and
+     * one of them overlaps its circle: such objects must not move as one, or
+     * one would wait for the circle to empty while the other stood in it.
+     */
+    bool separates(const iCollisionObject& a, const iCollisionObject& b) const;
     /** One occupant fewer (never below 0); the object is held by no crossroad. */
     void leave(iCollisionObject* object);
     /** No occupants; the objects' crossroad ids stay as they are. */
@@ -64,6 +70,7 @@ public:
     cCrossroad& operator=(const cCrossroad&) = delete;
 
 private:
+    bool overlaps(const iCollisionObject& object) const;
     void addEntry(std::int32_t index, cPath* path);
     std::uint32_t findGroup(const Engine::cVector2& entryPoint);
 

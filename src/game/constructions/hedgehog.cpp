@@ -48,7 +48,14 @@ cHedgehog::cHedgehog(const Engine::iXML& description, const Engine::cVector2& po
                      cPath* path)
     : cEngineeringConstruction(description, position, engineer, path), m_path(path)
 {
-    parseFloat(m_maxHitPoints, description.getAttribute(L"hp"));
+    float hitPoints = m_maxHitPoints;
+    parseFloat(hitPoints, description.getAttribute(L"hp"));
+    // Its wear is taken from its hit points: without a number it would never break.
+    if (std::isfinite(hitPoints))
+        m_maxHitPoints = hitPoints;
+    else
+        Engine::trace("(WW) Hedgehog \"hp\" of %f is out of range: %f is used.", static_cast<double>(hitPoints),
+                      static_cast<double>(m_maxHitPoints));
     m_hitPoints = m_maxHitPoints;
     m_resistance = readPushValue(description, "resistance", 1.0f, m_engineerLevel, false);
     m_livingDistance = static_cast<std::uint32_t>(readPushValue(description, "living_distance", 50.0f, m_engineerLevel, true));

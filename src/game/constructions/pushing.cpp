@@ -54,12 +54,23 @@ bool cConstructionsManager::checkCollisions(iCollisionObject* object, float dx, 
         const iCollisionObject* back = other->getBack();
         if (back->isOffBridge() != object->isOffBridge() && !meetAtBridgeEnd(*back, *object))
             continue;
+        if (separatedAtCrossroad(*back, *object))
+            continue;
         const float reach = radius + back->getSelfRadius();
         const Engine::cVector2 d = back->getPosition() - at;
         if (reach * reach > d.x * d.x + d.y * d.y && dx * d.x + dy * d.y > 0.0f) {
             addPushGroup(std::make_unique<cPushGroup>(*group, *other));
             return true;
         }
+    }
+    return false;
+}
+
+bool cConstructionsManager::separatedAtCrossroad(const iCollisionObject& a, const iCollisionObject& b) const
+{
+    for (const auto& crossroad : m_crossroads) {
+        if (crossroad->separates(a, b))
+            return true;
     }
     return false;
 }
