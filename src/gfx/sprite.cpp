@@ -7,6 +7,7 @@
 #include "gfx/renderer.h"
 #include "gfx/xmlvalues.h"
 #include "resource/resourcemanager.h"
+#include "trace.h"
 #include "xml.h"
 
 namespace {
@@ -213,7 +214,13 @@ void gfxSprite::loadTexture(const std::string& name)
     Engine::iResourceManager* resources = Engine::iResourceManager::s_instance;
     if (resources == nullptr)
         return;
-    Engine::cTexture* texture = resources->getTexture(resolved);
+    Engine::cTexture* texture = nullptr;
+    try {
+        texture = resources->getTexture(resolved);
+    } catch (const char* error) {
+        // A name the cache holds as another kind of resource: the sprite draws untextured.
+        Engine::trace("(WW:gfxSprite::loadTexture) texture '%s': %s", resolved.c_str(), error);
+    }
     // A second load must not keep the first texture's reference for ever.
     if (m_texture != nullptr && m_texture != texture && m_texture->isUsed() && m_texture->release())
         delete m_texture;

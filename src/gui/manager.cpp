@@ -46,6 +46,18 @@ guiObject* guiManager::removeObject(std::int32_t id)
     return object;
 }
 
+guiObject* guiManager::detachObject(const guiObject* object)
+{
+    const auto it = std::find(m_objects.begin(), m_objects.end(), object);
+    if (it == m_objects.end())
+        return nullptr;
+    guiObject* detached = *it;
+    m_objects.erase(it);
+    if (detached == m_captured)
+        m_captured = nullptr;
+    return detached;
+}
+
 void guiManager::deleteObject(std::int32_t id) { delete removeObject(id); }
 
 void guiManager::clear()

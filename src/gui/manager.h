@@ -27,6 +27,8 @@ public:
     guiObject* getObject(std::int32_t id) const;
     /** Detaches the first widget with that id and hands it back (null when none). */
     guiObject* removeObject(std::int32_t id);
+    /** Detaches that very widget (others may share its id) and hands it back; null when the manager does not hold it. */
+    guiObject* detachObject(const guiObject* object);
     void deleteObject(std::int32_t id);
     void clear();
     void setEnabled(std::int32_t id, bool enabled);

@@ -1,7 +1,7 @@
-// Buttons, check boxes, image widgets, panels and frame animations from
-// outside XML. Every element of the description is read as each widget kind
-// and as both animations, then pressed, released, moved, stepped and drawn
-// on a recording device. The texture "t.raw" and the font "a.fnt" exist;
+// Buttons, check boxes, image widgets, panels, frame animations, sliders and
+// lists from outside XML. Every element of the description is read as each
+// widget kind and as both animations, then pressed, released, moved, stepped
+// and drawn on a recording device; lists also get, scroll and lose items. The texture "t.raw" and the font "a.fnt" exist;
 // other names, the click sound's among them, are missing.
 #include <climits>
 #include <cstddef>
@@ -19,7 +19,10 @@
 #include "gfx/gfx_fixture.h"
 #include "gui/button.h"
 #include "gui/buttonex.h"
+#include "gui/extendedlist.h"
 #include "gui/image.h"
+#include "gui/list.h"
+#include "gui/slider.h"
 #include "gui/tiledimage.h"
 #include "platform/gpu_recording.h"
 #include "sound/soundadapters.h"
@@ -89,6 +92,42 @@ void exerciseAnimation(A& animation)
     endFrame();
 }
 
+void exerciseSlider(guiSlider& slider)
+{
+    exerciseButton(slider);
+    slider.setRange(slider.getMin(), slider.getMax());
+    slider.setScrollLength(100.0f);
+    slider.setDragArea(Engine::rectFromRect(0.0f, 0.0f, 50.0f, 50.0f));
+    for (float v : {-1.0f, 0.5f, 1e30f})
+        slider.setValue(v);
+    slider.onMouseHold(Engine::cVector2(40.0f, 30.0f));
+    slider.update(0.1f);
+    slider.render();
+    endFrame();
+}
+
+/** Items made from the element as images, scrolled, selected, drawn and removed. */
+void exerciseList(guiList& list, const Engine::iXML& node)
+{
+    exercise(list);
+    for (std::int32_t i = 0; i < 3; ++i)
+        list.addItem(new guiImage(10 + i, node));
+    list.setSelectedIndex(2);
+    list.syncSlider();
+    list.getSlider().setValue(list.getSlider().getValue() + 1.0f);
+    list.update(0.1f);
+    list.render();
+    endFrame();
+    list.removeItem(list.getItem(2));
+    list.removeItem(nullptr);
+    (void)list.getItemShift(INT_MAX);
+    list.render();
+    endFrame();
+    list.clear();
+    list.render();
+    endFrame();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -127,6 +166,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::uint64_t across = panel.getTilesAcross(), down = panel.getTilesDown();
         if (across <= kMaxDrawnTiles && down <= kMaxDrawnTiles && across * down <= kMaxDrawnTiles)
             exercise(panel);
+
+        guiSlider slider(8, &description, entry->first);
+        exerciseSlider(slider);
+        guiList list(9, node);
+        exerciseList(list, node);
+        guiExtendedList dragList(10, node);
+        dragList.addItem(new guiImage(11, node));
+        (void)dragList.findNearestItem(Engine::cVector2(1.0f, 1.0f), Engine::cVector2(10.0f, 10.0f));
+        (void)dragList.findItemForDrop(Engine::cVector2(1.0f, 1.0f), Engine::cVector2(10.0f, 10.0f));
+        exerciseList(dragList, node);
 
         gfxAnimation frames(node);
         exerciseAnimation(frames);

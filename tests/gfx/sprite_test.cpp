@@ -215,3 +215,12 @@ TEST_F(Sprite, CloneSharesTheTextureUntilTheLastCopyGoes)
 }
 
 } // namespace
+
+TEST_F(Sprite, ATextureNameHeldAsAnotherKindLeavesTheSpriteUntextured)
+{
+    resources->addFile("shared.xml", std::string("<doc/>"));
+    ASSERT_NE(resources->manager().getXML("shared.xml"), nullptr);
+    std::unique_ptr<gfxSprite> s;
+    EXPECT_NO_THROW(s = load(R"(texture="shared.xml" rect="0 0 8 8")"));
+    EXPECT_FALSE(s->hasTexture());
+}

@@ -7,11 +7,11 @@ namespace DataCheck {
 
 /**
  * Checks the widget atlas "gui/widgets.png" against the pieces the buttons,
- * check boxes, panels and strips cut from it: each piece must lie inside the
- * image and show something (a pixel that is not fully transparent), so that
- * a regenerated or merged atlas cannot lose one unnoticed. A data set without
- * the atlas is not checked. Returns one "path: reason" line per problem; the
- * file manager must exist.
+ * check boxes, panels, strips, sliders and scroll buttons cut from it: each
+ * piece must lie inside the image and show something (a pixel that is not
+ * fully transparent), so that a regenerated or merged atlas cannot lose one
+ * unnoticed. A data set without the atlas is not checked. Returns one
+ * "path: reason" line per problem; the file manager must exist.
  */
 std::vector<std::string> checkWidgetAtlas();
 

@@ -14,6 +14,11 @@ rectangles the widget layouts name:
                                         and centre even along their repeat
     spinner strip     0 144  128 x 32   four 32 x 32 frames, a bright arc
                                         of dots a quarter turn further each
+    slider thumb    224   0   32 x 32   a gold knob, its centre at (16, 16)
+    scroll left     256   0   32 x 32   round button, arrow pointing left
+    scroll right    288   0   32 x 32   round button, arrow pointing right
+    slider track    224  40  240 x 16   a sunken groove; its ends are rounded,
+                                        its middle even along its length
 
 Rows from y 256 hold the overlays' pieces, at the rectangles the layouts name:
 
@@ -218,6 +223,65 @@ def draw_spinner_strip(canvas):
         canvas.paint(frame * FRAME, 144, FRAME, FRAME, spinner_shader(frame * 2))
 
 
+THUMB, SCROLL_BUTTON = 32, 32
+TRACK_W, TRACK_H = 240, 16
+
+
+def draw_slider_thumb(canvas):
+    def shader(u, v):
+        r = math.hypot(u - 16.0, v - 16.0)
+        cover = clamp01(14.5 - r)
+        if cover <= 0.0:
+            return None
+        if r > 12.0:
+            return OUTLINE, cover
+        # Lit from the top left, a dimple in the middle.
+        light = clamp01(0.5 + ((16.0 - u) + (16.0 - v)) / 30.0)
+        colour = mix(GOLD, GOLD_LIGHT, light)
+        if r < 4.5:
+            colour = mix(colour, OUTLINE, 0.35 * clamp01(4.5 - r))
+        return colour, cover
+
+    canvas.paint(224, 0, THUMB, THUMB, shader)
+
+
+def arrow_button_shader(points_left):
+    """A round green button with a parchment arrow."""
+
+    def shader(u, v):
+        r = math.hypot(u - 16.0, v - 16.0)
+        cover = clamp01(15.5 - r)
+        if cover <= 0.0:
+            return None
+        if r > 13.5:
+            return OUTLINE, cover
+        if r > 12.0:
+            return GOLD, cover
+        along = u if points_left else 32.0 - u          # 0 at the left edge for a left arrow
+        tip, base = 9.0, 22.0
+        half = 7.0 * (along - tip) / (base - tip)
+        inside = tip <= along <= base and abs(v - 16.0) <= half
+        if inside:
+            edge = min(half - abs(v - 16.0), along - tip, base - along)
+            return (OUTLINE if edge < 1.2 else PARCHMENT), cover
+        return mix((128, 178, 74), (56, 96, 32), clamp01(v / 30.0)), cover
+
+    return shader
+
+
+def draw_scroll_buttons(canvas):
+    canvas.paint(256, 0, SCROLL_BUTTON, SCROLL_BUTTON, arrow_button_shader(True))
+    canvas.paint(288, 0, SCROLL_BUTTON, SCROLL_BUTTON, arrow_button_shader(False))
+
+
+def draw_slider_track(canvas):
+    def fill(u, v):
+        # Darker at the top, as if sunken.
+        return mix((30, 26, 14), (92, 80, 48), clamp01(v / TRACK_H))
+
+    canvas.paint(224, 40, TRACK_W, TRACK_H, framed_shader(TRACK_W, TRACK_H, 8, [(2.0, OUTLINE), (1.0, GOLD)], fill))
+
+
 def draw_popup_panel(canvas):
     def body(u, v):
         t = v / 96.0
@@ -357,6 +421,9 @@ def main():
     draw_check_boxes(canvas)
     draw_panel(canvas)
     draw_spinner_strip(canvas)
+    draw_slider_thumb(canvas)
+    draw_scroll_buttons(canvas)
+    draw_slider_track(canvas)
     draw_popup_panel(canvas)
     draw_bubble(canvas)
     draw_arrows(canvas)
