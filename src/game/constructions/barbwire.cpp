@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/towershierarchy.h"
+#include "game/towers/engineer.h"
 #include "game/units/path.h"
 #include "mathutil.h"
 
@@ -19,6 +20,12 @@ float halfDiagonal(const cEngineeringConstruction& construction)
     const auto w = static_cast<float>(construction.getSpriteWidth());
     const auto h = static_cast<float>(construction.getSpriteHeight());
     return 0.5f * std::sqrt(w * w + h * h);
+}
+
+/** The level of the engineer that built it; 0 for a construction left by a dead unit. */
+std::uint32_t levelOf(const cEngineer* engineer)
+{
+    return engineer != nullptr && engineer->getLevel() > 0 ? static_cast<std::uint32_t>(engineer->getLevel()) : 0u;
 }
 
 } // namespace
@@ -54,7 +61,8 @@ bool cBaseBarbWire::intersectsRectangle(const cEngineeringConstruction& construc
 
 cBarbWire::cBarbWire(const Engine::iXML& description, const Engine::cVector2& position, cEngineer* engineer,
                      cPath* path)
-    : cEngineeringConstruction(description, position, engineer, path), cBaseBarbWire(description, 0)
+    : cEngineeringConstruction(description, position, engineer, path), cBaseBarbWire(description, levelOf(engineer)),
+      m_engineerNode(engineer != nullptr ? engineer->getNode() : nullptr), m_engineerLevel(levelOf(engineer))
 {
     if (path != nullptr)
         m_offBridge = !path->isOnBridge(static_cast<float>(path->findNearestPoint(position.x, position.y)));

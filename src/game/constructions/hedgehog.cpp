@@ -5,6 +5,7 @@
 
 #include "game/constructions/constructionsmanager.h"
 #include "game/parse.h"
+#include "game/towers/engineer.h"
 #include "game/units/combatmanagers.h"
 #include "game/units/path.h"
 #include "mathutil.h"
@@ -48,6 +49,8 @@ cHedgehog::cHedgehog(const Engine::iXML& description, const Engine::cVector2& po
                      cPath* path)
     : cEngineeringConstruction(description, position, engineer, path), m_path(path)
 {
+    if (engineer != nullptr && engineer->getLevel() > 0)
+        m_engineerLevel = static_cast<std::uint32_t>(engineer->getLevel());
     float hitPoints = m_maxHitPoints;
     parseFloat(hitPoints, description.getAttribute(L"hp"));
     // Its wear is taken from its hit points: without a number it would never break.
