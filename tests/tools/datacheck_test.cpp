@@ -533,6 +533,29 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
              editFile(d, "particlesSimplified/particles.xml", [](std::string& t) { eraseLine(t, "name=\"parts_soldier_additional\""); });
          },
          "particlesSimplified/particles.xml: particles: no effect \"parts_soldier_additional\", which the units start"},
+        {"a tank that pushes with nothing",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/units/world_0.xml", [](std::string& t) { replaceFirst(t, "pressure=\"2\"", "pressure=\"0\""); });
+         },
+         "game/units/world_0.xml: units/heavy_tank: pressure must be above 0"},
+        {"a crossroad without a radius",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/levels/world_0.xml", [](std::string& t) { replaceFirst(t, "radius=\"36\"", "radius=\"0\""); });
+         },
+         "game/levels/world_0.xml: mission 0 (mission): crossroad 0 (at 593,407): radius must be above 0"},
+        {"a crossroad off the roads",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/levels/world_0.xml", [](std::string& t) { replaceFirst(t, "position=\"593,407\"", "position=\"20,700\""); });
+         },
+         "game/levels/world_0.xml: mission 0 (mission): crossroad 0 (at 20,700) is entered by no road with satellite paths: "
+         "it stops nobody"},
+        {"a looped sound that is never kept",
+         [](const GameDataCopy& d) {
+             editFile(d, "sounds/soundmanager.xml", [](std::string& t) {
+                 replaceFirst(t, "hedgehog_scrape_loop.wav\" max_count=\"1\"", "hedgehog_scrape_loop.wav\"");
+             });
+         },
+         "sounds/soundmanager.xml: sounds: looped sound \"unit_hedgehog_putting\" needs a max_count of 1 or more, or it never stops"},
         {"no sound for a lost life",
          [](const GameDataCopy& d) {
              editFile(d, "sounds/soundmanager.xml", [](std::string& t) { eraseLine(t, "name=\"lost_life\""); });
