@@ -6,6 +6,8 @@
 
 cTowerBase::cTowerBase() = default;
 
+cTowerBase::cTowerBase(const Engine::iXML*, std::int32_t, cNode*) {}
+
 cTowerBase::~cTowerBase() = default;
 
 std::int32_t cTowerBase::getHealthPercent() const
@@ -17,3 +19,9 @@ void cTowerBase::onHit(const float& damage, const Engine::cVector2&, const std::
 {
     m_health -= damage;
 }
+
+void cTowerBase::draw(float) {}
+
+void cTowerBase::drawLayer(std::int32_t, float) {}
+
+bool cTowerBase::update(float, bool) { return false; }

@@ -5,6 +5,11 @@
 #include "game/units/target.h"
 #include "vector2.h"
 
+namespace Engine {
+class iXML;
+}
+class cNode;
+
 /**
  * The common base of every tower: where it stands and how much health it
  * has left. The towers manager owns the towers.
@@ -12,7 +17,16 @@
 class cTowerBase : public iTarget {
 public:
     cTowerBase();
+    /** A tower of a type at a node of its world's towers table; the least tower takes neither yet. */
+    cTowerBase(const Engine::iXML* worldNode, std::int32_t type, cNode* node);
     virtual ~cTowerBase();
+
+    /** The platform. */
+    virtual void draw(float scale);
+    /** One drawing layer; layer 5 is the whole tower at once. */
+    virtual void drawLayer(std::int32_t layer, float scale);
+    /** One step of play; true once the tower is destroyed. Weapons fire only with canFire. */
+    virtual bool update(float dt, bool canFire);
 
     std::int32_t getHealthPercent() const override;
     float getSelfRadius() const override { return m_selfRadius; }
