@@ -13,6 +13,7 @@
 #include "desktop.h"
 #include "engine.h"
 #include "game/game.h"
+#include "game/gamesounds.h"
 #include "gfx/renderer.h"
 #include "input.h"
 #include "logic.h"
@@ -23,9 +24,11 @@
 #include "sound/musicdefault.h"
 #include "sound/soundmanager.h"
 #include "trace.h"
+#include "ui/addstarsdialog.h"
 #include "ui/dialog.h"
 #include "ui/explodingmanager.h"
 #include "ui/progressbar.h"
+#include "ui/suppliescontrol.h"
 #include "ui/scavenger.h"
 #include "ui/tooltip.h"
 
@@ -69,7 +72,10 @@ void deleteGlobalObjects()
         entry.second.reset();
     deleteGlobal(g_gameState);
     deleteGlobal(g_progressBar);
+    deleteGlobal(g_gameSoundManager);
     deleteGlobal(g_dialogsManager);
+    deleteGlobal(g_addStarsDialog);
+    deleteGlobal(g_suppliesControl);
     TexturesRegistry::destroyInstance();
 }
 

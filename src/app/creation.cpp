@@ -1,22 +1,35 @@
 #include "app/creation.h"
 
 #include <cstdint>
+#include <exception>
+#include <string>
 
+#include "achievements.h"
 #include "app/achievementnames.h"
 #include "app/app.h"
+#include "app/apphelpers.h"
 #include "app/dialogsmanager.h"
+#include "app/gamestate.h"
 #include "app/modes.h"
+#include "app/perks.h"
+#include "app/profilekeys.h"
 #include "app/splash.h"
+#include "app/towershierarchy.h"
 #include "game/game.h"
+#include "game/gamesounds.h"
 #include "gfx/renderer.h"
 #include "graphics.h"
 #include "menus/eventmanager.h"
 #include "menus/mainmenu.h"
 #include "menus/selectionmanager.h"
+#include "resource/resourcemanager.h"
 #include "trace.h"
+#include "ui/addstarsdialog.h"
 #include "ui/explodingmanager.h"
 #include "ui/progressbar.h"
+#include "ui/suppliescontrol.h"
 #include "ui/tooltip.h"
+#include "xml.h"
 
 #include "safeguards.h"
 
@@ -24,75 +37,159 @@ namespace {
 
 constexpr std::int32_t kQuadCapacity = 20000;
 constexpr std::int32_t kLastStep = 15;
+constexpr const char* kNotificationsFile = "common/notifications.xml";
 
 std::int32_t g_creationStep = 0;
 
 template <class T>
-void replaceGlobal(T*& global, T* object)
+void deleteGlobal(T*& global)
 {
     delete global;
-    global = object;
+    global = nullptr;
 }
 
-// Without a particle device the game runs without effects.
-void createEffectsManager()
+// The old object goes first: some constructors register themselves only
+// while their global is free, and some destructors clear it.
+template <class T>
+void recreate(T*& global)
+{
+    deleteGlobal(global);
+    global = new T();
+}
+
+std::string describeError()
 {
     try {
-        replaceGlobal(g_explodingManager, new cExplodingManager());
+        throw;
+    } catch (const char* text) {
+        return text != nullptr ? text : "unknown error";
+    } catch (const std::string& text) {
+        return text;
+    } catch (const std::exception& error) {
+        return error.what();
     } catch (...) {
-        Engine::trace("(EE) The effects manager could not be created: the game runs without effects.");
+        return "unknown error";
     }
+}
+
+void loadAchievementsList()
+{
+    Engine::iResourceManager* resources = Engine::iResourceManager::s_instance;
+    Engine::iXML* document = resources != nullptr ? resources->getXML(kNotificationsFile) : nullptr;
+    if (Engine::cAchievementsSystem* achievements = Engine::getAchievementsSystem())
+        achievements->load(document);
+    releaseXml(document);
+}
+
+// On a first start there is no profile to read: the fresh state stands.
+void createGameState()
+{
+    recreate(g_gameState);
+    if (!isProfilesFileMissing())
+        g_gameState->load();
+}
+
+void createTables()
+{
+    recreate(g_gameSoundManager);
+    loadTowersHierarchies();
+    recreate(g_perks);
+}
+
+// Returns true after the last step.
+bool runStep(std::int32_t step)
+{
+    switch (step) {
+    case 0:
+        loadAchievementNames();
+        g_eventManager = new cEventManager();
+        break;
+    case 1:
+        loadAchievementsList();
+        break;
+    case 2:
+        createGameState();
+        break;
+    case 4:
+        recreate(g_addStarsDialog);
+        recreate(g_suppliesControl);
+        break;
+    case 7:
+        recreate(g_explodingManager);
+        break;
+    case 8:
+        recreate(g_mainMenu);
+        break;
+    case 9:
+        recreate(g_selectionManager);
+        break;
+    case 10:
+        recreate(g_gameScreen);
+        break;
+    case 12:
+        g_messageView = nullptr;
+        break;
+    case 14:
+        createTables();
+        break;
+    case kLastStep:
+        recreate(g_toolTip);
+        recreate(g_dialogsManager);
+        return true;
+    default:
+        // Steps 3, 5, 6, 11 and 13 create objects this program does not have yet, or nothing.
+        break;
+    }
+    return false;
+}
+
+bool resetDevice()
+{
+    std::int32_t width = 1024, height = 768;
+    if (const Engine::iGraphics* graphics = Engine::iGraphics::s_instance) {
+        width = static_cast<std::int32_t>(graphics->getWidth());
+        height = static_cast<std::int32_t>(graphics->getHeight());
+    }
+    Engine::trace("Screen size %d x %d", width, height);
+    return gfxRenderer::getInstance()->resetDevice(kQuadCapacity, width, height);
 }
 
 } // namespace
 
+bool prepareRenderer() { return resetDevice(); }
+
+bool resetRenderer()
+{
+    gfxRenderer::destroyInstance();
+    resetDevice();
+    return true;
+}
+
 void initScreens()
 {
-    std::int32_t width = 1024, height = 768;
-    if (const Engine::iGraphics* graphics = Engine::iGraphics::s_instance) {
-        width = graphics->getWidth();
-        height = graphics->getHeight();
-    }
-    Engine::trace("Screen size %d x %d", width, height);
-    g_rendererReady = gfxRenderer::getInstance()->resetDevice(kQuadCapacity, width, height);
+    g_rendererReady = resetDevice();
     // The splash's loader takes the progress bar when it is built.
-    replaceGlobal(g_progressBar, new cProgressBar());
-    replaceGlobal(g_splash, new cSplash());
+    recreate(g_progressBar);
+    recreate(g_splash);
     setMode(0, true);
 }
 
 bool createScreens()
 {
     const std::int32_t step = g_creationStep++;
-    switch (step) {
-    case 0:
-        // The event manager comes first and lives until the process ends: when it exists, everything does.
-        if (g_eventManager != nullptr) {
-            g_creationStep = 0;
-            return true;
-        }
-        loadAchievementNames();
-        g_eventManager = new cEventManager();
-        break;
-    case 7:
-        createEffectsManager();
-        break;
-    case 8:
-        replaceGlobal(g_mainMenu, new cMainMenu());
-        break;
-    case 9:
-        replaceGlobal(g_selectionManager, new cSelectionManager());
-        break;
-    case 10:
-        replaceGlobal(g_gameScreen, new cGame());
-        break;
-    case kLastStep:
-        replaceGlobal(g_toolTip, new cToolTip());
-        replaceGlobal(g_dialogsManager, new cDialogsManager());
+    // The event manager comes first and lives until the process ends: when it exists, everything does.
+    if (step == 0 && g_eventManager != nullptr) {
         g_creationStep = 0;
         return true;
-    default:
-        break;
     }
-    return false;
+    bool last = step >= kLastStep;
+    try {
+        last = runStep(step) || last;
+    } catch (...) {
+        // A missing object is skipped by everything that uses it; the other steps still run.
+        Engine::trace("(EE) Creation step %d failed: %s", step, describeError().c_str());
+    }
+    if (last)
+        g_creationStep = 0;
+    return last;
 }

@@ -11,6 +11,7 @@
 #include "app/splash.h"
 #include "desktop.h"
 #include "game/game.h"
+#include "game/gamesounds.h"
 #include "gfx/renderer.h"
 #include "menus/eventmanager.h"
 #include "menus/mainmenu.h"
@@ -20,6 +21,8 @@
 #include "timer.h"
 #include "trace.h"
 #include "gui/text.h"
+#include "menus/tutorialmanager.h"
+#include "ui/addstarsdialog.h"
 #include "ui/dialog.h"
 #include "ui/explodingmanager.h"
 #include "ui/fade.h"
@@ -216,11 +219,20 @@ void updateCurrentMode(float dt)
 // Everything above the screens that runs while the application is up; true when a tip or a dialog holds the screen still.
 bool updateOverlays(float dt)
 {
+    if (cTutorialManager* tutorial = getTutorialManager())
+        tutorial->update(dt);
     if (g_appMode != 0) {
         if (cNotification* notifications = getNotifications())
             notifications->update(dt);
     }
+    if (g_gameSoundManager != nullptr)
+        g_gameSoundManager->update(dt);
     bool modal = g_toolTip != nullptr && g_toolTip->update(dt);
+    if (g_addStarsDialog != nullptr) {
+        g_addStarsDialog->update(dt);
+        if (g_addStarsDialog->isShown())
+            modal = true;
+    }
     if (g_dialogsManager != nullptr && g_dialogsManager->update(dt))
         modal = true;
     return modal;
@@ -236,6 +248,8 @@ void drawOverlays()
     }
     if (g_toolTip != nullptr)
         g_toolTip->render();
+    if (g_addStarsDialog != nullptr)
+        g_addStarsDialog->render();
     renderFade();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "filemanager.h"
 #include "gfx/xmlvalues.h"
 #include "mathutil.h"
 #include "resource/resourcemanager.h"
@@ -44,9 +45,13 @@ void cGameSound::addFile(const Engine::iXML& element)
         return;
     std::string name;
     gfxReadString(element, L"filename", name);
+    // The resource manager makes an empty sound of any name; only a file of
+    // the data folder's index counts as loadable (never a path outside it).
+    Engine::iFileManager* files = Engine::iFileManager::s_instance;
     Engine::cSoundResource* file = nullptr;
     try {
-        file = resources->getSound(name);
+        if (!name.empty() && files != nullptr && files->isIndexed(name))
+            file = resources->getSound(name);
     } catch (const char*) {
         file = nullptr;
     }

@@ -1,9 +1,11 @@
 #include "menus/mainmenu.h"
 
+#include "app/gamestate.h"
 #include "app/pointer.h"
 #include "gfx/font.h"
 #include "gfx/renderer.h"
 #include "gfx/sprite.h"
+#include "profile.h"
 #include "resource/resourcemanager.h"
 #include "xml.h"
 
@@ -42,9 +44,22 @@ void cMainMenu::unloadResources()
     m_logoText2.reset();
 }
 
+// A first start has no player profile yet: the default one is opened and
+// the game state set up for it, so that the progress is kept from the start.
+void cMainMenu::createDefaultProfile()
+{
+    new Engine::cProfile(kDefaultProfileName);
+    if (g_gameState != nullptr) {
+        g_gameState->resetUserProfile();
+        g_gameState->load();
+    }
+}
+
 std::int32_t cMainMenu::update(float dt)
 {
     (void)dt;
+    if (Engine::cProfile::s_instance == nullptr)
+        createDefaultProfile();
     return isPointerPressedOnce(0) && isPointerDownUnconsumed(0) ? 2 : 0;
 }
 

@@ -15,6 +15,8 @@ class gfxSprite;
 class cMainMenu : public cResourceLoader {
 public:
     static constexpr const char* kFileName = "mainmenu/mainmenu.xml";
+    /** The name of the profile a first start opens. */
+    static constexpr const char* kDefaultProfileName = "Player";
 
     /** Reads the precache section "main_menu". */
     cMainMenu();
@@ -26,7 +28,7 @@ public:
     bool loadPending() override;
     /** The base, then the images go. */
     void unloadResources() override;
-    /** 0 stay, 1 open the options, 2 play. */
+    /** 0 stay, 1 open the options, 2 play. Opens the default profile while there is none. */
     std::int32_t update(float dt);
     void draw();
     /** The profile button's caption; nothing while the menu has no profile button. */
@@ -35,6 +37,8 @@ public:
     bool isBuilt() const { return m_logoText2 != nullptr; }
 
 private:
+    static void createDefaultProfile();
+
     std::unique_ptr<gfxSprite> m_logo;
     std::unique_ptr<gfxFont> m_logoText2;
 };

@@ -7,6 +7,7 @@
 #include "app/pointer.h"
 #include "app/profilekeys.h"
 #include "filemanager.h"
+#include "game/game.h"
 #include "game/world.h"
 #include "gfx/renderer.h"
 #include "gfx/xmlvalues.h"
@@ -17,8 +18,10 @@
 #include "gui/text.h"
 #include "gui/tiledimage.h"
 #include "profile.h"
+#include "reports.h"
 #include "resource/resourcemanager.h"
 #include "trace.h"
+#include "ui/suppliescontrol.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -31,17 +34,55 @@ void setWhereIs(std::int32_t kind, std::int32_t detail)
     g_whereIsKind = kind;
 }
 
+namespace {
+
+struct cPlace {
+    int world;
+    int mission;
+    int wave;
+};
+
+// Without a game state: the first world's first mission and wave.
+cPlace currentPlace()
+{
+    if (g_gameState == nullptr)
+        return {cWorld::getWorldNumber(0), 0, 0};
+    return {cWorld::getWorldNumber(g_gameState->m_currentWorld), g_gameState->m_currentMission, g_gameState->m_currentWave};
+}
+
+} // namespace
+
+std::string getWorldMissionId()
+{
+    const cPlace place = currentPlace();
+    return std::to_string(place.world) + "_" + std::to_string(place.mission);
+}
+
+std::string getWorldMissionWaveId()
+{
+    const cPlace place = currentPlace();
+    return std::to_string(place.world) + "_" + std::to_string(place.mission) + "_" + std::to_string(place.wave);
+}
+
 std::string getWhereIs()
 {
     if (g_whereIsKind == 1)
         return "Shop_" + std::to_string(Engine::cProfile::getInt(getProfileKey(kKeyFinishMissionsCount), 0));
     if ((g_whereIsKind != 2 && g_whereIsKind != 3) || g_gameState == nullptr)
         return "Unknown";
-    const std::string worldMission = std::to_string(cWorld::getWorldNumber(g_gameState->m_currentWorld)) + "_" +
-                                     std::to_string(g_gameState->m_currentMission);
-    if (g_whereIsKind == 2)
-        return "wave_" + worldMission + "_" + std::to_string(g_gameState->m_currentWave);
-    return "shop_after_" + worldMission;
+    return g_whereIsKind == 2 ? "wave_" + getWorldMissionWaveId() : "shop_after_" + getWorldMissionId();
+}
+
+cPanZoom* getGameCamera() { return g_game != nullptr ? g_game->m_panZoom : nullptr; }
+
+void reportSupplyUse(std::int32_t keyIndex)
+{
+    Engine::cReportSystem* reports = Engine::getReportSystem();
+    if (reports == nullptr)
+        return;
+    const std::string event = std::string("use_supply_") + getSupplyName(supplyTypeOfProfileKey(keyIndex));
+    const std::string place = getWorldMissionWaveId();
+    reports->logEventWithParams(event.c_str(), "world_mission_wave_id", place.c_str(), nullptr);
 }
 
 namespace {
@@ -75,20 +116,59 @@ cDialog::cDialog(const Engine::iXML& node) { load(node); }
 
 cDialog::cDialog(const char* layoutFile)
 {
+    if (const Engine::iXML* document = openLayout(layoutFile)) {
+        load(*document);
+        closeLayout(layoutFile);
+    }
+}
+
+const Engine::iXML* cDialog::openLayout(const char* layoutFile)
+{
     Engine::iResourceManager* resources = Engine::iResourceManager::s_instance;
     Engine::iFileManager* files = Engine::iFileManager::s_instance;
     if (resources == nullptr || files == nullptr || layoutFile == nullptr)
-        return;
+        return nullptr;
     // The resource manager hands out an empty document for a file it cannot find.
     if (!files->isIndexed(layoutFile)) {
         Engine::trace("(EE) cDialog: the layout %s is missing.", layoutFile);
-        return;
+        return nullptr;
     }
-    const Engine::iXML* document = resources->getXML(layoutFile);
-    if (document == nullptr)
-        return;
-    load(*document);
-    resources->releaseResource(layoutFile);
+    return resources->getXML(layoutFile);
+}
+
+void cDialog::closeLayout(const char* layoutFile)
+{
+    if (Engine::iResourceManager* resources = Engine::iResourceManager::s_instance)
+        resources->releaseResource(layoutFile);
+}
+
+namespace {
+
+template <class S>
+bool replaceFirst(S& text, const S& token, const S& value)
+{
+    const auto at = text.find(token);
+    if (at == S::npos)
+        return false;
+    text.replace(at, token.size(), value);
+    return true;
+}
+
+} // namespace
+
+bool cDialog::replaceFirstInt(std::string& text, std::int32_t value) { return replaceFirst<std::string>(text, "%d", std::to_string(value)); }
+
+bool cDialog::replaceFirstInt(std::wstring& text, std::int32_t value)
+{
+    return replaceFirst<std::wstring>(text, L"%d", std::to_wstring(value));
+}
+
+void cDialog::releaseManager()
+{
+    m_leftButton = nullptr;
+    m_rightButton = nullptr;
+    m_manager.reset();
+    m_active = false;
 }
 
 cDialog::~cDialog()
@@ -161,13 +241,13 @@ void cDialog::render()
 {
     if (g_screenSizeChanged != 0 && m_autocenter && m_manager)
         center();
-    if (m_active && m_shown)
+    if (m_active && m_shown && m_manager)
         m_manager->render();
 }
 
 bool cDialog::update(float dt)
 {
-    if (!m_active || !m_shown) {
+    if (!m_active || !m_shown || !m_manager) {
         m_clickedId = 0;
         return false;
     }

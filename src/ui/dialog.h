@@ -6,6 +6,7 @@
 
 #include "vector2.h"
 
+class cPanZoom;
 class guiButtonEx;
 class guiManager;
 class guiObject;
@@ -62,6 +63,22 @@ public:
     bool hasRightButton() const { return m_rightButton != nullptr; }
 
 protected:
+    /**
+     * The layout document of a data file, or null when the file is not in the
+     * data set; a document handed out goes back through closeLayout.
+     */
+    static const Engine::iXML* openLayout(const char* layoutFile);
+    static void closeLayout(const char* layoutFile);
+    /** Deletes the widgets; the dialog is inactive until it loads again. */
+    void releaseManager();
+    /**
+     * Replaces the first "%d" of the text by the value in decimal; false when
+     * there is none. Layout texts are never used as formats: a per-user file
+     * may shadow the layout.
+     */
+    static bool replaceFirstInt(std::string& text, std::int32_t value);
+    static bool replaceFirstInt(std::wstring& text, std::int32_t value);
+
     bool m_active = false;
     bool m_shown = false;
     Engine::cVector2 m_offset;
@@ -98,3 +115,18 @@ extern std::int32_t g_whereIsKind;
 void setWhereIs(std::int32_t kind, std::int32_t detail);
 /** "Shop_<finished missions>", "wave_<world>_<mission>_<wave>", "shop_after_<world>_<mission>" or "Unknown". */
 std::string getWhereIs();
+/**
+ * "<world number>_<mission>" and "<world number>_<mission>_<wave>" of the game
+ * state's current world, mission and wave; without a game state, those of the
+ * first world's first mission and wave.
+ */
+std::string getWorldMissionId();
+std::string getWorldMissionWaveId();
+/** The running mission's camera; null outside a mission. */
+cPanZoom* getGameCamera();
+/**
+ * Reports "use_supply_<supply name>" with "world_mission_wave_id" for the
+ * profile key index of a supply count (28 to 33; any other index reports
+ * the first chest).
+ */
+void reportSupplyUse(std::int32_t keyIndex);

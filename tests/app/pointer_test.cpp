@@ -69,6 +69,22 @@ TEST_F(PointerSnapshot, PressAndReleaseAreEachReportedInExactlyOneFrame)
     EXPECT_FALSE(isPointerPressedOnce(0));
 }
 
+// isPointerDown starts tracking an index as changed; isPointerPressedOnce as unchanged.
+TEST_F(PointerSnapshot, AnIndexFirstAskedThroughIsPointerDownReportsAChange)
+{
+    input.down = true;
+    EXPECT_TRUE(isPointerDown(0));
+    EXPECT_TRUE(isPointerPressedOnce(0)) << "entered as changed";
+    frame(true);
+    EXPECT_FALSE(isPointerPressedOnce(0));
+
+    input.down = false;
+    EXPECT_FALSE(isPointerDown(1));
+    EXPECT_TRUE(isPointerPressedOnce(1)) << "changed even while up";
+    frame(false);
+    EXPECT_FALSE(isPointerPressedOnce(1));
+}
+
 TEST_F(PointerSnapshot, DisabledInputAnswersFalse)
 {
     input.down = true;

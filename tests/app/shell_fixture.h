@@ -11,9 +11,11 @@
 
 #include "app/app.h"
 #include "app/pointer.h"
+#include "app/profilekeys.h"
 #include "menus/eventmanager.h"
 #include "gui/text_fixture.h"
 #include "platform/window.h"
+#include "profile.h"
 #include "timer.h"
 
 namespace shelltest {
@@ -120,7 +122,30 @@ protected:
         return false;
     }
     /** Starts the application and runs it to the main menu, every global object created. */
-    void start() { ASSERT_TRUE(runUntilRunning(1)); }
+    void startFresh() { ASSERT_TRUE(runUntilRunning(1)); }
+    /**
+     * start, then one frame of the main menu (which opens the default profile
+     * on a first start) and a profile that has played before, so that play
+     * leads to the selection.
+     */
+    void start()
+    {
+        startFresh();
+        frame();
+        ASSERT_NE(Engine::cProfile::s_instance, nullptr);
+        Engine::cProfile::setInt(getProfileKey(kKeyNotFirstTimeGameStarted), 1);
+    }
+    /** Ends the program as the engine does and sets everything up for the next start. */
+    void restart()
+    {
+        appShutdown(nullptr);
+        delete g_eventManager;
+        g_eventManager = nullptr;
+        g_loadState = 0;
+        g_appMode = -1;
+        g_rendererReady = false;
+        clearPointerCache();
+    }
     /** A press at the point in one frame and its release in the next. */
     void click(float x = 300, float y = 300)
     {

@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "app/splash.h"
 #include "app/texturesregistry.h"
 #include "gfx/drawables_fixture.h"
 #include "gfx/gfx_fixture.h"
+#include "image.h"
+#include "menus/eventmanager.h"
 #include "menus/mainmenu.h"
 #include "platform/gpu.h"
 #include "ui/dialog.h"
@@ -107,6 +110,99 @@ TEST_F(ShellFrame, WhileLoadingOnlyTheExitDialogIsDrawn)
     const auto loading = drawFrame();
     EXPECT_EQ(brightness(loading, 400, 70), 0) << "no screen while its resources load";
     EXPECT_TRUE(isButtonFace(loading, 250, 340)) << "the exit dialog still is";
+}
+
+// The game's own splash images over black: the first centred at full
+// alpha, the next one half faded in. The event manager stands for the global
+// objects, so the splash's creation steps find everything made.
+class SplashFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device = createOffscreenDevice(kW, kH);
+        ASSERT_NE(device, nullptr);
+        setBaseStates(*device);
+        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
+        scope->renderer->applyProjection();
+        resources = std::make_unique<cDrawableResources>(*device);
+        for (const char* file : {"splash/splash.xml", "splash/studio.png", "splash/title.png"})
+            resources->addFile(file, readSourceFile(std::string("data/") + file));
+        TexturesRegistry::destroyInstance();
+        g_eventManager = new cEventManager();
+        splash = std::make_unique<cSplash>();
+        splash->precache();
+        ASSERT_TRUE(splash->loadPending());
+    }
+    void TearDown() override
+    {
+        splash.reset();
+        delete g_eventManager;
+        g_eventManager = nullptr;
+        TexturesRegistry::destroyInstance();
+        resources.reset();
+        scope.reset();
+        device.reset();
+    }
+    std::vector<std::uint32_t> drawFrame()
+    {
+        device->clear(0, nullptr, ClearTarget, 0xFF000000u, 0.0f, 0);
+        scope->renderer->beginFrame();
+        splash->draw();
+        scope->renderer->endFrame();
+        std::vector<std::uint32_t> pixels(kW * kH);
+        EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+        return pixels;
+    }
+    /** The image's own pixel at (x, y), its colour scaled by its alpha and the fade, as drawn over black. */
+    static std::uint32_t expected(const std::string& file, int x, int y, float fade)
+    {
+        const std::string bytes = readSourceFile("data/" + file);
+        Engine::cImage image;
+        EXPECT_TRUE(Engine::decodeTextureImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), image));
+        const std::uint8_t* p = image.pixels.data() + static_cast<std::size_t>(y) * image.pitch + static_cast<std::size_t>(x) * 4;
+        const float a = p[3] / 255.0f * fade;
+        auto channel = [&](int i) { return static_cast<std::uint32_t>(p[i] * a + 0.5f); };
+        // The decoded image holds B, G, R, A bytes.
+        return (channel(2) << 16) | (channel(1) << 8) | channel(0);
+    }
+    static void expectNear(std::uint32_t got, std::uint32_t want, const char* what)
+    {
+        for (int shift : {16, 8, 0}) {
+            const int g = static_cast<int>((got >> shift) & 0xFF), w = static_cast<int>((want >> shift) & 0xFF);
+            EXPECT_NEAR(g, w, 6) << what << std::hex << ": got " << got << ", want " << want;
+        }
+    }
+    static std::uint32_t at(const std::vector<std::uint32_t>& pixels, int x, int y)
+    {
+        return pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)] & 0xFFFFFFu;
+    }
+
+    std::unique_ptr<iDevice> device;
+    std::unique_ptr<cRendererScope> scope;
+    std::unique_ptr<cDrawableResources> resources;
+    std::unique_ptr<cSplash> splash;
+};
+
+TEST_F(SplashFrame, TheFirstImageIsCentredAtFullAlphaAndTheNextFadesIn)
+{
+    // The 512 x 256 images sit at (144, 172) in the 800 x 600 frame.
+    const auto first = drawFrame();
+    expectNear(at(first, 400 - 256 + 120, 300 - 128 + 115), expected("splash/studio.png", 120, 115, 1.0f), "the emblem's tower");
+    expectNear(at(first, 400 - 256 + 350, 300 - 128 + 200), expected("splash/studio.png", 350, 200, 1.0f), "the card");
+    EXPECT_EQ(at(first, 100, 100), 0u) << "nothing beside the image";
+    EXPECT_EQ(at(first, 400 - 256 + 1, 300 - 128 + 1), 0u) << "the rounded corner is transparent";
+
+    // Held for its timeout, then faded out at the normal speed; the next image
+    // fades in at the same speed until it is half there.
+    const float speed = splash->getSpeedNormal();
+    splash->update(splash->getTimeout());
+    ASSERT_EQ(splash->getState(), cSplash::kFadingOut);
+    splash->update(1.0f / speed + 0.01f);
+    ASSERT_EQ(splash->getState(), cSplash::kFadingIn);
+    splash->update(0.5f / speed);
+    const auto later = drawFrame();
+    expectNear(at(later, 400 - 256 + 60, 300 - 128 + 30), expected("splash/title.png", 60, 30, 0.5f), "the evening sky, half faded in");
+    expectNear(at(later, 400 - 256 + 256, 300 - 128 + 60), expected("splash/title.png", 256, 60, 0.5f), "the name, half faded in");
 }
 
 } // namespace

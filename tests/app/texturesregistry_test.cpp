@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -94,8 +95,9 @@ TEST_P(Textures, ResolvesNamesRectanglesAndFonts)
     EXPECT_EQ(font, "keep");
 }
 
-// Exactly 1.9 is the normal set; only a larger scale takes the high-resolution one.
-INSTANTIATE_TEST_SUITE_P(Scales, Textures, ::testing::Values(1.0f, 1.9f, 1.91f, 2.0f));
+// Exactly 1.9 is the normal set; only a larger scale takes the high-resolution
+// one, down to the next float above it.
+INSTANTIATE_TEST_SUITE_P(Scales, Textures, ::testing::Values(1.0f, 1.9f, std::nextafter(1.9f, 2.0f), 1.91f, 2.0f));
 
 TEST(TexturesRegistryFile, MissingFileLeavesEveryNameAsItIs)
 {

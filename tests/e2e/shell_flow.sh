@@ -2,9 +2,11 @@
 # The application shell as a player meets it. First run: once the main menu
 # is up, a close request opens the exit dialog, Escape closes it, Escape in
 # the main menu opens it again and its first button ends the program with 0.
-# Second run: a click in the main menu and one in the selection reach the
-# mission screen, Escape goes back to the selection and on to the main menu,
-# and a close request answered with the first button ends it with 0.
+# Second run: the first click on play leads through the comics into the
+# mission, Escape goes back to the selection and on to the main menu, and a
+# close request answered with the first button ends it with 0. Third run, over
+# the profile the second one kept: play leads to the selection, and a click
+# there to the mission.
 # Screens are followed through the program's stderr and the dialog through
 # its left button's pixels; every wait is bounded.
 set -u
@@ -38,7 +40,7 @@ start_game() {
 # Waits until the program reports the n-th finished loading of a mode: the splash is 1, the main menu 2, ...
 wait_loaded() {
   local n=$1
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     [ "$(grep -c 'Requested resources has been loaded' "$log")" -ge "$n" ] && return 0
     sleep 0.1
   done
@@ -97,11 +99,9 @@ echo "exit dialog: ok"
 start_game 2
 wait_loaded 2
 press 400 300
-wait_loaded 3
-[ "$(last_mode)" = 2 ] || fail "a click in the main menu did not open the selection"
-press 400 300
 wait_loaded 4
-[ "$(last_mode)" = 3 ] || fail "a click in the selection did not start the mission"
+grep -q 'Precaching resources for mode: 6' "$log" || fail "the first play did not show the comics"
+[ "$(last_mode)" = 3 ] || fail "the comics did not lead into the mission"
 xdotool key --window "$window" Escape
 wait_loaded 5
 [ "$(last_mode)" = 2 ] || fail "Escape in the mission did not return to the selection"
@@ -112,4 +112,18 @@ wait_loaded 6
 wait_dialog shown
 press "$yes_x" "$yes_y"
 wait_exit
-echo "main menu, selection and mission: ok"
+echo "first play through the comics, mission, selection and main menu: ok"
+
+start_game 3
+wait_loaded 2
+press 400 300
+wait_loaded 3
+[ "$(last_mode)" = 2 ] || fail "after a restart, play took the first-play path again"
+press 400 300
+wait_loaded 4
+[ "$(last_mode)" = 3 ] || fail "a click in the selection did not start the mission"
+"$wmclose" "$window" || fail "could not ask the window to close"
+wait_dialog shown
+press "$yes_x" "$yes_y"
+wait_exit
+echo "the kept profile's play leads to the selection: ok"

@@ -20,7 +20,8 @@ cleanup() {
 trap cleanup EXIT
 
 cd "$(dirname "$game")" || fail "no game folder"
-"$game" &
+log="$work/stderr.txt"
+"$game" 2>"$log" &
 first=$!
 
 window=$(timeout 10 xdotool search --sync --pid "$first" 2>/dev/null | head -n 1)
@@ -31,6 +32,14 @@ rc=$?
 [ "$rc" -eq 0 ] || fail "the second copy ended with $rc"
 sleep 0.5
 kill -0 "$first" 2>/dev/null || fail "the first copy ended when the second started"
+
+# The splash's images may hold gold where the dialog's button will be: close
+# from the main menu (its loading is the second one the program reports).
+for _ in $(seq 300); do
+  [ "$(grep -c 'Requested resources has been loaded' "$log")" -ge 2 ] && break
+  sleep 0.1
+done
+[ "$(grep -c 'Requested resources has been loaded' "$log")" -ge 2 ] || fail "the main menu never came"
 
 "$wmclose" "$window" || fail "could not ask the window to close"
 # The close request asks first: wait for the dialog's left button (gold), then press it.

@@ -214,6 +214,8 @@ TEST(DataCheck, TheWidgetAtlasHoldsEveryPieceTheWidgetsCut)
           "gui/widgets.png: scroll left (256, 0, 32 x 32) lies outside the 256 x 128 image",
           "gui/widgets.png: scroll right (288, 0, 32 x 32) lies outside the 256 x 128 image",
           "gui/widgets.png: slider track (224, 40, 240 x 16) lies outside the 256 x 128 image",
+          "gui/widgets.png: star (256, 256, 48 x 48) lies outside the 256 x 128 image",
+          "gui/widgets.png: coin (304, 256, 48 x 48) lies outside the 256 x 128 image",
           "gui/widgets.png: empty slot (168, 64, 72 x 72) lies outside the 256 x 128 image",
           "gui/widgets.png: hero frame (248, 64, 112 x 56) lies outside the 256 x 128 image",
           "gui/widgets.png: rank icons (368, 64, 72 x 24) lies outside the 256 x 128 image"}},
@@ -573,6 +575,38 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
              editFile(d, "sounds/soundmanager.xml", [](std::string& t) { eraseLine(t, "name=\"lost_life\""); });
          },
          "sounds/soundmanager.xml: sounds: no sound \"lost_life\", which the units play"},
+        {"a platform no cell takes",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/towers.xml", [](std::string& t) {
+                 replaceFirst(t, "rect=\"266,0,58,58\" hotspot=\"29,29\" platform_size=\"2\"",
+                              "rect=\"266,0,58,58\" hotspot=\"29,29\" platform_size=\"3\"");
+             });
+         },
+         "game/towers.xml: worlds/world[0]/towers/tower_c/field_gun/platform: platform_size \"3\" is not 1 or 2: no cell of the "
+         "build mask would take the tower"},
+        {"a fire stage missing from the simplified list",
+         [](const GameDataCopy& d) {
+             editFile(d, "particlesSimplified/particles.xml", [](std::string& t) { eraseLine(t, "name=\"tower_burn_medium\""); });
+         },
+         "game/towers.xml: worlds/world[0]/burn/stage[1]: effect \"tower_burn_medium\" is not in particlesSimplified/particles.xml"},
+        {"towers without fire stages",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/towers.xml", [](std::string& t) { eraseElement(t, "<burn>", "</burn>", 1); });
+         },
+         "game/towers.xml: worlds/world[0]/burn: no \"burn\" element with fire stages"},
+        {"a looping tower hit",
+         [](const GameDataCopy& d) {
+             editFile(d, "particles/particles.xml", [](std::string& t) {
+                 replaceFirst(t, "name=\"hit_tower\" filename=\"particles/sparks.pfx\"",
+                              "name=\"hit_tower\" filename=\"particles/sparks.pfx\" loop=\"-1\"");
+             });
+         },
+         "particles/particles.xml: particles: effect \"hit_tower\" plays for ever, but it is started as an effect that must end"},
+        {"no sound for a built tower",
+         [](const GameDataCopy& d) {
+             editFile(d, "sounds/soundmanager.xml", [](std::string& t) { eraseLine(t, "name=\"build_tower\""); });
+         },
+         "sounds/soundmanager.xml: sounds: no sound \"build_tower\", which the towers play"},
     };
     for (const SeededFault& fault : faults) {
         SCOPED_TRACE(fault.title);
@@ -731,6 +765,103 @@ TEST(DataCheck, TheShellsPrecacheMapAndDialogsAreCheckedAsTheScreensUseThem)
                                    "common/sorrydlg.xml: btnleft: no \"button\" with an \"out\" image: it cannot be clicked",
                                }))
         << ::testing::PrintToString(report.problems);
+}
+
+TEST(DataCheck, TheSplashSoundsAndTexturesRegistryAreCheckedAsTheStartUpReadsThem)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("gui/white.png", readSourceFile("data/gui/white.png"));
+    folder.write("sounds/click.wav", readSourceFile("data/sounds/click.wav"));
+    folder.write("sounds/text.wav", std::string("not a wave"));
+    folder.write("fonts/f.fnt", readSourceFile("data/fonts/sans_20.fnt"));
+    folder.write("splash/splash.xml", R"(<splash speed_normal="0" timeout="soon">)"
+                                      R"(<image texture="gui/white.png" speed_hi="-1"/><image texture="gui/gone.png"/></splash>)");
+    folder.write("sounds/soundmanager.xml", R"(<s><sounds>
+  <sound name="click" filename="sounds/click.wav"><more filename="sounds/text.wav"/></sound>
+  <sound name="click" filename="sounds/click.wav"/>
+  <sound name="quiet"/>
+  <sound filename="sounds/gone.wav"/>
+</sounds></s>)");
+    folder.write("textures.xml", R"(<t><e name="a" texture1="gui/white.png" texture2="gui/white@2x.png" rect1="0,0,8,8" rect2="0,0,16"/>)"
+                                 R"(<e texture1="gui/white.png" font1="fonts/f.fnt" font2="fonts/g.fnt" rect1="0 0 8 8 "/></t>)");
+
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    std::vector<std::string> lines = report.problems;
+    std::erase_if(lines, [](const std::string& line) { return line.starts_with("sounds/text.wav: "); });
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "splash/splash.xml: the root: speed_normal \"0\" is not a speed above 0",
+                         "splash/splash.xml: the root: timeout \"soon\" is not a number",
+                         "splash/splash.xml: image 1 (image): speed_hi \"-1\" is not a speed above 0",
+                         "splash/splash.xml: image 2 (image) has no texture that loads: the splash skips it",
+                         "sounds/soundmanager.xml: click: sounds/text.wav does not read as a WAV file",
+                         "sounds/soundmanager.xml: \"click\" is declared twice: the second is ignored",
+                         "sounds/soundmanager.xml: quiet: no \"filename\": it never sounds",
+                         "sounds/soundmanager.xml: sound 4 has no \"name\"",
+                         "sounds/soundmanager.xml: sound 4: sounds/gone.wav is missing",
+                         "textures.xml: a: texture2 gui/white@2x.png is neither a file nor an atlas texture",
+                         "textures.xml: a: rect2 \"0,0,16\" is not four numbers",
+                         "textures.xml: entry 2 has no \"name\"",
+                         "textures.xml: entry 2: font2 fonts/g.fnt is missing",
+                     }))
+        << ::testing::PrintToString(report.problems);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DataCheck, TheSmallDialogsAreBuiltAsTheGameBuildsThem)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("gui/white.png", readSourceFile("data/gui/white.png"));
+    folder.write("sys/strings.xml", R"(<Strings>
+  <s><text>stars_text</text><translation>You got %d stars</translation></s>
+  <s><text>short_text</text><translation>Only %d</translation></s>
+</Strings>)");
+    const auto button = [](const std::string& name) { return "<" + name + R"(><button><out texture="gui/white.png" rect="0,0,8,8"/></button></)" + name + ">"; };
+    // Add-stars: a right button and a text translated with one number, well.
+    folder.write("common/addstarsdialog.xml", "<d>" + button("btnleft") + button("btnright") + R"(<text string="stars_text"/></d>)");
+    folder.write("common/gift_msg.xml", "<d><btnleft/></d>");
+    // Coins: fine. Stars: a text of one number and a buy-stars button alone. Money: no right button nor text.
+    const std::string fine = "<d>" + button("btnleft") + button("btnright") + button("btnbuystars") + button("btnrightcenter") +
+                             R"(<text string="%d of %d"/></d>)";
+    folder.write("game/confirmation_nocoins.xml", fine);
+    folder.write("game/confirmation_nostars.xml", "<d>" + button("btnleft") + button("btnright") + button("btnbuystars") +
+                                                      R"(<text string="short_text" font="fonts/none.fnt"/></d>)");
+    folder.write("game/confirmation_nomoney.xml", "<d>" + button("btnleft") + "</d>");
+    folder.write("game/payment_method.xml", "<d>" + button("btn_pay_by_SMS") + "</d>");
+    std::string entries;
+    for (const char* price : {"5", "", "-3", "1x", "7", "8", "9", "10", "11", "12", "13"})
+        entries += std::string("<supply price_buy=\"") + price + "\"/>";
+    folder.write("common/suppliescontrol.xml", "<s>" + entries + "<other/></s>");
+
+    // A "game/" folder without the game's tables has problems of its own.
+    std::vector<std::string> problems;
+    for (const std::string& line : DataCheck::checkDataSet(folder.base()).problems)
+        for (const char* mine : {"common/addstarsdialog.xml:", "common/gift_msg.xml:", "game/confirmation_", "game/payment_method.xml:",
+                                 "common/suppliescontrol.xml:"})
+            if (line.rfind(mine, 0) == 0)
+                problems.push_back(line);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "common/addstarsdialog.xml: has a \"btnright\": a back request would press it and never close the dialog",
+                            "common/gift_msg.xml: \"btnleft\" has no \"out\" image: it cannot be clicked",
+                            "game/confirmation_nostars.xml: the translated \"text\" \"Only %d\" holds 1 \"%d\", not 2",
+                            "game/confirmation_nostars.xml: has \"btnbuystars\" without \"btnrightcenter\": a player short of the price would get "
+                            "an empty button",
+                            "game/confirmation_nostars.xml: names the missing file fonts/none.fnt",
+                            "game/confirmation_nomoney.xml: no \"btnright\" button",
+                            "game/confirmation_nomoney.xml: no \"text\"",
+                            "game/payment_method.xml: \"btn_pay_by_CARD\" has no \"out\" image: it cannot be clicked",
+                            "common/suppliescontrol.xml: 12 entries; the control reads one price per supply type, ten in type order",
+                            "common/suppliescontrol.xml: entry 0 has no \"price_buy\"", // "other" sorts first
+                            "common/suppliescontrol.xml: entry 2 has no \"price_buy\"",
+                            "common/suppliescontrol.xml: entry 3: \"price_buy\" -3 is not a whole number of 0 or more",
+                            "common/suppliescontrol.xml: entry 4: \"price_buy\" 1x is not a whole number of 0 or more",
+                            "common/suppliescontrol.xml: entries of more than one tag: they are read in tag order, not in type order",
+                        }))
+        << ::testing::PrintToString(problems);
 }
 
 } // namespace

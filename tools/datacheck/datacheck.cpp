@@ -11,6 +11,7 @@
 #include "config/cconstants.h"
 #include "config/csettings.h"
 #include "config/cstringmanager.h"
+#include "dialogcheck.h"
 #include "effectcheck.h"
 #include "eventcheck.h"
 #include "file/cfilemanager.h"
@@ -21,6 +22,7 @@
 #include "narrowstring.h"
 #include "overlaycheck.h"
 #include "shellcheck.h"
+#include "startupcheck.h"
 #include "pfxparticles/PfxInterfaces.h"
 #include "platform/gpu_recording.h"
 #include "resource/bytereader.h"
@@ -283,6 +285,24 @@ public:
             m_report.problems.push_back(line);
     }
 
+    // The splash, the game sounds and the textures registry, read as the start-up reads them.
+    void checkStartup()
+    {
+        guarded("splash/splash.xml", [&] {
+            for (std::string& line : checkStartupData(*m_services.files))
+                m_report.problems.push_back(std::move(line));
+        });
+    }
+
+    // The small dialogs' layouts, built as the game builds them, and the supply prices.
+    void checkDialogs()
+    {
+        guarded("dialogs", [&] {
+            for (const std::string& line : checkDialogData(*m_services.files))
+                m_report.problems.push_back(line);
+        });
+    }
+
     // The widget atlas holds every piece the widgets cut from it; the hero slots' frame loads.
     void checkWidgets()
     {
@@ -428,6 +448,8 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkOverlays();
     checker.checkWidgets();
     checker.checkShell();
+    checker.checkStartup();
+    checker.checkDialogs();
     checker.checkEvents();
     return report;
 }

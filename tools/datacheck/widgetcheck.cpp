@@ -28,8 +28,9 @@ constexpr cPiece kPieces[] = {
     {"button out", 0, 0, 128, 48},     {"button pressed", 0, 48, 128, 48}, {"button disabled", 0, 96, 128, 48},
     {"check box off", 128, 0, 32, 32}, {"check box on", 160, 0, 32, 32},   {"panel", 192, 0, 30, 30},
     {"spinner strip", 0, 144, 128, 32}, {"slider thumb", 224, 0, 32, 32},   {"scroll left", 256, 0, 32, 32},
-    {"scroll right", 288, 0, 32, 32},  {"slider track", 224, 40, 240, 16}, {"page dots", 128, 64, 32, 16},
-    {"empty slot", 168, 64, 72, 72},   {"hero frame", 248, 64, 112, 56},   {"rank icons", 368, 64, 72, 24},
+    {"scroll right", 288, 0, 32, 32},  {"slider track", 224, 40, 240, 16}, {"star", 256, 256, 48, 48},
+    {"coin", 304, 256, 48, 48},        {"page dots", 128, 64, 32, 16},     {"empty slot", 168, 64, 72, 72},
+    {"hero frame", 248, 64, 112, 56},  {"rank icons", 368, 64, 72, 24},
 };
 
 bool showsSomething(const Engine::cImage& image, const cPiece& piece)

@@ -132,9 +132,158 @@ def sweep(f0, f1, seconds, level=0.4, wobble=0.0):
     return out
 
 
+def clank(seconds, seed, level=0.5):
+    """Metal set down on concrete: a dull thud under a short ringing partial."""
+    noise = Lcg(seed)
+    frames = int(RATE * seconds)
+    out = []
+    for i in range(frames):
+        t = i / RATE
+        thud = math.sin(2 * math.pi * (90 - 40 * t / seconds) * t) * math.exp(-t * 18)
+        ring = (math.sin(2 * math.pi * 1180 * t) * 0.5 + math.sin(2 * math.pi * 1730 * t) * 0.3) * math.exp(-t * 22)
+        grit = noise.next() * math.exp(-t * 60) * 0.4
+        out.append((thud * 0.8 + ring * 0.35 + grit) * level)
+    return out
+
+
+def ratchet(clicks, seconds, seed, level=0.35):
+    """A wrench at work: evenly spaced clicks, each a short noise tick."""
+    noise = Lcg(seed)
+    frames = int(RATE * seconds)
+    out = [0.0] * frames
+    for k in range(clicks):
+        start = k * frames // clicks
+        for i in range(min(int(RATE * 0.02), frames - start)):
+            t = i / RATE
+            out[start + i] += (noise.next() * 0.6 + math.sin(2 * math.pi * 2900 * t) * 0.4) * math.exp(-t * 250) * level
+    return out
+
+
 def mix(*tracks):
     length = max(len(t) for t in tracks)
     return [sum(t[i] for t in tracks if i < len(t)) for i in range(length)]
+
+
+def gate(t, attack, release, length):
+    """Linear attack, exponential-ish release towards the end."""
+    if t < attack:
+        return t / attack
+    left = length - t
+    return max(0.0, min(1.0, left / release)) if left < release else 1.0
+
+
+def tone(freq, t, harmonics=(1.0,)):
+    return sum(a * math.sin(2 * math.pi * freq * (k + 1) * t) for k, a in enumerate(harmonics))
+
+
+def render(length, voice):
+    return [voice(i / RATE) for i in range(int(RATE * length))]
+
+
+def notes(sequence, harmonics, gap_release=0.08):
+    """(start, length, frequency, level) notes summed into one signal."""
+    def voice(t):
+        v = 0.0
+        for start, length, freq, level in sequence:
+            if start <= t < start + length:
+                u = t - start
+                v += tone(freq, u, harmonics) * level * gate(u, 0.01, gap_release, length) * math.exp(-u * 1.5)
+        return v
+    return voice
+
+
+def game_over():
+    """Three falling minor notes and a long low one."""
+    seq = [(0.0, 0.3, 392.0, 0.45), (0.3, 0.3, 349.2, 0.45), (0.6, 0.3, 311.1, 0.45), (0.9, 0.9, 261.6, 0.5)]
+    return render(1.8, notes(seq, (1.0, 0.35, 0.15), 0.3))
+
+
+def mission_completed():
+    """A rising major arpeggio ending on a held chord."""
+    seq = [(0.0, 0.15, 523.3, 0.4), (0.13, 0.15, 659.3, 0.4), (0.26, 0.15, 784.0, 0.4),
+           (0.4, 0.8, 1046.5, 0.3), (0.4, 0.8, 659.3, 0.25), (0.4, 0.8, 784.0, 0.25)]
+    return render(1.2, notes(seq, (1.0, 0.3, 0.1), 0.35))
+
+
+def resurrection():
+    """A shimmering upward sweep with a bell on top."""
+    length = 0.9
+
+    def voice(t):
+        freq = 300.0 * (1.0 + 3.0 * t / length)
+        sweep = math.sin(2 * math.pi * (300.0 * t + 450.0 * t * t / length)) * 0.3
+        shimmer = math.sin(2 * math.pi * freq * 2.01 * t) * 0.12 * (0.5 + 0.5 * math.sin(2 * math.pi * 9 * t))
+        bell = tone(1318.5, max(0.0, t - 0.55), (1.0, 0.4)) * 0.25 * math.exp(-max(0.0, t - 0.55) * 6) if t > 0.55 else 0.0
+        return (sweep + shimmer) * gate(t, 0.05, 0.3, length) + bell
+    return render(length, voice)
+
+
+def security_strike():
+    """A deep thump with a burst of falling noise."""
+    noise = Lcg(11)
+    length = 1.0
+
+    def voice(t):
+        thump = math.sin(2 * math.pi * (70.0 * t - 20.0 * t * t)) * math.exp(-t * 4.0) * 0.6
+        burst = noise.next() * math.exp(-t * 5.0) * 0.3
+        return (thump + burst) * gate(t, 0.004, 0.2, length)
+    return render(length, voice)
+
+
+def god_mode_destroy():
+    """An electric zap: a fast falling square-ish tone with crackle."""
+    noise = Lcg(23)
+    length = 0.45
+
+    def voice(t):
+        freq = 1800.0 * math.exp(-t * 6.0) + 120.0
+        zap = math.copysign(1.0, math.sin(2 * math.pi * freq * t)) * 0.25
+        crackle = noise.next() * 0.25 * (1.0 if int(t * 90) % 3 == 0 else 0.2)
+        return (zap + crackle) * math.exp(-t * 5.0) * gate(t, 0.003, 0.08, length)
+    return render(length, voice)
+
+
+def upgrade_tower():
+    """Two quick rising chimes."""
+    seq = [(0.0, 0.18, 880.0, 0.4), (0.12, 0.3, 1318.5, 0.4)]
+    return render(0.45, notes(seq, (1.0, 0.25, 0.1), 0.15))
+
+
+def aircraft_wave():
+    """An engine drone that swells and passes."""
+    length = 1.4
+
+    def voice(t):
+        wobble = 1.0 + 0.03 * math.sin(2 * math.pi * 3.0 * t)
+        drone = tone(110.0 * wobble, t, (0.6, 0.3, 0.2, 0.1)) * 0.6
+        swell = math.sin(math.pi * t / length) ** 2
+        return drone * swell
+    return render(length, voice)
+
+
+def boss_notification():
+    """Two blasts of a low horn."""
+    def voice(t):
+        v = 0.0
+        for start in (0.0, 0.55):
+            u = t - start
+            if 0.0 <= u < 0.45:
+                v += tone(146.8, u, (0.7, 0.45, 0.3, 0.15)) * 0.55 * gate(u, 0.04, 0.12, 0.45)
+        return v
+    return render(1.05, voice)
+
+
+def next_mission_final():
+    """A bright chord struck once."""
+    seq = [(0.0, 0.8, 784.0, 0.25), (0.0, 0.8, 987.8, 0.25), (0.0, 0.8, 1174.7, 0.25)]
+    return render(0.8, notes(seq, (1.0, 0.3), 0.4))
+
+
+def next_mission_count():
+    """A short tick for every counted step."""
+    def voice(t):
+        return math.sin(2 * math.pi * 1500.0 * t) * math.exp(-t * 60.0) * 0.5
+    return render(0.08, voice)
 
 
 SOUNDS = {
@@ -158,6 +307,23 @@ SOUNDS = {
     "explosion_air.wav": lambda: explosion(0.9, 43, 0.35, 0.45),
     "bonus_small.wav": lambda: chime([1318.5, 1568.0], 0.3),
     "bonus_big.wav": lambda: chime([1046.5, 1318.5, 1568.0], 0.45),
+    # Mission results, supplies, wave notices and the next-mission count.
+    "game_over.wav": game_over,
+    "mission_completed.wav": mission_completed,
+    "resurrection.wav": resurrection,
+    "security_strike.wav": security_strike,
+    "god_mode_destroy.wav": god_mode_destroy,
+    "upgrade_tower.wav": upgrade_tower,
+    "aircraft_wave.wav": aircraft_wave,
+    "boss_notification.wav": boss_notification,
+    "next_mission_final.wav": next_mission_final,
+    "next_mission_count.wav": next_mission_count,
+    # Towers: built, ready for its next level, repaired, destroyed.
+    "build_tower.wav": lambda: mix(clank(0.45, 51), ratchet(3, 0.3, 52, 0.25)),
+    "ready_to_upgrade.wav": lambda: chime([784.0, 988.0, 1175.0, 1568.0], 0.5, 0.3),
+    "repair_tower.wav": lambda: mix(ratchet(6, 0.45, 53), sweep(500, 900, 0.45, 0.12)),
+    "autorepair_on.wav": lambda: mix(sweep(300, 1200, 0.6, 0.25, wobble=40), chime([1568.0, 2093.0], 0.6, 0.2)),
+    "tower_down.wav": lambda: mix(explosion(1.1, 54, 0.5, 0.55), clank(0.5, 55, 0.3)),
 }
 
 

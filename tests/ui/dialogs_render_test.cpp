@@ -1,0 +1,168 @@
+// Real pixels of the game's own dialog and button data: the not-enough-coins
+// dialog centred on a 1024 x 768 screen with its text and its one remaining
+// button, and a price button whose glow lights it up.
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/texturesregistry.h"
+#include "config/cstringmanager.h"
+#include "gfx/drawables_fixture.h"
+#include "gfx/gfx_fixture.h"
+#include "platform/gpu.h"
+#include "ui/glow.h"
+#include "ui/pricebutton.h"
+#include "ui/starsdialog.h"
+
+using namespace Platform::gpu;
+
+namespace {
+
+constexpr std::uint32_t kW = 1024, kH = 768;
+
+std::string readSourceFile(const std::string& relative)
+{
+    const char* root = std::getenv("BRAX_SOURCE_DIR");
+    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+class DialogFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device = createOffscreenDevice(kW, kH);
+        ASSERT_NE(device, nullptr);
+        setBaseStates(*device);
+        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
+        scope->renderer->applyProjection();
+        resources = std::make_unique<cDrawableResources>(*device);
+        for (const char* file : {"fonts/sans_20.fnt", "fonts/sans_20.png", "textures/dialog.png", "gui/widgets.png",
+                                 "game/confirmation_nocoins.xml", "sys/strings.xml"})
+            resources->addFile(file, readSourceFile(std::string("data/") + file));
+        TexturesRegistry::destroyInstance();
+        strings = std::make_unique<Engine::cStringManager>("sys/strings.xml");
+    }
+    void TearDown() override
+    {
+        strings.reset();
+        TexturesRegistry::destroyInstance();
+        resources.reset();
+        scope.reset();
+        device.reset();
+    }
+
+    template <class Draw>
+    void drawFrame(Draw&& draw)
+    {
+        device->clear(0, nullptr, ClearTarget, 0xFF000000u, 0.0f, 0);
+        scope->renderer->beginFrame();
+        draw();
+        scope->renderer->flush();
+        pixels.assign(kW * kH, 0);
+        ASSERT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+        scope->renderer->endFrame();
+    }
+    Rgb at(int x, int y) const
+    {
+        const std::uint32_t p = pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)];
+        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+    }
+    /** The dialog's button faces: gold, red and green well above blue. */
+    bool isButtonFace(int x, int y) const
+    {
+        const Rgb c = at(x, y);
+        return c.r > 150 && c.g > 110 && c.b < 100;
+    }
+    /** The olive panel: green leads, and it is neither black nor gold. */
+    bool isPanel(int x, int y) const
+    {
+        const Rgb c = at(x, y);
+        return c.g > 40 && c.g >= c.r && c.r > c.b && c.r < 150;
+    }
+    /** Pixels of the light text colour inside the rectangle. */
+    int textPixels(int left, int top, int right, int bottom) const
+    {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const Rgb c = at(x, y);
+                n += c.r > 180 && c.g > 170 && c.b > 110 ? 1 : 0;
+            }
+        return n;
+    }
+
+    std::unique_ptr<iDevice> device;
+    std::unique_ptr<cRendererScope> scope;
+    std::unique_ptr<cDrawableResources> resources;
+    std::unique_ptr<Engine::cStringManager> strings;
+    std::vector<std::uint32_t> pixels;
+};
+
+// The 400 x 200 panel centred: its origin at (312, 284).
+TEST_F(DialogFrame, NotEnoughCoinsIsCentredWithItsTextAndOnlyTheCentredButton)
+{
+    cStarsDialog dialog("game/confirmation_nocoins.xml", 150, 120);
+    ASSERT_TRUE(dialog.isActive());
+    dialog.show(true);
+    drawFrame([&] { dialog.render(); });
+
+    EXPECT_EQ(at(300, 274).g, 0) << "outside the panel";
+    EXPECT_TRUE(isPanel(330, 300));
+    EXPECT_TRUE(isPanel(700, 470));
+    EXPECT_EQ(at(730, 500).g, 0);
+    const Rgb coin = at(512, 320);
+    EXPECT_GT(coin.r, 180) << "the coin above the text";
+    EXPECT_LT(coin.b, 120);
+    EXPECT_GT(textPixels(352, 346, 672, 410), 100) << "both lines of the text";
+    EXPECT_TRUE(isButtonFace(455, 446)) << "the centred button, left of its caption";
+    EXPECT_TRUE(isButtonFace(570, 446));
+    EXPECT_TRUE(isPanel(380, 446)) << "no left button";
+    EXPECT_TRUE(isPanel(650, 446)) << "the layout's right button gave way";
+}
+
+TEST_F(DialogFrame, AGlowingPriceButtonIsLitUpWithItsPrice)
+{
+    const Engine::cXML doc = parseXml(R"(<root>
+      <plain><button><out texture="textures/dialog.png" rect="0,208,140,44" position="100,300"/></button>
+        <price font="fonts/sans_20.fnt" texture="fonts/sans_20.png" position="70,30" align="0" color="FF202010"/></plain>
+      <lit><button><out texture="textures/dialog.png" rect="0,208,140,44" position="300,300"/></button>
+        <price font="fonts/sans_20.fnt" texture="fonts/sans_20.png" position="70,30" align="0" color="FF202010"/></lit>
+    </root>)");
+    cPriceButton plain(1, &doc, "plain");
+    cPriceButton lit(2, &doc, "lit");
+    plain.setPrice(250);
+    lit.setPrice(250);
+    lit.setGlowActive(true);
+    lit.update(1.5707964f / cGlow::kDefaultSpeed); // the pulse at its height
+    drawFrame([&] {
+        plain.render();
+        lit.render();
+    });
+
+    const Rgb face = at(110, 310);
+    const Rgb glowing = at(310, 310);
+    EXPECT_GE(glowing.g, std::min(255, face.g + 150)) << "green rises most";
+    EXPECT_GE(glowing.r, std::min(255, face.r + 60));
+    // The dark price digits in the middle of each face, lit too under the glow.
+    int dark = 0, litDigits = 0;
+    for (int y = 310; y < 340; ++y)
+        for (int x = 150; x < 190; ++x) {
+            dark += at(x, y).g < 60 ? 1 : 0;
+            litDigits += at(x + 200, y).g < 60 ? 1 : 0;
+        }
+    EXPECT_GT(dark, 20) << "the price is drawn over the face";
+    EXPECT_LT(litDigits, dark) << "the glow adds to the digits as well";
+}
+
+} // namespace
