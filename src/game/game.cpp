@@ -14,9 +14,13 @@
 #include "game/world.h"
 #include "gfx/font.h"
 #include "gfx/renderer.h"
+#include "filemanager.h"
 #include "mathutil.h"
+#include "narrowstring.h"
+#include "profile.h"
 #include "menus/mainmenu.h"
 #include "resource/resourcemanager.h"
+#include "trace.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -203,4 +207,26 @@ void cGame::playStep(float step)
             m_world->update(slice);
     }
     g_playStepScale = 1.0f;
+}
+
+std::string cGame::getSavePath()
+{
+    const Engine::cProfile* profile = Engine::cProfile::s_instance;
+    if (profile == nullptr)
+        return std::string();
+    try {
+        std::string path = Engine::cProfile::getProfilesFolder() + profile->getCurrentProfileId() + ".save";
+        return stringToLower(path);
+    } catch (const char* error) {
+        Engine::trace("(EE) No mid-mission save: %s", error);
+        return std::string();
+    }
+}
+
+void cGame::removeSaveFile()
+{
+    const std::string path = getSavePath();
+    Engine::iFileManager* files = Engine::iFileManager::s_instance;
+    if (!path.empty() && files != nullptr)
+        files->deleteUserFile(path);
 }
