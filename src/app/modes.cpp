@@ -263,7 +263,7 @@ void drawCurrentMode()
         break;
     case 1:
         if (g_mainMenu != nullptr)
-            g_mainMenu->draw();
+            g_mainMenu->measurePerformance();
         if (g_sorryDialog)
             g_sorryDialog->render();
         break;

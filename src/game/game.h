@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "app/resourceloader.h"
 
@@ -57,6 +58,16 @@ public:
     void storeHeroSlots() {}
     /** The window lost the focus during a mission. */
     void pauseOnDeactivate() {}
+
+    /**
+     * The mid-mission save of the current profile: the profiles folder, the
+     * profile's id and ".save", lower-cased; empty without a current profile.
+     */
+    static std::string getSavePath();
+    /** Whether the file index holds the current profile's mid-mission save. */
+    static bool hasSaveFile();
+    /** Deletes the current profile's mid-mission save from the per-user folder. */
+    static void removeSaveFile();
 
     /** The request update hands to the application next; 0 none. */
     std::int32_t m_exitRequest = kExitNone;

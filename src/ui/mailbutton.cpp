@@ -1,0 +1,26 @@
+#include "ui/mailbutton.h"
+
+#include "gfx/xmlvalues.h"
+#include "xml.h"
+
+#include "safeguards.h"
+
+cMailButton::cMailButton(std::int32_t id, const Engine::iXML& node) : guiButtonEx(id, node) { load(node); }
+
+cMailButton::cMailButton(std::int32_t id, const Engine::iXML* parent, const std::string& child) : guiButtonEx(id, parent, child)
+{
+    Engine::iXML* node = nullptr;
+    if (parent != nullptr && parent->getChild(child.c_str(), node) && node != nullptr)
+        load(*node);
+}
+
+cMailButton::~cMailButton() = default;
+
+bool cMailButton::onMouseButton(bool down) { return guiButtonEx::onMouseButton(down); }
+
+void cMailButton::load(const Engine::iXML& node)
+{
+    Engine::iXML* message = nullptr;
+    if (node.getChild("message", message) && message != nullptr)
+        gfxReadString(*message, L"message_file", m_messageFile);
+}
