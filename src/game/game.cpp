@@ -1,8 +1,14 @@
 #include "game/game.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/app.h"
+#include "app/array.h"
 #include "app/gamestate.h"
 #include "game/towers/dissolvingmanager.h"
+#include "game/towers/towersmanager.h"
+#include "game/towersbar.h"
 #include "game/units/enemymanager.h"
 #include "game/world.h"
 #include "gfx/font.h"
@@ -14,6 +20,8 @@
 
 #include "safeguards.h"
 
+float g_coinsToStars = 4.0f;
+float g_starsToMoney = 10.0f;
 cGame* g_game = nullptr;
 cGame* g_gameScreen = nullptr;
 float g_playStepScale = 1.0f;
@@ -28,6 +36,23 @@ void cGame::setPaused(bool paused)
 }
 
 cGame::cGame() { readPrecacheSection("game"); }
+
+std::int32_t cGame::convertCurrency(const std::int32_t& from, const std::int32_t& to, const std::int32_t& amount)
+{
+    constexpr std::int32_t kMoney = 0;
+    constexpr std::int32_t kStars = 1;
+    constexpr std::int32_t kCoins = 2;
+    const auto value = static_cast<float>(amount);
+    if (from == kCoins && to == kStars)
+        return cArrayTruncate(std::ceil(value * g_coinsToStars));
+    if (from == kStars && to == kMoney)
+        return cArrayTruncate(std::ceil(value * g_starsToMoney));
+    if (from == kStars && to == kCoins)
+        return std::max(cArrayTruncate(std::ceil(value / g_coinsToStars)), 1);
+    if (from == kMoney && to == kStars)
+        return std::max(cArrayTruncate(std::ceil(value / g_starsToMoney)), 1);
+    return -1;
+}
 
 cGame::~cGame()
 {
@@ -84,6 +109,32 @@ void cGame::render()
         m_caption->draw();
 }
 
+void cGame::pauseOnDeactivate()
+{
+    if (m_towersManager != nullptr)
+        m_towersManager->cancelFloatingTower();
+}
+
+void cGame::playTowers(float slice)
+{
+    if (m_towersManager == nullptr)
+        return;
+    if (g_gameState != nullptr && g_gameState->m_lives < 1) {
+        if (m_world != nullptr)
+            m_towersManager->destroyTowersAt(m_world->getExtraTowerPlaces());
+        return;
+    }
+    if (m_towersBar != nullptr) {
+        bool isHero = false;
+        std::int32_t type = m_towersBar->update(slice, &isHero);
+        if (type != -1) {
+            std::int32_t kind = isHero ? 2 : 1;
+            m_towersManager->createTowerFromBar(type, kind, m_towersBar->m_buildValue);
+        }
+    }
+    m_towersManager->handleInput(slice);
+}
+
 void cGame::playStep(float step)
 {
     g_playStepScale = step / kPlayStep;
@@ -95,6 +146,7 @@ void cGame::playStep(float step)
         } else {
             step = 0.0f;
         }
+        playTowers(slice);
         if (g_gameState != nullptr && g_gameState->m_paused)
             continue;
         if (m_dissolvingManager != nullptr)

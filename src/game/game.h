@@ -56,8 +56,8 @@ public:
     void render();
     /** Writes the towers bar's hero slots into the game state. */
     void storeHeroSlots() {}
-    /** The window lost the focus during a mission. */
-    void pauseOnDeactivate() {}
+    /** The window lost the focus during a mission: the tower being placed is dropped. */
+    void pauseOnDeactivate();
 
     /**
      * The mid-mission save of the current profile: the profiles folder, the
@@ -72,6 +72,17 @@ public:
     /** The request update hands to the application next; 0 none. */
     std::int32_t m_exitRequest = kExitNone;
 
+    /** Play states of m_state. */
+    static constexpr std::int32_t kPlaying = 0;
+    static constexpr std::int32_t kWaveCleared = 2;
+
+    /**
+     * An amount of one currency in another, rounded up: kinds 0 money, 1
+     * stars, 2 coins. Stars to money and coins to stars multiply by their
+     * rate; the reverse divides and gives at least 1. -1 for any other pair.
+     */
+    static std::int32_t convertCurrency(const std::int32_t& from, const std::int32_t& to, const std::int32_t& amount);
+
     /** While the freeze supply acts, the waves' clock and the enemies run at this share of the play. */
     static constexpr float kFreezeClockFactor = 0.3f;
     /** The longest slice of play: a frame's play time is cut into slices of at most this. */
@@ -84,13 +95,17 @@ public:
     void setPaused(bool paused);
     /**
      * Advances the battle by the frame's play time in slices of at most
-     * kPlayStep: unless the game is paused, the dissolve effects, the enemies
-     * and then the world with its waves take each slice.
+     * kPlayStep. Each slice first runs the towers bar and the towers' input
+     * (paused or not; once the lives are gone it destroys the towers on the
+     * extra tower places instead), then, unless the game is paused, the
+     * dissolve effects, the enemies and the world with its waves.
      */
     void playStep(float step);
 
     // The mission's parts, null until the mission loading creates them; that
     // loading owns them and deletes each before it replaces it.
+    /** Play state: 0 playing, 2 wave cleared (see the k constants). */
+    std::int32_t m_state = kPlaying;
     cPanZoom* m_panZoom = nullptr;
     cWorld* m_world = nullptr;
     cWaveMarkers* m_waveMarkers = nullptr;
@@ -105,12 +120,19 @@ public:
     cFloatingText* m_floatingText = nullptr;
 
 private:
+    /** The towers bar's hand-over and the towers' input step of one slice. */
+    void playTowers(float slice);
+
     std::unique_ptr<gfxFont> m_caption;
 
 public:
     cGame(const cGame&) = delete;
     cGame& operator=(const cGame&) = delete;
 };
+
+/** Coins to stars and stars to money: the rates of "game/game.xml". */
+extern float g_coinsToStars;
+extern float g_starsToMoney;
 
 /** The running mission; null outside a loaded mission. */
 extern cGame* g_game;

@@ -9,6 +9,7 @@ namespace Engine {
 class iXML;
 }
 class cEnemyBase;
+class cTowerBase;
 class gfxSprite;
 
 /** One bar: a back and a fore sprite; the fore one is cut to the filled share of its full rectangle. */
@@ -31,7 +32,10 @@ public:
 
 /**
  * Draws the small bars over the battlefield, with the looks of
- * "game/healthbar.xml". The enemy manager owns one for all its enemies.
+ * "game/healthbar.xml": an enemy's health; a tower's health, experience,
+ * reload, upgrade icon and rank. The enemy manager owns one for all its
+ * enemies, the towers manager one for the towers' bars, and every tower one
+ * for its reload bar.
  */
 class cHealthBar {
 public:
@@ -43,14 +47,39 @@ public:
 
     /** The health bar of an active enemy below full health, at its position plus its own bar offset. */
     void drawEnemy(const cEnemyBase* enemy);
+    /**
+     * The tower's rank icon; unless the HUD is blocked its upgrade icon (when
+     * it can upgrade) and its health bar (while damaged and repairable); its
+     * experience bar when selected, or for a hero tower while the HUD is
+     * blocked.
+     */
+    void drawTower(const cTowerBase* tower, bool selected);
+    /** The reload bar, filled to ratio, at the point plus the bar's offset. */
+    void drawTowerReload(const Engine::cVector2& position, float ratio);
     /** The bar's back at p (left end at p.x minus half its width, in whole pixels), the fore filled to ratio. */
     static void drawBar(const cBarSprites& bar, const Engine::cVector2& p, float ratio);
 
     const cBarSprites& getEnemyBar() const { return m_enemyBar; }
+    const cBarSprites& getTowerBar() const { return m_towerBar; }
+    const cBarSprites& getReloadBar() const { return m_reloadBar; }
+    const cBarSprites& getExperienceBar() const { return m_experienceBar; }
+    const cBarSprites& getExperienceMaxBar() const { return m_experienceMaxBar; }
 
     cHealthBar(const cHealthBar&) = delete;
     cHealthBar& operator=(const cHealthBar&) = delete;
 
 private:
+    void drawExperience(const cTowerBase& tower, const Engine::cVector2& at);
+
     cBarSprites m_enemyBar;
+    cBarSprites m_reloadBar;
+    Engine::cVector2 m_reloadDelta;
+    cBarSprites m_towerBar;
+    std::unique_ptr<gfxSprite> m_upgradeIcon;
+    Engine::cVector2 m_rankIconDelta;
+    Engine::cVector2 m_healthDelta;
+    cBarSprites m_experienceBar;
+    Engine::cVector2 m_experienceDelta;
+    cBarSprites m_experienceMaxBar;
+    Engine::cVector2 m_experienceMaxDelta;
 };

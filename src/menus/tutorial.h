@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class cTowerBase;
+
 /**
  * The running lesson of one tutorial kind: a progress counter that the code
  * which knows the situation moves on. The step finishes when its progress
@@ -18,6 +20,8 @@ public:
     virtual void draw() {}
     /** Counts the seconds since the progress last changed. */
     virtual void update(float dt);
+    /** The tower is going: a step that points at it lets it go. */
+    virtual void forgetTower(const cTowerBase* tower) { (void)tower; }
 
     /** Progress n, time back to 0; the kind is completed once n reaches the threshold. */
     void setProgress(std::int32_t n);

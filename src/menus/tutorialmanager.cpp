@@ -119,6 +119,12 @@ void cTutorialManager::clearSteps()
     m_active = 0;
 }
 
+void cTutorialManager::forgetTower(const cTowerBase* tower)
+{
+    for (const auto& step : m_steps)
+        step->forgetTower(tower);
+}
+
 void cTutorialManager::load()
 {
     clearSteps();

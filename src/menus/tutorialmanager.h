@@ -4,6 +4,7 @@
 #include <list>
 #include <memory>
 
+class cTowerBase;
 class cTutorial;
 
 /**
@@ -42,6 +43,8 @@ public:
     void update(float dt);
     /** Drops every step; no kind runs. */
     void clearSteps();
+    /** Every step lets go of the tower, which is being deleted. */
+    void forgetTower(const cTowerBase* tower);
 
     /** Drops the steps, then reads the completed mask ("tutorial_already_shown") and the enabled mask
         ("tutorial_available", the default when 0) from the current profile. */

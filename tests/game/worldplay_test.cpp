@@ -40,7 +40,8 @@ class WorldPlay : public MissionFiles {
 protected:
     void addTower(float x, float y)
     {
-        auto* tower = new cTowerBase();
+        // A tower of no description: only its place matters here.
+        auto* tower = new cTowerBase(nullptr, 2, nullptr);
         tower->setPosition(cVector2(x, y));
         m_towers->addTower(tower);
     }

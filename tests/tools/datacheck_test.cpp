@@ -538,6 +538,38 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
              editFile(d, "sounds/soundmanager.xml", [](std::string& t) { eraseLine(t, "name=\"lost_life\""); });
          },
          "sounds/soundmanager.xml: sounds: no sound \"lost_life\", which the units play"},
+        {"a platform no cell takes",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/towers.xml", [](std::string& t) {
+                 replaceFirst(t, "rect=\"266,0,58,58\" hotspot=\"29,29\" platform_size=\"2\"",
+                              "rect=\"266,0,58,58\" hotspot=\"29,29\" platform_size=\"3\"");
+             });
+         },
+         "game/towers.xml: worlds/world[0]/towers/tower_c/field_gun/platform: platform_size \"3\" is not 1 or 2: no cell of the "
+         "build mask would take the tower"},
+        {"a fire stage missing from the simplified list",
+         [](const GameDataCopy& d) {
+             editFile(d, "particlesSimplified/particles.xml", [](std::string& t) { eraseLine(t, "name=\"tower_burn_medium\""); });
+         },
+         "game/towers.xml: worlds/world[0]/burn/stage[1]: effect \"tower_burn_medium\" is not in particlesSimplified/particles.xml"},
+        {"towers without fire stages",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/towers.xml", [](std::string& t) { eraseElement(t, "<burn>", "</burn>", 1); });
+         },
+         "game/towers.xml: worlds/world[0]/burn: no \"burn\" element with fire stages"},
+        {"a looping tower hit",
+         [](const GameDataCopy& d) {
+             editFile(d, "particles/particles.xml", [](std::string& t) {
+                 replaceFirst(t, "name=\"hit_tower\" filename=\"particles/sparks.pfx\"",
+                              "name=\"hit_tower\" filename=\"particles/sparks.pfx\" loop=\"-1\"");
+             });
+         },
+         "particles/particles.xml: particles: effect \"hit_tower\" plays for ever, but it is started as an effect that must end"},
+        {"no sound for a built tower",
+         [](const GameDataCopy& d) {
+             editFile(d, "sounds/soundmanager.xml", [](std::string& t) { eraseLine(t, "name=\"build_tower\""); });
+         },
+         "sounds/soundmanager.xml: sounds: no sound \"build_tower\", which the towers play"},
     };
     for (const SeededFault& fault : faults) {
         SCOPED_TRACE(fault.title);
@@ -793,6 +825,54 @@ TEST(DataCheck, TheSmallDialogsAreBuiltAsTheGameBuildsThem)
                             "common/suppliescontrol.xml: entries of more than one tag: they are read in tag order, not in type order",
                         }))
         << ::testing::PrintToString(problems);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DataCheck, TheScreensDataIsCheckedAsTheirScreensReadIt)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("gui/white.png", readSourceFile("data/gui/white.png"));
+    const std::string button = R"(<button><out texture="gui/white.png" rect="0,0,8,8"/></button>)";
+    // The options lack their sound slider and a clickable left button, and the notice is missing.
+    folder.write("options/options.xml", "<o><btnleft/><slidermusic>" + button + "</slidermusic></o>");
+    // The comics count three frames but hold two, show none for a time, name an
+    // unknown sound and a missing picture, and cannot be skipped.
+    folder.write("sounds/soundmanager.xml", R"(<s><sounds><sound name="known" filename="gui/white.png"/></sounds></s>)");
+    folder.write("comics/comics.xml", R"(<c><frames frame_count="3" frame_duration="0">
+      <f texture="gui/white.png" music_path="known words"/><f texture="comics/gone.png" music_path="unknown"/></frames>
+      <background texture="gui/white.png"/></c>)");
+    folder.write("common/transactions_dlg.xml", "<d><btnleft>" + button + "</btnleft></d>");
+    folder.write("common/messages.xml", R"(<m><buybeg string="a"/><buyenddone string="b"/><buyendrepear string="c"/><buyendcancel string=""/></m>)");
+    folder.write("game/wave_trails.xml", R"(<t sprite_step="0.5"><ground_sprite texture="gui/white.png"/></t>)");
+    folder.write("game/confirmation_bonus.xml", "<d><btnleft>" + button + "</btnleft></d>");
+
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    std::vector<std::string> problems;
+    for (const std::string& line : report.problems)
+        for (const char* prefix : {"options/", "comics/", "common/transactions", "common/messages", "game/wave_trails", "game/confirmation_bonus"})
+            if (line.starts_with(prefix))
+                problems.push_back(line);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "options/options.xml: btnleft: no \"button\" with an \"out\" image: it cannot be clicked",
+                            "options/options.xml: slidersound: missing",
+                            "options/fullscreen.xml: missing",
+                            "comics/comics.xml: btnskipcomics: missing",
+                            "comics/comics.xml: frames: \"frame_count\" 3 is not the number of frames, 2",
+                            "comics/comics.xml: frames: \"frame_duration\" must be above 0",
+                            "comics/comics.xml: f: \"music_path\" unknown is no game sound of sounds/soundmanager.xml",
+                            "comics/comics.xml: f: names the missing file comics/gone.png",
+                            "common/transactions_dlg.xml: description: missing: the dialog would show no message",
+                            "common/messages.xml: buyendfail: missing text",
+                            "common/messages.xml: buyendcancel: missing text",
+                            "game/wave_trails.xml: air_sprite: missing: no trail is drawn without both heads",
+                            "game/wave_trails.xml: \"sprite_step\" must be at least one path sample (0.52): no dot would be drawn",
+                            "game/confirmation_bonus.xml: btnbonusaction: missing",
+                        }))
+        << ::testing::PrintToString(report.problems);
 }
 
 } // namespace

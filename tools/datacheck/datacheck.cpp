@@ -21,6 +21,7 @@
 #include "levelcheck.h"
 #include "narrowstring.h"
 #include "overlaycheck.h"
+#include "screenscheck.h"
 #include "shellcheck.h"
 #include "startupcheck.h"
 #include "pfxparticles/PfxInterfaces.h"
@@ -285,6 +286,13 @@ public:
             m_report.problems.push_back(line);
     }
 
+    // The options, the comics and the other dialogs of the screens, read as their screens read them.
+    void checkScreens()
+    {
+        for (const std::string& line : checkScreensData(*m_services.files))
+            m_report.problems.push_back(line);
+    }
+
     // The splash, the game sounds and the textures registry, read as the start-up reads them.
     void checkStartup()
     {
@@ -446,6 +454,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkShell();
     checker.checkStartup();
     checker.checkDialogs();
+    checker.checkScreens();
     checker.checkEvents();
     return report;
 }

@@ -194,6 +194,7 @@ void cGameRules::run()
     const std::vector<long long> worlds = configuredWorlds();
     checkWorlds(worlds);
     checkTowers(worlds);
+    checkTowerEffectsAndSounds();
     checkDissolvings();
     checkHealthBar();
     checkUnitEffects();

@@ -108,6 +108,8 @@ private:
     };
     void checkTowers(const std::vector<long long>& worlds);
     void checkTowerNode(const cTowerType& type, const Engine::iXML* node, const std::string& path);
+    void checkTowerBurn(const Engine::iXML* burn, const std::string& path);
+    void checkTowerEffectsAndSounds();
     const Engine::iXML* worldEntry(const std::string& file, const Engine::iXML* root, long long world,
                                    std::string* path, bool report);
 

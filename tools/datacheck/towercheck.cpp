@@ -1,5 +1,6 @@
 // The rules tying the towers table of each world to its tower descriptions,
-// the bullets its guns fire and the perks that give its icons.
+// the bullets its guns fire and the perks that give its icons; the fire
+// stages of the descriptions and the effects and sounds towers start.
 
 #include <set>
 #include <string>
@@ -16,6 +17,11 @@ const char* const kHierarchy = "game/towers_hierarchy.xml";
 const char* const kTowers = "game/towers.xml";
 const char* const kPerks = "common/perks.xml";
 const char* const kBullets = "game/bullets.xml";
+const char* const kSounds = "sounds/soundmanager.xml";
+const char* const kEffectLists[] = {"particles/particles.xml", "particlesSimplified/particles.xml"};
+// Started with createEffect when a tower is hit, destroyed or repaired: the effects manager keeps them until they end.
+const char* const kTowerEffects[] = {"hit_tower", "explode_tower", "autorepair_tower"};
+const char* const kTowerSounds[] = {"ready_to_upgrade", "build_tower", "ras_autorepear", "autorepair_tower", "explode_tower"};
 // Tower type i is the i-th root of a world's table and this element of its descriptions.
 const char* const kTypeNodes[] = {"tower_a", "tower_b", "tower_c", "tower_d"};
 
@@ -52,8 +58,8 @@ void cGameRules::checkTowers(const std::vector<long long>& worlds)
     for (long long world : worlds) {
         std::string towersPath;
         const Engine::iXML* descriptions = worldEntry(kTowers, towers, world, &towersPath, true);
-        if (descriptions != nullptr && childOf(descriptions, "burn") == nullptr)
-            problem(kTowers, towersPath, "no \"burn\" element");
+        if (descriptions != nullptr)
+            checkTowerBurn(childOf(descriptions, "burn"), pathOf(towersPath, "burn"));
         const Engine::iXML* worldPerks = worldEntry(kPerks, perks, world, nullptr, true);
 
         std::string path;
@@ -86,8 +92,14 @@ void cGameRules::checkTowerNode(const cTowerType& type, const Engine::iXML* node
         problem(kHierarchy, path,
                 "tower_name " + quoted(name) + " has no node under " + type.name + " of world " + world + " in " + kTowers);
     } else {
-        if (childOf(description, "platform") == nullptr)
+        const Engine::iXML* platform = childOf(description, "platform");
+        if (platform == nullptr)
             problem(kHierarchy, path, "tower_name " + quoted(name) + ": its node in " + kTowers + " has no platform");
+        const std::string size = attributeOf(platform, L"platform_size");
+        long long value = 0;
+        if (platform != nullptr && (!readInteger(size, value) || value < 1 || value > 2))
+            problem(kTowers, pathOf(pathOf(type.path, name), "platform"),
+                    "platform_size " + quoted(size) + " is not 1 or 2: no cell of the build mask would take the tower");
         const std::string gunsPath = pathOf(pathOf(type.path, name), "guns");
         for (const cChild& gun : childrenOf(childOf(description, "guns"), gunsPath)) {
             const std::string bullet = attributeOf(gun.node, L"bullet_name");
@@ -108,6 +120,56 @@ void cGameRules::checkTowerNode(const cTowerType& type, const Engine::iXML* node
     const std::vector<cChild> branches = childrenOf(node, path);
     for (size_t i = 0; i < branches.size() && i < 2; ++i)
         checkTowerNode(type, branches[i].node, branches[i].path);
+}
+
+// Every stage's effect is in both effect lists; a tower's description
+// without fire stages cannot be built.
+void cGameRules::checkTowerBurn(const Engine::iXML* burn, const std::string& path)
+{
+    const std::vector<cChild> stages = childrenOf(burn, path);
+    if (stages.empty()) {
+        problem(kTowers, path, "no \"burn\" element with fire stages");
+        return;
+    }
+    for (const char* list : kEffectLists) {
+        std::set<std::string> names;
+        for (const cChild& entry : childrenOf(childOf(document(list), "particles"), "particles"))
+            names.insert(attributeOf(entry.node, L"name"));
+        for (const cChild& stage : stages) {
+            const std::string effect = attributeOf(stage.node, L"effect");
+            if (names.count(effect) == 0)
+                problem(kTowers, stage.path, "effect " + quoted(effect) + " is not in " + list);
+        }
+    }
+}
+
+void cGameRules::checkTowerEffectsAndSounds()
+{
+    for (const char* list : kEffectLists) {
+        const Engine::iXML* root = document(list);
+        if (root == nullptr)
+            continue; // the effect lists' own check reports a missing or broken list
+        std::set<std::string> names;
+        for (const cChild& entry : childrenOf(childOf(root, "particles"), "particles")) {
+            const std::string name = attributeOf(entry.node, L"name");
+            names.insert(name);
+            for (const char* ending : kTowerEffects)
+                if (name == ending && attributeOf(entry.node, L"loop") == "-1")
+                    problem(list, "particles", "effect " + quoted(name) + " plays for ever, but it is started as an effect that must end");
+        }
+        for (const char* name : kTowerEffects)
+            if (names.count(name) == 0)
+                problem(list, "particles", std::string("no effect \"") + name + "\", which the towers start");
+    }
+    const Engine::iXML* sounds = document(kSounds);
+    if (sounds == nullptr)
+        return; // the units' sounds check reports it
+    std::set<std::string> names;
+    for (const cChild& sound : childrenOf(childOf(sounds, "sounds"), "sounds"))
+        names.insert(attributeOf(sound.node, L"name"));
+    for (const char* name : kTowerSounds)
+        if (names.count(name) == 0)
+            problem(kSounds, "sounds", std::string("no sound \"") + name + "\", which the towers play");
 }
 
 } // namespace DataCheck

@@ -35,6 +35,7 @@ EFFECTS = {
     "debris.json": "debris.pfx",
     "box_hit.json": "box_hit.pfx",
     "box_exploding.json": "box_exploding.pfx",
+    "repair.json": "repair.pfx",
 }
 # Bitmaps-file description -> bitmaps file under data/particles/.
 BITMAPS = {"flame.bitmaps.json": "flame.bmf"}

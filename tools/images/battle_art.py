@@ -1,6 +1,7 @@
-"""Pictures of the battlefield that fade out on the ground, and the enemies'
-health bar: the tracks that vehicles leave, the burnt-out wrecks and scorch
-marks of destroyed units, and the bar's back and fill.
+"""Pictures of the battlefield that fade out on the ground, and the bars over
+it: the tracks that vehicles leave, the burnt-out wrecks and scorch marks of
+destroyed units, the enemies' health bar, and the towers' health, experience
+and reload bars with the upgrade icon.
 
 The levels generator (tools/levels/generate.py) packs them into one sheet and
 writes "game/dissolvings.xml" and "game/healthbar.xml" with their rectangles;
@@ -145,6 +146,60 @@ def bar_fore():
             (t.box(0, -1, BAR_W / 2.0 - 1, 0.5), solid("#ff9a7a", 0.7)),
         ]
     return corner_anchored(canvas(BAR_W, BAR_H, items))
+
+
+# ---------------------------------------------------------------- tower bars
+
+TOWER_BAR_W = 30
+
+
+def framed_bar(width, height, back):
+    """A dark frame around a sunken groove; the fill is drawn over it at the same corner."""
+    def items(t):
+        return [
+            (t.box(0, 0, width / 2.0, height / 2.0, 1.0), solid("#141414", 0.85)),
+            (t.box(0, 0, width / 2.0 - 1, height / 2.0 - 1), solid(back, 0.9)),
+        ]
+    return corner_anchored(canvas(width, height, items))
+
+
+def lit_fill(width, height, colour, shine):
+    """A lit strip inset by one pixel, with a bright line along its top."""
+    def items(t):
+        out = [(t.box(0, 0, width / 2.0 - 1, height / 2.0 - 1), shaded(colour, 0.5, 0.0))]
+        if height > 4:
+            out.append((t.box(0, -1, width / 2.0 - 1, 0.5), solid(shine, 0.7)))
+        return out
+    return corner_anchored(canvas(width, height, items))
+
+
+def upgrade_icon():
+    """A gold arrow on a dark disc, up and to the right of the tower that may go up a level."""
+    def items(t):
+        return [
+            (t.circle(0, 0, 6.5), shaded("#1f2a36", 0.4, 0.3, 1.2)),
+            (t.ring(0, 0, 6.0, 0.9), solid("#e0b84a", 0.9)),
+            (t.poly([(0, -4.5), (4, 0), (1.6, 0), (1.6, 4), (-1.6, 4), (-1.6, 0), (-4, 0)]),
+             shaded("#f2cf5a", 0.6, 0.3, 1.0)),
+        ]
+    c = canvas(14, 14, items)
+    # Drawn at the tower's centre: the hotspot puts it by the platform's upper right corner.
+    c.hotspot = (-12, 34)
+    return c
+
+
+def tower_bars():
+    """name -> the tower bars' pictures: health, experience, the top level's experience, reload."""
+    return {
+        "tower_bar_back": framed_bar(TOWER_BAR_W, 6, "#12300f"),
+        "tower_bar_fore": lit_fill(TOWER_BAR_W, 6, "#4cc23a", "#b6f59a"),
+        "experience_bar_back": framed_bar(TOWER_BAR_W, 5, "#101c30"),
+        "experience_bar_fore": lit_fill(TOWER_BAR_W, 5, "#3f8ce0", "#a8d2ff"),
+        "experience_max_bar_fore": lit_fill(TOWER_BAR_W, 5, "#e0b02c", "#fff0a0"),
+        "reload_bar_back": framed_bar(24, 4, "#2e2410"),
+        "reload_bar_fore": lit_fill(24, 4, "#f08c28", "#ffd090"),
+        "icon_upgrade": upgrade_icon(),
+    }
 
 
 # ---------------------------------------------------------------- catalogue

@@ -222,6 +222,58 @@ def flag(t, frame):
     return out
 
 
+# ---------------------------------------------------------------- heads
+
+# The head sits on the gun's pivot and never turns, so it is round: a swivel
+# cap, a hub or a cupola with the player's blue marking at its centre.
+
+def head_cap(t, r, colour, rivets=0, dot=1.3):
+    out = [(t.circle(0, 0, r), shaded(colour, 0.55, 0.4, 1.4)),
+           (t.ring(0, 0, r - 1.2, 0.7), solid("#1e201c", 0.35))]
+    for k in range(rivets):
+        a = k * 2 * math.pi / rivets
+        out.append((t.circle((r - 1.9) * math.cos(a), (r - 1.9) * math.sin(a), 0.55), solid("#c8cabf", 0.8)))
+    out.append((t.circle(0, 0, dot), solid(BLUE)))
+    return out
+
+
+def head_hub(t, r):
+    """The radar's hub: a pale dome with a dark band."""
+    return [(t.circle(0, 0, r), shaded("#c9ccc4", 0.6, 0.45, 1.5)),
+            (t.ring(0, 0, r * 0.62, 0.9), solid("#50534d", 0.7)),
+            (t.circle(0, 0, r * 0.3), solid(BLUE))]
+
+
+def head_cupola(t, r):
+    """A commander's cupola: an olive dome with a vision ring and a hatch."""
+    return [(t.circle(0, 0, r), shaded(OLIVE, 0.55, 0.45, 1.6)),
+            (t.ring(0, 0, r - 1.6, 0.8), solid("#1d1f19", 0.55)),
+            (t.box(-r * 0.25, 0, r * 0.35, r * 0.45, 0.8), shaded(OLIVE_DARK, 0.4, 0.3)),
+            (t.circle(r * 0.35, 0, 1.3), solid(BLUE))]
+
+
+# name -> (radius, drawing)
+HEADS = {
+    "rifle_nest": (3.6, lambda t, r: head_cap(t, r, STEEL, 0, 1.1)),
+    "twin_mg_nest": (4.2, lambda t, r: head_cap(t, r, STEEL, 4, 1.2)),
+    "sniper_post": (3.4, lambda t, r: head_cap(t, r, "#4b5530", 0, 1.0)),
+    "radar_post": (5.5, head_hub),
+    "airfield_control": (6.5, head_hub),
+    "field_gun": (6.0, head_cupola),
+    "heavy_gun": (7.0, head_cupola),
+    "rocket_battery": (5.5, lambda t, r: head_cap(t, r, OLIVE_DARK, 6, 1.4)),
+    "mortar_pit": (4.0, lambda t, r: head_cap(t, r, STEEL, 4, 1.2)),
+    "flame_tower": (4.5, lambda t, r: head_cap(t, r, "#9c3b24", 5, 1.3)),
+    "howitzer": (7.0, head_cupola),
+}
+
+
+def head_canvas(name):
+    r, draw = HEADS[name]
+    side = int(math.ceil(2 * r)) + 4
+    return render(side, side, (side / 2.0, side / 2.0), lambda t: draw(t, r))
+
+
 # Tower sprite parts: name -> (size, hotspot, drawing); the guns face +x.
 PLATFORMS = {
     "rifle_nest": ((46, 46), (23, 23), platform_nest),

@@ -159,6 +159,11 @@ GUNS = {
     "howitzer": ("howitzer_shell", {"rotation_speed": 8, "forestalling": 45, "animation_delta": 4}),
 }
 
+# The small towers of type 0 are infantry posts; only a tower tagged "engineer" throws obstacles.
+TOWER_TAGS = {"rifle_nest": "infantry", "twin_mg_nest": "infantry", "sniper_post": "infantry"}
+# What enemy guns aim at, by platform size: a little inside the platform's edge.
+SELF_RADIUS = {1: 20, 2: 26}
+
 SHOW_RELOAD = {"field_gun", "heavy_gun", "rocket_battery", "mortar_pit", "howitzer", "sniper_post"}
 
 # Tower health burns at these shares; the effects are the effects set's names.

@@ -83,6 +83,8 @@ def build_sheets():
     for name in art_towers.GUNS:
         towers.add("gun_" + name, art_towers.gun_canvas(name))
     towers.add("flag", art_towers.flag_frames())
+    for name in art_towers.HEADS:
+        towers.add("head_" + name, art_towers.head_canvas(name))
     sheets["towers"] = towers
 
     bullets = Sheet("game/textures/bullets.png", 128)
@@ -111,7 +113,8 @@ def build_sheets():
     sheets["missions"] = missions
 
     battle = Sheet("game/textures/battle.png", 256)
-    for name, picture in {**battle_art.tracks(), **battle_art.wrecks(), **battle_art.health_bar()}.items():
+    for name, picture in {**battle_art.tracks(), **battle_art.wrecks(), **battle_art.health_bar(),
+                          **battle_art.tower_bars()}.items():
         battle.add(name, picture)
     sheets["battle"] = battle
 

@@ -136,11 +136,25 @@ def dissolvings(sheet, names):
 
 
 def healthbar(sheet):
-    """The enemies' bar: its back and the fill cut to the health left."""
+    """The bars over the battlefield: each a back and a fill cut to the share shown.
+
+    A tower's bars stack above its platform (health, then experience below
+    it), its rank badge left of them, its reload bar below the platform."""
     root = Element("healthbar")
     enemy = root.sub("enemy")
     enemy.add(sprite("bar_back", sheet, "bar_back"))
     enemy.add(sprite("bar_fore", sheet, "bar_fore"))
+    reload = root.sub("fire_speed", [("delta", "0,32")])
+    reload.add(sprite("bar_back", sheet, "reload_bar_back"))
+    reload.add(sprite("bar_fore", sheet, "reload_bar_fore"))
+    tower = root.sub("tower", [("health_delta", "0,-42"), ("icon_rank_delta", "-34,-43")])
+    tower.add(sprite("bar_back", sheet, "tower_bar_back"))
+    tower.add(sprite("bar_fore", sheet, "tower_bar_fore"))
+    tower.add(sprite("icon_upgrade", sheet, "icon_upgrade"))
+    for name, fill in (("experience", "experience_bar_fore"), ("experience_max", "experience_max_bar_fore")):
+        bar = root.sub(name, [("experience_delta", "0,-35")])
+        bar.add(sprite("bar_back", sheet, "experience_bar_back"))
+        bar.add(sprite("bar_fore", sheet, fill))
     return root
 
 
@@ -194,10 +208,14 @@ def towers(sheets):
             for values in walk(tree):
                 name = values["tower_name"]
                 tower = type_node.sub(name)
+                if type_index == 0:
+                    tower.set("tag", campaign.TOWER_TAGS[name])
+                tower.set("self_radius", campaign.SELF_RADIUS[PLATFORM_SIZE[type_index]])
                 if name in campaign.SHOW_RELOAD:
                     tower.set("show_reload", 1)
                 tower.add(sprite("platform", sheet, "platform_" + name,
                                  extra=[("platform_size", PLATFORM_SIZE[type_index])]))
+                tower.add(sprite("head", sheet, "head_" + name))
                 tower.sub("guns").add(gun(sheet, name))
                 if type_index == 1:
                     tower.add(sprite("flag", sheet, "flag", position=(-19, -17), fps=8))

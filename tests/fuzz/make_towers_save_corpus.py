@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the towers' save record fuzz target: saves over
+the target's own towers table, whole, cut short and at the edges."""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FOLDER = os.path.join(HERE, "corpus", "towers_save")
+
+
+def hero(text):
+    data = text.encode("ascii")
+    return struct.pack("<i", len(data)) + data
+
+
+def tower(kind, text, depth, level=0, health=100.0, x=96.0, y=160.0, ready=1, autorepair=0, extra=b""):
+    state = struct.pack("<ibbffffffb", level, ready, autorepair, x, y, health, 4.0, 20.0, 400.0, 0)
+    return struct.pack("<i", kind) + hero(text) + struct.pack("<i", depth) + state + extra
+
+
+def save(live, destroyed=()):
+    return (struct.pack("<I", len(live)) + b"".join(live)
+            + struct.pack("<I", len(destroyed)) + b"".join(destroyed))
+
+
+NEST = tower(0, "0 4 0 1 0 0 ", 0, level=1)
+ENGINEER = tower(0, "0 0 1 0 0 0 1", 1)
+TWIN = tower(0, "0 0 1 0 0 0 ", 1)
+RADAR = tower(1, "1 0 0 0 0 0 ", 0, extra=struct.pack("<i", 0))
+RUIN = tower(2, "2 0 0 0 0 0 ", 0, health=-3.0)
+
+SEEDS = {
+    "empty.bin": save([]),
+    "mixed.bin": save([NEST, ENGINEER, TWIN, RADAR], [RUIN]),
+    "cut.bin": save([NEST, RADAR])[:-9],
+    "branch_two.bin": save([tower(0, "0 0 1 0 0 0 2", 1)]),
+    "deep.bin": save([tower(0, "0 0 9 0 0 0 ", 9)]),
+    "interceptors.bin": save([tower(1, "1 0 0 0 0 0 ", 0, extra=struct.pack("<i", 2) + b"\0" * 40)]),
+    "bad_type.bin": save([tower(-1, "0 0 0 0 0 0 ", 0)]),
+    "other_world.bin": save([tower(2, "2 0 0 0 0 7 ", 0)]),
+    "huge_count.bin": struct.pack("<I", 0xFFFFFFFF) + NEST,
+    "huge_level.bin": save([tower(3, "3 0 0 0 0 0 ", 0, level=-5, health=50.0)]),
+    "nan_health.bin": save([tower(3, "3 0 0 0 0 0 ", 0, health=float("nan"))]),
+    "zero_health_node.bin": save([tower(0, "0 0 1 0 0 0 1", 1, health=0.0)]),
+    "long_hero.bin": struct.pack("<I", 1) + struct.pack("<i", 2) + struct.pack("<i", 1 << 30),
+}
+
+
+def main():
+    os.makedirs(FOLDER, exist_ok=True)
+    for name, data in SEEDS.items():
+        with open(os.path.join(FOLDER, name), "wb") as out:
+            out.write(data)
+
+
+if __name__ == "__main__":
+    main()

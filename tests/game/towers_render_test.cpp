@@ -1,0 +1,167 @@
+// Real pixels of the game's own tower art on an offscreen GL device: a
+// tower's platform, its head over the platform's centre, its fire once it is
+// badly hit and its reload bar; and the panel's tower drawn over its
+// neighbour.
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/towershierarchy.h"
+#include "game/game.h"
+#include "game/towers/towerbase.h"
+#include "game/towers/towerinfo.h"
+#include "game/towers/towersmanager.h"
+#include "game/world.h"
+#include "gfx/drawables_fixture.h"
+#include "platform/gpu.h"
+#include "ui/effects_fixture.h"
+
+using namespace Platform::gpu;
+using Engine::cVector2;
+
+namespace {
+
+constexpr std::uint32_t kW = 256, kH = 128;
+constexpr std::uint32_t kGrass = 0xFF3C7828u;
+
+std::string readSourceFile(const std::string& relative)
+{
+    const char* root = std::getenv("BRAX_SOURCE_DIR");
+    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Rgb {
+    int r, g, b;
+    int distanceTo(const Rgb& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+};
+
+class TowersRender : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device = createOffscreenDevice(kW, kH);
+        ASSERT_NE(device, nullptr);
+        setBaseStates(*device);
+        effects = std::make_unique<effects_test::cEffectsWorld>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
+        effects->renderer().applyProjection();
+        textures = std::make_unique<cTestTextureCreator>(*device);
+        auto& files = effects->files;
+        for (const char* file : {"game/towers.xml", "game/towers_hierarchy.xml", "game/textures/towers.png", "game/healthbar.xml",
+                                 "game/textures/battle.png"})
+            files.add(file, readSourceFile(std::string("data/") + file));
+        files.add("game/game_configs.xml", R"(<c><worlds><world world_number="0"/></worlds></c>)");
+        files.add(cWorld::kWorldsFile, R"(<w><worlds><world world_number="0"/></worlds></w>)");
+        // One fire for every stage: a still red square, 24 units wide.
+        effects_test::Recipe fire;
+        fire.burst = 1;
+        fire.lifeTicks = 1000.0f;
+        fire.size = 0.1875f;
+        fire.green = 0.0f;
+        fire.blue = 0.0f;
+        effects->addEffect("particles/fire.pfx", fire);
+        std::string list;
+        for (const char* stage : {"tower_burn_heavy", "tower_burn_medium", "tower_burn_light"})
+            list += std::string("<effect name=\"") + stage + "\" filename=\"particles/fire.pfx\"/>";
+        effects->addList(list);
+        effects->start();
+        // The game state reads the game configuration and the world list.
+        effects->useGameState();
+        loadTowersHierarchies();
+        g_game = &game;
+        towers = std::make_unique<cTowersManager>(nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        towers.reset();
+        g_game = nullptr;
+        g_towersHierarchies.clear();
+        g_worldCount = 0;
+        g_worldNumbers.clear();
+        g_worldHoliday.clear();
+        g_worldWeather.clear();
+        effects.reset();
+        textures.reset();
+        device.reset();
+    }
+
+    cTowerBase* add(int type, cVector2 at)
+    {
+        cTowerBase* tower = towers->createTower(type, getTowersHierarchy(0)->getTower(static_cast<unsigned>(type)), 0, &at, false);
+        towers->addTower(tower);
+        return tower;
+    }
+
+    /** The towers' passes on grass, read back. */
+    void drawFrame()
+    {
+        device->clear(0, nullptr, ClearTarget, kGrass, 0.0f, 0);
+        gfxRenderer& renderer = effects->renderer();
+        renderer.beginFrame();
+        towers->draw();
+        towers->drawLayers();
+        renderer.flush();
+        effects->manager->flushQuads();
+        pixels.assign(static_cast<std::size_t>(kW) * kH, 0);
+        ASSERT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+        renderer.endFrame();
+    }
+    Rgb at(float x, float y) const
+    {
+        const std::uint32_t p = pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)];
+        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+    }
+
+    std::unique_ptr<Platform::gpu::iDevice> device;
+    std::unique_ptr<effects_test::cEffectsWorld> effects;
+    std::unique_ptr<cTestTextureCreator> textures;
+    cGame game;
+    std::unique_ptr<cTowersManager> towers;
+    std::vector<std::uint32_t> pixels;
+};
+
+TEST_F(TowersRender, PlatformHeadFireAndReloadBar)
+{
+    const Rgb grass{0x3C, 0x78, 0x28};
+    const cVector2 p(64, 56);
+    cTowerBase* gun = add(2, p); // the field gun: a concrete octagon, an olive cupola, a reload bar
+    ASSERT_TRUE(gun->isShowReload());
+    drawFrame();
+    const Rgb concrete = at(p.x + 20, p.y);
+    EXPECT_GT(concrete.distanceTo(grass), 100) << "the platform";
+    EXPECT_LT(std::abs(concrete.r - concrete.g), 20) << "grey concrete";
+    const Rgb head = at(p.x - 1, p.y);
+    EXPECT_GT(head.g, head.b + 15) << "the olive cupola over the platform's centre";
+    const Rgb reload = at(p.x, p.y + 34);
+    EXPECT_LT(reload.r + reload.g + reload.b, 200) << "the reload bar's dark frame below the platform";
+
+    gun->onHit(gun->getFullHealth() * 0.8f, p, kHitOrdinary);
+    effects->manager->update(0.02f);
+    drawFrame();
+    const Rgb fire = at(p.x, p.y);
+    EXPECT_GT(fire.r, 200);
+    EXPECT_LT(fire.g, 60) << "the fire of a badly hit tower burns over its head";
+}
+
+TEST_F(TowersRender, ThePanelsTowerIsDrawnLast)
+{
+    // A sandbag nest and a concrete gun overlapping between x 150 and 165.
+    cTowerBase* nest = add(0, cVector2(140, 60));
+    drawFrame();
+    const Rgb nestAlone = at(158, 60);
+    add(2, cVector2(180, 60));
+    drawFrame();
+    const Rgb gunOver = at(158, 60);
+    ASSERT_GT(gunOver.distanceTo(nestAlone), 30) << "the later tower covers the earlier";
+    towers->getTowerInfo().setTower(nest);
+    drawFrame();
+    EXPECT_EQ(at(158, 60).distanceTo(nestAlone), 0) << "the selected tower lies on top";
+}
+
+} // namespace
