@@ -311,11 +311,15 @@ public:
         });
     }
 
-    // The widget atlas holds every piece the widgets cut from it.
+    // The widget atlas holds every piece the widgets cut from it; the hero slots' frame loads.
     void checkWidgets()
     {
         guarded("gui/widgets.png", [&] {
             for (const std::string& line : checkWidgetAtlas())
+                m_report.problems.push_back(line);
+        });
+        guarded("game/slots/tower_hero_slot_base.xml", [&] {
+            for (const std::string& line : checkHeroSlotFrame())
                 m_report.problems.push_back(line);
         });
     }

@@ -132,6 +132,26 @@ def sweep(f0, f1, seconds, level=0.4, wobble=0.0):
     return out
 
 
+def scrape_loop(seconds, seed):
+    """Steel dragged over the ground: grinding noise under a wavering squeal,
+    with a rough judder, whole periods of each so the loop joins cleanly."""
+    frames = int(RATE * seconds)
+    noise = Lcg(seed)
+    grind = lowpass([noise.next() for _ in range(frames)], 0.6)
+    squeal = round(1150 * seconds) / seconds
+    judder = round(9 * seconds) / seconds
+    wobble = round(3 * seconds) / seconds
+    edge = int(RATE * 0.02)
+    out, phase = [], 0.0
+    for i in range(frames):
+        t = i / RATE
+        fade = min(1.0, i / edge, (frames - 1 - i) / edge)
+        beat = 0.65 + 0.35 * math.sin(2 * math.pi * judder * t) ** 2
+        out.append((grind[i] * 1.6 * fade + math.sin(phase) * 0.12) * beat * 0.45)
+        phase += 2 * math.pi * (squeal + 25 * math.sin(2 * math.pi * wobble * t)) / RATE
+    return out
+
+
 def clank(seconds, seed, level=0.5):
     """Metal set down on concrete: a dull thud under a short ringing partial."""
     noise = Lcg(seed)
@@ -388,6 +408,8 @@ SOUNDS = {
     "comics_radio.wav": radio_call,
     "comics_build.wav": hammering,
     "comics_horn.wav": bugle,
+    # Hedgehogs pushed along a road, played looped while any is pushed.
+    "hedgehog_scrape_loop.wav": lambda: scrape_loop(1.0, 61),
 }
 
 
