@@ -209,24 +209,3 @@ void cGame::playStep(float step)
     g_playStepScale = 1.0f;
 }
 
-std::string cGame::getSavePath()
-{
-    const Engine::cProfile* profile = Engine::cProfile::s_instance;
-    if (profile == nullptr)
-        return std::string();
-    try {
-        std::string path = Engine::cProfile::getProfilesFolder() + profile->getCurrentProfileId() + ".save";
-        return stringToLower(path);
-    } catch (const char* error) {
-        Engine::trace("(EE) No mid-mission save: %s", error);
-        return std::string();
-    }
-}
-
-void cGame::removeSaveFile()
-{
-    const std::string path = getSavePath();
-    Engine::iFileManager* files = Engine::iFileManager::s_instance;
-    if (!path.empty() && files != nullptr)
-        files->deleteUserFile(path);
-}

@@ -56,12 +56,18 @@ public:
     void render();
     /** Writes the towers bar's hero slots into the game state. */
     void storeHeroSlots() {}
-    /** The mid-mission save of the current profile: "<profiles>/<profile id>.save", lower-cased; empty without a profile. */
-    static std::string getSavePath();
-    /** Deletes the mid-mission save from the per-user folder. */
-    static void removeSaveFile();
     /** The window lost the focus during a mission: the tower being placed is dropped. */
     void pauseOnDeactivate();
+
+    /**
+     * The mid-mission save of the current profile: the profiles folder, the
+     * profile's id and ".save", lower-cased; empty without a current profile.
+     */
+    static std::string getSavePath();
+    /** Whether the file index holds the current profile's mid-mission save. */
+    static bool hasSaveFile();
+    /** Deletes the current profile's mid-mission save from the per-user folder. */
+    static void removeSaveFile();
 
     /** The request update hands to the application next; 0 none. */
     std::int32_t m_exitRequest = kExitNone;

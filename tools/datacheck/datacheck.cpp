@@ -19,6 +19,7 @@
 #include "gamecheck.h"
 #include "image.h"
 #include "levelcheck.h"
+#include "mainmenucheck.h"
 #include "narrowstring.h"
 #include "overlaycheck.h"
 #include "screenscheck.h"
@@ -288,6 +289,13 @@ public:
             m_report.problems.push_back(line);
     }
 
+    // The main menu's layout, the resume confirmation, the gift dialog and the message server's address.
+    void checkMainMenu()
+    {
+        for (const std::string& line : checkMainMenuData(*m_services.files))
+            m_report.problems.push_back(line);
+    }
+
     // The options, the comics and the other dialogs of the screens, read as their screens read them.
     void checkScreens()
     {
@@ -458,6 +466,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkOverlays();
     checker.checkWidgets();
     checker.checkShell();
+    checker.checkMainMenu();
     checker.checkStartup();
     checker.checkDialogs();
     checker.checkScreens();
