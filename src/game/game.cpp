@@ -6,6 +6,8 @@
 #include "app/app.h"
 #include "app/array.h"
 #include "app/gamestate.h"
+#include "game/bullets/bulletsmanager.h"
+#include "game/towers/towerbase.h"
 #include "game/towers/dissolvingmanager.h"
 #include "game/towers/towersmanager.h"
 #include "game/towersbar.h"
@@ -153,8 +155,20 @@ void cGame::playStep(float step)
             m_dissolvingManager->update(slice);
         if (m_enemyManager != nullptr)
             m_enemyManager->update(slice);
+        if (m_bulletsManager != nullptr)
+            m_bulletsManager->update(slice);
         if (m_world != nullptr)
             m_world->update(slice);
     }
     g_playStepScale = 1.0f;
+}
+
+std::vector<iTarget*> cGame::getTargets(std::int32_t kind) const
+{
+    constexpr std::int32_t kTowers = 2;
+    std::vector<iTarget*> targets;
+    if (kind == kTowers && m_towersManager != nullptr)
+        for (const auto& tower : m_towersManager->getTowers())
+            targets.push_back(tower.get());
+    return targets;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/resourceloader.h"
 
@@ -17,6 +18,7 @@ class cTowersBarV1;
 class cWaveMarkers;
 class cWorld;
 class gfxFont;
+class iTarget;
 
 /**
  * The screen of mode 3 and, while a mission is loaded, the running mission.
@@ -87,9 +89,15 @@ public:
      * kPlayStep. Each slice first runs the towers bar and the towers' input
      * (paused or not; once the lives are gone it destroys the towers on the
      * extra tower places instead), then, unless the game is paused, the
-     * dissolve effects, the enemies and the world with its waves.
+     * dissolve effects, the enemies, the bullets and the world with its waves.
      */
     void playStep(float step);
+    /**
+     * What enemy bullets of a target class can hit, as a new list: 2 every
+     * live tower in the towers manager's order, 3 every interceptor (none
+     * yet); any other class nothing.
+     */
+    std::vector<iTarget*> getTargets(std::int32_t kind) const;
 
     // The mission's parts, null until the mission loading creates them; that
     // loading owns them and deletes each before it replaces it.

@@ -44,6 +44,14 @@ public:
     void setDirection(float angle);
     /** Plays (-1 endless), pause between plays in whole seconds, and whether the pause is random below it. */
     void setLoop(std::int32_t loop, float period, bool random);
+    /**
+     * 0 emits; any other state emits nothing while the living particles run
+     * on. 1 waits to restart; kQuiet stays so until reset (a gun's muzzle
+     * flash between shots).
+     */
+    void setEmissionState(std::int32_t state) { m_phase = state; }
+    std::int32_t getEmissionState() const { return m_phase; }
+    static constexpr std::int32_t kQuiet = 2;
 
     bool isAlive() const;
     std::int32_t getNumParticles() const;
@@ -61,7 +69,7 @@ private:
 
     std::unique_ptr<PfxParticles::IPfxParticleEmitter> m_emitter;
     std::int32_t m_external;
-    /** 0 playing, 1 waiting to restart. */
+    /** The emission state: 0 playing, 1 waiting to restart, kQuiet silent until reset. */
     std::int32_t m_phase = 0;
     float m_time = 0.0f;
     /** Playing: grace before the end of a play is looked for; waiting: time left. */

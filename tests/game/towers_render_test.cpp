@@ -138,8 +138,9 @@ TEST_F(TowersRender, PlatformHeadFireAndReloadBar)
     EXPECT_LT(std::abs(concrete.r - concrete.g), 20) << "grey concrete";
     const Rgb head = at(p.x - 1, p.y);
     EXPECT_GT(head.g, head.b + 15) << "the olive cupola over the platform's centre";
-    const Rgb reload = at(p.x, p.y + 34);
-    EXPECT_LT(reload.r + reload.g + reload.b, 200) << "the reload bar's dark frame below the platform";
+    const Rgb reload = at(p.x + 2, p.y + 34);
+    EXPECT_GT(reload.r, 200);
+    EXPECT_GT(reload.r, reload.b + 120) << "the reload bar below the platform, its orange fill full: a new gun is loaded";
 
     gun->onHit(gun->getFullHealth() * 0.8f, p, kHitOrdinary);
     effects->manager->update(0.02f);
