@@ -8,6 +8,7 @@
 #include "app/gamestate.h"
 #include "game/bullets/bulletsmanager.h"
 #include "game/towers/towerbase.h"
+#include "game/constructions/constructionsmanager.h"
 #include "game/towers/dissolvingmanager.h"
 #include "game/towers/towersmanager.h"
 #include "game/towersbar.h"
@@ -35,6 +36,33 @@ void cGame::setPaused(bool paused)
     g_gameState->setPaused(paused);
     if (paused)
         g_gameState->m_speedUp = false;
+    if (m_constructionsManager != nullptr)
+        m_constructionsManager->updateSound();
+}
+
+bool cGame::loadMission(std::int32_t missionIndex)
+{
+    // Enemies and constructions hold the level's paths (pushed hedgehogs are
+    // handed them again when their group is pushed): they go before the
+    // level that frees those paths. Shells still flying belong to the old
+    // battle.
+    if (m_bulletsManager != nullptr)
+        m_bulletsManager->clear();
+    if (m_enemyManager != nullptr)
+        m_enemyManager->clear();
+    if (m_constructionsManager != nullptr)
+        m_constructionsManager->removeAll();
+    return m_world != nullptr && m_world->loadLevel(missionIndex);
+}
+
+void cGame::endMission(std::int32_t /*result*/)
+{
+    if (m_bulletsManager != nullptr)
+        m_bulletsManager->clear();
+    if (m_enemyManager != nullptr)
+        m_enemyManager->clear();
+    if (m_constructionsManager != nullptr)
+        m_constructionsManager->removeAll();
 }
 
 cGame::cGame() { readPrecacheSection("game"); }
@@ -109,6 +137,27 @@ void cGame::render()
     gfxRenderer::getInstance()->clear(0.0f, 0.0f, 0.0f, 1.0f);
     if (m_caption)
         m_caption->draw();
+    if (g_game != this)
+        return;
+    // The battle's layers, from the ground up.
+    if (m_world != nullptr)
+        m_world->drawBackground();
+    if (m_dissolvingManager != nullptr)
+        m_dissolvingManager->draw();
+    if (m_constructionsManager != nullptr)
+        m_constructionsManager->draw(true);
+    if (m_enemyManager != nullptr)
+        m_enemyManager->drawBelowBridges();
+    if (m_world != nullptr) {
+        m_world->drawLayer(true);
+        m_world->drawLayer(false);
+    }
+    if (m_constructionsManager != nullptr)
+        m_constructionsManager->draw(false);
+    if (m_enemyManager != nullptr) {
+        m_enemyManager->drawAboveBridges();
+        m_enemyManager->drawHealthBars();
+    }
 }
 
 void cGame::pauseOnDeactivate()
@@ -157,6 +206,8 @@ void cGame::playStep(float step)
             m_enemyManager->update(slice);
         if (m_bulletsManager != nullptr)
             m_bulletsManager->update(slice);
+        if (m_constructionsManager != nullptr)
+            m_constructionsManager->update(slice);
         if (m_world != nullptr)
             m_world->update(slice);
     }

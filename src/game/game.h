@@ -89,7 +89,8 @@ public:
      * kPlayStep. Each slice first runs the towers bar and the towers' input
      * (paused or not; once the lives are gone it destroys the towers on the
      * extra tower places instead), then, unless the game is paused, the
-     * dissolve effects, the enemies, the bullets and the world with its waves.
+     * dissolve effects, the enemies, the bullets, the constructions and the
+     * world with its waves.
      */
     void playStep(float step);
     /**
@@ -98,6 +99,14 @@ public:
      * yet); any other class nothing.
      */
     std::vector<iTarget*> getTargets(std::int32_t kind) const;
+    /**
+     * Loads the mission of the selected world: the enemies and constructions
+     * of the last one are cleared first, then the level is read. False when
+     * there is no world or the level does not load.
+     */
+    bool loadMission(std::int32_t missionIndex);
+    /** Stops the battle: the enemies and constructions are cleared (6 lost, 7 won). */
+    void endMission(std::int32_t result);
 
     // The mission's parts, null until the mission loading creates them; that
     // loading owns them and deletes each before it replaces it.

@@ -149,11 +149,11 @@ TEST_F(Guns, TheFlashWaitsQuietUntilAShotAndStopsWithoutATarget)
     cTowerBase& nest = towerAt(0, cVector2(-150.0f, 0.0f));
     cEmitter* flash = nest.getGuns()[0]->getFireEffect();
     ASSERT_NE(flash, nullptr);
-    EXPECT_EQ(flash->getEmissionState(), cEmitter::kQuiet);
+    EXPECT_EQ(flash->getPhase(), cEmitter::kPhaseHeld);
     nest.update(kDt, true);
-    EXPECT_EQ(flash->getEmissionState(), 0) << "the shot restarted it";
+    EXPECT_EQ(flash->getPhase(), 0) << "the shot restarted it";
     nest.update(kDt, false);
-    EXPECT_EQ(flash->getEmissionState(), cEmitter::kQuiet);
+    EXPECT_EQ(flash->getPhase(), cEmitter::kPhaseHeld);
 }
 
 TEST_F(OwnGun, WhilePausedTheHeadTurnsButNeitherReloadsNorFires)

@@ -64,7 +64,7 @@ cGun::cGun(const Engine::iXML& node, cTowerBase* tower)
     // The flash is forced: it is part of the gun, not decoration. It waits quiet for the first shot.
     m_fireEffect = fireEffect(fireName, m_position, true);
     if (m_fireEffect)
-        m_fireEffect->setEmissionState(cEmitter::kQuiet);
+        m_fireEffect->setPhase(cEmitter::kPhaseHeld);
     std::string fireName2;
     parseWord(fireName2, node.getAttribute(L"fire_name2"));
     m_fireEffect2 = fireEffect(fireName2, m_position2, false);
@@ -118,7 +118,7 @@ void cGun::stopFireEffects()
 {
     for (cEmitter* effect : {m_fireEffect.get(), m_fireEffect2.get()})
         if (effect != nullptr)
-            effect->setEmissionState(cEmitter::kQuiet);
+            effect->setPhase(cEmitter::kPhaseHeld);
 }
 
 void cGun::setTarget(cEnemyBase* target)
