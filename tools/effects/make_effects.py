@@ -36,6 +36,9 @@ EFFECTS = {
     "box_hit.json": "box_hit.pfx",
     "box_exploding.json": "box_exploding.pfx",
     "repair.json": "repair.pfx",
+    "muzzle_small.json": "muzzle_small.pfx",
+    "muzzle_big.json": "muzzle_big.pfx",
+    "trail.json": "trail.pfx",
 }
 # Bitmaps-file description -> bitmaps file under data/particles/.
 BITMAPS = {"flame.bitmaps.json": "flame.bmf"}
