@@ -338,6 +338,9 @@ void cTowerBase::setPosition(const Engine::cVector2& point)
     m_position = point;
     const float at[2] = {point.x, point.y};
     m_burn->setPosition(at);
+    // A tower drawn before its first step shows its guns in place, not at the origin.
+    for (const auto& gun : m_guns)
+        gun->setPosition(point);
 }
 
 float cTowerBase::distanceSquaredTo(const Engine::cVector2& point) const
