@@ -16,9 +16,13 @@
 #include "game/world.h"
 #include "gfx/font.h"
 #include "gfx/renderer.h"
+#include "filemanager.h"
 #include "mathutil.h"
+#include "narrowstring.h"
+#include "profile.h"
 #include "menus/mainmenu.h"
 #include "resource/resourcemanager.h"
+#include "trace.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -222,4 +226,26 @@ std::vector<iTarget*> cGame::getTargets(std::int32_t kind) const
         for (const auto& tower : m_towersManager->getTowers())
             targets.push_back(tower.get());
     return targets;
+}
+
+std::string cGame::getSavePath()
+{
+    const Engine::cProfile* profile = Engine::cProfile::s_instance;
+    if (profile == nullptr)
+        return std::string();
+    try {
+        std::string path = Engine::cProfile::getProfilesFolder() + profile->getCurrentProfileId() + ".save";
+        return stringToLower(path);
+    } catch (const char* error) {
+        Engine::trace("(EE) No mid-mission save: %s", error);
+        return std::string();
+    }
+}
+
+void cGame::removeSaveFile()
+{
+    const std::string path = getSavePath();
+    Engine::iFileManager* files = Engine::iFileManager::s_instance;
+    if (!path.empty() && files != nullptr)
+        files->deleteUserFile(path);
 }

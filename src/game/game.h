@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/resourceloader.h"
@@ -57,6 +58,10 @@ public:
     void render();
     /** Writes the towers bar's hero slots into the game state. */
     void storeHeroSlots() {}
+    /** The mid-mission save of the current profile: "<profiles>/<profile id>.save", lower-cased; empty without a profile. */
+    static std::string getSavePath();
+    /** Deletes the mid-mission save from the per-user folder. */
+    static void removeSaveFile();
     /** The window lost the focus during a mission: the tower being placed is dropped. */
     void pauseOnDeactivate();
 
