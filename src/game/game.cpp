@@ -6,6 +6,8 @@
 #include "app/app.h"
 #include "app/array.h"
 #include "app/gamestate.h"
+#include "game/bullets/bulletsmanager.h"
+#include "game/towers/towerbase.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/towers/dissolvingmanager.h"
 #include "game/towers/towersmanager.h"
@@ -46,7 +48,10 @@ bool cGame::loadMission(std::int32_t missionIndex)
 {
     // Enemies and constructions hold the level's paths (pushed hedgehogs are
     // handed them again when their group is pushed): they go before the
-    // level that frees those paths.
+    // level that frees those paths. Shells still flying belong to the old
+    // battle.
+    if (m_bulletsManager != nullptr)
+        m_bulletsManager->clear();
     if (m_enemyManager != nullptr)
         m_enemyManager->clear();
     if (m_constructionsManager != nullptr)
@@ -56,6 +61,8 @@ bool cGame::loadMission(std::int32_t missionIndex)
 
 void cGame::endMission(std::int32_t /*result*/)
 {
+    if (m_bulletsManager != nullptr)
+        m_bulletsManager->clear();
     if (m_enemyManager != nullptr)
         m_enemyManager->clear();
     if (m_constructionsManager != nullptr)
@@ -201,6 +208,8 @@ void cGame::playStep(float step)
             m_dissolvingManager->update(slice);
         if (m_enemyManager != nullptr)
             m_enemyManager->update(slice);
+        if (m_bulletsManager != nullptr)
+            m_bulletsManager->update(slice);
         if (m_constructionsManager != nullptr)
             m_constructionsManager->update(slice);
         if (m_world != nullptr)
@@ -209,3 +218,12 @@ void cGame::playStep(float step)
     g_playStepScale = 1.0f;
 }
 
+std::vector<iTarget*> cGame::getTargets(std::int32_t kind) const
+{
+    constexpr std::int32_t kTowers = 2;
+    std::vector<iTarget*> targets;
+    if (kind == kTowers && m_towersManager != nullptr)
+        for (const auto& tower : m_towersManager->getTowers())
+            targets.push_back(tower.get());
+    return targets;
+}

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/resourceloader.h"
 
@@ -18,6 +19,7 @@ class cTowersBarV1;
 class cWaveMarkers;
 class cWorld;
 class gfxFont;
+class iTarget;
 
 /**
  * The screen of mode 3 and, while a mission is loaded, the running mission.
@@ -98,10 +100,16 @@ public:
      * kPlayStep. Each slice first runs the towers bar and the towers' input
      * (paused or not; once the lives are gone it destroys the towers on the
      * extra tower places instead), then, unless the game is paused, the
-     * dissolve effects, the enemies, the constructions and the world with its
-     * waves.
+     * dissolve effects, the enemies, the bullets, the constructions and the
+     * world with its waves.
      */
     void playStep(float step);
+    /**
+     * What enemy bullets of a target class can hit, as a new list: 2 every
+     * live tower in the towers manager's order, 3 every interceptor (none
+     * yet); any other class nothing.
+     */
+    std::vector<iTarget*> getTargets(std::int32_t kind) const;
     /**
      * Loads the mission of the selected world: the enemies and constructions
      * of the last one are cleared first, then the level is read. False when
