@@ -12,6 +12,17 @@ cConstructionsManager::~cConstructionsManager()
     deleteCrossroads();
 }
 
+void cConstructionsManager::update(float) {}
+
+void cConstructionsManager::draw(bool) {}
+
+void cConstructionsManager::updateSound() {}
+
+void cConstructionsManager::removeAll()
+{
+    m_colliders.clear();
+}
+
 void cConstructionsManager::deleteCrossroads()
 {
     m_crossroads.clear();

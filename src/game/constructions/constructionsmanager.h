@@ -20,6 +20,16 @@ public:
     cConstructionsManager();
     ~cConstructionsManager();
 
+    // The game's frame calls. Nothing is built on the roads yet: only the
+    // registry and the crossroads change.
+    void update(float dt);
+    /** The constructions off bridges (true) or on them (false). */
+    void draw(bool offBridge);
+    /** Pauses or resumes the pushing sound with the game. */
+    void updateSound();
+    /** At a mission's (re)load and end, after the enemies went: the registry emptied, the crossroads kept. */
+    void removeAll();
+
     // Crossroads, set by the level loader.
     /** Deletes every crossroad. */
     void deleteCrossroads();
