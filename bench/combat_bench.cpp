@@ -5,6 +5,7 @@
 // searches the units for a target in it.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "game/towers/dissolvingmanager.h"
 #include "game/units/enemybase.h"
 #include "game/units/enemymanager.h"
+#include "game/units/collisionobject.h"
 #include "game/units/path.h"
 #include "game/world.h"
 #include "resource/resourcemanager.h"
@@ -201,5 +203,160 @@ void BM_FindTargetFrom50Points(benchmark::State& state)
     state.counters["searches"] = benchmark::Counter(50.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FindTargetFrom50Points);
+
+// ---------------------------------------------------------------- convoys
+
+// Four roads, two across and two down, each with a trail beside it, crossing
+// at four crossroads; `count` vehicles queued on them, most pushing in groups.
+std::string convoyLevelText()
+{
+    auto line = [](const char* element, const std::string& attributes, cVector2 a, cVector2 b) {
+        std::string text = std::string("<") + element + " " + attributes + ">";
+        for (int i = 0; i < 4; ++i) {
+            const cVector2 p = a + (b - a) * (static_cast<float>(i) / 3.0f);
+            text += "<p point=\"" + std::to_string(p.x) + "," + std::to_string(p.y) + "\"/>";
+        }
+        return text + "</" + element + ">";
+    };
+    std::string text = "<level><m lives=\"1000\"><background><background rect=\"0,0,1280,960\"/><pathes>";
+    text += line("path", "id=\"0\"", {-100, 320}, {1380, 320}) + line("path", "id=\"1\"", {-100, 640}, {1380, 640});
+    text += line("path", "id=\"2\"", {420, -100}, {420, 1060}) + line("path", "id=\"3\"", {860, -100}, {860, 1060});
+    text += "</pathes><satellite_pathes>";
+    text += line("satellite", "id=\"10\" satellite_of=\"0\"", {0, 360}, {1280, 360});
+    text += line("satellite", "id=\"11\" satellite_of=\"1\"", {0, 680}, {1280, 680});
+    text += line("satellite", "id=\"12\" satellite_of=\"2\"", {460, 0}, {460, 960});
+    text += line("satellite", "id=\"13\" satellite_of=\"3\"", {900, 0}, {900, 960});
+    text += "</satellite_pathes><crossroads>";
+    for (const char* at : {"420,320", "860,320", "420,640", "860,640"})
+        text += std::string("<c position=\"") + at + "\" radius=\"40\"/>";
+    return text + "</crossroads></background></m></level>";
+}
+
+const char* const kVehicles = R"(<f><units>
+  <bike internal_id="1" kind="3" speed="90" health="70" pressure="0.5"><base rect="0,0,44,22"/></bike>
+  <tank internal_id="2" kind="1" speed="50" health="240"><base rect="0,0,50,36"/></tank>
+  <heavy internal_id="3" kind="1" speed="30" health="600" pressure="2"><base rect="0,0,54,40"/></heavy>
+</units></f>)";
+
+class cConvoyField {
+public:
+    explicit cConvoyField(int count)
+    {
+        m_files.add("game/game_configs.xml", R"(<c><worlds><world world_number="0"/></worlds></c>)");
+        m_files.add(cWorld::kWorldsFile, R"(<w world_size="1280,960"><worlds><world world_number="0" path="level.xml" units_path="units.xml"/></worlds></w>)");
+        m_files.add("level.xml", convoyLevelText());
+        m_files.add("units.xml", kVehicles);
+        m_files.add(cDissolvingManager::kFileName, R"(<d max_count="8"><wreck rect="0,0,8,8"/></d>)");
+        m_resources = std::make_unique<Engine::cResourceManager>();
+        new cGameConfig(nullptr);
+        cWorld::loadWorldList();
+        m_world = std::make_unique<cWorld>();
+        m_world->selectWorld(0, false);
+        m_dissolving = std::make_unique<cDissolvingManager>();
+        m_game.m_world = m_world.get();
+        m_game.m_constructionsManager = &m_constructions;
+        m_game.m_dissolvingManager = m_dissolving.get();
+        g_game = &m_game;
+        m_enemies = std::make_unique<cEnemyManager>(m_world.get(), nullptr);
+        m_game.m_enemyManager = m_enemies.get();
+        m_game.loadMission(0);
+        Engine::crtSrand(9);
+        // A queue along each road: the vehicles touch and push in groups.
+        const int perRoad = (count + 3) / 4;
+        for (int i = 0; i < count; ++i) {
+            const auto samples = static_cast<float>(m_world->findPath(i % 4)->getPointCount());
+            m_enemies->spawnEnemy(1 + i % 3, 0xFFFFFFFFu, i % 4, static_cast<float>(i / 4) * (samples - 200.0f) / static_cast<float>(perRoad));
+        }
+        // The merges of the first steps done, and the groups they emptied gone.
+        for (int i = 0; i < 3; ++i) {
+            m_enemies->update(cGame::kPlayStep);
+            m_constructions.update(cGame::kPlayStep);
+        }
+    }
+    ~cConvoyField()
+    {
+        m_game.m_enemyManager = nullptr;
+        m_enemies.reset();
+        m_constructions.removeAll();
+        g_game = nullptr;
+        m_dissolving.reset();
+        m_world.reset();
+        cEnemyManager::forgetUnitsTable();
+        delete g_gameConfig;
+    }
+    cConvoyField(const cConvoyField&) = delete;
+    cConvoyField& operator=(const cConvoyField&) = delete;
+
+    cEnemyManager& enemies() { return *m_enemies; }
+    cConstructionsManager& constructions() { return m_constructions; }
+    cWorld& world() { return *m_world; }
+
+private:
+    test::cMemFileManager m_files;
+    std::unique_ptr<Engine::cResourceManager> m_resources;
+    std::unique_ptr<cWorld> m_world;
+    cConstructionsManager m_constructions;
+    std::unique_ptr<cDissolvingManager> m_dissolving;
+    cGame m_game;
+    std::unique_ptr<cEnemyManager> m_enemies;
+};
+
+// The wave spawner's and the troopers' question: is anything near this point?
+void BM_FindObjectsNear(benchmark::State& state)
+{
+    cConvoyField field(400);
+    std::vector<cVector2> points;
+    for (const cPath* path : field.world().getPaths())
+        for (unsigned i = 0; i < path->getPointCount(); i += 97) {
+            cVector2 at;
+            path->getPoint(i, at);
+            points.push_back(at);
+        }
+    std::size_t n = 0;
+    for (auto _ : state) {
+        const cVector2& at = points[n++ % points.size()];
+        benchmark::DoNotOptimize(field.constructions().findObjectsNear(at.x, at.y, 7.0f, nullptr, true));
+    }
+    state.counters["objects"] = static_cast<double>(field.constructions().getColliders().size());
+}
+BENCHMARK(BM_FindObjectsNear);
+
+// Every vehicle's collision step of one play step: the leaders look for a group ahead.
+void BM_CheckCollisions(benchmark::State& state)
+{
+    cConvoyField field(400);
+    const std::vector<cEnemyBase*> units = field.enemies().getEnemies();
+    std::vector<std::pair<iCollisionObject*, cVector2>> vehicles;
+    for (cEnemyBase* unit : units)
+        vehicles.emplace_back(getCollisionPart(unit), cVector2(std::cos(unit->getAngle()), std::sin(unit->getAngle())));
+    for (auto _ : state) {
+        for (const auto& [vehicle, heading] : vehicles)
+            benchmark::DoNotOptimize(field.constructions().checkCollisions(vehicle, heading.x, heading.y));
+    }
+    state.counters["groups"] = static_cast<double>(field.constructions().getPushGroups().size());
+    state.counters["steps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CheckCollisions);
+
+// One play step of 400 queued vehicles: their steps, crossroads, pushes and
+// merges. The queues drive off the roads' ends, so they are set up again
+// every two seconds of play.
+void BM_ConvoysStep(benchmark::State& state)
+{
+    auto field = std::make_unique<cConvoyField>(400);
+    int steps = 0;
+    for (auto _ : state) {
+        field->enemies().update(cGame::kPlayStep);
+        field->constructions().update(cGame::kPlayStep);
+        if (++steps % 120 == 0) {
+            state.PauseTiming();
+            field.reset();
+            field = std::make_unique<cConvoyField>(400);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["vehicles"] = 400;
+}
+BENCHMARK(BM_ConvoysStep);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/dialogsmanager.h"
 #include "app/gamestate.h"
 #include "app/modes.h"
+#include "app/options.h"
 #include "app/perks.h"
 #include "app/pointer.h"
 #include "app/resourceloader.h"
@@ -63,6 +64,7 @@ void deleteGlobalObjects()
 {
     deleteGlobal(g_splash);
     deleteGlobal(g_gameScreen);
+    deleteGlobal(g_options);
     deleteGlobal(g_selectionManager);
     deleteGlobal(g_mainMenu);
     deleteGlobal(g_toolTip);

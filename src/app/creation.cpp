@@ -11,6 +11,7 @@
 #include "app/dialogsmanager.h"
 #include "app/gamestate.h"
 #include "app/modes.h"
+#include "app/options.h"
 #include "app/perks.h"
 #include "app/profilekeys.h"
 #include "app/splash.h"
@@ -127,6 +128,7 @@ bool runStep(std::int32_t step)
         recreate(g_gameScreen);
         break;
     case 12:
+        recreate(g_options);
         g_messageView = nullptr;
         break;
     case 14:

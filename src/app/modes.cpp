@@ -5,6 +5,7 @@
 #include "app/creation.h"
 #include "app/dialogsmanager.h"
 #include "app/gamestate.h"
+#include "app/options.h"
 #include "app/pointer.h"
 #include "app/profilekeys.h"
 #include "app/resourceloader.h"
@@ -58,6 +59,8 @@ cResourceLoader* screenLoader(std::int32_t mode)
         return g_selectionManager;
     case 3:
         return g_gameScreen;
+    case 5:
+        return g_options;
     case 6:
         return g_comics;
     default:
@@ -100,6 +103,25 @@ void grantCompensation()
         g_gameState->saveGame();
 }
 
+// The options open over the screen below them, which stays loaded.
+void openOptions(bool fromGame)
+{
+    setMode(5, false);
+    if (g_options != nullptr) {
+        g_options->setOpenedFromGame(fromGame);
+        g_options->setReturnMode(fromGame ? 3 : 1);
+    }
+}
+
+void updateOptions(float dt)
+{
+    if (g_options == nullptr || !g_options->update(dt))
+        return;
+    // Back to the screen below without precaching: it was never unloaded.
+    unloadMode(5);
+    g_appMode = g_options->getReturnMode();
+}
+
 void updateMainMenu(float dt)
 {
     if (g_sorryDialog) {
@@ -113,7 +135,7 @@ void updateMainMenu(float dt)
         return;
     switch (g_mainMenu->update(dt)) {
     case 1:
-        setMode(5, false);
+        openOptions(false);
         break;
     case 2:
         startPlay();
@@ -176,7 +198,7 @@ void updateGame(float dt)
         setMode(2, true);
         break;
     case cGame::kExitOptions:
-        setMode(5, false);
+        openOptions(true);
         break;
     case cGame::kExitMainMenu:
         setMode(1, true);
@@ -201,6 +223,9 @@ void updateCurrentMode(float dt)
         break;
     case 3:
         updateGame(dt);
+        break;
+    case 5:
+        updateOptions(dt);
         break;
     case 6:
         if (g_comics != nullptr) {
@@ -253,6 +278,18 @@ void drawOverlays()
     renderFade();
 }
 
+// The options show over the screen they were opened from.
+void drawOptions()
+{
+    if (g_options == nullptr)
+        return;
+    if (g_options->getReturnMode() == 3 && g_gameScreen != nullptr)
+        g_gameScreen->render();
+    else if (g_options->getReturnMode() == 1 && g_mainMenu != nullptr)
+        g_mainMenu->draw();
+    g_options->render();
+}
+
 void drawCurrentMode()
 {
     switch (g_appMode) {
@@ -274,6 +311,9 @@ void drawCurrentMode()
     case 3:
         if (g_gameScreen != nullptr)
             g_gameScreen->render();
+        break;
+    case 5:
+        drawOptions();
         break;
     case 6:
         if (g_comics != nullptr)

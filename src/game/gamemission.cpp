@@ -70,6 +70,13 @@ bool cGame::loadMission(std::int32_t missionIndex)
         m_statistic->setLivesVisible(true);
     if (m_effects != nullptr)
         m_effects->clear();
+    // Enemies and constructions hold the level's paths (pushed hedgehogs are
+    // handed them again when their group is pushed): they go before the
+    // level that frees those paths.
+    if (m_enemyManager != nullptr)
+        m_enemyManager->clear();
+    if (m_constructionsManager != nullptr)
+        m_constructionsManager->removeAll();
     if (m_world == nullptr || !m_world->loadLevel(missionIndex))
         return false;
     Engine::cProfile::setInt(formatProfileKey1(kKeyLastPlayedMissionInWorld, m_world->getWorldNumberSelected()), missionIndex);
@@ -87,14 +94,10 @@ bool cGame::loadMission(std::int32_t missionIndex)
         m_dissolvingManager->clear();
     if (m_towersManager != nullptr)
         m_towersManager->clear();
-    if (m_enemyManager != nullptr)
-        m_enemyManager->clear();
     if (m_bulletsManager != nullptr)
         m_bulletsManager->clear();
     if (m_interceptorsManager != nullptr)
         m_interceptorsManager->clear();
-    if (m_constructionsManager != nullptr)
-        m_constructionsManager->removeAll();
     if (m_statistic)
         m_statistic->reset();
     if (g_gameState != nullptr) {

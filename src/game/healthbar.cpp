@@ -105,6 +105,11 @@ void cHealthBar::drawEnemy(const cEnemyBase* enemy)
         drawBar(m_enemyBar, enemy->getPosition() + enemy->getHealthBarOffset(), ratio);
 }
 
+void cHealthBar::drawConstruction(const Engine::cVector2& p, float ratio)
+{
+    drawBar(m_enemyBar, p, ratio);
+}
+
 void cHealthBar::drawTowerReload(const Engine::cVector2& position, float ratio)
 {
     drawBar(m_reloadBar, position + m_reloadDelta, ratio);

@@ -33,9 +33,10 @@ public:
 /**
  * Draws the small bars over the battlefield, with the looks of
  * "game/healthbar.xml": an enemy's health; a tower's health, experience,
- * reload, upgrade icon and rank. The enemy manager owns one for all its
- * enemies, the towers manager one for the towers' bars, and every tower one
- * for its reload bar.
+ * reload, upgrade icon and rank; a construction's health. The enemy manager
+ * owns one for all its enemies, the towers manager one for the towers' bars,
+ * every tower one for its reload bar and the constructions manager one for
+ * its hedgehogs.
  */
 class cHealthBar {
 public:
@@ -47,6 +48,8 @@ public:
 
     /** The health bar of an active enemy below full health, at its position plus its own bar offset. */
     void drawEnemy(const cEnemyBase* enemy);
+    /** A construction's bar at p, filled to ratio; it looks like an enemy's. */
+    void drawConstruction(const Engine::cVector2& p, float ratio);
     /**
      * The tower's rank icon; unless the HUD is blocked its upgrade icon (when
      * it can upgrade) and its health bar (while damaged and repairable); its

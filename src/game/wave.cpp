@@ -41,7 +41,7 @@ bool isSpawnBlocked(std::int32_t kind, const Engine::cVector2& at)
     if (kind != kTank && kind != kMotorcycle)
         return false;
     const cConstructionsManager* constructions = getConstructionsManager();
-    return constructions != nullptr && !constructions->findObjectsNear(at.x, at.y, cWave::kSpawnClearance, nullptr, false).empty();
+    return constructions != nullptr && !constructions->findObjectsNear(at.x, at.y, cWave::kSpawnClearance, nullptr, true).empty();
 }
 
 } // namespace

@@ -2,26 +2,20 @@
 
 #include "app/pointer.h"
 #include "gfx/xmlvalues.h"
+#include "gui/dragsector.h"
 #include "gui/slider.h"
 #include "xml.h"
 
 #include "safeguards.h"
-
-namespace {
-
-constexpr float kPi = 3.1415927f;
-constexpr float kRadiansPerDegree = kPi / 180.0f;
-
-} // namespace
 
 guiExtendedList::guiExtendedList(std::int32_t id, const Engine::iXML& node) : guiList(id, node)
 {
     gfxReadFloat(node, L"distance_to_change_list_state", m_distanceToChangeListState);
     gfxReadFloat(node, L"distance_to_drop", m_distanceToDrop);
     if (gfxReadFloat(node, L"sector_start", m_sectorStart))
-        m_sectorStart *= kRadiansPerDegree;
+        m_sectorStart = guiSectorRadians(m_sectorStart);
     if (gfxReadFloat(node, L"sector_end", m_sectorEnd))
-        m_sectorEnd *= kRadiansPerDegree;
+        m_sectorEnd = guiSectorRadians(m_sectorEnd);
 }
 
 guiExtendedList::~guiExtendedList() = default;
@@ -64,16 +58,8 @@ void guiExtendedList::classifyDrag(const Engine::cVector2& pointer)
         m_dragState = 0;
         return;
     }
-    float lo = m_sectorStart, hi = m_sectorEnd;
-    Engine::cVector2 axis(1.0f, 0.0f);
-    if (lo >= kPi) {
-        lo -= kPi;
-        hi -= kPi;
-        axis = {-1.0f, 0.0f};
-    }
-    const float angle = d == Engine::cVector2() ? 0.0f : d.angle(&axis);
     guiObject* selected = getItem(m_selectedIndex);
-    if (lo < angle && angle < hi && selected != nullptr && selected->hitTest(pointer))
+    if (guiIsDragInSector(d, m_sectorStart, m_sectorEnd) && selected != nullptr && selected->hitTest(pointer))
         m_dragState = 1;
     else if (Engine::rectContains(m_clipRect, m_pressPoint) && m_slider->isVisible())
         m_dragState = 2;

@@ -5,7 +5,7 @@
 
 #include "safeguards.h"
 
-cTemplateDialog::cTemplateDialog() : guiObject(0) { setActive(false); }
+cTemplateDialog::cTemplateDialog() : guiUnion(0) { guiUnion::setActive(false); }
 
 cTemplateDialog::~cTemplateDialog()
 {
@@ -13,19 +13,18 @@ cTemplateDialog::~cTemplateDialog()
         g_dialogsManager->forgetDialog(this);
 }
 
-std::int32_t cTemplateDialog::update(float dt)
+void cTemplateDialog::render() { guiUnion::render(); }
+
+std::int32_t cTemplateDialog::update(float dt) { return guiUnion::update(dt); }
+
+void cTemplateDialog::load(const Engine::iXML* node)
 {
-    (void)dt;
-    return 0;
+    guiUnion::load(node);
+    if (node != nullptr)
+        gfxReadBool(*node, L"fullscreen", m_fullscreen);
 }
 
-void cTemplateDialog::load(const Engine::iXML& node) { gfxReadBool(node, L"fullscreen", m_fullscreen); }
-
-void cTemplateDialog::setActive(bool active)
-{
-    m_visible = active;
-    m_enabled = active;
-}
+void cTemplateDialog::setActive(bool active) { guiUnion::setActive(active); }
 
 void cTemplateDialog::open()
 {

@@ -5,6 +5,8 @@
 #include "gfx/font.h"
 #include "gfx/renderer.h"
 #include "gfx/sprite.h"
+#include "gui/buttonex.h"
+#include "gui/manager.h"
 #include "profile.h"
 #include "resource/resourcemanager.h"
 #include "xml.h"
@@ -32,6 +34,10 @@ bool cMainMenu::loadPending()
     const Engine::iXML* document = resources != nullptr ? resources->getXML(kFileName) : nullptr;
     m_logo = std::make_unique<gfxSprite>(document, "logo");
     m_logoText2 = std::make_unique<gfxFont>(document, "logo_text2");
+    m_buttons = std::make_unique<guiManager>();
+    Engine::iXML* options = nullptr;
+    if (document != nullptr && document->getChild("btnoptions", options) && options != nullptr)
+        m_buttons->addObject(new guiButtonEx(kOptionsButtonId, *options));
     if (document != nullptr)
         resources->releaseResource(kFileName);
     return true;
@@ -42,6 +48,7 @@ void cMainMenu::unloadResources()
     cResourceLoader::unloadResources();
     m_logo.reset();
     m_logoText2.reset();
+    m_buttons.reset();
 }
 
 // A first start has no player profile yet: the default one is opened and
@@ -57,9 +64,11 @@ void cMainMenu::createDefaultProfile()
 
 std::int32_t cMainMenu::update(float dt)
 {
-    (void)dt;
     if (Engine::cProfile::s_instance == nullptr)
         createDefaultProfile();
+    // A press on a button is taken by it, so it does not start the play as well.
+    if (m_buttons && m_buttons->update(dt) == kOptionsButtonId)
+        return 1;
     return isPointerPressedOnce(0) && isPointerDownUnconsumed(0) ? 2 : 0;
 }
 
@@ -71,4 +80,6 @@ void cMainMenu::draw()
         m_logo->drawSelf();
     if (m_logoText2)
         m_logoText2->draw();
+    if (m_buttons)
+        m_buttons->render();
 }

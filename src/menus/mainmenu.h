@@ -7,14 +7,17 @@
 
 class gfxFont;
 class gfxSprite;
+class guiManager;
 
 /**
  * The screen of mode 1. This form shows the logo and the caption of
- * "mainmenu/mainmenu.xml" and asks to play at a press of the pointer.
+ * "mainmenu/mainmenu.xml" and its options button ("btnoptions"), and asks
+ * to play at a press of the pointer anywhere else.
  */
 class cMainMenu : public cResourceLoader {
 public:
     static constexpr const char* kFileName = "mainmenu/mainmenu.xml";
+    static constexpr std::int32_t kOptionsButtonId = 2;
     /** The name of the profile a first start opens. */
     static constexpr const char* kDefaultProfileName = "Player";
 
@@ -41,6 +44,7 @@ private:
 
     std::unique_ptr<gfxSprite> m_logo;
     std::unique_ptr<gfxFont> m_logoText2;
+    std::unique_ptr<guiManager> m_buttons;
 };
 
 /** The main menu screen; created during the splash, deleted at shutdown. */

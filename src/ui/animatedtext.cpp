@@ -2,21 +2,20 @@
 
 #include <cmath>
 
+#include "gfx/types.h"
 #include "gfx/xmlvalues.h"
+#include "gui/valuerun.h"
 #include "ui/glow.h"
 #include "xml.h"
 
 #include "safeguards.h"
 
-cAnimatedText::cAnimatedText(std::int32_t id, const Engine::iXML& node) : guiText(id, node)
-{
-    readSpeed(node);
-}
+cAnimatedText::cAnimatedText(std::int32_t id, const Engine::iXML& node) : guiText(id, node) { readSpeed(node); }
 
 cAnimatedText::cAnimatedText(std::int32_t id, const Engine::iXML* parent, const std::string& child) : guiText(id, parent, child)
 {
     Engine::iXML* node = nullptr;
-    if (parent != nullptr && parent->getChild(child, node))
+    if (parent != nullptr && parent->getChild(child, node) && node != nullptr)
         readSpeed(*node);
 }
 
@@ -41,44 +40,28 @@ std::int32_t cAnimatedText::update(float dt)
 {
     if (m_glow)
         m_glow->update(dt);
-    if (m_rate != 0.0f) {
-        m_current += m_rate * dt;
-        const auto target = static_cast<float>(m_target);
-        if ((m_rate > 0.0f && m_current >= target) || (m_rate < 0.0f && m_current <= target)) {
-            m_rate = 0.0f;
-            m_current = target;
-        }
+    if (guiRunStep(m_current, m_rate, static_cast<float>(m_target), dt))
         refreshText();
-    }
     return m_id;
 }
 
-bool cAnimatedText::isAnimationDone()
-{
-    return static_cast<std::int32_t>(m_current) == m_target;
-}
+bool cAnimatedText::isAnimationDone() { return gfxTruncate(m_current) == m_target; }
 
 void cAnimatedText::setValue(std::int32_t value, bool immediately)
 {
-    if (immediately) {
+    // "speed" divides the run: one that cannot run shows the value at once.
+    if (immediately || !guiRunAnimates(m_speed)) {
         m_target = value;
         m_current = static_cast<float>(value);
         m_rate = 0.0f;
         refreshText();
-        return;
+    } else if (value != m_target) {
+        m_target = value;
+        m_rate = guiRunRate(m_current, static_cast<float>(value), m_speed);
     }
-    if (value == m_target)
-        return;
-    m_target = value;
-    // A zero or negative speed would never end the run: the value is shown at once.
-    if (m_speed <= 0.0f) {
-        setValue(value, true);
-        return;
-    }
-    m_rate = (static_cast<float>(value) - std::ceil(m_current)) / m_speed;
-    if (m_rate == 0.0f)
-        m_current = static_cast<float>(value);
 }
+
+void cAnimatedText::copyPosition(Engine::cVector2& out) const { out = getPosition(); }
 
 void cAnimatedText::setGlowActive(bool on)
 {
@@ -88,14 +71,8 @@ void cAnimatedText::setGlowActive(bool on)
 
 void cAnimatedText::setGlowColor(float r, float g, float b)
 {
-    if (!m_glow)
-        return;
-    const bool active = m_glow->isActive();
-    m_glow = std::make_unique<cGlow>(r, g, b);
-    m_glow->setActive(active);
+    if (m_glow)
+        m_glow->setColor(r, g, b);
 }
 
-void cAnimatedText::refreshText()
-{
-    setText(std::to_wstring(static_cast<std::int64_t>(std::ceil(m_current))));
-}
+void cAnimatedText::refreshText() { setText(std::to_wstring(gfxTruncate(std::ceil(m_current)))); }

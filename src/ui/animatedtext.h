@@ -5,39 +5,57 @@
 #include <string>
 
 #include "gui/text.h"
+#include "vector2.h"
 
 class cGlow;
 
+namespace Engine {
+class iXML;
+}
+
 /**
- * A number text that runs towards a new value over "speed" seconds instead
- * of jumping to it (money counters, results), with a glow that can be
- * switched on. The shown number is the running value rounded up.
+ * A number text that runs to a new value instead of jumping to it: a run
+ * takes "speed" seconds whatever its length, and the number shown is the
+ * running value rounded up. A glow around it can be switched on.
  */
 class cAnimatedText : public guiText {
 public:
+    /** The text and "speed" from the node, with an inactive glow. */
     cAnimatedText(std::int32_t id, const Engine::iXML& node);
-    /** Without the child: speed 1 and no glow. */
+    /** The same from the parent's child of that name; without it speed 1 and no glow. */
     cAnimatedText(std::int32_t id, const Engine::iXML* parent, const std::string& child);
     ~cAnimatedText() override;
 
+    /** The text inside the glow. */
     void render() override;
-    /** Steps the glow and the run; returns the id. */
+    /** Steps the glow and the run; the text follows the running value. Returns the id. */
     std::int32_t update(float dt) override;
-    /** The running value, truncated, has reached the target. */
+    /** The running value, truncated, is the target. */
     bool isAnimationDone() override;
 
-    /** Immediately: shown at once. Otherwise a new target starts a run from the shown value; the same target changes nothing. */
+    /**
+     * Immediately (or with a speed of 0 or less, which cannot run) the value
+     * shows at once. Otherwise a new value starts a run from the value shown;
+     * the value already aimed at changes nothing.
+     */
     virtual void setValue(std::int32_t value, bool immediately);
-    virtual void copyPosition(Engine::cVector2& out) const { out = getPosition(); }
+    /** The text's position into out. */
+    virtual void copyPosition(Engine::cVector2& out) const;
     virtual void setGlowActive(bool on);
+
+    /** The glow's colour factors. */
     void setGlowColor(float r, float g, float b);
 
+    float getSpeed() const { return m_speed; }
+    float getRate() const { return m_rate; }
     float getCurrent() const { return m_current; }
     std::int32_t getTarget() const { return m_target; }
-    float getSpeed() const { return m_speed; }
+    /** Null for a text built without its node. */
+    cGlow* getGlow() const { return m_glow.get(); }
 
 private:
     void readSpeed(const Engine::iXML& node);
+    /** ceil(current) as the text's value. */
     void refreshText();
 
     float m_speed = 1.0f;

@@ -2,69 +2,57 @@
 
 #include "gfx/xmlvalues.h"
 #include "ui/emitter.h"
-#include "ui/explodingmanager.h"
-#include "vector2.h"
+#include "ui/particleeffect.h"
 #include "xml.h"
+
+#include "safeguards.h"
 
 cBackground::cBackground() = default;
 
-cBackground::~cBackground()
-{
-    clear();
-}
+cBackground::~cBackground() { clear(); }
 
 void cBackground::load(const Engine::iXML* node, const float* parentPosition, bool force)
 {
     clear();
     Engine::iXML* particles = nullptr;
-    cExplodingManager* effects = getExplodingManager();
-    if (node == nullptr || effects == nullptr || !node->getChild("particles", particles) || particles == nullptr)
+    if (node == nullptr || !node->getChild("particles", particles) || particles == nullptr)
         return;
     Engine::iXML* entry = nullptr;
     for (size_t i = 0; particles->getChildAt(i, entry); ++i) {
         if (entry == nullptr)
             continue;
-        std::string name;
-        gfxReadString(*entry, L"name", name);
-        if (name.empty())
+        auto effect = std::make_unique<cParticleEffect>(0, *entry, parentPosition, force);
+        if (effect->getEmitter() == nullptr)
             continue;
-        const float origin[2] = {0.0f, 0.0f};
-        std::unique_ptr<cEmitter> emitter(effects->createEffectIfVisible(name.c_str(), origin, force));
-        if (!emitter)
-            continue;
-        Engine::cVector2 position;
-        gfxReadVector(*entry, L"position", position);
-        if (parentPosition != nullptr)
-            position = position + Engine::cVector2(parentPosition[0], parentPosition[1]);
-        const float placed[2] = {position.x, position.y};
-        emitter->setPosition(placed);
-
         std::string key;
         gfxReadString(*entry, L"id", key);
         if (key.empty())
-            key = name;
+            key = effect->getEmitter()->getName();
         if (m_effects.count(key) != 0)
             key += std::to_string(m_effects.size());
-        // A key that still collides replaces the earlier effect, which goes with it.
-        m_effects[key] = std::move(emitter);
+        // A key that still collides replaces the earlier effect, which is deleted with its emitter.
+        m_effects[key] = std::move(effect);
     }
 }
 
 void cBackground::render()
 {
-    for (auto& entry : m_effects)
-        entry.second->render(-1);
+    for (const auto& entry : m_effects)
+        entry.second->render();
 }
 
 void cBackground::update(float) {}
 
-void cBackground::clear()
+void cBackground::clear() { m_effects.clear(); }
+
+cParticleEffect* cBackground::getEffect(const std::string& key) const
 {
-    m_effects.clear();
+    const auto it = m_effects.find(key);
+    return it != m_effects.end() ? it->second.get() : nullptr;
 }
 
 cEmitter* cBackground::getEmitter(const std::string& key) const
 {
-    const auto it = m_effects.find(key);
-    return it != m_effects.end() ? it->second.get() : nullptr;
+    const cParticleEffect* effect = getEffect(key);
+    return effect != nullptr ? effect->getEmitter() : nullptr;
 }

@@ -77,7 +77,7 @@ bool cEmitter::update(float dt)
                 m_phase = 1;
             }
         }
-    } else {
+    } else if (m_phase == 1) {
         m_timer -= step;
         if (m_timer <= 0.0f)
             reset();

@@ -17,6 +17,9 @@
  */
 class cEmitter {
 public:
+    /** A phase in which the effect neither emits nor restarts: it waits for its owner's reset. */
+    static constexpr std::int32_t kPhaseHeld = 2;
+
     /**
      * Takes the particle emitter over. `point` (x, y, or null for none) is
      * where particles are emitted; an external emitter is listed in
@@ -45,6 +48,10 @@ public:
     /** Plays (-1 endless), pause between plays in whole seconds, and whether the pause is random below it. */
     void setLoop(std::int32_t loop, float period, bool random);
 
+    /** 0 playing, 1 waiting to restart, kPhaseHeld held until the next reset. */
+    void setPhase(std::int32_t phase) { m_phase = phase; }
+    std::int32_t getPhase() const { return m_phase; }
+
     bool isAlive() const;
     std::int32_t getNumParticles() const;
     bool isAccelerated() const { return m_accelerated; }
@@ -61,7 +68,7 @@ private:
 
     std::unique_ptr<PfxParticles::IPfxParticleEmitter> m_emitter;
     std::int32_t m_external;
-    /** 0 playing, 1 waiting to restart. */
+    /** 0 playing, 1 waiting to restart, kPhaseHeld held. */
     std::int32_t m_phase = 0;
     float m_time = 0.0f;
     /** Playing: grace before the end of a play is looked for; waiting: time left. */

@@ -37,6 +37,14 @@ public:
     /** While active: draws the queue, then stops adding the colour. */
     void end();
 
+    /** Factors 0..1 of the added colour from the next begin on. */
+    void setColor(float r, float g, float b)
+    {
+        m_r = r;
+        m_g = g;
+        m_b = b;
+    }
+
     float getPhase() const { return m_phase; }
     float getSpeed() const { return m_speed; }
     /** The texture factor begin sets now: alpha 255, each channel factor x pulse x 255 truncated. */

@@ -22,6 +22,31 @@ namespace shelltest {
 
 inline std::string fontKeys() { return R"(font="test.fnt" texture="font.raw" localized="0")"; }
 
+/**
+ * The options: the left button at (100, 100), music and sound sliders 200
+ * pixels long from (100, 200) and (100, 250), the full-screen box at
+ * (300, 100), the device-id button at (400, 100) and the version text; the
+ * full-screen notice's only button at (600, 100).
+ */
+inline void addOptionsData(cDrawableResources& resources)
+{
+    const auto image = [](const char* x, const char* y) {
+        return std::string(R"(<out texture="button.png" rect="0,0,40,20" position=")") + x + "," + y + R"("/>)";
+    };
+    const auto slider = [](const char* name, const char* y) {
+        return std::string("<") + name + R"(><button position="100 )" + y + R"(" length="200"><out texture="button.png" rect="0,0,10,10" )" +
+               R"(hotspot="5 5" position="100 )" + y + R"("/></button></)" + name + ">";
+    };
+    resources.addFile("options/options.xml", "<options><btnleft><button>" + image("100", "100") + "</button></btnleft>" +
+                                                 slider("slidermusic", "200") + slider("slidersound", "250") +
+                                                 "<btnfullscreen><button><group group_id=\"0\">" + image("300", "100") +
+                                                 "</group><group group_id=\"1\">" + image("300", "100") + "</group></button></btnfullscreen>" +
+                                                 "<btnuserid><button>" + image("400", "100") + "</button><caption " + fontKeys() +
+                                                 R"( position="0,0"/></btnuserid><gameversion )" + fontKeys() +
+                                                 R"( position="500,500"/></options>)");
+    resources.addFile("options/fullscreen.xml", "<dialog><btnleft><button>" + image("600", "100") + "</button></btnleft></dialog>");
+}
+
 /** The data of the shell's screens and dialogs, drawn with the text fixture's font. */
 inline void addShellData(cDrawableResources& resources)
 {
@@ -39,8 +64,10 @@ inline void addShellData(cDrawableResources& resources)
     resources.addFile("sel.xml", R"(<doc><i texture="sel.png"/></doc>)");
     resources.addFile("mission.xml", R"(<doc><i texture="mission.png"/></doc>)");
     resources.addFile("splash/splash.xml", R"(<splash><image texture="logo.png" rect="0,0,16,8" position="100,100"/></splash>)");
+    // The main menu's options button sits at (700, 500).
     resources.addFile("mainmenu/mainmenu.xml", "<m><logo texture=\"logo.png\" rect=\"0,0,16,8\" position=\"10,10\"/><logo_text2 " + fontKeys() +
-                                                   " string=\"menu\" position=\"300,300\"/></m>");
+                                                   " string=\"menu\" position=\"300,300\"/><btnoptions><button><out texture=\"button.png\" "
+                                                   "rect=\"0,0,40,20\" position=\"700,500\"/></button></btnoptions></m>");
     resources.addFile("missionselector/selectionmanager.xml", "<s><caption " + fontKeys() + " string=\"select\" position=\"300,300\"/></s>");
     resources.addFile("game/game.xml", "<g><caption " + fontKeys() + " string=\"mission\" position=\"300,300\"/></g>");
     const std::string button = R"(<button><out texture="button.png" rect="0,0,40,20" position="%,100"/></button>)";
@@ -48,6 +75,7 @@ inline void addShellData(cDrawableResources& resources)
     resources.addFile("mainmenu/confirmation_exit.xml", "<dialog><static><text " + fontKeys() + R"( string="quit" position="100,60"/></static>)" +
                                                             "<btnleft>" + at("100") + "</btnleft><btnright>" + at("200") + "</btnright></dialog>");
     resources.addFile("common/sorrydlg.xml", "<dialog><btnleft>" + at("100") + "</btnleft></dialog>");
+    addOptionsData(resources);
 }
 
 /** Counts the resets of the frame clock. */

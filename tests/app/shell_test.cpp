@@ -58,7 +58,7 @@ TEST_F(ShellTest, AModeChangeUnloadsTheOldScreenOnlyWhenAsked)
     start();
     ASSERT_EQ(g_mainMenu->getLoaded().size(), 1u);
 
-    setMode(5, false); // a mode without a screen loads nothing and waits for nothing
+    setMode(5, false); // the options precache nothing here
     frame();
     EXPECT_EQ(g_appMode, 5);
     EXPECT_EQ(g_loadState, 1);
@@ -107,8 +107,9 @@ TEST_F(ShellTest, OnlyTheMainMenuAndTheSelectionActOnTheBackRequest)
 
     setMode(5, false);
     frame();
-    back();
     EXPECT_EQ(g_appMode, 5);
+    back();
+    EXPECT_EQ(g_appMode, 1) << "the options take it as their left button and close";
     EXPECT_EQ(g_exitDialog, nullptr);
     EXPECT_FALSE(g_backRequested) << "cleared by every update";
 }

@@ -2,8 +2,9 @@
 # The application shell as a player meets it. First run: once the main menu
 # is up, a close request opens the exit dialog, Escape closes it, Escape in
 # the main menu opens it again and its first button ends the program with 0.
-# Second run: the first click on play leads through the comics into the
-# mission, Escape goes back to the selection and on to the main menu, and a
+# Second run: the first click on play shows the comics, a click there the
+# next frame and their skip button leads into the mission, Escape goes back
+# to the selection and on to the main menu, and a
 # close request answered with the first button ends it with 0. Third run, over
 # the profile the second one kept: play leads to the selection, and a click
 # there to the mission.
@@ -66,6 +67,30 @@ wait_dialog() {
   fail "the exit dialog was not $want (pixel '$colour')"
 }
 
+# The comics' frames are centred 24 pixels above the middle; high in the
+# picture the first frame's sky is purple (more blue than green), the
+# second frame's wall green. The skip button sits at the bottom right.
+frame_x=400
+frame_y=136
+skip_x=710
+skip_y=558
+
+# Waits up to the given tenths of a second for the frame.
+wait_frame() {
+  local want=$1 colour g b
+  for _ in $(seq "$2"); do
+    colour=$("$probe" "$window" "$frame_x" "$frame_y" 2>/dev/null | cut -d' ' -f3)
+    if [ -n "$colour" ]; then
+      g=$((16#${colour:2:2}))
+      b=$((16#${colour:4:2}))
+      [ "$want" = dawn ] && [ "$b" -gt $((g + 15)) ] && return 0
+      [ "$want" = radio ] && [ "$g" -gt $((b + 15)) ] && return 0
+    fi
+    sleep 0.1
+  done
+  fail "the comics do not show the $want frame (pixel '$colour')"
+}
+
 # A press lasts as long as a hand's, so that the frames see it down.
 press() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; }
 
@@ -99,9 +124,15 @@ echo "exit dialog: ok"
 start_game 2
 wait_loaded 2
 press 400 300
+wait_loaded 3
+[ "$(last_mode)" = 6 ] || fail "the first play did not show the comics"
+wait_frame dawn 50
+press 400 276
+# Well before the first frame's 3 s run out: the click showed the next one.
+wait_frame radio 12
+press "$skip_x" "$skip_y"
 wait_loaded 4
-grep -q 'Precaching resources for mode: 6' "$log" || fail "the first play did not show the comics"
-[ "$(last_mode)" = 3 ] || fail "the comics did not lead into the mission"
+[ "$(last_mode)" = 3 ] || fail "the comics' skip button did not lead into the mission"
 xdotool key --window "$window" Escape
 wait_loaded 5
 [ "$(last_mode)" = 2 ] || fail "Escape in the mission did not return to the selection"

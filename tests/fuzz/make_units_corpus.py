@@ -27,6 +27,13 @@ SEEDS = {
         '<man internal_id="0" kind="0" speed="50" health="10"><troop_carrier count="1" contain_id="nobody"/></man>'
         '</units></u>'
     ),
+    "pressures.xml": (
+        '<u><units>'
+        '<a internal_id="1" kind="3" speed="90" pressure="0"/><b internal_id="2" kind="1" speed="30" pressure="-2"/>'
+        '<c internal_id="3" kind="1" speed="20" pressure="nan"/><d internal_id="4" kind="1" speed="60" pressure="inf"/>'
+        '<e internal_id="5" kind="1" speed="45" pressure="3e38"/><f internal_id="0" kind="0" speed="40"/>'
+        '</units></u>'
+    ),
     "no_units.xml": "<u><nothing/></u>",
     "broken.xml": "<u><units><a internal_id=\"0\"",
 }

@@ -4,16 +4,11 @@
 // with the "lost_life" sound; two runs with the same seeds go step for step
 // alike.
 //
-// The data folder is the repository's data/, linked into a temporary folder,
-// except that every game sound is declared counted: each play then leaves an
-// instance behind, which is how the test hears it.
+// The data folder is the repository's data/, linked into a temporary folder
+// with every game sound counted.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -26,6 +21,7 @@
 #include "game/constructions/constructionsmanager.h"
 #include "game/game.h"
 #include "game/gamesounds.h"
+#include "game/linked_data.h"
 #include "game/missionmanager.h"
 #include "game/towers/dissolvingmanager.h"
 #include "game/units/enemybase.h"
@@ -43,50 +39,8 @@
 #include "textconv.h"
 #include "ui/explodingmanager.h"
 
-namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-/** data/ linked entry by entry into a temporary folder; sounds/ with every sound counted. */
-class cLinkedData {
-public:
-    cLinkedData()
-    {
-        std::string pattern = (fs::temp_directory_path() / "mission-walk-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp");
-        m_base = pattern;
-        const char* root = std::getenv("BRAX_SOURCE_DIR");
-        const fs::path source = fs::path(root != nullptr ? root : ".") / "data";
-        fs::create_directories(m_base / "data/sounds");
-        fs::create_directories(m_base / "xdg");
-        for (const auto& entry : fs::directory_iterator(source))
-            if (entry.path().filename() != "sounds")
-                fs::create_directory_symlink(entry.path(), m_base / "data" / entry.path().filename());
-        for (const auto& entry : fs::directory_iterator(source / "sounds"))
-            if (entry.path().filename() != "soundmanager.xml")
-                fs::create_symlink(entry.path(), m_base / "data/sounds" / entry.path().filename());
-        std::string sounds = readFile(source / "sounds/soundmanager.xml");
-        sounds = std::regex_replace(sounds, std::regex(R"( (max_count|timeout)="[^"]*")"), "");
-        sounds = std::regex_replace(sounds, std::regex(R"(<sound )"), R"(<sound max_count="100000" )");
-        std::ofstream(m_base / "data/sounds/soundmanager.xml", std::ios::binary) << sounds;
-    }
-    ~cLinkedData()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_base, ignored);
-    }
-    const fs::path& base() const { return m_base; }
-
-private:
-    fs::path m_base;
-};
 
 /** More lives than the mission's units: every unit reaches the base without a defeat. */
 constexpr std::int32_t kLives = 40;
@@ -105,7 +59,7 @@ class DataMission : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_data = std::make_unique<cLinkedData>();
+        m_data = std::make_unique<datatest::cLinkedData>();
         if (const char* old = std::getenv("XDG_DATA_HOME"))
             m_oldXdg = old;
         setenv("XDG_DATA_HOME", (m_data->base() / "xdg").c_str(), 1);
@@ -212,7 +166,7 @@ protected:
         }
     }
 
-    std::unique_ptr<cLinkedData> m_data;
+    std::unique_ptr<datatest::cLinkedData> m_data;
     std::string m_oldXdg;
 };
 

@@ -215,7 +215,10 @@ TEST(DataCheck, TheWidgetAtlasHoldsEveryPieceTheWidgetsCut)
           "gui/widgets.png: scroll right (288, 0, 32 x 32) lies outside the 256 x 128 image",
           "gui/widgets.png: slider track (224, 40, 240 x 16) lies outside the 256 x 128 image",
           "gui/widgets.png: star (256, 256, 48 x 48) lies outside the 256 x 128 image",
-          "gui/widgets.png: coin (304, 256, 48 x 48) lies outside the 256 x 128 image"}},
+          "gui/widgets.png: coin (304, 256, 48 x 48) lies outside the 256 x 128 image",
+          "gui/widgets.png: empty slot (168, 64, 72 x 72) lies outside the 256 x 128 image",
+          "gui/widgets.png: hero frame (248, 64, 112 x 56) lies outside the 256 x 128 image",
+          "gui/widgets.png: rank icons (368, 64, 72 x 24) lies outside the 256 x 128 image"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,6 +227,40 @@ TEST(DataCheck, TheWidgetAtlasHoldsEveryPieceTheWidgetsCut)
         folder.write("gui/widgets.png", c.atlas);
         EXPECT_EQ(DataCheck::checkDataSet(folder.base()).problems, c.problems);
     }
+}
+
+TEST(DataCheck, TheHeroSlotsFrameMustLoad)
+{
+    const std::string file = "game/slots/tower_hero_slot_base.xml";
+    const std::string where = file + ": ";
+    struct Case {
+        const char* name;
+        const char* layout;
+        std::vector<std::string> problems;
+    } const cases[] = {
+        {"a sound frame", R"(<s><icon_game_frame texture="gui/frame.raw" rect="0,0,8,8" frames="2"/></s>)", {}},
+        {"no file", nullptr, {where + "missing"}},
+        {"no frame", "<s><other/></s>", {where + "no \"icon_game_frame\": hero slots would show their icons without a frame"}},
+        {"a missing texture and no width", R"(<s><icon_game_frame texture="gui/gone.raw"/></s>)",
+         {where + "\"icon_game_frame\" names the missing texture \"gui/gone.raw\"", where + "\"icon_game_frame\" has no frame with a width"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFolder folder;
+        folder.write("sys/constants.xml", kConstants);
+        folder.write("gui/frame.raw", rawAtlas(16, 8, [](int, int) { return false; }));
+        folder.write("game/towers.xml", std::string("<towers/>"));
+        if (c.layout != nullptr)
+            folder.write(file, std::string(c.layout));
+        std::vector<std::string> problems = DataCheck::checkDataSet(folder.base()).problems;
+        // Only the slot file's lines matter here; a folder with game files also answers for the game's other rules.
+        std::erase_if(problems, [&](const std::string& line) { return !line.starts_with(file); });
+        EXPECT_EQ(problems, c.problems);
+    }
+    // A data set without game files has no hero slots to check.
+    DataFolder engineOnly;
+    engineOnly.write("sys/constants.xml", kConstants);
+    EXPECT_TRUE(DataCheck::checkDataSet(engineOnly.base()).problems.empty());
 }
 
 TEST(DataCheck, AFolderWithoutConstantsCannotBeIndexed)
@@ -533,6 +570,29 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
              editFile(d, "particlesSimplified/particles.xml", [](std::string& t) { eraseLine(t, "name=\"parts_soldier_additional\""); });
          },
          "particlesSimplified/particles.xml: particles: no effect \"parts_soldier_additional\", which the units start"},
+        {"a tank that pushes with nothing",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/units/world_0.xml", [](std::string& t) { replaceFirst(t, "pressure=\"2\"", "pressure=\"0\""); });
+         },
+         "game/units/world_0.xml: units/heavy_tank: pressure must be above 0"},
+        {"a crossroad without a radius",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/levels/world_0.xml", [](std::string& t) { replaceFirst(t, "radius=\"36\"", "radius=\"0\""); });
+         },
+         "game/levels/world_0.xml: mission 0 (mission): crossroad 0 (at 593,407): radius must be above 0"},
+        {"a crossroad off the roads",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/levels/world_0.xml", [](std::string& t) { replaceFirst(t, "position=\"593,407\"", "position=\"20,700\""); });
+         },
+         "game/levels/world_0.xml: mission 0 (mission): crossroad 0 (at 20,700) is entered by no road with satellite paths: "
+         "it stops nobody"},
+        {"a looped sound that is never kept",
+         [](const GameDataCopy& d) {
+             editFile(d, "sounds/soundmanager.xml", [](std::string& t) {
+                 replaceFirst(t, "hedgehog_scrape_loop.wav\" max_count=\"1\"", "hedgehog_scrape_loop.wav\"");
+             });
+         },
+         "sounds/soundmanager.xml: sounds: looped sound \"unit_hedgehog_putting\" needs a max_count of 1 or more, or it never stops"},
         {"no sound for a lost life",
          [](const GameDataCopy& d) {
              editFile(d, "sounds/soundmanager.xml", [](std::string& t) { eraseLine(t, "name=\"lost_life\""); });
@@ -825,6 +885,54 @@ TEST(DataCheck, TheSmallDialogsAreBuiltAsTheGameBuildsThem)
                             "common/suppliescontrol.xml: entries of more than one tag: they are read in tag order, not in type order",
                         }))
         << ::testing::PrintToString(problems);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DataCheck, TheScreensDataIsCheckedAsTheirScreensReadIt)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("gui/white.png", readSourceFile("data/gui/white.png"));
+    const std::string button = R"(<button><out texture="gui/white.png" rect="0,0,8,8"/></button>)";
+    // The options lack their sound slider and a clickable left button, and the notice is missing.
+    folder.write("options/options.xml", "<o><btnleft/><slidermusic>" + button + "</slidermusic></o>");
+    // The comics count three frames but hold two, show none for a time, name an
+    // unknown sound and a missing picture, and cannot be skipped.
+    folder.write("sounds/soundmanager.xml", R"(<s><sounds><sound name="known" filename="gui/white.png"/></sounds></s>)");
+    folder.write("comics/comics.xml", R"(<c><frames frame_count="3" frame_duration="0">
+      <f texture="gui/white.png" music_path="known words"/><f texture="comics/gone.png" music_path="unknown"/></frames>
+      <background texture="gui/white.png"/></c>)");
+    folder.write("common/transactions_dlg.xml", "<d><btnleft>" + button + "</btnleft></d>");
+    folder.write("common/messages.xml", R"(<m><buybeg string="a"/><buyenddone string="b"/><buyendrepear string="c"/><buyendcancel string=""/></m>)");
+    folder.write("game/wave_trails.xml", R"(<t sprite_step="0.5"><ground_sprite texture="gui/white.png"/></t>)");
+    folder.write("game/confirmation_bonus.xml", "<d><btnleft>" + button + "</btnleft></d>");
+
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    std::vector<std::string> problems;
+    for (const std::string& line : report.problems)
+        for (const char* prefix : {"options/", "comics/", "common/transactions", "common/messages", "game/wave_trails", "game/confirmation_bonus"})
+            if (line.starts_with(prefix))
+                problems.push_back(line);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "options/options.xml: btnleft: no \"button\" with an \"out\" image: it cannot be clicked",
+                            "options/options.xml: slidersound: missing",
+                            "options/fullscreen.xml: missing",
+                            "comics/comics.xml: btnskipcomics: missing",
+                            "comics/comics.xml: frames: \"frame_count\" 3 is not the number of frames, 2",
+                            "comics/comics.xml: frames: \"frame_duration\" must be above 0",
+                            "comics/comics.xml: f: \"music_path\" unknown is no game sound of sounds/soundmanager.xml",
+                            "comics/comics.xml: f: names the missing file comics/gone.png",
+                            "common/transactions_dlg.xml: description: missing: the dialog would show no message",
+                            "common/messages.xml: buyendfail: missing text",
+                            "common/messages.xml: buyendcancel: missing text",
+                            "game/wave_trails.xml: air_sprite: missing: no trail is drawn without both heads",
+                            "game/wave_trails.xml: \"sprite_step\" must be at least one path sample (0.52): no dot would be drawn",
+                            "game/confirmation_bonus.xml: btnbonusaction: missing",
+                        }))
+        << ::testing::PrintToString(report.problems);
 }
 
 } // namespace

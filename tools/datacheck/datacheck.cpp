@@ -21,6 +21,7 @@
 #include "levelcheck.h"
 #include "narrowstring.h"
 #include "overlaycheck.h"
+#include "screenscheck.h"
 #include "shellcheck.h"
 #include "startupcheck.h"
 #include "pfxparticles/PfxInterfaces.h"
@@ -285,6 +286,13 @@ public:
             m_report.problems.push_back(line);
     }
 
+    // The options, the comics and the other dialogs of the screens, read as their screens read them.
+    void checkScreens()
+    {
+        for (const std::string& line : checkScreensData(*m_services.files))
+            m_report.problems.push_back(line);
+    }
+
     // The splash, the game sounds and the textures registry, read as the start-up reads them.
     void checkStartup()
     {
@@ -303,11 +311,15 @@ public:
         });
     }
 
-    // The widget atlas holds every piece the widgets cut from it.
+    // The widget atlas holds every piece the widgets cut from it; the hero slots' frame loads.
     void checkWidgets()
     {
         guarded("gui/widgets.png", [&] {
             for (const std::string& line : checkWidgetAtlas())
+                m_report.problems.push_back(line);
+        });
+        guarded("game/slots/tower_hero_slot_base.xml", [&] {
+            for (const std::string& line : checkHeroSlotFrame())
                 m_report.problems.push_back(line);
         });
     }
@@ -446,6 +458,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkShell();
     checker.checkStartup();
     checker.checkDialogs();
+    checker.checkScreens();
     checker.checkEvents();
     return report;
 }

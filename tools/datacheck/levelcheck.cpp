@@ -3,6 +3,7 @@
 #include <memory>
 #include <sstream>
 
+#include "game/constructions/crossroad.h"
 #include "game/units/path.h"
 #include "xml.h"
 
@@ -78,6 +79,9 @@ public:
         size_t index = 0;
         for (const iXML* item : children(child(background, "bridges")))
             addBridge(*item, index++);
+        index = 0;
+        for (const iXML* item : children(child(background, "crossroads")))
+            checkCrossroad(*item, index++);
     }
 
 private:
@@ -135,6 +139,29 @@ private:
                  << exit.y << ") lies on no path: both ends must be within 50 units of one";
             problem(text.str());
         }
+    }
+
+    // Only roads with satellite paths take part in a crossroad: one that no
+    // such road enters stops nobody.
+    void checkCrossroad(const iXML& item, size_t index)
+    {
+        const cVector2 at = pointAttribute(item, L"position");
+        float radius = 0.0f;
+        const std::wstring& text = item.getAttribute(L"radius");
+        if (!text.empty())
+            radius = Engine::xmlValueFloat(text);
+        std::ostringstream where;
+        where.imbue(std::locale::classic());
+        where << "crossroad " << index << " (at " << at.x << "," << at.y << ")";
+        if (!(radius > 0.0f)) {
+            problem(where.str() + ": radius must be above 0");
+            return;
+        }
+        std::vector<cPath*> mains;
+        for (const auto& main : m_paths.mains)
+            mains.push_back(main.get());
+        if (cCrossroad(static_cast<int32_t>(index) + 1, at.x, at.y, radius, mains).getEntries().empty())
+            problem(where.str() + " is entered by no road with satellite paths: it stops nobody");
     }
 
     std::vector<std::string>& m_problems;

@@ -2,6 +2,7 @@
 // their tracks and wrecks name, the shoot period, the body's size (their
 // target radius comes from it), the fading pictures, the enemy health bar,
 // the effects their hits and deaths start and the sounds they play.
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -30,7 +31,14 @@ const char* const kUnitSounds[] = {
     "ras_god_killsolders", "ras_god_technika", "ras_god_loose", "explode_unit_soldier",
     "explode_unit_soldier_bonus0", "explode_unit_ground", "explode_unit_moto_bonus",
     "explode_unit_tank_light_bonus", "explode_unit_tank_heavy_bonus", "explode_unit_truck_bonus",
-    "explode_unit_air", "explode_unit_fighter_bonus", "explode_unit_bomber_bonus",
+    "explode_unit_air", "explode_unit_fighter_bonus", "explode_unit_bomber_bonus", "unit_hedgehog_putting",
+};
+
+// Played looped and stopped by their handles: without a "max_count" a play
+// keeps no handle, and the sound would never stop.
+const char* const kLoopedSounds[] = {
+    "unit_soldier_step", "unit_moto_engine", "unit_tank_light_engine", "unit_tank_heavy_engine",
+    "unit_sau_engine", "unit_machine_engine_2", "unit_aircraft_engine_1", "unit_hedgehog_putting",
 };
 
 } // namespace
@@ -64,6 +72,11 @@ void cGameRules::checkUnitRules(const std::string& file, const cChild& unit)
         if (!name.empty() && childOf(document(kDissolvings), name) == nullptr)
             problem(file, unit.path, toString(key) + " \"" + name + "\" is no picture of " + kDissolvings);
     }
+    // A vehicle's push speed grows with its pressure: none, or less, stands or reverses its group.
+    const std::string pressure = attributeOf(unit.node, L"pressure");
+    double push = 0;
+    if (!pressure.empty() && (!readNumber(pressure, push) || !(push > 0) || !std::isfinite(push)))
+        problem(file, unit.path, "pressure must be above 0");
     const std::string parts = attributeOf(unit.node, L"parts_name");
     if (!parts.empty()) {
         m_partsEffects.insert(parts);
@@ -135,11 +148,20 @@ void cGameRules::checkUnitSounds()
     if (root == nullptr)
         return;
     std::set<std::string> names;
-    for (const cChild& sound : childrenOf(childOf(root, "sounds"), "sounds"))
-        names.insert(attributeOf(sound.node, L"name"));
+    std::set<std::string> kept;
+    for (const cChild& sound : childrenOf(childOf(root, "sounds"), "sounds")) {
+        const std::string name = attributeOf(sound.node, L"name");
+        names.insert(name);
+        long long count = 0;
+        if (readInteger(attributeOf(sound.node, L"max_count"), count) && count > 0)
+            kept.insert(name);
+    }
     for (const char* name : kUnitSounds)
         if (names.count(name) == 0)
             problem(kSounds, "sounds", std::string("no sound \"") + name + "\", which the units play");
+    for (const char* name : kLoopedSounds)
+        if (names.count(name) != 0 && kept.count(name) == 0)
+            problem(kSounds, "sounds", std::string("looped sound \"") + name + "\" needs a max_count of 1 or more, or it never stops");
 }
 
 } // namespace DataCheck

@@ -15,4 +15,13 @@ namespace DataCheck {
  */
 std::vector<std::string> checkWidgetAtlas();
 
+/**
+ * Builds the hero slots' frame from "icon_game_frame" of
+ * "game/slots/tower_hero_slot_base.xml" as the slots do: it must be there,
+ * name a texture that exists and have a frame of some width. A data set
+ * without game files is not checked. Returns one "path: reason" line per
+ * problem; the file and resource managers must exist.
+ */
+std::vector<std::string> checkHeroSlotFrame();
+
 } // namespace DataCheck

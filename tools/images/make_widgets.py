@@ -19,6 +19,15 @@ rectangles the widget layouts name:
     scroll right    288   0   32 x 32   round button, arrow pointing right
     slider track    224  40  240 x 16   a sunken groove; its ends are rounded,
                                         its middle even along its length
+    page dots       128  64   32 x 16   two 16 x 16 frames: the current page's
+                                        gold dot, then any other page's dim one
+    empty slot      168  64   72 x 72   a hero slot with no tower: a sunken
+                                        tile with a faint plus
+    hero frame      248  64  112 x 56   two 56 x 56 frames around a 48 x 48
+                                        hero icon (4 pixels of border): gold,
+                                        then grey
+    rank icons      368  64   72 x 24   three 24 x 24 frames: a badge with one,
+                                        two and three chevrons
 
 Rows from y 256 hold the overlays' pieces, at the rectangles the layouts name:
 
@@ -412,6 +421,77 @@ def draw_bar(canvas):
     canvas.paint(0, 376, 408, 28, framed_shader(408, 28, 9, [(2.0, OUTLINE), (3.0, GOLD), (1.0, OUTLINE)], lambda u, v: None))
 
 
+DOT = 16
+SLOT = 72
+HERO_FRAME = 56
+RANK = 24
+
+
+def draw_page_dots(canvas):
+    def dot(current):
+        def shader(u, v):
+            r = math.hypot(u - 8.0, v - 8.0)
+            radius = 6.5 if current else 4.5
+            cover = clamp01(radius + 0.5 - r)
+            if cover <= 0.0:
+                return None
+            if r > radius - 1.5:
+                return OUTLINE, cover * (1.0 if current else 0.7)
+            if current:
+                return mix(GOLD_LIGHT, GOLD, clamp01((u + v - 6.0) / 12.0)), cover
+            return (150, 140, 112), cover * 0.7
+
+        return shader
+
+    canvas.paint(128, 64, DOT, DOT, dot(True))
+    canvas.paint(128 + DOT, 64, DOT, DOT, dot(False))
+
+
+def draw_empty_slot(canvas):
+    def fill(u, v):
+        colour = mix((28, 32, 18), (64, 72, 40), clamp01(v / SLOT))
+        # A faint plus in the middle: the slot waits for a tower.
+        arm = max(abs(u - 36.0), abs(v - 36.0)) < 14.0 and min(abs(u - 36.0), abs(v - 36.0)) < 2.5
+        return mix(colour, PARCHMENT, 0.3) if arm else colour
+
+    layers = [(2.0, OUTLINE), (2.0, (140, 118, 60)), (1.0, (20, 22, 12))]
+    canvas.paint(168, 64, SLOT, SLOT, framed_shader(SLOT, SLOT, 10, layers, fill))
+
+
+def draw_hero_frames(canvas):
+    # The middle stays clear: the hero icon shows through it.
+    gold = [(1.5, OUTLINE), (2.0, GOLD_LIGHT), (1.5, GOLD), (1.0, OUTLINE)]
+    grey = [(1.5, (60, 60, 56)), (2.0, (200, 200, 192)), (1.5, (140, 140, 132)), (1.0, (60, 60, 56))]
+    for frame, layers in enumerate((gold, grey)):
+        canvas.paint(248 + frame * HERO_FRAME, 64, HERO_FRAME, HERO_FRAME,
+                     framed_shader(HERO_FRAME, HERO_FRAME, 8, layers, lambda u, v: None))
+
+
+def rank_shader(chevrons):
+    """A round badge with `chevrons` gold chevrons pointing up, stacked about its middle."""
+
+    def shader(u, v):
+        r = math.hypot(u - 12.0, v - 12.0)
+        cover = clamp01(11.5 - r)
+        if cover <= 0.0:
+            return None
+        if r > 10.0:
+            return OUTLINE, cover
+        for i in range(chevrons):
+            tip = 12.0 - 1.75 - (chevrons - 1) * 2.5 + i * 5.0
+            d = min(segment_distance(u, v, 6.0, tip + 3.5, 12.0, tip), segment_distance(u, v, 12.0, tip, 18.0, tip + 3.5))
+            if d < 2.2:
+                return (OUTLINE if d > 1.4 else GOLD_LIGHT), cover
+        return mix((70, 104, 46), (36, 58, 24), clamp01(v / 22.0)), cover
+
+    return shader
+
+
+def draw_rank_icons(canvas):
+    for frame in range(3):
+        canvas.paint(368 + frame * RANK, 64, RANK, RANK, rank_shader(frame + 1))
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     folder = os.path.join(root, "data", "gui")
@@ -430,6 +510,10 @@ def main():
     draw_disc(canvas)
     draw_icons(canvas)
     draw_bar(canvas)
+    draw_page_dots(canvas)
+    draw_empty_slot(canvas)
+    draw_hero_frames(canvas)
+    draw_rank_icons(canvas)
     write_png(os.path.join(folder, "widgets.png"), WIDTH, HEIGHT, canvas.rgba())
     write_png(os.path.join(folder, "white.png"), 8, 8, bytes([255] * (8 * 8 * 4)))
 

@@ -218,7 +218,10 @@ MISSIONS = {
         ]),
         (220, 20, [4, 2, 1, 1, 0], "leaf", [
             wave(("rifleman", 10, 2, 0, 1.4), ("scout_bike", 4, 0, 5, 2.0)),
-            wave(("light_tank", 3, 1, 0, 5.0), ("rifleman", 10, 0, 2, 1.3)),
+            # A heavy tank leads a queue of faster vehicles and riflemen down the
+            # west road; the north road's tanks meet them at the crossroad.
+            wave(("heavy_tank", 1, 0, 0, 1.0), ("light_tank", 3, 0, 4, 3.0), ("scout_bike", 3, 0, 8, 2.0),
+                 ("rifleman", 8, 0, 2, 1.3), ("light_tank", 3, 1, 20, 5.0)),
             wave(("fighter", 3, 2, 0, 4.0), ("supply_truck", 3, 0, 2, 6.0)),
             wave(("heavy_tank", 1, 0, 0, 1.0, 1, 1.5), ("rifleman", 12, 1, 0, 1.1), ("scout_bike", 6, 2, 6, 1.5)),
             wave(("light_tank", 4, 2, 0, 4.0), ("heavy_tank", 2, 1, 10, 9.0), ("fighter", 4, 0, 5, 3.0)),

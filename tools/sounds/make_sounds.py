@@ -132,6 +132,26 @@ def sweep(f0, f1, seconds, level=0.4, wobble=0.0):
     return out
 
 
+def scrape_loop(seconds, seed):
+    """Steel dragged over the ground: grinding noise under a wavering squeal,
+    with a rough judder, whole periods of each so the loop joins cleanly."""
+    frames = int(RATE * seconds)
+    noise = Lcg(seed)
+    grind = lowpass([noise.next() for _ in range(frames)], 0.6)
+    squeal = round(1150 * seconds) / seconds
+    judder = round(9 * seconds) / seconds
+    wobble = round(3 * seconds) / seconds
+    edge = int(RATE * 0.02)
+    out, phase = [], 0.0
+    for i in range(frames):
+        t = i / RATE
+        fade = min(1.0, i / edge, (frames - 1 - i) / edge)
+        beat = 0.65 + 0.35 * math.sin(2 * math.pi * judder * t) ** 2
+        out.append((grind[i] * 1.6 * fade + math.sin(phase) * 0.12) * beat * 0.45)
+        phase += 2 * math.pi * (squeal + 25 * math.sin(2 * math.pi * wobble * t)) / RATE
+    return out
+
+
 def clank(seconds, seed, level=0.5):
     """Metal set down on concrete: a dull thud under a short ringing partial."""
     noise = Lcg(seed)
@@ -286,6 +306,65 @@ def next_mission_count():
     return render(0.08, voice)
 
 
+def birdsong():
+    """Dawn: a soft wind with a few birds chirping over it."""
+    wind = lowpass([Lcg(51).next() for _ in range(int(RATE * 1.6))], 0.97)
+    peak = max(abs(w) for w in wind)
+    out = [w / peak * 0.12 * min(1.0, i / (RATE * 0.3)) * min(1.0, (len(wind) - i) / (RATE * 0.4)) for i, w in enumerate(wind)]
+    for start, f0, f1 in ((0.2, 2600, 3400), (0.32, 2800, 3600), (0.7, 2300, 3100), (1.05, 3000, 3800), (1.15, 2700, 3500)):
+        chirp = sweep(f0, f1, 0.07, 0.3)
+        at = int(RATE * start)
+        for i, v in enumerate(chirp):
+            out[at + i] += v
+    return out
+
+
+def radio_call():
+    """A radio call: static that swells and fades, and a short run of morse beeps."""
+    noise = Lcg(52)
+    frames = int(RATE * 1.4)
+    out = []
+    for i in range(frames):
+        t = i / RATE
+        static = noise.next() * (0.12 + 0.08 * math.sin(2 * math.pi * 3.0 * t)) * min(1.0, t / 0.05, (1.4 - t) / 0.1)
+        out.append(static)
+    for start, length in ((0.25, 0.08), (0.38, 0.08), (0.51, 0.22), (0.85, 0.08), (0.98, 0.22)):
+        at = int(RATE * start)
+        for i in range(int(RATE * length)):
+            t = i / RATE
+            out[at + i] += math.sin(2 * math.pi * 800 * t) * 0.35 * min(1.0, t / 0.005, (length - t) / 0.005)
+    return out
+
+
+def hammering():
+    """Building: four hammer blows on steel, each a ring of inharmonic partials over a thud."""
+    noise = Lcg(53)
+    frames = int(RATE * 1.3)
+    out = [0.0] * frames
+    for blow in range(4):
+        at = int(RATE * (0.05 + blow * 0.3))
+        for i in range(min(int(RATE * 0.28), frames - at)):
+            t = i / RATE
+            ring = sum(math.sin(2 * math.pi * f * t) * a for f, a in ((930, 0.5), (1410, 0.3), (2170, 0.2)))
+            out[at + i] += (ring * math.exp(-t * 18) * 0.4 + noise.next() * math.exp(-t * 120) * 0.4
+                            + math.sin(2 * math.pi * 110 * t) * math.exp(-t * 30) * 0.3)
+    return out
+
+
+def bugle():
+    """A short bugle call: four rising notes with a brassy tone."""
+    notes = ((392.0, 0.16), (523.3, 0.16), (659.3, 0.16), (784.0, 0.7))
+    out = []
+    for freq, length in notes:
+        phase = 0.0
+        for i in range(int(RATE * length)):
+            t = i / RATE
+            phase += 2 * math.pi * freq * (1.0 + 0.004 * math.sin(2 * math.pi * 5.5 * t)) / RATE
+            v = sum(math.sin(k * phase) / k ** 0.8 for k in range(1, 7))
+            out.append(v * 0.16 * min(1.0, t / 0.02) * min(1.0, (length - t) / 0.03))
+    return out
+
+
 SOUNDS = {
     "click.wav": click,
     # Engines of the units on the field, played looped.
@@ -324,6 +403,13 @@ SOUNDS = {
     "repair_tower.wav": lambda: mix(ratchet(6, 0.45, 53), sweep(500, 900, 0.45, 0.12)),
     "autorepair_on.wav": lambda: mix(sweep(300, 1200, 0.6, 0.25, wobble=40), chime([1568.0, 2093.0], 0.6, 0.2)),
     "tower_down.wav": lambda: mix(explosion(1.1, 54, 0.5, 0.55), clank(0.5, 55, 0.3)),
+    # The comics' frames.
+    "comics_dawn.wav": birdsong,
+    "comics_radio.wav": radio_call,
+    "comics_build.wav": hammering,
+    "comics_horn.wav": bugle,
+    # Hedgehogs pushed along a road, played looped while any is pushed.
+    "hedgehog_scrape_loop.wav": lambda: scrape_loop(1.0, 61),
 }
 
 

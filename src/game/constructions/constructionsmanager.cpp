@@ -2,47 +2,221 @@
 
 #include <algorithm>
 
+#include "app/gamestate.h"
+#include "game/constructions/hedgehog.h"
+#include "game/gamesounds.h"
+#include "game/healthbar.h"
+#include "game/towers/engineer.h"
+#include "game/towers/towersmanager.h"
 #include "game/units/collisionobject.h"
+#include "game/units/combatmanagers.h"
+#include "game/units/enemymanager.h"
+#include "sound/soundmanager.h"
+#include "trace.h"
 
-cConstructionsManager::cConstructionsManager() = default;
+#include "safeguards.h"
+
+namespace {
+
+/** Where a worn hedgehog's bar hangs from its position. */
+const Engine::cVector2 kBarOffset(20.0f, -30.0f);
+
+iCollisionObject* collisionPartOf(cEngineeringConstruction* construction)
+{
+    return dynamic_cast<iCollisionObject*>(construction);
+}
+
+} // namespace
+
+cConstructionsManager::cConstructionsManager() : m_healthBar(std::make_unique<cHealthBar>()) {}
 
 cConstructionsManager::~cConstructionsManager()
 {
+    killPushingSound();
+    m_constructions.clear();
+    m_pushGroups.clear();
     m_colliders.clear();
     deleteCrossroads();
 }
 
-void cConstructionsManager::update(float) {}
+// ---------------------------------------------------------------- frame calls
 
-void cConstructionsManager::draw(bool) {}
+void cConstructionsManager::update(float dt)
+{
+    auto it = m_constructions.begin();
+    while (it != m_constructions.end()) {
+        m_walk = sWalk{true, it, false};
+        (*it)->update(dt);
+        if (!m_walk.currentGone && (*it)->isDestroyed())
+            discard(it);
+        it = m_walk.currentGone ? m_walk.current : std::next(it);
+    }
+    m_walk = sWalk{};
+    for (auto group = m_pushGroups.begin(); group != m_pushGroups.end();)
+        group = (*group)->isEmpty() ? m_pushGroups.erase(group) : std::next(group);
+    if (m_pushingSound != nullptr && m_pushedCount == 0)
+        killPushingSound();
+}
 
-void cConstructionsManager::updateSound() {}
+void cConstructionsManager::draw(bool offBridge)
+{
+    for (const auto& construction : m_constructions) {
+        if (construction->isOffBridge() != offBridge)
+            continue;
+        construction->draw();
+        if ((construction->getType() & kConstructionObstacle) == 0)
+            continue;
+        if (const auto* hedgehog = dynamic_cast<const cHedgehog*>(construction.get())) {
+            const float ratio = hedgehog->getHealthPercent() / 100.0f;
+            if (ratio < 1.0f)
+                m_healthBar->drawConstruction(construction->getPosition() + kBarOffset, ratio);
+        }
+    }
+}
+
+void cConstructionsManager::updateSound()
+{
+    if (m_pushingSound == nullptr || g_gameState == nullptr)
+        return;
+    const bool paused = g_gameState->m_paused != 0;
+    if (paused && !m_pushingSound->isPaused())
+        m_pushingSound->pause();
+    else if (!paused && m_pushingSound->isPaused())
+        m_pushingSound->play();
+}
 
 void cConstructionsManager::removeAll()
 {
+    m_pushedCount = 0;
+    killPushingSound();
+    // Cleared, not destroyed: no destruction sound, effect or experience.
+    while (!m_constructions.empty())
+        discard(m_constructions.begin());
+    m_pushGroups.clear();
+    for (const auto& crossroad : m_crossroads)
+        crossroad->reset();
     m_colliders.clear();
 }
 
-void cConstructionsManager::deleteCrossroads()
+void cConstructionsManager::killPushingSound()
 {
-    m_crossroads.clear();
+    Engine::cSound* sound = m_pushingSound;
+    m_pushingSound = nullptr;
+    if (sound != nullptr && g_gameSoundManager != nullptr)
+        g_gameSoundManager->kill(sound);
 }
 
-void cConstructionsManager::addCrossroad(float x, float y, float radius)
+void cConstructionsManager::setHedgehogPushed(bool pushed)
 {
-    const auto id = static_cast<std::int32_t>(m_crossroads.size()) + 1;
-    m_crossroads.push_back(std::make_unique<cCrossroad>(id, Engine::cVector2(x, y), radius));
+    if (m_pushedCount == 0) {
+        if (!pushed)
+            return;
+        m_pushedCount = 1;
+    } else {
+        m_pushedCount = pushed ? m_pushedCount + 1 : m_pushedCount - 1;
+    }
+    Engine::trace("pushed hedges %d", static_cast<int>(m_pushedCount));
+    if (m_pushedCount > 0 && m_pushingSound == nullptr && g_gameSoundManager != nullptr)
+        m_pushingSound = g_gameSoundManager->play(kPushingSound, true);
 }
+
+// ---------------------------------------------------------------- constructions
+
+cEngineeringConstruction* cConstructionsManager::addConstruction(std::unique_ptr<cEngineeringConstruction> construction)
+{
+    if (!construction)
+        return nullptr;
+    cEngineeringConstruction* added = construction.get();
+    m_constructions.push_back(std::move(construction));
+    if ((added->getType() & kConstructionObstacle) != 0) {
+        if (iCollisionObject* part = collisionPartOf(added))
+            addCollider(part);
+    }
+    return added;
+}
+
+void cConstructionsManager::removeConstruction(cEngineeringConstruction* construction)
+{
+    const auto it = std::find_if(m_constructions.begin(), m_constructions.end(),
+                                 [construction](const auto& owned) { return owned.get() == construction; });
+    if (it != m_constructions.end())
+        discard(it);
+}
+
+void cConstructionsManager::discard(tConstructions::iterator it)
+{
+    std::unique_ptr<cEngineeringConstruction> construction = std::move(*it);
+    if (m_walk.active && it == m_walk.current) {
+        m_walk.current = std::next(it);
+        m_walk.currentGone = true;
+    }
+    m_constructions.erase(it);
+    tellEngineer(*construction);
+    if ((construction->getType() & kConstructionObstacle) != 0) {
+        if (iCollisionObject* part = collisionPartOf(construction.get()))
+            removeObject(part);
+    }
+}
+
+void cConstructionsManager::tellEngineer(cEngineeringConstruction& construction) const
+{
+    // The engineer may have been sold or destroyed while its construction stood.
+    cEngineer* engineer = construction.getEngineer();
+    const cTowersManager* towers = getTowersManager();
+    if (engineer != nullptr && towers != nullptr && towers->hasTower(engineer))
+        engineer->onConstructionRemoved(&construction);
+}
+
+cEngineeringConstruction* cConstructionsManager::findConstructionAt(float x, float y, float r, std::uint32_t include,
+                                                                    std::uint32_t exclude) const
+{
+    for (const auto& construction : m_constructions) {
+        const std::uint32_t type = construction->getType();
+        if ((type & include) != 0 && (type & exclude) == 0 && construction->intersects(x, y, r))
+            return construction.get();
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- collision objects
 
 void cConstructionsManager::addCollider(iCollisionObject* object)
 {
-    if (object != nullptr)
-        m_colliders.push_back(object);
+    if (object == nullptr)
+        return;
+    m_colliders.push_back(object);
+    addPushGroup(std::make_unique<cPushGroup>(object));
 }
 
-void cConstructionsManager::removeCollider(iCollisionObject* object)
+void cConstructionsManager::addPushGroup(std::unique_ptr<cPushGroup> group)
 {
+    if (group)
+        m_pushGroups.push_back(std::move(group));
+}
+
+void cConstructionsManager::removeObject(iCollisionObject* object)
+{
+    if (object == nullptr)
+        return;
     m_colliders.erase(std::remove(m_colliders.begin(), m_colliders.end(), object), m_colliders.end());
+    const std::int32_t held = object->getCrossroadId();
+    for (const auto& crossroad : m_crossroads) {
+        if (held != 0 && crossroad->getId() == held)
+            crossroad->leave(object);
+    }
+    if (cPushGroup* group = findGroupOf(object)) {
+        for (std::unique_ptr<cPushGroup>& split : group->remove(object))
+            addPushGroup(std::move(split));
+    }
+}
+
+cPushGroup* cConstructionsManager::findGroupOf(const iCollisionObject* object) const
+{
+    for (const auto& group : m_pushGroups) {
+        if (group->contains(object))
+            return group.get();
+    }
+    return nullptr;
 }
 
 std::vector<iCollisionObject*> cConstructionsManager::findObjectsNear(float x, float y, float r,
@@ -64,4 +238,19 @@ std::vector<iCollisionObject*> cConstructionsManager::findObjectsNear(float x, f
         }
     }
     return found;
+}
+
+// ---------------------------------------------------------------- crossroads
+
+void cConstructionsManager::deleteCrossroads()
+{
+    m_crossroads.clear();
+}
+
+void cConstructionsManager::addCrossroad(float x, float y, float radius)
+{
+    static const std::vector<cPath*> kNoPaths;
+    const cEnemyManager* enemies = getEnemyManager();
+    const auto id = static_cast<std::int32_t>(m_crossroads.size()) + 1;
+    m_crossroads.push_back(std::make_unique<cCrossroad>(id, x, y, radius, enemies != nullptr ? enemies->getPaths() : kNoPaths));
 }

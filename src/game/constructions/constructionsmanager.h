@@ -1,50 +1,73 @@
 #pragma once
 
+#include <cstdint>
+#include <list>
 #include <memory>
 #include <vector>
 
+#include "game/constructions/construction.h"
 #include "game/constructions/crossroad.h"
+#include "game/constructions/pushgroup.h"
 #include "vector2.h"
 
+namespace Engine {
+class cSound;
+}
+class cHealthBar;
 class iCollisionObject;
 
 /**
- * What the engineers put on the roads of a mission, and what is pushed
- * along them: the registry of collision objects (hedgehogs and ground
- * vehicles, not owned), the crossroads of the level and the stop point,
- * where a pushed hedgehog comes to rest. One per mission, a member of the
- * game object.
+ * What the engineers put on the roads of a mission (barbed wire, hedgehogs)
+ * and what is pushed along them: the registry of collision objects
+ * (hedgehogs and ground vehicles, not owned), their push groups, the
+ * crossroads of the level, the stop point, where a pushed hedgehog comes to
+ * rest, and the looped sound of hedgehogs being pushed. One per mission, a
+ * member of the game object.
+ *
+ * Every registered object is in exactly one push group. Constructions and
+ * groups come and go while they are walked (a crushed wire, a hedgehog
+ * breaking, a vehicle dying, groups merging and splitting): both are
+ * node-stable lists, and the walks survive removals.
  */
 class cConstructionsManager {
 public:
+    using tConstructions = std::list<std::unique_ptr<cEngineeringConstruction>>;
+    using tPushGroups = std::list<std::unique_ptr<cPushGroup>>;
+
+    static constexpr const char* kPushingSound = "unit_hedgehog_putting";
+
     cConstructionsManager();
+    /** Stops the pushing sound, deletes the constructions, the groups and the crossroads. */
     ~cConstructionsManager();
 
-    // The game's frame calls. Nothing is built on the roads yet: only the
-    // registry and the crossroads change.
+    // ---- Frame calls of the game object.
+    /** Every construction's update, deleting the destroyed ones; empty groups go; the sound stops once nothing is pushed. */
     void update(float dt);
-    /** The constructions off bridges (true) or on them (false). */
+    /** The constructions whose off-bridge state equals the flag, with the bars of worn hedgehogs. */
     void draw(bool offBridge);
-    /** Pauses or resumes the pushing sound with the game. */
+    /** The pushing sound follows the game's pause. */
     void updateSound();
-    /** At a mission's (re)load and end, after the enemies went: the registry emptied, the crossroads kept. */
+    /** Deletes every construction and group, empties the registry and the crossroads; the crossroads stay. */
     void removeAll();
 
-    // Crossroads, set by the level loader.
-    /** Deletes every crossroad. */
-    void deleteCrossroads();
-    /** Appends a crossroad with the next id (1, 2, 3 ...). */
-    void addCrossroad(float x, float y, float radius);
-    const std::vector<std::unique_ptr<cCrossroad>>& getCrossroads() const { return m_crossroads; }
+    // ---- Constructions.
+    /** Takes the construction; a hedgehog's collision part joins the registry. Returns it. */
+    cEngineeringConstruction* addConstruction(std::unique_ptr<cEngineeringConstruction> construction);
+    /** Tells its engineer, takes it out of the registry and deletes it; nothing for a stranger. */
+    void removeConstruction(cEngineeringConstruction* construction);
+    /** The first construction with a bit of include and none of exclude that the circle touches, or null. */
+    cEngineeringConstruction* findConstructionAt(float x, float y, float r, std::uint32_t include,
+                                                 std::uint32_t exclude) const;
+    const tConstructions& getConstructions() const { return m_constructions; }
 
-    /** The stop point: (0, 0) until the level loader sets it. */
-    const Engine::cVector2& getStopPoint() const { return m_stopPoint; }
-    void setStopPoint(const Engine::cVector2& point) { m_stopPoint = point; }
-
-    // Collision objects.
+    // ---- Collision objects.
+    /** Registers the object in a push group of its own. */
     void addCollider(iCollisionObject* object);
-    /** Removes every entry of the object; nothing when it is not registered. */
-    void removeCollider(iCollisionObject* object);
+    void addPushGroup(std::unique_ptr<cPushGroup> group);
+    /** Out of the registry, the crossroad that holds it and its push group, whose members behind it fall apart. */
+    void removeObject(iCollisionObject* object);
+    /** removeObject: for vehicles that die, reach the base or are cleared. */
+    void removeCollider(iCollisionObject* object) { removeObject(object); }
     /**
      * The registered objects, in registry order, other than `excluded`, whose
      * own radius plus r reaches strictly beyond their distance to (x, y);
@@ -53,12 +76,68 @@ public:
     std::vector<iCollisionObject*> findObjectsNear(float x, float y, float r, const iCollisionObject* excluded,
                                                    bool firstOnly) const;
     const std::vector<iCollisionObject*>& getColliders() const { return m_colliders; }
+    const tPushGroups& getPushGroups() const { return m_pushGroups; }
+    /** The first group holding the object, or null. */
+    cPushGroup* findGroupOf(const iCollisionObject* object) const;
+
+    // ---- Pushing and crossroads (pushing.cpp).
+    /** The push step of the object's group. */
+    void pushGroupOf(iCollisionObject* object);
+    /**
+     * The collision step of a moving object heading along (dx, dy): when it
+     * leads its group, a vehicle crushes plain wire under it, and the group
+     * joins the group whose back it touches ahead, unless the two meet at a
+     * crossroad from different directions. True on a merge.
+     */
+    bool checkCollisions(iCollisionObject* object, float dx, float dy);
+    /** Every crossroad is asked, in order, even after one has said no; true when none did. */
+    bool canPassCrossroads(iCollisionObject* object);
+    /** Whether some crossroad has the two come from different directions while one of them overlaps it. */
+    bool separatedAtCrossroad(const iCollisionObject& a, const iCollisionObject& b) const;
+    /** The crossroad that holds the object lets it go. */
+    void leaveCrossroads(iCollisionObject* object);
+    /** The member right behind the hedgehog in its group, or null. */
+    iCollisionObject* getPusherOf(cEngineeringConstruction* construction) const;
+    /** Counts the hedgehogs being pushed; the looped sound starts with the first. */
+    void setHedgehogPushed(bool pushed);
+    std::uint32_t getPushedCount() const { return m_pushedCount; }
+    Engine::cSound* getPushingSound() const { return m_pushingSound; }
+
+    // ---- Crossroads, set by the level loader.
+    /** Deletes every crossroad. */
+    void deleteCrossroads();
+    /** Appends a crossroad with the next id (1, 2, 3 ...) over the level's main paths. */
+    void addCrossroad(float x, float y, float radius);
+    const std::vector<std::unique_ptr<cCrossroad>>& getCrossroads() const { return m_crossroads; }
+
+    /** The stop point: (0, 0) until the level loader sets it. */
+    const Engine::cVector2& getStopPoint() const { return m_stopPoint; }
+    void setStopPoint(const Engine::cVector2& point) { m_stopPoint = point; }
 
     cConstructionsManager(const cConstructionsManager&) = delete;
     cConstructionsManager& operator=(const cConstructionsManager&) = delete;
 
 private:
+    /** Where the constructions' update stands: removals during a construction's update keep it valid. */
+    struct sWalk {
+        bool active = false;
+        tConstructions::iterator current;
+        /** The current construction was removed; current then names the one after it. */
+        bool currentGone = false;
+    };
+
+    /** Unlinks and deletes the construction: its engineer is told, a hedgehog leaves the registry. */
+    void discard(tConstructions::iterator it);
+    void tellEngineer(cEngineeringConstruction& construction) const;
+    void killPushingSound();
+
+    std::unique_ptr<cHealthBar> m_healthBar;
     Engine::cVector2 m_stopPoint;
     std::vector<std::unique_ptr<cCrossroad>> m_crossroads;
+    tPushGroups m_pushGroups;
+    tConstructions m_constructions;
     std::vector<iCollisionObject*> m_colliders;
+    std::uint32_t m_pushedCount = 0;
+    Engine::cSound* m_pushingSound = nullptr;
+    sWalk m_walk;
 };

@@ -12,7 +12,7 @@
  */
 class cTankBase : public iCollisionObject, public cEnemyBase {
 public:
-    /** Reads "pressure" (1.0 when absent) and sets the path deviation to none. */
+    /** Reads "pressure" (1.0 when absent, 0 or less, or not a number) and sets the path deviation to none. */
     cTankBase(const Engine::iXML& description, std::int32_t classIndex);
     ~cTankBase() override;
 
@@ -36,12 +36,18 @@ public:
     virtual float getPressure() const { return m_pressure; }
 
     // ---- cEnemyBase.
+    /**
+     * The enemy's step, its group pushed again when the freeze starts or ends;
+     * then every crossroad decides whether it may move (its group is pushed
+     * again when that changes), and it runs its collision step.
+     */
     std::int32_t update(float dt) override;
     std::int32_t getKind() const override { return 1; }
     void applyPathDeviation() override;
     /** The enemy's step; at the end of the path it also leaves the constructions manager. */
     std::int32_t onReachBase(float dt) override;
 
+    /** What the crossroads and its weapons said at its last update. */
     bool isMovingAllowed() const { return m_moving; }
 
 private:

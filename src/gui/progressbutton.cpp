@@ -1,0 +1,108 @@
+#include "gui/progressbutton.h"
+
+#include "gfx/helpers.h"
+#include "gfx/xmlvalues.h"
+#include "gui/progressbase.h"
+#include "ui/emitter.h"
+#include "ui/explodingmanager.h"
+#include "xml.h"
+
+#include "safeguards.h"
+
+namespace {
+
+const Engine::iXML* findChild(const Engine::iXML* parent, const std::string& name)
+{
+    Engine::iXML* child = nullptr;
+    if (parent != nullptr && parent->getChild(name, child))
+        return child;
+    return nullptr;
+}
+
+} // namespace
+
+guiProgressButton::guiProgressButton(std::int32_t id, const Engine::iXML* parent, const std::string& child, float current,
+                                     float target)
+    : guiButton(id, parent, child), m_progress(std::make_unique<cAnimatedProgress>()), m_current(current), m_target(target)
+{
+    if (const Engine::iXML* node = findChild(parent, child))
+        guiProgressButton::load(*node);
+}
+
+guiProgressButton::~guiProgressButton()
+{
+    if (m_emitter)
+        unregisterEmitter(m_emitter.get());
+    m_emitter.reset();
+    m_progress.reset();
+}
+
+void guiProgressButton::load(const Engine::iXML& node)
+{
+    if (const Engine::iXML* control = findChild(&node, "progress_control")) {
+        m_progress->load(control);
+        m_progress->setShown(true);
+        m_progress->setValue(m_target, true);
+    }
+    if (const Engine::iXML* particle = findChild(&node, "update_particle"))
+        loadParticle(*particle);
+}
+
+void guiProgressButton::loadParticle(const Engine::iXML& node)
+{
+    std::string name;
+    if (!gfxReadString(node, L"name", name) || name.empty())
+        return;
+    gfxReadVector(node, L"position", m_particlePosition);
+    std::int32_t anchor = 0;
+    gfxReadInt(node, L"anchor", anchor);
+    if (anchor != 0)
+        applyScreenAnchor(anchor, m_particlePosition.x, m_particlePosition.y);
+    if (m_emitter)
+        unregisterEmitter(m_emitter.get());
+    m_emitter.reset();
+    cExplodingManager* effects = getExplodingManager();
+    if (effects == nullptr)
+        return;
+    const float point[2] = {m_particlePosition.x, m_particlePosition.y};
+    m_emitter.reset(effects->createEffectIfVisible(name.c_str(), point, false));
+    // Held until a value change restarts it at the bar's end.
+    if (m_emitter)
+        m_emitter->setPhase(cEmitter::kPhaseHeld);
+}
+
+void guiProgressButton::startAnimation()
+{
+    if (m_current == m_target)
+        return;
+    m_progress->setValue(m_current, true);
+    m_progress->setValue(m_target, false);
+    m_current = m_target;
+    m_changed = true;
+}
+
+std::int32_t guiProgressButton::update(float dt)
+{
+    const std::int32_t result = guiButton::update(dt);
+    if (!isVisible())
+        return result;
+    startAnimation();
+    m_progress->update(dt);
+    if (m_changed && m_emitter) {
+        const float offset[2] = {m_particlePosition.x + m_progress->getBarWidth(), m_particlePosition.y};
+        m_emitter->setOffset(offset);
+        m_emitter->reset();
+        m_changed = false;
+    }
+    return result;
+}
+
+void guiProgressButton::render()
+{
+    guiButton::render();
+    m_progress->render();
+    if (m_emitter && m_emitter->getPhase() != cEmitter::kPhaseHeld)
+        m_emitter->render(-1);
+}
+
+bool guiProgressButton::isAnimationDone() { return m_current == m_target; }

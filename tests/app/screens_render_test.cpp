@@ -1,0 +1,172 @@
+// Real pixels of the game's own data: the options over the mission screen,
+// the first comics frame with the skip button, and the wave trails along a
+// road.
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "app/comics.h"
+#include "app/options.h"
+#include "app/texturesregistry.h"
+#include "game/game.h"
+#include "game/units/path.h"
+#include "game/wavetrails.h"
+#include "gfx/drawables_fixture.h"
+#include "gfx/gfx_fixture.h"
+#include "gfx/renderer.h"
+#include "platform/gpu.h"
+
+using namespace Platform::gpu;
+
+namespace {
+
+constexpr std::uint32_t kW = 800, kH = 600;
+
+std::string readSourceFile(const std::string& relative)
+{
+    const char* root = std::getenv("BRAX_SOURCE_DIR");
+    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+class ScreensFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device = createOffscreenDevice(kW, kH);
+        ASSERT_NE(device, nullptr);
+        setBaseStates(*device);
+        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
+        scope->renderer->applyProjection();
+        resources = std::make_unique<cDrawableResources>(*device);
+        for (const char* file : {"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png", "textures/dialog.png",
+                                 "textures/options.png", "options/options.xml", "options/fullscreen.xml", "common/precached_pathes.xml",
+                                 "game/game.xml", "comics/comics.xml", "comics/background.png", "comics/frame_1.png", "game/wave_trails.xml",
+                                 "game/textures/trails.png"})
+            resources->addFile(file, readSourceFile(std::string("data/") + file));
+        TexturesRegistry::destroyInstance();
+        g_rendererReady = true;
+        g_loadState = 1;
+    }
+    void TearDown() override
+    {
+        delete g_options;
+        g_options = nullptr;
+        delete g_comics;
+        g_comics = nullptr;
+        delete g_gameScreen;
+        g_gameScreen = nullptr;
+        g_appMode = -1;
+        g_loadState = 0;
+        g_rendererReady = false;
+        TexturesRegistry::destroyInstance();
+        resources.reset();
+        scope.reset();
+        device.reset();
+    }
+
+    /** Clears the target to black, runs the draw and reads the frame back. */
+    template <class Draw>
+    std::vector<std::uint32_t> drawFrame(Draw draw)
+    {
+        device->clear(0, nullptr, ClearTarget, 0xFF000000u, 0.0f, 0);
+        draw();
+        std::vector<std::uint32_t> pixels(kW * kH);
+        EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+        return pixels;
+    }
+    static Rgb at(const std::vector<std::uint32_t>& pixels, int x, int y)
+    {
+        const std::uint32_t p = pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)];
+        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+    }
+    static bool isGold(const Rgb& c) { return c.r > 150 && c.g > 110 && c.b < 110; }
+
+    std::unique_ptr<iDevice> device;
+    std::unique_ptr<cRendererScope> scope;
+    std::unique_ptr<cDrawableResources> resources;
+};
+
+// The options are centred at (160, 130); the music slider's thumb rests at
+// the track's start (no music plays); the mission shows beside the panel.
+TEST_F(ScreensFrame, TheOptionsShowOverTheMission)
+{
+    g_gameScreen = new cGame();
+    g_gameScreen->precache();
+    ASSERT_TRUE(g_gameScreen->loadPending());
+    g_appMode = 3;
+    const auto mission = drawFrame([] { onRender(); });
+    g_options = new cOptions();
+    g_options->precache();
+    ASSERT_TRUE(g_options->loadPending());
+    g_options->setReturnMode(3);
+    g_appMode = 5;
+    const auto pixels = drawFrame([] { onRender(); });
+
+    const Rgb panel = at(pixels, 160 + 240, 130 + 200);
+    EXPECT_TRUE(panel.g > panel.b + 15 && panel.g > 40 && panel.g < 140) << "the olive panel " << panel.r << "," << panel.g << "," << panel.b;
+    EXPECT_TRUE(isGold(at(pixels, 160 + 170, 130 + 94))) << "the music thumb";
+    EXPECT_TRUE(isGold(at(pixels, 160 + 310 + 20, 130 + 282 + 10))) << "the back button";
+    int sameOutside = 0;
+    for (int y = 200; y < 400; y += 20)
+        sameOutside += pixels[static_cast<std::size_t>(y) * kW + 60] == mission[static_cast<std::size_t>(y) * kW + 60] ? 1 : 0;
+    EXPECT_EQ(sameOutside, 10) << "outside the panel the mission's own frame";
+}
+
+// The first frame is centred 24 pixels above the middle; the background
+// fills the rest; the skip button sits 160 x 64 from the bottom-right.
+TEST_F(ScreensFrame, AComicsFrameShowsOverItsBackground)
+{
+    g_comics = new cComics();
+    g_comics->precache();
+    ASSERT_TRUE(g_comics->loadPending());
+    g_appMode = 6;
+    const auto pixels = drawFrame([] { onRender(); });
+
+    const Rgb sky = at(pixels, 400, 276 - 150);
+    EXPECT_TRUE(sky.b > sky.g && sky.r > sky.g) << "the dawn sky " << sky.r << "," << sky.g << "," << sky.b;
+    const Rgb sun = at(pixels, 400 - 280 + 400, 276 - 180 + 250);
+    EXPECT_GT(sun.r + sun.g, 420) << "the sun";
+    const Rgb background = at(pixels, 40, 300);
+    EXPECT_TRUE(background.b > 15 && background.b < 80) << "the background " << background.b;
+    EXPECT_TRUE(isGold(at(pixels, 800 - 160 + 10, 600 - 64 + 10))) << "the skip button";
+}
+
+// A road along y = 300: its dots every 24 x 1.923 samples and, after 0.5 s,
+// the air head about 196 samples along.
+TEST_F(ScreensFrame, WaveTrailsDotTheRoad)
+{
+    cPath road(4);
+    for (int i = 0; i < 4; ++i)
+        road.addBasePoint({800.0f * static_cast<float>(i) / 3.0f, 300.0f});
+    ASSERT_TRUE(road.build());
+    cWaveTrails trails;
+    trails.setPaths({&road});
+    trails.update(0.5f);
+    const auto pixels = drawFrame([&] {
+        trails.draw();
+        scope->renderer->flush();
+    });
+    int lit = 0, head = 0;
+    for (int x = 0; x < static_cast<int>(kW); ++x) {
+        const Rgb c = at(pixels, x, 300);
+        lit += c.r > 120 ? 1 : 0;
+        head += c.b > 150 && c.b > c.r + 40 ? 1 : 0;
+    }
+    EXPECT_GT(lit, 30) << "the dots";
+    EXPECT_GT(head, 10) << "the cyan head of a road without satellites";
+    EXPECT_LT(at(pixels, 400, 200).r, 5) << "nothing off the road";
+}
+
+} // namespace

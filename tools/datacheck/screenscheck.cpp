@@ -1,0 +1,216 @@
+#include "screenscheck.h"
+
+#include <set>
+#include <sstream>
+
+#include "app/comics.h"
+#include "app/options.h"
+#include "app/transactions.h"
+#include "filemanager.h"
+#include "game/bonusdialog.h"
+#include "game/gamesounds.h"
+#include "game/wavetrails.h"
+#include "gfx/xmlvalues.h"
+#include "narrowstring.h"
+#include "textconv.h"
+#include "xmldocument.h"
+
+namespace DataCheck {
+
+namespace {
+
+using Engine::iXML;
+
+constexpr const char* kMessageKeys[] = {"buybeg", "buyenddone", "buyendrepear", "buyendfail", "buyendcancel"};
+
+iXML* child(const iXML* node, const std::string& name)
+{
+    iXML* found = nullptr;
+    if (node == nullptr || !node->getChild(name, found))
+        return nullptr;
+    return found;
+}
+
+class cScreensChecker {
+public:
+    explicit cScreensChecker(Engine::iFileManager& files) : m_files(files) {}
+
+    void checkOptions(bool required)
+    {
+        withDocument(cOptions::kFileName, required, [&](const iXML& root) {
+            checkButton(cOptions::kFileName, root, "btnleft");
+            for (const char* slider : {"slidermusic", "slidersound"})
+                checkButton(cOptions::kFileName, root, slider);
+        });
+        withDocument(cOptions::kNoticeFile, required, [&](const iXML& root) { checkButton(cOptions::kNoticeFile, root, "btnleft"); });
+    }
+
+    void checkComics(bool required)
+    {
+        withDocument(cComics::kFileName, required, [&](const iXML& root) {
+            const std::string file = cComics::kFileName;
+            checkButton(file, root, "btnskipcomics");
+            if (child(&root, "background") == nullptr)
+                problem(file, "background", "missing");
+            const iXML* frames = child(&root, "frames");
+            if (frames == nullptr) {
+                problem(file, "frames", "missing: the story has no pictures");
+                return;
+            }
+            std::int32_t count = 0;
+            float duration = 0.0f;
+            if (!gfxReadInt(*frames, L"frame_count", count) || count <= 0 || static_cast<std::size_t>(count) != frames->getNamedCount())
+                problem(file, "frames", "\"frame_count\" " + std::to_string(count) + " is not the number of frames, " +
+                                            std::to_string(frames->getNamedCount()));
+            if (!gfxReadFloat(*frames, L"frame_duration", duration) || !(duration > 0.0f))
+                problem(file, "frames", "\"frame_duration\" must be above 0");
+            iXML* frame = nullptr;
+            std::string element;
+            for (std::size_t i = 0; frames->getChildAt(i, frame, &element); ++i)
+                checkFrameSound(file, element, *frame);
+        });
+    }
+
+    void checkTransactions()
+    {
+        if (!indexed(cTransactions::kLayoutFile))
+            return;
+        withDocument(cTransactions::kLayoutFile, true, [&](const iXML& root) {
+            checkButton(cTransactions::kLayoutFile, root, "btnleft");
+            if (child(&root, "description") == nullptr)
+                problem(cTransactions::kLayoutFile, "description", "missing: the dialog would show no message");
+        });
+        withDocument(cTransactions::kMessagesFile, true, [&](const iXML& root) {
+            for (const char* key : kMessageKeys) {
+                const iXML* entry = child(&root, key);
+                if (entry == nullptr || entry->getAttribute(L"string").empty())
+                    problem(cTransactions::kMessagesFile, key, "missing text");
+            }
+        });
+    }
+
+    void checkWaveTrails()
+    {
+        withDocument(cWaveTrails::kFileName, false, [&](const iXML& root) {
+            for (const char* sprite : {"ground_sprite", "air_sprite"}) {
+                const iXML* node = child(&root, sprite);
+                if (node == nullptr || node->getAttribute(L"texture").empty())
+                    problem(cWaveTrails::kFileName, sprite, "missing: no trail is drawn without both heads");
+            }
+            float step = 60.0f;
+            gfxReadFloat(root, L"sprite_step", step);
+            if (!(step * cWaveTrails::kScaleFactor >= 1.0f))
+                problem(cWaveTrails::kFileName, "", "\"sprite_step\" must be at least one path sample (0.52): no dot would be drawn");
+        });
+    }
+
+    void checkBonusDialog()
+    {
+        withDocument(cBonusDialog::kFileName, false, [&](const iXML& root) {
+            checkButton(cBonusDialog::kFileName, root, "btnleft");
+            checkButton(cBonusDialog::kFileName, root, "btnbonusaction");
+        });
+    }
+
+    std::vector<std::string> m_problems;
+
+private:
+    void problem(const std::string& file, const std::string& element, const std::string& fault)
+    {
+        m_problems.push_back(file + ": " + (element.empty() ? "" : element + ": ") + fault);
+    }
+
+    bool indexed(const std::string& name)
+    {
+        std::string lower = name;
+        return !name.empty() && m_files.isIndexed(stringToLower(lower));
+    }
+
+    // Runs the check on the parsed document and then looks for the files it names.
+    template <class Check>
+    void withDocument(const std::string& name, bool required, Check check)
+    {
+        if (!indexed(name)) {
+            if (required)
+                problem(name, "", "missing");
+            return;
+        }
+        const Engine::cXML document(name);
+        if (!document.lastError().empty()) {
+            problem(name, "", document.lastError());
+            return;
+        }
+        check(document);
+        checkFiles(name, "", document);
+    }
+
+    void checkButton(const std::string& name, const iXML& root, const char* button)
+    {
+        const iXML* node = child(&root, button);
+        if (node == nullptr)
+            problem(name, button, "missing");
+        else if (child(child(node, "button"), "out") == nullptr)
+            problem(name, button, "no \"button\" with an \"out\" image: it cannot be clicked");
+    }
+
+    void checkFrameSound(const std::string& file, const std::string& element, const iXML& frame)
+    {
+        std::istringstream words(toString(frame.getAttribute(L"music_path")));
+        std::string sound;
+        words >> sound;
+        if (!sound.empty() && !soundNames().contains(sound))
+            problem(file, element, "\"music_path\" " + sound + " is no game sound of " + cGameSoundManager::kSoundsFile);
+    }
+
+    const std::set<std::string>& soundNames()
+    {
+        if (m_soundsRead)
+            return m_sounds;
+        m_soundsRead = true;
+        if (!indexed(cGameSoundManager::kSoundsFile))
+            return m_sounds;
+        const Engine::cXML document(cGameSoundManager::kSoundsFile);
+        const iXML* sounds = child(&document, "sounds");
+        iXML* entry = nullptr;
+        for (std::size_t i = 0; sounds != nullptr && sounds->getChildAt(i, entry); ++i)
+            m_sounds.insert(toString(entry->getAttribute(L"name")));
+        return m_sounds;
+    }
+
+    // Every file named anywhere under the node.
+    void checkFiles(const std::string& name, const std::string& element, const iXML& node)
+    {
+        for (const wchar_t* key : {L"texture", L"font", L"click"}) {
+            const std::string file = toString(node.getAttribute(key));
+            if (!file.empty() && !indexed(file))
+                problem(name, element, "names the missing file " + file);
+        }
+        iXML* entry = nullptr;
+        std::string entryName;
+        for (std::size_t i = 0; node.getChildAt(i, entry, &entryName); ++i)
+            checkFiles(name, entryName, *entry);
+    }
+
+    Engine::iFileManager& m_files;
+    bool m_soundsRead = false;
+    std::set<std::string> m_sounds;
+};
+
+} // namespace
+
+std::vector<std::string> checkScreensData(Engine::iFileManager& files)
+{
+    cScreensChecker checker(files);
+    // The game's own data set holds a "game" folder; an engine-only one has none.
+    std::vector<std::string> gameFiles;
+    files.listIndexed("game/", gameFiles, true);
+    const bool gameData = !gameFiles.empty();
+    checker.checkOptions(gameData);
+    checker.checkComics(gameData);
+    checker.checkTransactions();
+    checker.checkWaveTrails();
+    checker.checkBonusDialog();
+    return checker.m_problems;
+}
+
+} // namespace DataCheck
