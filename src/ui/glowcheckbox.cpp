@@ -26,15 +26,9 @@ std::int32_t cGlowCheckBox::update(float dt)
     return result;
 }
 
-void cGlowCheckBox::setGlowActive(bool on)
-{
-    m_boxGlow->setActive(on);
-}
+void cGlowCheckBox::setGlowActive(bool on) { m_boxGlow->setActive(on); }
 
-bool cGlowCheckBox::isGlowActive() const
-{
-    return m_boxGlow->isActive();
-}
+bool cGlowCheckBox::isGlowActive() const { return m_boxGlow->isActive(); }
 
 void cGlowCheckBox::getScreenPosition(Engine::cVector2& out) const
 {
