@@ -143,6 +143,8 @@ protected:
             game.m_interceptorsManager = interceptors.get();
             g_game = &game;
             EXPECT_TRUE(game.loadMission(0));
+            // A mission loads paused.
+            game.setPaused(false);
             auto towers = std::make_unique<cTowersManager>(&world, nullptr);
             game.m_towersManager = towers.get();
             placeTowers(world, *towers);

@@ -971,4 +971,37 @@ TEST(DataCheck, TheScreensDataIsCheckedAsTheirScreensReadIt)
         << ::testing::PrintToString(report.problems);
 }
 
+TEST(DataCheck, TheMissionScreensHudCountersAndDigitsAreChecked)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("gui/white.png", readSourceFile("data/gui/white.png"));
+    const std::string out = R"(<out texture="gui/white.png" rect="0,0,8,8"/>)";
+    // The speed-up box has one face only and the pause title is missing.
+    folder.write("game/game.xml", "<g><btnback><button>" + out + "</button></btnback><btnpause><button><group>" + out + "</group><group>" + out
+                                      + "</group></button></btnpause><btnspeedup><button><group>" + out + "</group></button></btnspeedup></g>");
+    folder.write("game/statistic.xml", "<s><money/><wave/></s>");
+    std::string digits = R"(<d><prefs scale_factor="0.9"/><digits>)";
+    for (const char* name : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "8", "x"})
+        digits += std::string(R"(<digit texture="gui/white.png" name=")") + name + "\"/>";
+    folder.write("game/digits.xml", digits + "</digits></d>");
+
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    std::vector<std::string> problems;
+    for (const std::string& line : report.problems)
+        for (const char* prefix : {"game/game.xml", "game/statistic.xml", "game/digits.xml"})
+            if (line.starts_with(prefix))
+                problems.push_back(line);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "game/game.xml: btnpausetitle: missing",
+                            "game/game.xml: btnspeedup: needs two \"group\"s with an \"out\" image: unchecked and checked",
+                            "game/statistic.xml: lives: missing",
+                            "game/digits.xml: prefs: \"scale_factor\" must be at least 1, or the number never stops fading in",
+                            "game/digits.xml: digit: the digit 8 twice: only the first is drawn",
+                            "game/digits.xml: digit: \"name\" x is no digit",
+                            "game/digits.xml: digits: holds 9 distinct digits of 10: a wave number would lose digits",
+                        }))
+        << ::testing::PrintToString(report.problems);
+}
+
 } // namespace

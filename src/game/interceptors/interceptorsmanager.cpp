@@ -7,3 +7,11 @@ cInterceptor* cInterceptorsManager::findAttacker(const cTowerBase*, const cEnemy
 bool cInterceptorsManager::hasFreeInterceptor(const cTowerBase*) const { return false; }
 
 void cInterceptorsManager::attackTarget(cTowerBase*, cEnemyBase*, const bool&) {}
+
+void cInterceptorsManager::update(float) {}
+
+void cInterceptorsManager::clear() {}
+
+void cInterceptorsManager::draw() {}
+
+void cInterceptorsManager::collectTargets(std::vector<iTarget*>&) const {}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 class cEnemyBase;
+class iTarget;
 class cInterceptor;
 class cTowerBase;
 
@@ -15,6 +18,14 @@ class cInterceptorsManager {
 public:
     cInterceptorsManager() = default;
     virtual ~cInterceptorsManager() = default;
+
+    /** Steps the interceptors in flight. */
+    void update(float dt);
+    /** Forgets every interceptor (a mission ends or restarts). */
+    void clear();
+    void draw();
+    /** Appends the live interceptors, which enemy guns may aim at. */
+    void collectTargets(std::vector<iTarget*>& out) const;
 
     /** The first interceptor of the tower that chases the target; null when none does. */
     cInterceptor* findAttacker(const cTowerBase* tower, const cEnemyBase* target) const;
