@@ -305,6 +305,13 @@ std::vector<iTarget*> cGame::getTargets(std::int32_t kind) const
     return targets;
 }
 
+void cGame::storeHeroSlots()
+{
+    // Only the records: the widgets are rebuilt when a mission restarts.
+    if (m_towersBar != nullptr)
+        m_towersBar->storeHeroSlots(false);
+}
+
 void cGame::pauseOnDeactivate()
 {
     if (m_towersManager != nullptr)

@@ -119,7 +119,7 @@ public:
     void playStep(float step);
 
     /** Writes the towers bar's hero slots into the game state. */
-    void storeHeroSlots() {}
+    void storeHeroSlots();
     /** The window lost the focus: the tower being placed is dropped, and the game pauses unless the HUD is blocked. */
     void pauseOnDeactivate();
 

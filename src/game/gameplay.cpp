@@ -188,6 +188,8 @@ void cGame::renderScreenLayer()
         m_waveMarkers->render();
     if (m_hud && (g_gameState == nullptr || !g_gameState->m_hudBlocked))
         m_hud->render();
+    if (m_towersBar != nullptr)
+        m_towersBar->draw();
     if (m_towersManager != nullptr)
         m_towersManager->drawTowerInfo();
     if (m_waveInfoEffect)
