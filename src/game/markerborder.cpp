@@ -36,6 +36,7 @@ bool computeMarkerBorderPoint(const Engine::cVector2& start, float zoom, const E
     const Engine::cVector2 edges[4][2] = {{a, b}, {c, d}, {a, c}, {b, d}};
     out.start = start;
     out.centre = Engine::cVector2(width * 0.5f + offset.x, height * 0.5f + offset.y);
+    out.corrected = false;
     const Engine::cVector2& centre = out.centre;
     Engine::cVector2 from = start;
     std::int32_t edge = crossedEdge(from, centre, edges);
@@ -46,6 +47,7 @@ bool computeMarkerBorderPoint(const Engine::cVector2& start, float zoom, const E
         if (!(length > 0.0f))
             return false;
         from = centre + away * (centre.length() / length);
+        out.corrected = true;
         edge = crossedEdge(from, centre, edges);
         if (edge < 0)
             return false;

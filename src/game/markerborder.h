@@ -32,6 +32,8 @@ struct sMarkerBorderPoint {
     Engine::cVector2 start;
     /** The field's centre. */
     Engine::cVector2 centre;
+    /** The start lay inside the field and was pushed out to find the point. */
+    bool corrected = false;
 
     /** On the top or bottom edge: things line up along x. */
     bool isHorizontal() const { return edge == kTop || edge == kBottom; }

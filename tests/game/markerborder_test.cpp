@@ -56,6 +56,7 @@ TEST(MarkerBorder, TheBorderPointOfEachEdgeAndScreen)
         EXPECT_NEAR(out.point.y, c.point.y, 1e-3f);
         EXPECT_EQ(out.start, c.start) << "the uncorrected start is kept for the arrow";
         EXPECT_EQ(out.isHorizontal(), c.edge == P::kTop || c.edge == P::kBottom);
+        EXPECT_EQ(out.corrected, c.start == Engine::cVector2(600, 384));
     }
 }
 
