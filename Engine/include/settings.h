@@ -41,4 +41,7 @@ public:
     virtual void setBool(const std::string& section, const std::string& key, const bool& value) = 0;
 };
 
+/** Writes the settings service's file at once; false without a service or when it could not be written. */
+bool saveSettings();
+
 } // namespace Engine

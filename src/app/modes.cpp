@@ -286,7 +286,7 @@ void drawOptions()
     if (g_options->getReturnMode() == 3 && g_gameScreen != nullptr)
         g_gameScreen->render();
     else if (g_options->getReturnMode() == 1 && g_mainMenu != nullptr)
-        g_mainMenu->draw();
+        g_mainMenu->measurePerformance();
     g_options->render();
 }
 
@@ -300,7 +300,7 @@ void drawCurrentMode()
         break;
     case 1:
         if (g_mainMenu != nullptr)
-            g_mainMenu->draw();
+            g_mainMenu->measurePerformance();
         if (g_sorryDialog)
             g_sorryDialog->render();
         break;

@@ -70,6 +70,7 @@ cGame::~cGame()
 {
     if (m_ownsParts)
         deleteParts();
+    dropWaveMarkers();
     if (g_game == this)
         g_game = nullptr;
 }
@@ -202,7 +203,7 @@ void cGame::deleteParts()
     m_inGameMenu.reset();
     deletePart(m_world);
     deletePart(m_panZoom);
-    deletePart(m_waveMarkers);
+    dropWaveMarkers();
     deletePart(m_constructionsManager);
     deletePart(m_towersManager);
     deletePart(m_enemyManager);

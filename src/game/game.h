@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/resourceloader.h"
@@ -159,8 +160,15 @@ public:
     static void showExitConfirmation(void* game);
     /** The hero slots written back, then the main menu. */
     static void quitToMainMenu(void* game);
-    /** Whether a mid-mission save waits to be resumed; none is written yet. */
-    bool hasSaveFile() const { return false; }
+    /**
+     * The mid-mission save of the current profile: the profiles folder, the
+     * profile's id and ".save", lower-cased; empty without a current profile.
+     */
+    static std::string getSavePath();
+    /** Whether the file index holds the current profile's mid-mission save. */
+    static bool hasSaveFile();
+    /** Deletes the current profile's mid-mission save from the per-user folder. */
+    static void removeSaveFile();
 
     /** The request update hands to the application until it acts; 0 none. */
     std::int32_t m_exitRequest = kExitNone;
@@ -225,9 +233,16 @@ private:
     bool playBattle(float slice);
 
     cGlowCheckBox* hudCheckBox(std::int32_t id) const;
+    /** New wave markers for the loaded level in m_waveMarkers, after dropWaveMarkers. */
+    void makeWaveMarkers();
+    /** Clears m_waveMarkers; deletes them only when this object made them. */
+    void dropWaveMarkers();
     void setSpeedUp(bool on);
 
     bool m_ownsParts = false;
+    // The wave markers made by makeWaveMarkers: this object's to delete;
+    // markers handed in through m_waveMarkers stay their owner's.
+    cWaveMarkers* m_madeWaveMarkers = nullptr;
     std::unique_ptr<cWaveInfoEffect> m_waveInfoEffect;
     std::unique_ptr<cStatistic> m_statistic;
     std::unique_ptr<cCollectHeroTowers> m_collectHeroTowers;

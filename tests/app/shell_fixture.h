@@ -64,14 +64,15 @@ inline void addShellData(cDrawableResources& resources)
     resources.addFile("sel.xml", R"(<doc><i texture="sel.png"/></doc>)");
     resources.addFile("mission.xml", R"(<doc><i texture="mission.png"/></doc>)");
     resources.addFile("splash/splash.xml", R"(<splash><image texture="logo.png" rect="0,0,16,8" position="100,100"/></splash>)");
-    // The main menu's options button sits at (700, 500).
-    resources.addFile("mainmenu/mainmenu.xml", "<m><logo texture=\"logo.png\" rect=\"0,0,16,8\" position=\"10,10\"/><logo_text2 " + fontKeys() +
-                                                   " string=\"menu\" position=\"300,300\"/><btnoptions><button><out texture=\"button.png\" "
-                                                   "rect=\"0,0,40,20\" position=\"700,500\"/></button></btnoptions></m>");
     resources.addFile("missionselector/selectionmanager.xml", "<s><caption " + fontKeys() + " string=\"select\" position=\"300,300\"/></s>");
     resources.addFile("game/game.xml", "<g><caption " + fontKeys() + " string=\"mission\" position=\"300,300\"/></g>");
     const std::string button = R"(<button><out texture="button.png" rect="0,0,40,20" position="%,100"/></button>)";
     auto at = [&](const char* x) { return std::string(button).replace(button.find('%'), 1, x); };
+    // The play button lies under the point a click goes to unless told otherwise; options sit at (700, 500).
+    resources.addFile("mainmenu/mainmenu.xml", "<m><logo texture=\"logo.png\" rect=\"0,0,16,8\" position=\"10,10\"/><logo_text2 " + fontKeys() +
+                                                   " string=\"menu\" position=\"300,400\"/><btnplay>" +
+                                                   R"(<button><out texture="button.png" rect="0,0,40,20" position="290,290"/></button></btnplay>)" +
+                                                   R"(<btnoptions><button><out texture="button.png" rect="0,0,40,20" position="700,500"/></button></btnoptions></m>)");
     resources.addFile("mainmenu/confirmation_exit.xml", "<dialog><static><text " + fontKeys() + R"( string="quit" position="100,60"/></static>)" +
                                                             "<btnleft>" + at("100") + "</btnleft><btnright>" + at("200") + "</btnright></dialog>");
     resources.addFile("common/sorrydlg.xml", "<dialog><btnleft>" + at("100") + "</btnleft></dialog>");

@@ -163,13 +163,6 @@ protected:
 
     void stopMission()
     {
-        // A mission load (or a resize) replaced the markers lent to the game,
-        // deleting them: the game's own ones go here instead.
-        if (m_game && m_game->m_waveMarkers != m_markers.get()) {
-            (void)m_markers.release();
-            delete m_game->m_waveMarkers;
-            m_game->m_waveMarkers = nullptr;
-        }
         g_game = nullptr;
         m_game.reset();
         m_enemies.reset();

@@ -330,17 +330,16 @@ TEST_F(WaveMarkers, AResizeDropsTheOwnerAndTheNextWaveMakesANewOne)
 {
     begin();
     run(140);
-    m_game->m_waveMarkers = m_markers.release();
     g_screenSizeChanged = 1;
     m_game->render();
     g_screenSizeChanged = 0;
     EXPECT_EQ(m_game->m_waveMarkers, nullptr);
-    run(0);
     ASSERT_TRUE(m_game->startWave(1));
-    m_markers.reset(m_game->m_waveMarkers);
-    ASSERT_NE(m_markers, nullptr);
-    EXPECT_EQ(m_markers->getDelay(), 1.0f) << "a new owner waits again";
-    EXPECT_TRUE(m_markers->isPrepared());
-    EXPECT_EQ(m_markers->getPreviewRow().size(), 1u) << "a first row of wave 1's kinds";
-    EXPECT_EQ(m_markers->getPreviewCountdown(), 0.5f);
+    const cWaveMarkers* made = m_game->m_waveMarkers;
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, m_markers.get());
+    EXPECT_EQ(made->getDelay(), 1.0f) << "a new owner waits again";
+    EXPECT_TRUE(made->isPrepared());
+    EXPECT_EQ(made->getPreviewRow().size(), 1u) << "a first row of wave 1's kinds";
+    EXPECT_EQ(made->getPreviewCountdown(), 0.5f);
 }

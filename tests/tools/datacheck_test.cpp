@@ -630,6 +630,42 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
              editFile(d, "sounds/soundmanager.xml", [](std::string& t) { eraseLine(t, "name=\"build_tower\""); });
          },
          "sounds/soundmanager.xml: sounds: no sound \"build_tower\", which the towers play"},
+        {"a shell that never lands",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/bullets.xml", [](std::string& t) { replaceFirst(t, "speed=\"600,600,600\"", "speed=\"600,0,600\""); });
+         },
+         "game/bullets.xml: field_shell: speed \"600,0,600\" needs 3 values above 0"},
+        {"a fall-off above the whole power",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/bullets.xml", [](std::string& t) {
+                 replaceFirst(t, "<rocket range=", "<rocket range_power_loss=\"1.5\" range=");
+             });
+         },
+         "game/bullets.xml: rocket: range_power_loss \"1.5\" is not within 0 to 1"},
+        {"a shell sound that is not there",
+         [](const GameDataCopy& d) {
+             editFile(d, "sounds/soundmanager.xml", [](std::string& t) { eraseLine(t, "name=\"shot_rifle\""); });
+         },
+         "game/bullets.xml: sniper_round/sound: sound \"shot_rifle\" is not in sounds/soundmanager.xml"},
+        {"a muzzle flash missing from the simplified list",
+         [](const GameDataCopy& d) {
+             editFile(d, "particlesSimplified/particles.xml", [](std::string& t) { eraseLine(t, "name=\"muzzle_mortar\""); });
+         },
+         "game/towers.xml: worlds/world[0]/towers/tower_d/mortar_pit/guns/gun: fire_name \"muzzle_mortar\" is not in "
+         "particlesSimplified/particles.xml"},
+        {"no critical hit effect",
+         [](const GameDataCopy& d) {
+             editFile(d, "particles/particles.xml", [](std::string& t) { eraseLine(t, "name=\"hit_soldier_critical\""); });
+         },
+         "particles/particles.xml: particles: no effect \"hit_soldier_critical\", which the bullets start"},
+        {"a gun tower that never fires",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/towers_hierarchy.xml", [](std::string& t) {
+                 replaceFirst(t, "attack_speed=\"0.8,0.9,1\"", "attack_speed=\"0.8,0,1\"");
+             });
+         },
+         "game/towers_hierarchy.xml: worlds/world[0]/towers/tower_a/branch_1: attack_speed of a tower with a gun \"0.8,0,1\" needs 3 "
+         "values above 0"},
     };
     for (const SeededFault& fault : faults) {
         SCOPED_TRACE(fault.title);

@@ -19,6 +19,7 @@
 #include "gamecheck.h"
 #include "image.h"
 #include "levelcheck.h"
+#include "mainmenucheck.h"
 #include "narrowstring.h"
 #include "overlaycheck.h"
 #include "screenscheck.h"
@@ -35,6 +36,7 @@
 #include "sound/soundadapters.h"
 #include "textconv.h"
 #include "towerscheck.h"
+#include "towersbarcheck.h"
 #include "widgetcheck.h"
 #include "trace.h"
 #include "worldcheck.h"
@@ -254,6 +256,7 @@ public:
         const std::pair<const char*, std::vector<std::string> (*)()> tables[] = {
             {"game/towers_hierarchy.xml", &checkTowersHierarchy},
             {"common/perks.xml", &checkPerks},
+            {"game/towers_bar_v1.xml", &checkTowersBar},
         };
         for (const auto& [name, check] : tables) {
             if (!m_services.files->isIndexed(name))
@@ -283,6 +286,13 @@ public:
     void checkShell()
     {
         for (const std::string& line : checkShellData(*m_services.files))
+            m_report.problems.push_back(line);
+    }
+
+    // The main menu's layout, the resume confirmation, the gift dialog and the message server's address.
+    void checkMainMenu()
+    {
+        for (const std::string& line : checkMainMenuData(*m_services.files))
             m_report.problems.push_back(line);
     }
 
@@ -456,6 +466,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkOverlays();
     checker.checkWidgets();
     checker.checkShell();
+    checker.checkMainMenu();
     checker.checkStartup();
     checker.checkDialogs();
     checker.checkScreens();

@@ -36,6 +36,11 @@ EFFECTS = {
     "box_hit.json": "box_hit.pfx",
     "box_exploding.json": "box_exploding.pfx",
     "repair.json": "repair.pfx",
+    "mainmenu_embers.json": "mainmenu_embers.pfx",
+    "mainmenu_glints.json": "mainmenu_glints.pfx",
+    "muzzle_small.json": "muzzle_small.pfx",
+    "muzzle_big.json": "muzzle_big.pfx",
+    "trail.json": "trail.pfx",
 }
 # Bitmaps-file description -> bitmaps file under data/particles/.
 BITMAPS = {"flame.bitmaps.json": "flame.bmf"}

@@ -219,4 +219,10 @@ void cSettings::setBool(const std::string& section, const std::string& key, cons
     m_values[section][key] = value ? L"1" : L"0";
 }
 
+bool saveSettings()
+{
+    auto* settings = dynamic_cast<cSettings*>(iSettings::s_instance);
+    return settings != nullptr && settings->saveSettings();
+}
+
 } // namespace Engine

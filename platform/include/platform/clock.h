@@ -10,4 +10,9 @@ uint32_t tickCountMs();
 /** Sleeps the calling thread for the given number of milliseconds (0 yields). */
 void sleepMs(uint32_t ms);
 
+/** A reading of the high-resolution monotonic counter, in counts of performanceFrequency. */
+uint64_t performanceCounter();
+/** Counts per second of performanceCounter. */
+uint64_t performanceFrequency();
+
 } // namespace Platform

@@ -13,6 +13,15 @@ uint32_t tickCountMs()
     return static_cast<uint32_t>(ms);
 }
 
+uint64_t performanceCounter()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000000u + static_cast<uint64_t>(ts.tv_nsec);
+}
+
+uint64_t performanceFrequency() { return 1000000000u; }
+
 void sleepMs(uint32_t ms)
 {
     if (ms == 0) {

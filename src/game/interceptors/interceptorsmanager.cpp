@@ -2,12 +2,11 @@
 
 #include "safeguards.h"
 
-cInterceptorsManager::cInterceptorsManager() = default;
+cInterceptor* cInterceptorsManager::findAttacker(const cTowerBase*, const cEnemyBase*) const { return nullptr; }
 
-cInterceptorsManager::~cInterceptorsManager()
-{
-    clear();
-}
+bool cInterceptorsManager::hasFreeInterceptor(const cTowerBase*) const { return false; }
+
+void cInterceptorsManager::attackTarget(cTowerBase*, cEnemyBase*, const bool&) {}
 
 void cInterceptorsManager::update(float) {}
 

@@ -12,6 +12,10 @@ Paths:
   /big            a body of 2 MiB with its length announced
   /bigstream      a body of 2 MiB without a length (ends with the connection)
   /redirect       302 to a plain-http address on the same port
+  /get_messages   POST: recorded, then answered with the canned reply
+  /canned         POST: sets the canned reply from the fields "status",
+                  "body" and "delay_ms" (a 3xx status also sends a Location)
+  /recorded       GET: the recorded /get_messages requests, oldest first
 """
 import argparse
 import email
@@ -24,6 +28,10 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 BIG = 2 * 1024 * 1024
 stopping = threading.Event()
+recorded = []
+# A good message by default, so that only a failure of the transport can hide it.
+canned = {"status": 200, "body": json.dumps({"messages": {"msg": "canned", "gift": "1S"}}), "delay_ms": 0}
+lock = threading.Lock()
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -76,11 +84,42 @@ class Handler(BaseHTTPRequestHandler):
             self.end_headers()
             self.close_connection = True
             self.write_big()
+        elif path == "/get_messages":
+            self.answer_messages(method, body)
+        elif path == "/canned" and method == "POST":
+            fields = self.describe(method, body).get("fields", {})
+            with lock:
+                canned["status"] = int(fields.get("status", "200"))
+                canned["body"] = fields.get("body", "")
+                canned["delay_ms"] = int(fields.get("delay_ms", "0"))
+            self.send_json(200, {})
+        elif path == "/recorded":
+            with lock:
+                self.send_json(200, list(recorded))
         elif path == "/redirect":
             port = self.server.server_address[1]
             self.send_json(302, {}, [("Location", "http://127.0.0.1:%d/echo" % port)])
         else:
             self.send_json(404, {"errorCode": 404})
+
+    def answer_messages(self, method, body):
+        with lock:
+            recorded.append(dict(self.describe(method, body), path=self.path))
+            reply = dict(canned)
+        if reply["delay_ms"] > 0:
+            stopping.wait(reply["delay_ms"] / 1000.0)
+        data = reply["body"].encode()
+        self.send_response(reply["status"])
+        if 300 <= reply["status"] < 400:
+            port = self.server.server_address[1]
+            self.send_header("Location", "https://127.0.0.1:%d/canned" % port)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        try:
+            self.wfile.write(data)
+        except OSError:
+            pass  # the client gave up waiting
 
     def write_big(self):
         chunk = b"x" * 65536

@@ -1,0 +1,125 @@
+// The main menu in real pixels over the game's own data: the button row with
+// the profile's name on its button, and a message's gift dialog drawn over
+// everything.
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "app/gamestate.h"
+#include "app/texturesregistry.h"
+#include "gfx/drawables_fixture.h"
+#include "gfx/gfx_fixture.h"
+#include "menus/mainmenu.h"
+#include "platform/gpu.h"
+#include "profile.h"
+
+using namespace Platform::gpu;
+
+namespace {
+
+constexpr std::uint32_t kW = 800, kH = 600;
+
+std::string readSourceFile(const std::string& relative)
+{
+    const char* root = std::getenv("BRAX_SOURCE_DIR");
+    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class MainMenuFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device = createOffscreenDevice(kW, kH);
+        ASSERT_NE(device, nullptr);
+        setBaseStates(*device);
+        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
+        scope->renderer->applyProjection();
+        resources = std::make_unique<cDrawableResources>(*device);
+        for (const char* file : {"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png",
+                                 "textures/dialog.png", "gui/widgets.png", "mainmenu/mainmenu.xml", "mainmenu/background.png",
+                                 "mainmenu/buttons.png", "mainmenu/logo.png", "mainmenu/logo_text.png", "common/gift_msg.xml"})
+            resources->addFile(file, readSourceFile(std::string("data/") + file));
+        TexturesRegistry::destroyInstance();
+        state = std::make_unique<cGameState>();
+        g_mainMenu = new cMainMenu();
+        g_mainMenu->precache();
+        ASSERT_TRUE(g_mainMenu->loadPending());
+        g_mainMenu->update(0.0f); // a first start opens the default profile
+        ASSERT_NE(Engine::cProfile::s_instance, nullptr);
+    }
+    void TearDown() override
+    {
+        delete g_mainMenu;
+        g_mainMenu = nullptr;
+        state.reset();
+        delete Engine::cProfile::s_instance;
+        TexturesRegistry::destroyInstance();
+        resources.reset();
+        scope.reset();
+        device.reset();
+    }
+
+    std::vector<std::uint32_t> drawFrame()
+    {
+        device->clear(0, nullptr, ClearTarget, 0xFF000000u, 0.0f, 0);
+        g_mainMenu->measurePerformance();
+        std::vector<std::uint32_t> pixels(kW * kH);
+        EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+        return pixels;
+    }
+    /** Pixels of a light text colour in the box. */
+    static int lightPixels(const std::vector<std::uint32_t>& pixels, int x0, int y0, int x1, int y1)
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::uint32_t p = pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)];
+                count += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 170;
+            }
+        return count;
+    }
+    static bool isGold(const std::vector<std::uint32_t>& pixels, int x, int y)
+    {
+        const std::uint32_t p = pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)];
+        return ((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) > 100 && (p & 0xFF) < 100;
+    }
+
+    std::unique_ptr<iDevice> device;
+    std::unique_ptr<cRendererScope> scope;
+    std::unique_ptr<cDrawableResources> resources;
+    std::unique_ptr<cGameState> state;
+};
+
+// The profiles button spans x 256..544 below play; its caption is centred at 408.
+TEST_F(MainMenuFrame, TheMenuShowsItsButtonsAndTheProfilesName)
+{
+    const auto named = drawFrame();
+    EXPECT_TRUE(isGold(named, 290, 320)) << "the play button's face";
+    const int withName = lightPixels(named, 330, 356, 480, 392);
+    EXPECT_GT(withName, 20) << "the profile's name on its button";
+
+    delete Engine::cProfile::s_instance;
+    g_mainMenu->refreshProfileName();
+    EXPECT_LT(lightPixels(drawFrame(), 330, 356, 480, 392), withName / 4) << "no profile, no name";
+}
+
+TEST_F(MainMenuFrame, TheGiftDialogIsDrawnOverTheMenu)
+{
+    const auto before = drawFrame();
+    const std::string body = R"({"messages":{"msg":"A gift for you","gift":"5S"}})";
+    cMainMenu::onMessagesReply(nullptr, std::vector<char>(body.begin(), body.end()), g_mainMenu);
+    ASSERT_NE(g_mainMenu->getGiftDialog(), nullptr);
+    const auto after = drawFrame();
+    EXPECT_TRUE(isGold(before, 290, 320));
+    EXPECT_FALSE(isGold(after, 290, 320)) << "the dialog covers the play button";
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+// The main menu in the running shell: the gift grammar, what a message reply
+// shows, grants and saves, the order in which the open dialogs take the
+// input, the buttons, and the frame-rate probe.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/profilekeys.h"
+#include "game/game.h"
+#include "gui/button.h"
+#include "gui/manager.h"
+#include "gui/text.h"
+#include "mainmenu_fixture.h"
+#include "menus/messagereply.h"
+#include "profile.h"
+#include "ui/dialog.h"
+#include "ui/starsdialog.h"
+
+namespace {
+
+using namespace mainmenutest;
+
+TEST(GiftGrammar, GrantsOnlyWellFormedTokensInOrder)
+{
+    const sGiftGrant stars10{1, 10};
+    const struct {
+        const char* gift;
+        std::vector<sGiftGrant> grants;
+    } cases[] = {
+        {"10S;500M", {stars10, {2, 500}}},
+        {"5s;0M;-3S;xM;;7S", {{1, 7}}},      // lower-case kind, zero, sign, no digits, empty token
+        {" 7S;+2M;7xS", {{1, 7}, {2, 2}, {1, 7}}}, // blanks and a plus sign; junk after the digits is ignored
+        {"10S;", {stars10}},                 // a trailing ";" adds nothing
+        {";;;", {}},
+        {"", {}},
+        {"10", {}},                          // no kind
+        {"S", {}},                           // no amount
+        {"10X;10 M", {{2, 10}}},             // another kind; blanks after the digits end the amount
+        {"99999999999S;2147483647M", {{1, 2147483647}, {2, 2147483647}}}, // held at the 32-bit limit
+        {"-99999999999S", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseGift(c.gift), c.grants) << '"' << c.gift << '"';
+}
+
+TEST_F(MainMenuTest, ARepliedMessageIsShownGrantedAndSavedAndClosingItShowsThePopups)
+{
+    start();
+    const struct {
+        const char* name;
+        std::string body;
+        const wchar_t* shown; // null: the reply is dropped
+        int stars;
+        int coins;
+        std::vector<Popup> popups;
+    } cases[] = {
+        {"message and gift", R"({"messages":{"msg":"Hi","gift":"10S;500M"}})", L"Hi", 10, 500, {{32, 10}, {33, 500}}},
+        {"invalid tokens", R"({"messages":{"msg":"x","gift":"5s;0M;-3S;xM;;7S"}})", L"x", 7, 0, {{32, 7}}},
+        {"message alone", R"({"messages":{"msg":"Gr\u00fc\u00dfe"}})", L"Grüße", 0, 0, {}},
+        {"gift is no text", R"({"messages":{"msg":"m","gift":5}})", L"m", 0, 0, {}},
+        {"gift without message", R"({"messages":{"gift":"10S"}})", nullptr, 0, 0, {}},
+        {"server error", R"({"errorCode":1,"messages":{"msg":"m","gift":"10S"}})", nullptr, 0, 0, {}},
+        {"messages is no object", R"({"messages":"10S"})", nullptr, 0, 0, {}},
+        {"message is no text", R"({"messages":{"msg":7,"gift":"10S"}})", nullptr, 0, 0, {}},
+        {"root is no object", R"([{"messages":{"msg":"m"}}])", nullptr, 0, 0, {}},
+        {"an error page", "<html><body>500</body></html>", nullptr, 0, 0, {}},
+        {"empty body", "", nullptr, 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A change not saved yet shows whether the reply saved the game state.
+        g_gameState->changeCoins(1);
+        const int stars = g_gameState->getStars();
+        const int coins = g_gameState->getCoins();
+        const std::size_t queued = queuedPopups().size();
+        reply(c.body);
+        EXPECT_EQ(g_gameState->getStars(), stars + c.stars);
+        EXPECT_EQ(g_gameState->getCoins(), coins + c.coins);
+        const bool saved = Engine::cProfile::getInt(kProfileCoins, -1) == g_gameState->getCoins();
+        EXPECT_EQ(saved, c.shown != nullptr);
+        const cStarsDialog* gift = g_mainMenu->getGiftDialog();
+        ASSERT_EQ(gift != nullptr, c.shown != nullptr);
+        if (gift == nullptr)
+            continue;
+        EXPECT_TRUE(gift->isShown());
+        ASSERT_NE(gift->getText(), nullptr);
+        EXPECT_EQ(gift->getText()->getText(), c.shown);
+        EXPECT_EQ(queuedPopups().size(), queued) << "granted at once, shown only on closing";
+        EXPECT_EQ(closeTopDialog(), cMainMenu::kStay);
+        EXPECT_EQ(g_mainMenu->getGiftDialog(), nullptr);
+        EXPECT_TRUE(g_mainMenu->getPendingGift().empty());
+        const std::vector<Popup> all = queuedPopups();
+        EXPECT_EQ(std::vector<Popup>(all.begin() + static_cast<std::ptrdiff_t>(queued), all.end()), c.popups);
+    }
+}
+
+TEST_F(MainMenuTest, ARepliesBalanceSaturatesAndASecondMessageReplacesTheFirst)
+{
+    start();
+    reply(R"({"messages":{"msg":"one","gift":"2147483647S;2147483647S"}})");
+    EXPECT_EQ(g_gameState->getStars(), 2147483647) << "held at the limit, never wrapped";
+    reply(R"({"messages":{"msg":"two"}})");
+    ASSERT_NE(g_mainMenu->getGiftDialog(), nullptr);
+    EXPECT_EQ(g_mainMenu->getGiftDialog()->getText()->getText(), L"two");
+    EXPECT_TRUE(g_mainMenu->getPendingGift().empty()) << "the newer reply's gift is the pending one";
+}
+
+TEST_F(MainMenuTest, WithoutAGameStateTheReplyIsDropped)
+{
+    start();
+    cGameState* state = g_gameState;
+    g_gameState = nullptr;
+    reply(R"({"messages":{"msg":"m","gift":"10S"}})");
+    g_gameState = state;
+    EXPECT_EQ(g_mainMenu->getGiftDialog(), nullptr);
+    EXPECT_EQ(g_gameState->getStars(), 0);
+}
+
+TEST_F(MainMenuTest, TheResumeConfirmationTakesTheInputBeforeTheGiftAndClosingItPlays)
+{
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "resume" : "start over");
+        start();
+        memFiles().add(cGame::getSavePath(), "save");
+        click(300, 300);
+        ASSERT_NE(g_mainMenu->getResumeDialog(), nullptr);
+        EXPECT_EQ(g_appMode, 1) << "play waits for the answer";
+        reply(R"({"messages":{"msg":"m","gift":"1S"}})");
+        ASSERT_NE(g_mainMenu->getGiftDialog(), nullptr);
+        click(keep ? 110 : 210, 110);
+        EXPECT_EQ(g_mainMenu->getResumeDialog(), nullptr);
+        EXPECT_NE(g_mainMenu->getGiftDialog(), nullptr) << "the gift waits behind the confirmation";
+        EXPECT_EQ(g_appMode, 2) << "either answer plays";
+        EXPECT_EQ(cGame::hasSaveFile(), keep);
+        restart();
+    }
+}
+
+TEST_F(MainMenuTest, TheGiftDialogHoldsTheButtonsUntilItCloses)
+{
+    start();
+    reply(R"({"messages":{"msg":"m"}})");
+    click(300, 300);
+    EXPECT_EQ(g_appMode, 1);
+    click(110, 110);
+    EXPECT_EQ(g_mainMenu->getGiftDialog(), nullptr);
+    click(300, 300);
+    EXPECT_EQ(g_appMode, 2) << "without a mid-mission save play goes straight on";
+}
+
+TEST_F(MainMenuTest, TheButtonsOpenTheOptionsTheExitConfirmationAndNothingElse)
+{
+    start();
+    for (const auto& [x, y] : {std::pair{30, 30}, std::pair{310, 210}, std::pair{310, 260}}) {
+        click(static_cast<float>(x), static_cast<float>(y));
+        EXPECT_EQ(g_appMode, 1);
+        EXPECT_EQ(g_exitDialog, nullptr);
+    }
+    click(710, 30);
+    EXPECT_NE(g_exitDialog, nullptr);
+    back();
+    click(710, 510);
+    EXPECT_EQ(g_appMode, 5);
+    EXPECT_NE(g_mainMenu->getButtons(), nullptr) << "the menu stays loaded under the options";
+}
+
+TEST_F(MainMenuTest, TheProfilesButtonShowsTheCurrentProfilesName)
+{
+    start();
+    const auto* button = dynamic_cast<const guiButton*>(g_mainMenu->getButtons()->getObject(cMainMenu::kButtonProfiles));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->getCaption(0), nullptr);
+    EXPECT_EQ(button->getCaption(0)->getText(), L"Player") << "a first start plays in the default profile";
+}
+
+TEST(PerformanceProbe, ClassBounds)
+{
+    const struct {
+        std::int32_t frames;
+        std::uint32_t microseconds;
+        std::int32_t level;
+    } cases[] = {
+        {2, 200000, 0},  // 10 a second
+        {2, 125001, 0},  // just under 16
+        {2, 125000, 1},  // 16 exactly
+        {2, 80001, 1},   // just under 25
+        {2, 80000, 2},   // 25 exactly
+        {2, 1, 2},
+        {2, 0, 2},       // no measurable time: the fastest class, no division
+        {2, UINT32_MAX, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cMainMenu::classifyPerformance(c.frames, c.microseconds), c.level) << c.frames << " in " << c.microseconds;
+    EXPECT_EQ(cMainMenu::elapsedMicroseconds(100, 1100, 1000), 1000000u);
+    EXPECT_EQ(cMainMenu::elapsedMicroseconds(0, 1, 3), 333333u) << "truncated";
+    EXPECT_EQ(cMainMenu::elapsedMicroseconds(5, 5, 1000), 0u);
+    EXPECT_EQ(cMainMenu::elapsedMicroseconds(5, 6, 0), 0u) << "no counter";
+    EXPECT_EQ(cMainMenu::elapsedMicroseconds(0, UINT64_MAX, 1), UINT32_MAX) << "held at the 32-bit limit";
+}
+
+TEST_F(MainMenuTest, TheProbeStoresAClassOnceAndAStoredClassSkipsIt)
+{
+    cMenuSettings settings;
+    start();
+    ASSERT_GE(g_mainMenu->getProbeCounter(), 0);
+    for (int i = 0; i < 40 && g_mainMenu->getProbeCounter() >= 0; ++i)
+        frame();
+    ASSERT_LT(g_mainMenu->getProbeCounter(), 0);
+    ASSERT_EQ(settings.stores, 1);
+    const std::int32_t measured = settings.ints.at("device/performance");
+    EXPECT_EQ(measured, g_performanceLevel);
+    EXPECT_TRUE(measured >= 0 && measured <= 2);
+    for (int i = 0; i < 20; ++i)
+        frame();
+    EXPECT_EQ(settings.stores, 1) << "measured once";
+
+    restart();
+    settings.ints["device/performance"] = 7;
+    settings.stores = 0;
+    g_performanceLevel = 1;
+    startFresh();
+    EXPECT_EQ(g_performanceLevel, 7) << "a stored class is used as it stands";
+    for (int i = 0; i < 20; ++i)
+        frame();
+    EXPECT_EQ(settings.stores, 0);
+}
+
+} // namespace

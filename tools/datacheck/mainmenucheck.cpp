@@ -1,0 +1,159 @@
+#include "mainmenucheck.h"
+
+#include <set>
+
+#include "filemanager.h"
+#include "menus/mainmenu.h"
+#include "narrowstring.h"
+#include "textconv.h"
+#include "xmldocument.h"
+
+namespace DataCheck {
+
+namespace {
+
+using Engine::iXML;
+
+constexpr const char* kStringsFile = "sys/strings.xml";
+constexpr const char* kConstantsFile = "sys/constants.xml";
+constexpr const char* kAlwaysMade[] = {"btnoptions", "btnplay", "btnprofiles", "btnexit", "btnachievements", "btnsubscribe"};
+
+iXML* child(const iXML* node, const std::string& name)
+{
+    iXML* found = nullptr;
+    if (node == nullptr || !node->getChild(name, found))
+        return nullptr;
+    return found;
+}
+
+class cMainMenuChecker {
+public:
+    explicit cMainMenuChecker(Engine::iFileManager& files) : m_files(files) {}
+
+    void checkLayout()
+    {
+        const std::string name = cMainMenu::kFileName;
+        const Engine::cXML document(name);
+        if (!document.lastError().empty()) {
+            problem(name, "", document.lastError());
+            return;
+        }
+        for (const char* button : kAlwaysMade)
+            checkButton(name, document, button);
+        if (const iXML* profileName = child(&document, "defaultprofilename"))
+            checkStringName(name, toString(profileName->getAttribute(L"string")));
+        checkFiles(name, "", document);
+    }
+
+    void checkDialog(const char* name, bool needsText, bool needsBoth)
+    {
+        if (!require(name))
+            return;
+        const Engine::cXML document(name);
+        if (!document.lastError().empty()) {
+            problem(name, "", document.lastError());
+            return;
+        }
+        if (needsText && child(&document, "text") == nullptr)
+            problem(name, "text", "missing: the message has nowhere to show");
+        if (needsBoth) {
+            checkButton(name, document, "btnleft");
+            checkButton(name, document, "btnright");
+        } else if (child(&document, "btnleft") == nullptr && child(&document, "btnright") == nullptr) {
+            problem(name, "", "no \"btnleft\" or \"btnright\": it cannot be closed");
+        }
+        checkFiles(name, "", document);
+    }
+
+    void checkMessageServer()
+    {
+        if (!indexed(kConstantsFile))
+            return;
+        const Engine::cXML document(kConstantsFile);
+        const iXML* game = child(&document, "game");
+        const std::string url = game != nullptr ? toString(game->getAttribute(L"message_server_url")) : std::string();
+        if (!url.empty() && url.rfind("https://", 0) != 0)
+            problem(kConstantsFile, "game", "\"message_server_url\" must be empty or an https address: " + url);
+    }
+
+    std::vector<std::string> m_problems;
+
+private:
+    void problem(const std::string& file, const std::string& element, const std::string& fault)
+    {
+        m_problems.push_back(file + ": " + (element.empty() ? "" : element + ": ") + fault);
+    }
+
+    bool indexed(const std::string& name)
+    {
+        std::string lower = name;
+        return !name.empty() && m_files.isIndexed(stringToLower(lower));
+    }
+
+    bool require(const std::string& name)
+    {
+        if (indexed(name))
+            return true;
+        problem(name, "", "missing");
+        return false;
+    }
+
+    void checkButton(const std::string& name, const iXML& document, const char* button)
+    {
+        const iXML* node = child(&document, button);
+        if (node == nullptr)
+            problem(name, button, "missing button");
+        else if (child(child(node, "button"), "out") == nullptr)
+            problem(name, button, "no \"button\" with an \"out\" image: it cannot be clicked");
+    }
+
+    void checkStringName(const std::string& name, const std::string& text)
+    {
+        if (text.empty()) {
+            problem(name, "defaultprofilename", "no \"string\"");
+            return;
+        }
+        if (m_strings.empty() && indexed(kStringsFile)) {
+            const Engine::cXML strings(kStringsFile);
+            iXML* entry = nullptr;
+            for (size_t i = 0; strings.getChildAt(i, entry); ++i)
+                if (const iXML* key = child(entry, "text"))
+                    m_strings.insert(key->valueString());
+        }
+        if (m_strings.count(text) == 0)
+            problem(name, "defaultprofilename", "\"" + text + "\" is no text of " + kStringsFile);
+    }
+
+    // Every file named anywhere under the node.
+    void checkFiles(const std::string& name, const std::string& element, const iXML& node)
+    {
+        for (const wchar_t* key : {L"texture", L"font", L"click"}) {
+            const std::string file = toString(node.getAttribute(key));
+            if (!file.empty() && !indexed(file))
+                problem(name, element, "names the missing file " + file);
+        }
+        iXML* entry = nullptr;
+        std::string entryName;
+        for (size_t i = 0; node.getChildAt(i, entry, &entryName); ++i)
+            checkFiles(name, entryName, *entry);
+    }
+
+    Engine::iFileManager& m_files;
+    std::set<std::string> m_strings;
+};
+
+} // namespace
+
+std::vector<std::string> checkMainMenuData(Engine::iFileManager& files)
+{
+    if (!files.isIndexed(cMainMenu::kFileName))
+        return {};
+    cMainMenuChecker checker(files);
+    checker.checkLayout();
+    checker.checkDialog(cMainMenu::kResumeFile, false, true);
+    checker.checkDialog(cMainMenu::kGiftFile, true, false);
+    checker.checkMessageServer();
+    return checker.m_problems;
+}
+
+} // namespace DataCheck
