@@ -11,6 +11,7 @@
 #include "game/constructions/constructionsmanager.h"
 #include "game/datadocument.h"
 #include "game/ingamemenu.h"
+#include "game/missionover.h"
 #include "game/interceptors/interceptorsmanager.h"
 #include "game/panzoom.h"
 #include "game/parse.h"
@@ -27,7 +28,10 @@
 #include "gui/buttonex.h"
 #include "gui/manager.h"
 #include "gui/text.h"
+#include "filemanager.h"
 #include "mathutil.h"
+#include "narrowstring.h"
+#include "profile.h"
 #include "menus/mainmenu.h"
 #include "menus/tutorialmanager.h"
 #include "trace.h"
@@ -170,10 +174,19 @@ void cGame::createParts()
     m_interceptorsManager = new cInterceptorsManager();
     m_waveInfoEffect = std::make_unique<cWaveInfoEffect>();
     m_statistic = std::make_unique<cStatistic>();
+    m_missionOver.reset();
+    m_missionOver = std::make_unique<cMissionOver>();
+    m_missionOver->setCallback(&cGame::onRestartConfirmed, this);
+    m_missionOver->setCallback2(&cGame::onNextMission, this);
+    m_missionOver->setMissionSelectorCallback(&cGame::onMissionSelector, this);
     m_collectHeroTowers = std::make_unique<cCollectHeroTowers>();
     m_inGameMenu = std::make_unique<cInGameMenu>();
     m_inGameMenu->setCallback(&cGame::showExitConfirmation, this);
     m_inGameMenu->setCallback2(&cGame::onContinue, this);
+    m_inGameMenu->setRestartCallback(&cGame::showRestartConfirmation, this);
+    m_inGameMenu->setMissionCallback(&cGame::showMissionConfirmation, this);
+    m_inGameMenu->setShopCallback(&cGame::onShop, this);
+    m_inGameMenu->setOptionsCallback(&cGame::onOptions, this);
     m_world = new cWorld();
     m_panZoom = new cPanZoom(m_world, m_largestZoom, m_initialZoom);
     m_towersManager = new cTowersManager(m_world, m_panZoom);
@@ -289,7 +302,8 @@ void cGame::highlightSpeedupButton(bool on)
 
 bool cGame::isDialogShown() const
 {
-    return (m_inGameMenu && m_inGameMenu->isShown()) || m_modalDialog || m_completionDialog;
+    return (m_missionOver && m_missionOver->isShown()) || (m_inGameMenu && m_inGameMenu->isShown()) || m_modalDialog
+           || m_completionDialog;
 }
 
 std::vector<iTarget*> cGame::getTargets(std::int32_t kind) const
@@ -331,4 +345,26 @@ std::int32_t cGame::convertCurrency(const std::int32_t& from, const std::int32_t
     if (from == kMoney && to == kStars)
         return std::max(cArrayTruncate(std::ceil(value / g_starsToMoney)), 1);
     return -1;
+}
+
+std::string cGame::getSavePath()
+{
+    const Engine::cProfile* profile = Engine::cProfile::s_instance;
+    if (profile == nullptr)
+        return std::string();
+    try {
+        std::string path = Engine::cProfile::getProfilesFolder() + profile->getCurrentProfileId() + ".save";
+        return stringToLower(path);
+    } catch (const char* error) {
+        Engine::trace("(EE) No mid-mission save: %s", error);
+        return std::string();
+    }
+}
+
+void cGame::removeSaveFile()
+{
+    const std::string path = getSavePath();
+    Engine::iFileManager* files = Engine::iFileManager::s_instance;
+    if (!path.empty() && files != nullptr)
+        files->deleteUserFile(path);
 }

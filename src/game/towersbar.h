@@ -33,6 +33,13 @@ public:
     void startPress(std::int32_t index);
     /** The slots' prices and the hero slots' records, anew from the game state. */
     void refreshSlots() {}
+    /** The panels from the hero slots' fill. */
+    void rebuild() {}
+    /** The deck from the hero slots' records; then their widgets anew when asked. */
+    void storeHeroSlots(bool rebuild) { (void)rebuild; }
+    /** The collection after a victory; this bar has no done button, so it blocks no HUD. */
+    void setHeroMode(bool on) { m_heroMode = on; }
+    bool isHeroMode() const { return m_heroMode; }
 
     /** The hero slots' panel. */
     cSlidingPanel& getLeftPanel() const { return *m_leftPanel; }
@@ -53,6 +60,7 @@ private:
     std::unique_ptr<cSlidingPanel> m_rightPanel;
     std::unique_ptr<cSlidingPanel> m_leftPanel;
     bool m_idle = true;
+    bool m_heroMode = false;
     std::int32_t m_pressedIndex = -1;
     bool m_pressTracked = false;
     float m_pullDistance = kDefaultPullDistance;
