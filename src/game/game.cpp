@@ -336,6 +336,13 @@ std::int32_t cGame::convertCurrency(const std::int32_t& from, const std::int32_t
     constexpr std::int32_t kStars = 1;
     constexpr std::int32_t kCoins = 2;
     const auto value = static_cast<float>(amount);
+    // A rate that is not above 0 would divide by zero or turn every price negative.
+    const bool coinsRated = g_coinsToStars > 0.0f && std::isfinite(g_coinsToStars);
+    const bool starsRated = g_starsToMoney > 0.0f && std::isfinite(g_starsToMoney);
+    if ((from == kCoins || to == kCoins) && !coinsRated)
+        return -1;
+    if ((from == kMoney || to == kMoney) && !starsRated)
+        return -1;
     if (from == kCoins && to == kStars)
         return cArrayTruncate(std::ceil(value * g_coinsToStars));
     if (from == kStars && to == kMoney)
