@@ -165,7 +165,8 @@ cMissionResult cGame::makeResult(std::int32_t previousState, std::int32_t scoreR
 
 void cGame::grantMissionRewards()
 {
-    if (g_gameState == nullptr || m_world == nullptr)
+    // A mission whose level never loaded has nothing to reward.
+    if (g_gameState == nullptr || m_world == nullptr || m_world->getWaveCount() == 0)
         return;
     const std::int32_t world = m_world->getWorldNumberSelected();
     const std::int32_t mission = g_gameState->m_currentMission;
@@ -179,7 +180,7 @@ void cGame::grantMissionRewards()
 
 void cGame::unlockNextMission()
 {
-    if (g_gameState == nullptr || m_world == nullptr)
+    if (g_gameState == nullptr || m_world == nullptr || m_world->getWaveCount() == 0)
         return;
     std::int32_t next = g_gameState->m_currentMission + 1;
     std::int32_t world = m_world->getWorldNumberSelected();

@@ -354,7 +354,7 @@ std::vector<std::string> checkScreensData(Engine::iFileManager& files)
     checker.checkWaveTrails();
     checker.checkBonusDialog();
     checker.checkMissionScreen(false);
-    checker.checkMissionDialogs(gameData);
+    checker.checkMissionDialogs(false);
     return checker.m_problems;
 }
 
