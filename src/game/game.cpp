@@ -74,6 +74,7 @@ cGame::~cGame()
 {
     if (m_ownsParts)
         deleteParts();
+    dropWaveMarkers();
     if (g_game == this)
         g_game = nullptr;
 }
@@ -215,7 +216,7 @@ void cGame::deleteParts()
     m_inGameMenu.reset();
     deletePart(m_world);
     deletePart(m_panZoom);
-    deletePart(m_waveMarkers);
+    dropWaveMarkers();
     deletePart(m_constructionsManager);
     deletePart(m_towersManager);
     deletePart(m_enemyManager);

@@ -278,9 +278,16 @@ private:
     bool playBattle(float slice);
 
     cGlowCheckBox* hudCheckBox(std::int32_t id) const;
+    /** New wave markers for the loaded level in m_waveMarkers, after dropWaveMarkers. */
+    void makeWaveMarkers();
+    /** Clears m_waveMarkers; deletes them only when this object made them. */
+    void dropWaveMarkers();
     void setSpeedUp(bool on);
 
     bool m_ownsParts = false;
+    // The wave markers made by makeWaveMarkers: this object's to delete;
+    // markers handed in through m_waveMarkers stay their owner's.
+    cWaveMarkers* m_madeWaveMarkers = nullptr;
     std::unique_ptr<cWaveInfoEffect> m_waveInfoEffect;
     std::unique_ptr<cStatistic> m_statistic;
     std::unique_ptr<cMissionOver> m_missionOver;

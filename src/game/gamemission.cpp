@@ -80,8 +80,7 @@ bool cGame::loadMission(std::int32_t missionIndex)
     if (m_world == nullptr || !m_world->loadLevel(missionIndex))
         return false;
     Engine::cProfile::setInt(formatProfileKey1(kKeyLastPlayedMissionInWorld, m_world->getWorldNumberSelected()), missionIndex);
-    delete m_waveMarkers;
-    m_waveMarkers = new cWaveMarkers(m_world, m_panZoom);
+    makeWaveMarkers();
     if (Engine::cReportSystem* reports = Engine::getReportSystem())
         reports->beginTimedEvent(kPlayMissionEvent);
     if (g_gameState != nullptr)
@@ -117,6 +116,21 @@ bool cGame::loadMission(std::int32_t missionIndex)
     return true;
 }
 
+void cGame::makeWaveMarkers()
+{
+    dropWaveMarkers();
+    m_madeWaveMarkers = new cWaveMarkers(m_world, m_panZoom);
+    m_waveMarkers = m_madeWaveMarkers;
+}
+
+void cGame::dropWaveMarkers()
+{
+    if (m_waveMarkers == m_madeWaveMarkers)
+        delete m_madeWaveMarkers;
+    m_madeWaveMarkers = nullptr;
+    m_waveMarkers = nullptr;
+}
+
 bool cGame::startWave(std::int32_t index)
 {
     m_state = kPlaying;
@@ -133,7 +147,7 @@ bool cGame::startWave(std::int32_t index)
     if (m_waveInfoEffect)
         m_waveInfoEffect->start(index + 1);
     if (m_waveMarkers == nullptr)
-        m_waveMarkers = new cWaveMarkers(m_world, m_panZoom);
+        makeWaveMarkers();
     m_waveMarkers->prepareWave();
     Engine::trace(" --- Wave %d of %d started", index + 1, total);
     if (g_gameState != nullptr)

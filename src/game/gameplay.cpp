@@ -108,8 +108,7 @@ void cGame::render()
     if (g_screenSizeChanged != 0) {
         if (m_panZoom != nullptr)
             m_panZoom->reset();
-        delete m_waveMarkers;
-        m_waveMarkers = nullptr;
+        dropWaveMarkers();
     }
     gfxRenderer* renderer = gfxRenderer::getInstance();
     // A level that is missing or smaller than the screen leaves the rest black.
