@@ -57,17 +57,7 @@ protected:
         writeData("game/worlds.xml", kTwoWorlds);
         writeData("game/game_configs.xml", kConfigs);
         startMission(twoMissions());
-        // The game makes and deletes its own wave markers at every mission load.
-        m_game->m_waveMarkers = nullptr;
         ASSERT_TRUE(m_game->loadMission(0));
-    }
-    void TearDown() override
-    {
-        if (m_game) {
-            delete m_game->m_waveMarkers;
-            m_game->m_waveMarkers = nullptr;
-        }
-        MissionFiles::TearDown();
     }
 
     /** The wave is cleared with the lives left: a victory, or a defeat at 0. */
