@@ -59,6 +59,26 @@ protected:
         startMission(twoMissions());
         ASSERT_TRUE(m_game->loadMission(0));
     }
+    void TearDown() override
+    {
+        if (m_handedOver && m_game) {
+            delete m_game->m_enemyManager;
+            delete m_game->m_constructionsManager;
+            m_game->m_enemyManager = nullptr;
+            m_game->m_constructionsManager = nullptr;
+        }
+        MissionFiles::TearDown();
+    }
+
+    /** A mission start replaces the enemy and constructions managers: they become the game's. */
+    void handOverManagers()
+    {
+        if (m_handedOver)
+            return;
+        m_handedOver = true;
+        (void)m_enemies.release();
+        (void)m_constructions.release();
+    }
 
     /** The wave is cleared with the lives left: a victory, or a defeat at 0. */
     void finish(int lives)
@@ -77,6 +97,8 @@ protected:
     {
         ASSERT_TRUE(m_game->loadMission(mission));
     }
+
+    bool m_handedOver = false;
 };
 
 } // namespace
@@ -141,6 +163,7 @@ TEST_F(MissionEnd, TheMissionSelectorAfterADefeatGrantsNothingAgain)
 
 TEST_F(MissionEnd, GoingOnLeadsToTheNextMissionTheNextWorldOrTheCompletion)
 {
+    handOverManagers();
     m_game->goToNextMission();
     EXPECT_EQ(m_game->m_exitRequest, cGame::kExitShopNextMission);
     EXPECT_EQ(m_state->m_currentMission, 1);
@@ -179,6 +202,7 @@ TEST_F(MissionEnd, NextOnAWorldsLastMissionFollowsItsStoredMissionCount)
         {0, -1, cGame::kExitShopNextMission, 1},  // no limit, a next world: its mission 0
         {1, -1, cGame::kExitMissionSelection, 1}, // no limit, no playable next world
     };
+    handOverManagers();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.world);
         Engine::cProfile::clearValues();
