@@ -245,6 +245,12 @@ void cMainMenu::requireProfile()
         m_createProfile = std::make_unique<cCreateProfile>(false);
         m_createProfile->show(true);
     }
+    // A creation without its layout cannot name anyone: the default profile
+    // stands in at once, and the frame goes on to the menu's buttons.
+    if (!m_createProfile->isActive()) {
+        m_createProfile.reset();
+        openDefaultProfile();
+    }
 }
 
 bool cMainMenu::updateProfileDialogs(float dt)
@@ -258,12 +264,8 @@ bool cMainMenu::updateProfileDialogs(float dt)
         return true;
     }
     if (m_createProfile) {
-        if (m_createProfile->update(dt) || !m_createProfile->isActive()) {
+        if (m_createProfile->update(dt))
             m_createProfile.reset();
-            // A creation without its layout cannot name anyone.
-            if (Engine::cProfile::s_instance == nullptr)
-                openDefaultProfile();
-        }
         return true;
     }
     return false;
