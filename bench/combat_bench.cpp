@@ -5,18 +5,26 @@
 // searches the units for a target in it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/gamestate.h"
 #include "app/towershierarchy.h"
 #include "crtrand.h"
 #include "engine/xml/memfiles.h"
+#include "game/bullets/bulletbase.h"
+#include "game/bullets/bulletsmanager.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/game.h"
 #include "game/gameconfig.h"
+#include "game/interceptors/interceptorsmanager.h"
 #include "game/towers/dissolvingmanager.h"
+#include "game/towers/towerbase.h"
+#include "game/towers/towersmanager.h"
 #include "game/units/enemybase.h"
 #include "game/units/enemymanager.h"
 #include "game/units/collisionobject.h"
@@ -358,5 +366,181 @@ void BM_ConvoysStep(benchmark::State& state)
     state.counters["vehicles"] = 400;
 }
 BENCHMARK(BM_ConvoysStep);
+
+// ---------------------------------------------------------------- battle
+
+// A heavy mission: 400 units kept on four copies of the winding road, 40 twin
+// guns beside them firing salvos of two, about 300 rounds in flight. One
+// iteration is one play step of the whole game: towers, enemies, bullets.
+const char* const kBattleHierarchy = R"(<h><worlds><world world_number="0">
+  <towers sell_coefficient="0.75" repair_coefficient="0.5" hero_tower_price_coefficient="1.5">
+    <tower_a tower_name="twin" price="10,10,10" experience="100000,100000,100000" health="100,100,100"
+             attack_speed="11,11,11" attack_radius="220,220,220" hit_coefficient_0="1,1,1,1,1,1,1,1"
+             hit_coefficient_1="1,1,1,1,1,1,1,1" hit_coefficient_2="1,1,1,1,1,1,1,1" crit_chance="0.1,0.1,0.1"/>
+    <tower_b tower_name="twin" price="10,10,10" experience="1,1,1" health="100,100,100"/>
+    <tower_c tower_name="twin" price="10,10,10" experience="1,1,1" health="100,100,100"/>
+    <tower_d tower_name="twin" price="10,10,10" experience="1,1,1" health="100,100,100"/>
+  </towers></world></worlds></h>)";
+const char* const kBattleTowers = R"(<t><worlds><world world_number="0" tower_max_test_radius="40">
+  <burn><stage threshold="0.5" effect="tower_burn"/></burn>
+  <towers><tower_a><twin><platform rect="0,0,40,40" hotspot="20,20" platform_size="1"/>
+    <guns><gun rect="0,0,30,10" hotspot="10,5" position="20,0" bullet_name="round" rotation_speed="360"
+               bullet_count_per_time="2,2,2" next_bullet_delay="0.05,0.05,0.05"/></guns></twin></tower_a></towers>
+</world></worlds></t>)";
+const char* const kBattleBullets = R"(<bullets>
+  <round range="12,12,12" power="2,2,2" speed="300,300,300"><bullet rect="0,0,8,4" hotspot="4,2"/></round>
+</bullets>)";
+
+std::string battleLevelText()
+{
+    std::string paths;
+    for (int road = 0; road < 4; ++road) {
+        paths += "<path id=\"" + std::to_string(road) + "\">";
+        for (const cVector2& p : kRoad)
+            paths += "<p point=\"" + std::to_string(p.x + 40.0f * road) + "," + std::to_string(p.y - 60.0f * road) + "\"/>";
+        paths += "</path>";
+    }
+    return "<level><m lives=\"100000\"><background><background rect=\"0,0,1280,960\"/><pathes>" + paths +
+           "</pathes></background></m></level>";
+}
+
+class cBattleField {
+public:
+    cBattleField()
+    {
+        m_files.add("game/game_configs.xml", R"(<c><worlds><world world_number="0"/></worlds></c>)");
+        m_files.add(cWorld::kWorldsFile, R"(<w world_size="1280,960"><worlds><world world_number="0" path="level.xml" units_path="units.xml"/></worlds></w>)");
+        m_files.add("level.xml", battleLevelText());
+        m_files.add("units.xml", kUnits);
+        m_files.add(cDissolvingManager::kFileName, R"(<d max_count="80"><wreck rect="0,0,8,8"/><track rect="0,0,4,4" timeout="2"/></d>)");
+        m_files.add(kTowersHierarchyFile, kBattleHierarchy);
+        m_files.add(cTowersManager::kFileName, kBattleTowers);
+        m_files.add(cBulletsManager::kFileName, kBattleBullets);
+        m_resources = std::make_unique<Engine::cResourceManager>();
+        new cGameConfig(nullptr);
+        cWorld::loadWorldList();
+        m_state = std::make_unique<cGameState>();
+        loadTowersHierarchies();
+        m_world = std::make_unique<cWorld>();
+        m_world->selectWorld(0, false);
+        m_world->loadLevel(0);
+        m_dissolving = std::make_unique<cDissolvingManager>();
+        m_game.m_world = m_world.get();
+        m_game.m_constructionsManager = &m_constructions;
+        m_game.m_dissolvingManager = m_dissolving.get();
+        m_bullets = std::make_unique<cBulletsManager>(); // it reads its file when made
+        m_game.m_bulletsManager = m_bullets.get();
+        m_game.m_interceptorsManager = &m_interceptors;
+        g_game = &m_game;
+        m_enemies = std::make_unique<cEnemyManager>(m_world.get(), nullptr);
+        m_game.m_enemyManager = m_enemies.get();
+        m_towers = std::make_unique<cTowersManager>(m_world.get(), nullptr);
+        m_game.m_towersManager = m_towers.get();
+        Engine::crtSrand(7);
+        placeTowers();
+        refill();
+    }
+    ~cBattleField()
+    {
+        m_game.m_bulletsManager = nullptr;
+        m_bullets.reset();
+        m_game.m_towersManager = nullptr;
+        m_towers.reset();
+        m_game.m_enemyManager = nullptr;
+        m_enemies.reset();
+        g_game = nullptr;
+        m_dissolving.reset();
+        m_world.reset();
+        g_towersHierarchies.clear();
+        cEnemyManager::forgetUnitsTable();
+        m_state.reset();
+        delete g_gameConfig;
+    }
+    cBattleField(const cBattleField&) = delete;
+    cBattleField& operator=(const cBattleField&) = delete;
+
+    /** Ten towers along each road, off to one side. */
+    void placeTowers()
+    {
+        for (int road = 0; road < 4; ++road) {
+            const cPath& path = *m_world->findPath(road);
+            for (unsigned i = 0; i < 10; ++i) {
+                cVector2 at;
+                path.getPoint((2 * i + 1) * path.getPointCount() / 20, at);
+                const cVector2 place = at + cVector2(35.0f, 30.0f);
+                m_towers->addTower(m_towers->createTower(0, getTowersHierarchy(0)->getTower(0), 0, &place, false));
+            }
+        }
+    }
+    /** Spawns units over the roads' first halves until there are 400, round the four roads. */
+    void refill()
+    {
+        while (m_enemies->getEnemyCount() < 400) {
+            const int n = m_spawned++;
+            const int road = n % 4;
+            const float half = static_cast<float>(m_world->findPath(road)->getPointCount()) * 0.5f;
+            m_enemies->spawnEnemy(n % 3, 0xFFFFFFFFu, road, static_cast<float>(n * 37 % 1000) / 1000.0f * half);
+        }
+    }
+    cGame& game() { return m_game; }
+    cBulletsManager& bullets() { return *m_bullets; }
+
+private:
+    int m_spawned = 0;
+    test::cMemFileManager m_files;
+    std::unique_ptr<Engine::cResourceManager> m_resources;
+    std::unique_ptr<cGameState> m_state;
+    std::unique_ptr<cWorld> m_world;
+    cConstructionsManager m_constructions;
+    std::unique_ptr<cDissolvingManager> m_dissolving;
+    std::unique_ptr<cBulletsManager> m_bullets;
+    cInterceptorsManager m_interceptors;
+    cGame m_game;
+    std::unique_ptr<cEnemyManager> m_enemies;
+    std::unique_ptr<cTowersManager> m_towers;
+};
+
+// One play step of the heavy mission; "sim_s_per_s" is simulated seconds per real second.
+void BM_HeavyBattleStep(benchmark::State& state)
+{
+    cBattleField field;
+    for (int i = 0; i < 120; ++i) { // two seconds: the guns turn and the first rounds fly
+        field.game().playStep(cGame::kPlayStep);
+        field.refill();
+    }
+    double bullets = 0.0;
+    for (auto _ : state) {
+        field.game().playStep(cGame::kPlayStep);
+        bullets += static_cast<double>(field.bullets().getBullets().size());
+        state.PauseTiming();
+        field.refill();
+        state.ResumeTiming();
+    }
+    state.counters["sim_s_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()) * cGame::kPlayStep,
+                                                       benchmark::Counter::kIsRate);
+    state.counters["bullets"] = bullets / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_HeavyBattleStep)->Unit(benchmark::kMicrosecond);
+
+// A round's arrival among 400 units: the area damage walks them all.
+void BM_ApplyDamageAmong400(benchmark::State& state)
+{
+    cBattleField field;
+    const cTowerBase* tower = field.game().m_towersManager->getTowers().front().get();
+    cVector2 at;
+    field.game().m_world->findPath(0)->getPoint(40, at);
+    cBulletBase* round = field.bullets().createBullet("round", at, at, tower->getNode(), 0, nullptr);
+    if (round == nullptr) {
+        state.SkipWithError("no \"round\" bullet");
+        return;
+    }
+    for (auto _ : state) {
+        round->applyDamage();
+        state.PauseTiming();
+        field.refill();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ApplyDamageAmong400);
 
 } // namespace

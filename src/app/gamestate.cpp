@@ -8,6 +8,8 @@
 #include "game/gameconfig.h"
 #include "game/world.h"
 #include "gfx/xmlvalues.h"
+#include "menus/eventinfo.h"
+#include "menus/eventmanager.h"
 #include "menus/tutorialmanager.h"
 #include "profile.h"
 #include "reports.h"
@@ -245,15 +247,23 @@ cNotification* getNotifications() { return g_gameState != nullptr ? g_gameState-
 
 cTutorialManager* getTutorialManager() { return g_gameState != nullptr ? g_gameState->getTutorialManager() : nullptr; }
 
-// The events that answer "subscribe" and "tellafriend" come with the event
-// manager; until then only the statistics event is logged.
+// Subscribing and telling a friend also finish the events of the same name.
 void handleDialogResult(int kind, int value)
 {
     if (kind != 2)
         return;
-    const char* event = value == 1 ? "mail_subscribe" : value == 2 ? "mail_tellafriend" : value == 3 ? "mail_support" : nullptr;
-    if (event == nullptr)
-        return;
+    const char* report = nullptr;
+    const char* eventName = nullptr;
+    switch (value) {
+    case 1: report = "mail_subscribe"; eventName = "subscribe"; break;
+    case 2: report = "mail_tellafriend"; eventName = "tellafriend"; break;
+    case 3: report = "mail_support"; break;
+    default: return;
+    }
     if (Engine::cReportSystem* reports = Engine::getReportSystem())
-        reports->logEvent(event);
+        reports->logEvent(report);
+    if (eventName == nullptr || g_eventManager == nullptr)
+        return;
+    if (cEventInfo* event = g_eventManager->findEventByName(eventName))
+        event->complete();
 }

@@ -3,21 +3,37 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/resourceloader.h"
+#include "vector2.h"
 
-class cTowersManager;
-class cEnemyManager;
-class cConstructionsManager;
 class cBulletsManager;
-class cInterceptorsManager;
+class cCollectHeroTowers;
+class cConstructionsManager;
+class cDialog;
 class cDissolvingManager;
+class cEmitter;
+class cEnemyManager;
+class cExplodingManager;
 class cFloatingText;
+class cGlowCheckBox;
+class cInGameMenu;
+class cInterceptorsManager;
+class cNotification;
 class cPanZoom;
+class cStatistic;
 class cTowersBarV1;
+class cTowersManager;
+class cWaveInfoEffect;
 class cWaveMarkers;
 class cWorld;
-class gfxFont;
+class gfxSprite;
+class guiManager;
+class iTarget;
+namespace Engine {
+class iXML;
+}
 
 /**
  * The screen of mode 3 and, while a mission is loaded, the running mission.
@@ -26,8 +42,13 @@ class gfxFont;
  * unloading, or its deletion. Every part of the mission reaches the combat
  * managers through it (see game/units/combatmanagers.h).
  *
- * This form shows the caption of "game/game.xml"; a back request asks for
- * the mission selection.
+ * Its update runs the HUD (back, pause, speed-up), the play state and, while
+ * playing, the battle in fixed slices of at most 1/60 s; its render draws the
+ * battle in layers from the ground up, then the overlay and the HUD.
+ *
+ * The mission's parts are plain pointers so that tests can lend a game parts
+ * of their own; the parts that loadPending builds are this object's own, and
+ * unloadResources (or the destructor) deletes them.
  */
 class cGame : public cResourceLoader {
 public:
@@ -41,24 +62,104 @@ public:
     static constexpr std::int32_t kExitOptions = 4;
     static constexpr std::int32_t kExitMainMenu = 5;
 
+    /** Play states of m_state. */
+    static constexpr std::int32_t kPlaying = 0;
+    static constexpr std::int32_t kInGameMenu = 1;
+    static constexpr std::int32_t kWaveCleared = 2;
+    static constexpr std::int32_t kWon = 4;
+    static constexpr std::int32_t kLost = 5;
+    static constexpr std::int32_t kMissionOver = 7;
+    /** Results of endMission. */
+    static constexpr std::int32_t kResultLost = 6;
+    static constexpr std::int32_t kResultWon = 7;
+
+    /** HUD widget ids: the ids the HUD's update reports for a click. */
+    static constexpr std::int32_t kHudBack = 1;
+    static constexpr std::int32_t kHudPauseTitle = 2;
+    static constexpr std::int32_t kHudPause = 3;
+    static constexpr std::int32_t kHudSpeedUp = 4;
+    /** Tooltip hints of the glowing pause and speed-up buttons. */
+    static constexpr std::int32_t kPauseHint = 2;
+    static constexpr std::int32_t kSpeedUpHint = 9;
+
+    /** Key codes polled in the playing state. */
+    static constexpr std::uint32_t kKeySpace = 0x39;
+    static constexpr std::uint32_t kKey1 = 0x02;
+    static constexpr std::uint32_t kKeyPad1 = 0x4F;
+    static constexpr std::uint32_t kKey2 = 0x03;
+    static constexpr std::uint32_t kKeyPad2 = 0x50;
+
+    /** While the freeze supply acts, the waves' clock and the enemies run at this share of the play. */
+    static constexpr float kFreezeClockFactor = 0.3f;
+    /** The longest slice of play: a frame's play time is cut into slices of at most this. */
+    static constexpr float kPlayStep = 1.0f / 60.0f;
+
     /** Reads the precache section "game". */
     cGame();
-    /** g_game no longer points to a deleted mission. */
+    /** Deletes a mission still loaded; g_game no longer points to it. */
     ~cGame() override;
 
     void precache() override;
-    /** The base, then the mission; g_game is set once it is loaded. */
+    /** The base, then the mission: the HUD, the parts, g_game and the mission start. */
     bool loadPending() override;
-    /** The base, then the mission goes and g_game is cleared. */
+    /** The base, then the mission's parts go, g_game is cleared and the game state saved. */
     void unloadResources() override;
-    /** One frame of the mission; the exit request (0 none), which it then forgets. */
+    /** One frame of the mission; the exit request to the application (0 none). */
     std::int32_t update(float dt);
+    /** The battle in layers, the overlay, then the HUD and the panels. */
     void render();
+    /**
+     * Advances the battle by the frame's play time in slices of at most
+     * kPlayStep. Each slice first runs the towers bar and the towers' input
+     * (paused or not; once the lives are gone it destroys the towers on the
+     * extra tower places instead and waits for the last effect to lose), then,
+     * unless the game is paused, the combat managers and the world with its
+     * waves; a wave whose last enemy and effect are gone is cleared.
+     */
+    void playStep(float step);
+
     /** Writes the towers bar's hero slots into the game state. */
     void storeHeroSlots() {}
-    /** The window lost the focus during a mission: the tower being placed is dropped. */
+    /** The window lost the focus: the tower being placed is dropped, and the game pauses unless the HUD is blocked. */
     void pauseOnDeactivate();
 
+    // ---- HUD.
+    /** Checks the pause button and applies it; a pause also ends the speed-up. */
+    void setPaused(bool paused);
+    /** The pause button's state becomes the game's: the caption, the enemies' and the constructions' sounds follow. */
+    bool applyPauseState();
+    /** Lights the pause (speed-up) button and points the tooltip's hint at it. */
+    void highlightPauseButton(bool on);
+    void highlightSpeedupButton(bool on);
+    /** The mission-over panel or the in-game menu is up, or a modal or the completion dialog exists. */
+    bool isDialogShown() const;
+    /** Kind 2: every live tower; kind 3: every interceptor; any other kind: none. */
+    std::vector<iTarget*> getTargets(std::int32_t kind) const;
+
+    /**
+     * An amount of one currency in another, rounded up: kinds 0 money, 1
+     * stars, 2 coins. Stars to money and coins to stars multiply by their
+     * rate; the reverse divides and gives at least 1. -1 for any other pair.
+     */
+    static std::int32_t convertCurrency(const std::int32_t& from, const std::int32_t& to, const std::int32_t& amount);
+
+    // ---- Missions and waves.
+    /** Selects the world, its weather and new enemy and constructions managers, then loads the mission. */
+    bool startMission(std::int32_t worldIndex, std::int32_t missionIndex);
+    /** Loads a mission of the selected world, paused, and starts its first wave. */
+    bool loadMission(std::int32_t missionIndex);
+    /** Starts the wave: the counters and the big number show it. False past the last wave (only the state becomes 0). */
+    bool startWave(std::int32_t index);
+    /** Stops the battle and starts the end banners: result kResultLost or kResultWon. */
+    void endMission(std::int32_t result);
+    /** Ends the banners and shows the result; without the result panel the mission selection follows. */
+    static void showResult(void* game);
+    /** Back to the battle from the in-game menu or a confirmation. */
+    static void onContinue(void* game);
+    /** The in-game menu's left button: asks before the mission is left for the main menu. */
+    static void showExitConfirmation(void* game);
+    /** The hero slots written back, then the main menu. */
+    static void quitToMainMenu(void* game);
     /**
      * The mid-mission save of the current profile: the profiles folder, the
      * profile's id and ".save", lower-cased; empty without a current profile.
@@ -69,52 +170,12 @@ public:
     /** Deletes the current profile's mid-mission save from the per-user folder. */
     static void removeSaveFile();
 
-    /** The request update hands to the application next; 0 none. */
+    /** The request update hands to the application until it acts; 0 none. */
     std::int32_t m_exitRequest = kExitNone;
-
-    /** Play states of m_state. */
-    static constexpr std::int32_t kPlaying = 0;
-    static constexpr std::int32_t kWaveCleared = 2;
-
-    /**
-     * An amount of one currency in another, rounded up: kinds 0 money, 1
-     * stars, 2 coins. Stars to money and coins to stars multiply by their
-     * rate; the reverse divides and gives at least 1. -1 for any other pair.
-     */
-    static std::int32_t convertCurrency(const std::int32_t& from, const std::int32_t& to, const std::int32_t& amount);
-
-    /** While the freeze supply acts, the waves' clock and the enemies run at this share of the play. */
-    static constexpr float kFreezeClockFactor = 0.3f;
-    /** The longest slice of play: a frame's play time is cut into slices of at most this. */
-    static constexpr float kPlayStep = 1.0f / 60.0f;
-
-    /**
-     * Pauses or resumes the play (the game state's paused flag); a pause also
-     * ends the speed-up.
-     */
-    void setPaused(bool paused);
-    /**
-     * Advances the battle by the frame's play time in slices of at most
-     * kPlayStep. Each slice first runs the towers bar and the towers' input
-     * (paused or not; once the lives are gone it destroys the towers on the
-     * extra tower places instead), then, unless the game is paused, the
-     * dissolve effects, the enemies, the constructions and the world with its
-     * waves.
-     */
-    void playStep(float step);
-    /**
-     * Loads the mission of the selected world: the enemies and constructions
-     * of the last one are cleared first, then the level is read. False when
-     * there is no world or the level does not load.
-     */
-    bool loadMission(std::int32_t missionIndex);
-    /** Stops the battle: the enemies and constructions are cleared (6 lost, 7 won). */
-    void endMission(std::int32_t result);
-
-    // The mission's parts, null until the mission loading creates them; that
-    // loading owns them and deletes each before it replaces it.
-    /** Play state: 0 playing, 2 wave cleared (see the k constants). */
+    /** Play state (see the k constants). */
     std::int32_t m_state = kPlaying;
+
+    // The mission's parts (see the class comment).
     cPanZoom* m_panZoom = nullptr;
     cWorld* m_world = nullptr;
     cWaveMarkers* m_waveMarkers = nullptr;
@@ -128,11 +189,80 @@ public:
     cInterceptorsManager* m_interceptorsManager = nullptr;
     cFloatingText* m_floatingText = nullptr;
 
-private:
-    /** The towers bar's hand-over and the towers' input step of one slice. */
-    void playTowers(float slice);
+    cWaveInfoEffect* getWaveInfoEffect() const { return m_waveInfoEffect.get(); }
+    cStatistic* getStatistic() const { return m_statistic.get(); }
+    cInGameMenu* getInGameMenu() const { return m_inGameMenu.get(); }
+    cCollectHeroTowers* getCollectHeroTowers() const { return m_collectHeroTowers.get(); }
+    guiManager* getHud() const { return m_hud.get(); }
+    cDialog* getModalDialog() const { return m_modalDialog.get(); }
+    cEmitter* getWeatherEffect() const { return m_weatherEffect.get(); }
+    gfxSprite* getOverlay() const { return m_overlay.get(); }
+    const Engine::cVector2& getOverlayScale() const { return m_overlayScale; }
+    float getLargestZoom() const { return m_largestZoom; }
+    float getInitialZoom() const { return m_initialZoom; }
 
-    std::unique_ptr<gfxFont> m_caption;
+private:
+    void readLayout();
+    void readRates(const Engine::iXML& document);
+    void readZoom(const Engine::iXML& document);
+    void buildHud(const Engine::iXML& document);
+    void createParts();
+    /** Deletes the parts in the unloading order; each pointer is null afterwards. */
+    void deleteParts();
+
+    // Per-frame steps (gameupdate.cpp).
+    /** The modal and the completion dialog: true when one is up and the frame ends with `result`. */
+    bool updateModalDialogs(float dt, std::int32_t& result);
+    /** The HUD's click; true when it asks for an exit request at once (`result`). */
+    bool updateHud(float dt, std::int32_t& result);
+    void onHudClicked(std::int32_t id);
+    void updateKeys();
+    /** The play state; true when the frame ends with `result`. */
+    bool updateState(float dt, float playStep, std::int32_t& result);
+    void updateWon(float dt);
+    void onVictory(float dt);
+    void onDefeat();
+
+    // Layers of render (gameplay.cpp).
+    void renderBattle();
+    void renderOverlay();
+    void renderScreenLayer();
+    /** One slice of the towers bar and the towers' input. */
+    void playTowers(float slice);
+    /** One slice of the battle, unless paused; true when the wave is cleared. */
+    bool playBattle(float slice);
+
+    cGlowCheckBox* hudCheckBox(std::int32_t id) const;
+    /** New wave markers for the loaded level in m_waveMarkers, after dropWaveMarkers. */
+    void makeWaveMarkers();
+    /** Clears m_waveMarkers; deletes them only when this object made them. */
+    void dropWaveMarkers();
+    void setSpeedUp(bool on);
+
+    bool m_ownsParts = false;
+    // The wave markers made by makeWaveMarkers: this object's to delete;
+    // markers handed in through m_waveMarkers stay their owner's.
+    cWaveMarkers* m_madeWaveMarkers = nullptr;
+    std::unique_ptr<cWaveInfoEffect> m_waveInfoEffect;
+    std::unique_ptr<cStatistic> m_statistic;
+    std::unique_ptr<cCollectHeroTowers> m_collectHeroTowers;
+    std::unique_ptr<cInGameMenu> m_inGameMenu;
+    std::unique_ptr<cDialog> m_modalDialog;
+    std::unique_ptr<cEmitter> m_weatherEffect;
+    std::unique_ptr<cDialog> m_completionDialog;
+    std::unique_ptr<gfxSprite> m_overlay;
+    Engine::cVector2 m_overlayScale;
+    float m_largestZoom = 1.0f;
+    float m_initialZoom = 1.0f;
+    cExplodingManager* m_effects = nullptr;
+    cNotification* m_notifications = nullptr;
+    std::unique_ptr<guiManager> m_hud;
+    // The keys' last seen states: each acts on the frame its key goes down.
+    bool m_spaceDown = false;
+    bool m_oneDown = false;
+    bool m_twoDown = false;
+    /** A defeat ran within the current playStep. */
+    bool m_defeatInStep = false;
 
 public:
     cGame(const cGame&) = delete;
@@ -142,6 +272,8 @@ public:
 /** Coins to stars and stars to money: the rates of "game/game.xml". */
 extern float g_coinsToStars;
 extern float g_starsToMoney;
+/** Set when the player must buy a supply in the shop; the game's next update opens it. */
+extern bool g_openShopRequested;
 
 /** The running mission; null outside a loaded mission. */
 extern cGame* g_game;

@@ -25,6 +25,11 @@ public:
     cWaveMarkers(cWorld* world, cPanZoom* camera);
     virtual ~cWaveMarkers();
 
+    /** Readies the markers of the world's current wave. */
+    void prepareWave() {}
+    void update(float dt) { (void)dt; }
+    void render() {}
+
     /** An entry of the path has spawned its last unit (its loaded start time given). */
     void onEntrySpawned(std::int32_t pathId, const cWaveEntry& entry, float startTime);
 

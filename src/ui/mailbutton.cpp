@@ -1,5 +1,6 @@
 #include "ui/mailbutton.h"
 
+#include "app/gamestate.h"
 #include "gfx/xmlvalues.h"
 #include "xml.h"
 
@@ -23,4 +24,15 @@ void cMailButton::load(const Engine::iXML& node)
     Engine::iXML* message = nullptr;
     if (node.getChild("message", message) && message != nullptr)
         gfxReadString(*message, L"message_file", m_messageFile);
+}
+
+void dispatchMailResult(const std::string& action)
+{
+    constexpr int kMailResult = 2;
+    if (action == "subscribe")
+        handleDialogResult(kMailResult, 1);
+    else if (action == "tellafriend")
+        handleDialogResult(kMailResult, 2);
+    else if (action == "support")
+        handleDialogResult(kMailResult, 3);
 }

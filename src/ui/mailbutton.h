@@ -26,3 +26,10 @@ public:
 private:
     std::string m_messageFile;
 };
+
+/**
+ * Hands a finished mail action to the application's result handler as
+ * result type 2: "subscribe" 1, "tellafriend" 2, "support" 3; any other
+ * name does nothing.
+ */
+void dispatchMailResult(const std::string& action);

@@ -102,6 +102,8 @@ public:
     void render();
     /** Nothing of the board is kept between runs. */
     void save() {}
+    /** Drops the pop-ups still waiting; the one up stays. */
+    void clearQueue() { m_queue.clear(); }
 
     std::int32_t getState() const { return m_state; }
     const Engine::cVector2& getPopupPosition() const { return m_position; }

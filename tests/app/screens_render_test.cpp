@@ -99,12 +99,14 @@ protected:
 };
 
 // The options are centred at (160, 130); the music slider's thumb rests at
-// the track's start (no music plays), the mission's caption shows above.
+// the track's start (no music plays); the mission shows beside the panel.
 TEST_F(ScreensFrame, TheOptionsShowOverTheMission)
 {
     g_gameScreen = new cGame();
     g_gameScreen->precache();
     ASSERT_TRUE(g_gameScreen->loadPending());
+    g_appMode = 3;
+    const auto mission = drawFrame([] { onRender(); });
     g_options = new cOptions();
     g_options->precache();
     ASSERT_TRUE(g_options->loadPending());
@@ -116,11 +118,10 @@ TEST_F(ScreensFrame, TheOptionsShowOverTheMission)
     EXPECT_TRUE(panel.g > panel.b + 15 && panel.g > 40 && panel.g < 140) << "the olive panel " << panel.r << "," << panel.g << "," << panel.b;
     EXPECT_TRUE(isGold(at(pixels, 160 + 170, 130 + 94))) << "the music thumb";
     EXPECT_TRUE(isGold(at(pixels, 160 + 310 + 20, 130 + 282 + 10))) << "the back button";
-    int captionLight = 0;
-    for (int x = 250; x < 550; ++x)
-        captionLight += at(pixels, x, 18).r > 150 ? 1 : 0;
-    EXPECT_GT(captionLight, 5) << "the mission's caption beneath the options";
-    EXPECT_LT(at(pixels, 60, 300).g, 10) << "outside the panel the mission's black";
+    int sameOutside = 0;
+    for (int y = 200; y < 400; y += 20)
+        sameOutside += pixels[static_cast<std::size_t>(y) * kW + 60] == mission[static_cast<std::size_t>(y) * kW + 60] ? 1 : 0;
+    EXPECT_EQ(sameOutside, 10) << "outside the panel the mission's own frame";
 }
 
 // The first frame is centred 24 pixels above the middle; the background

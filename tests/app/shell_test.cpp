@@ -134,7 +134,8 @@ TEST_F(ShellTest, TheGamesExitRequestsLeaveTheMission)
     setMode(3, true);
     ASSERT_TRUE(runUntilRunning(3));
     back();
-    EXPECT_TRUE(runUntilRunning(2)) << "this game screen answers the back request with the mission selection";
+    EXPECT_EQ(g_appMode, 3);
+    EXPECT_EQ(g_gameScreen->m_state, cGame::kInGameMenu) << "the back request opens the in-game menu";
 }
 
 class cCountingDialog final : public cTemplateDialog {

@@ -2,6 +2,7 @@
 // index 0 while `down` is set, at `position`.
 #pragma once
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,8 @@ public:
     /** What isActive reports. */
     bool active = false;
     Engine::cVector2 position;
+    /** The key codes isKeyDown reports held. */
+    std::set<uint32_t> keys;
     std::vector<std::pair<CharHandler, void*>> charHandlers;
 
     void addKeyHandler(uint32_t, KeyHandler, void*) override {}
@@ -52,7 +55,7 @@ public:
     void requestClick() override {}
     void requestWheelReset() override {}
     void update() override {}
-    bool isKeyDown(uint32_t) override { return false; }
+    bool isKeyDown(uint32_t code) override { return keys.count(code) != 0; }
     const std::string& getKeyName(uint32_t) override { return m_key; }
     bool isMouseExclusive() override { return false; }
     void setMouseExclusive(bool) override {}

@@ -3,8 +3,8 @@
 # is up, a close request opens the exit dialog, Escape closes it, Escape in
 # the main menu opens it again and its first button ends the program with 0.
 # Second run: the first click on play shows the comics, a click there the
-# next frame and their skip button leads into the mission, Escape goes back
-# to the selection and on to the main menu, and a
+# next frame and their skip button leads into the mission, Escape opens its
+# menu, which leads to the main menu after a confirmation, and a
 # close request answered with the first button ends it with 0. Third run, over
 # the profile the second one kept: play leads to the selection, and a click
 # there to the mission.
@@ -135,17 +135,21 @@ wait_frame radio 12
 press "$skip_x" "$skip_y"
 wait_loaded 4
 [ "$(last_mode)" = 3 ] || fail "the comics' skip button did not lead into the mission"
+# Escape opens the in-game menu; its left button and the confirmation's (both
+# centred 400 x 200 dialogs, the button at (40, 126)) lead to the main menu.
 xdotool key --window "$window" Escape
+sleep 0.5
+[ "$(last_mode)" = 3 ] || fail "Escape in the mission left it instead of opening its menu"
+press 310 348
+sleep 0.5
+press 310 348
 wait_loaded 5
-[ "$(last_mode)" = 2 ] || fail "Escape in the mission did not return to the selection"
-xdotool key --window "$window" Escape
-wait_loaded 6
-[ "$(last_mode)" = 1 ] || fail "Escape in the selection did not return to the main menu"
+[ "$(last_mode)" = 1 ] || fail "the in-game menu did not lead to the main menu"
 "$wmclose" "$window" || fail "could not ask the window to close"
 wait_dialog shown
 press "$yes_x" "$yes_y"
 wait_exit
-echo "first play through the comics, mission, selection and main menu: ok"
+echo "first play through the comics, mission, its menu and main menu: ok"
 
 start_game 3
 wait_loaded 2

@@ -42,6 +42,9 @@
 
 namespace {
 
+/** More lives than the mission's units: every unit reaches the base without a defeat. */
+constexpr std::int32_t kLives = 40;
+
 /** What one run saw: each step's digest, and the totals. */
 struct sRun {
     std::vector<std::string> steps;
@@ -103,6 +106,8 @@ protected:
             cWorld world;
             EXPECT_TRUE(world.selectWorld(0, false));
             EXPECT_TRUE(world.loadLevel(0));
+            // Lives to spare: a defeat would stop the battle before the last wave.
+            state->m_lives = kLives;
             cConstructionsManager constructions;
             cDissolvingManager dissolving;
             cGame game;
@@ -172,7 +177,7 @@ TEST_F(DataMission, WavesReachTheBaseAndRunsWithTheSameSeedsMatch)
     EXPECT_EQ(first.arrivals, first.sent) << "nothing stops them: every unit reaches the base";
     EXPECT_EQ(first.lostLifeSounds, static_cast<size_t>(first.arrivals));
     EXPECT_EQ(first.lifeErrors, 0);
-    EXPECT_EQ(first.livesAtEnd, 0) << "20 lives, 32 arrivals";
+    EXPECT_EQ(first.livesAtEnd, kLives - first.arrivals);
 
     const sRun second = play(1234, 99);
     ASSERT_EQ(second.steps.size(), first.steps.size());

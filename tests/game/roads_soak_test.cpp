@@ -84,6 +84,7 @@ public:
         run.maxPushed = std::max(run.maxPushed, static_cast<int>(m_game.m_constructionsManager->getPushedCount()));
         if (index >= kRestartAfter && run.restarts == 0 && m_game.m_constructionsManager->getPushedCount() > 0) {
             ASSERT_TRUE(m_game.loadMission(m_mission));
+            m_game.setPaused(false);
             ++run.restarts;
         }
         run.problems += check();
@@ -229,6 +230,8 @@ protected:
             auto enemies = std::make_unique<cEnemyManager>(&world, nullptr);
             game.m_enemyManager = enemies.get();
             EXPECT_TRUE(game.loadMission(mission));
+            // A mission loads paused.
+            game.setPaused(false);
             EXPECT_FALSE(constructions->getCrossroads().empty());
             Engine::crtSrand(seed);
             PfxParticles::SeedParticleRandom(seed);

@@ -124,6 +124,9 @@ protected:
         files.add(kTowersHierarchyFile, kHierarchy);
         files.add(cTowersManager::kFileName, kTowers);
         files.add("game/healthbar.xml", kHealthBars);
+        // A pull is a move of 10 or more within 45 degrees of straight up or down.
+        files.add("game/towers_bar_v1.xml", R"(<b><vertical_horizontal_drag_and_drop_base sector_start="45"
+            sector_end="135" distance_to_change_list_state="10"/><tip hide_length="5"/></b>)");
         std::string sounds = enemytest::soundsFile();
         std::string towerSounds;
         for (const char* name : {"ready_to_upgrade", "build_tower", "ras_autorepear", "autorepair_tower", "explode_tower"})

@@ -23,8 +23,9 @@ protected:
     {
         Towers::SetUp();
         startTowers();
-        m_game.m_towersBar = &m_bar;
-        m_bar.m_buildValue = 0;
+        m_bar = std::make_unique<cTowersBarV1>();
+        m_game.m_towersBar = m_bar.get();
+        m_bar->m_buildValue = 0;
         state().setMoney(500);
         clearPointerCache();
         setPointerInputEnabled(true);
@@ -33,6 +34,7 @@ protected:
     void TearDown() override
     {
         m_game.m_towersBar = nullptr;
+        m_bar.reset();
         clearPointerCache();
         Towers::TearDown();
     }
@@ -51,13 +53,14 @@ protected:
     void drag(int type, cVector2 to)
     {
         frame(true, kSlot);
-        m_bar.startPress(type);
+        m_bar->startPress(type);
         frame(true, kSlot + cVector2(0, -30));
         ASSERT_NE(m_towers->getFloatedTower().getObject(), nullptr) << "pulled out of the bar";
         frame(true, to + kAbove);
     }
 
-    cTowersBarV1 m_bar;
+    /** Built once the fixture's files exist: the bar reads its layout when it is made. */
+    std::unique_ptr<cTowersBarV1> m_bar;
 };
 
 TEST_F(Placing, ASlotDraggedToAFreeCellBuildsAndPays)
@@ -142,7 +145,7 @@ TEST_F(Placing, AHeroSlotsTowerTakesItsRecordAndEmptiesTheSlot)
     cHeroTowerProperties hero(2, 7.0f, 0, 1);
     state().replaceHeroTower(1, hero);
     state().m_lastPress = -1;
-    m_bar.m_pressedIsHero = true;
+    m_bar->m_pressedIsHero = true;
     drag(2, cell(7, 5));
     EXPECT_EQ(m_towers->getFloatedTower().getKind(), 2);
     frame(false);
@@ -158,11 +161,11 @@ TEST_F(Placing, AHeroSlotsTowerTakesItsRecordAndEmptiesTheSlot)
 TEST_F(Placing, APullNoLongerThanTheHideLengthTakesNothing)
 {
     frame(true, kSlot);
-    m_bar.startPress(2);
+    m_bar->startPress(2);
     frame(true, kSlot + cVector2(3, 4));
-    EXPECT_TRUE(m_bar.isPressTracked());
+    EXPECT_TRUE(m_bar->isPressTracked());
     frame(false);
-    EXPECT_FALSE(m_bar.isPressTracked());
+    EXPECT_FALSE(m_bar->isPressTracked());
     EXPECT_EQ(m_towers->getFloatedTower().getObject(), nullptr);
 }
 

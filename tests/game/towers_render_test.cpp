@@ -1,7 +1,7 @@
 // Real pixels of the game's own tower art on an offscreen GL device: a
 // tower's platform, its head over the platform's centre, its fire once it is
-// badly hit and its reload bar; and the panel's tower drawn over its
-// neighbour.
+// badly hit and its reload bar; the panel's tower drawn over its neighbour;
+// a gun turned towards its target with its muzzle flash, and a bullet.
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -12,11 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "app/towershierarchy.h"
+#include "game/bullets/bulletbase.h"
+#include "game/bullets/bulletsmanager.h"
 #include "game/game.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
 #include "game/towers/towersmanager.h"
+#include "game/weapons/gun.h"
 #include "game/world.h"
 #include "gfx/drawables_fixture.h"
 #include "platform/gpu.h"
@@ -54,7 +59,7 @@ protected:
         textures = std::make_unique<cTestTextureCreator>(*device);
         auto& files = effects->files;
         for (const char* file : {"game/towers.xml", "game/towers_hierarchy.xml", "game/textures/towers.png", "game/healthbar.xml",
-                                 "game/textures/battle.png"})
+                                 "game/textures/battle.png", "game/bullets.xml", "game/textures/bullets.png"})
             files.add(file, readSourceFile(std::string("data/") + file));
         files.add("game/game_configs.xml", R"(<c><worlds><world world_number="0"/></worlds></c>)");
         files.add(cWorld::kWorldsFile, R"(<w><worlds><world world_number="0"/></worlds></w>)");
@@ -66,7 +71,14 @@ protected:
         fire.green = 0.0f;
         fire.blue = 0.0f;
         effects->addEffect("particles/fire.pfx", fire);
-        std::string list;
+        // The machine-gun flash: a still yellow square, 16 units wide.
+        effects_test::Recipe flash;
+        flash.burst = 1;
+        flash.lifeTicks = 1000.0f;
+        flash.size = 0.125f;
+        flash.blue = 0.0f;
+        effects->addEffect("particles/flash.pfx", flash);
+        std::string list = R"(<effect name="muzzle_mg" filename="particles/flash.pfx"/>)";
         for (const char* stage : {"tower_burn_heavy", "tower_burn_medium", "tower_burn_light"})
             list += std::string("<effect name=\"") + stage + "\" filename=\"particles/fire.pfx\"/>";
         effects->addList(list);
@@ -133,13 +145,14 @@ TEST_F(TowersRender, PlatformHeadFireAndReloadBar)
     cTowerBase* gun = add(2, p); // the field gun: a concrete octagon, an olive cupola, a reload bar
     ASSERT_TRUE(gun->isShowReload());
     drawFrame();
-    const Rgb concrete = at(p.x + 20, p.y);
+    const Rgb concrete = at(p.x - 20, p.y); // behind the gun, which points right
     EXPECT_GT(concrete.distanceTo(grass), 100) << "the platform";
     EXPECT_LT(std::abs(concrete.r - concrete.g), 20) << "grey concrete";
     const Rgb head = at(p.x - 1, p.y);
     EXPECT_GT(head.g, head.b + 15) << "the olive cupola over the platform's centre";
-    const Rgb reload = at(p.x, p.y + 34);
-    EXPECT_LT(reload.r + reload.g + reload.b, 200) << "the reload bar's dark frame below the platform";
+    const Rgb reload = at(p.x + 2, p.y + 34);
+    EXPECT_GT(reload.r, 200);
+    EXPECT_GT(reload.r, reload.b + 120) << "the reload bar below the platform, its orange fill full: a new gun is loaded";
 
     gun->onHit(gun->getFullHealth() * 0.8f, p, kHitOrdinary);
     effects->manager->update(0.02f);
@@ -151,11 +164,13 @@ TEST_F(TowersRender, PlatformHeadFireAndReloadBar)
 
 TEST_F(TowersRender, ThePanelsTowerIsDrawnLast)
 {
-    // A sandbag nest and a concrete gun overlapping between x 150 and 165.
+    // A sandbag nest and a concrete gun overlapping between x 150 and 165,
+    // their barrels turned away from the overlap (guns lie over every platform).
     cTowerBase* nest = add(0, cVector2(140, 60));
+    nest->getGuns()[0]->setRotation(std::numbers::pi_v<float> / 2.0f);
     drawFrame();
     const Rgb nestAlone = at(158, 60);
-    add(2, cVector2(180, 60));
+    add(2, cVector2(180, 60))->getGuns()[0]->setRotation(-std::numbers::pi_v<float> / 2.0f);
     drawFrame();
     const Rgb gunOver = at(158, 60);
     ASSERT_GT(gunOver.distanceTo(nestAlone), 30) << "the later tower covers the earlier";
@@ -164,4 +179,48 @@ TEST_F(TowersRender, ThePanelsTowerIsDrawnLast)
     EXPECT_EQ(at(158, 60).distanceTo(nestAlone), 0) << "the selected tower lies on top";
 }
 
+TEST_F(TowersRender, AGunTurnedAtItsTargetItsFlashAndABullet)
+{
+    const cVector2 p(64, 64);
+    cTowerBase* nest = add(0, p); // the rifle nest: one machine gun with a flash
+    ASSERT_EQ(nest->getGuns().size(), 1u);
+    cGun& gun = *nest->getGuns()[0];
+    drawFrame();
+    const Rgb right = at(p.x + 18, p.y), below = at(p.x, p.y + 18);
+    // Turned a quarter towards a target below the tower.
+    gun.setRotation(std::numbers::pi_v<float> / 2.0f);
+    drawFrame();
+    EXPECT_GT(at(p.x + 18, p.y).distanceTo(right), 30) << "the barrel left the right";
+    EXPECT_GT(at(p.x, p.y + 18).distanceTo(below), 30) << "and points down";
+
+    cEmitter* flash = gun.getFireEffect();
+    ASSERT_NE(flash, nullptr);
+    flash->setAngle(gun.getRotation());
+    flash->reset();
+    flash->update(0.02f);
+    drawFrame();
+    const Rgb muzzle = at(p.x - gun.getMuzzleOffset().y, p.y + gun.getMuzzleOffset().x);
+    EXPECT_GT(muzzle.r, 200);
+    EXPECT_GT(muzzle.g, 200);
+    EXPECT_LT(muzzle.b, 80) << "the yellow flash at the muzzle, turned with the gun";
+
+    cBulletsManager bullets;
+    game.m_bulletsManager = &bullets;
+    const cVector2 from(200, 40), to(200, 120);
+    ASSERT_NE(bullets.createBullet("mg_round", from, to, nest->getNode(), 0, nullptr), nullptr);
+    // The ground bullets' pass alone, on grass.
+    device->clear(0, nullptr, ClearTarget, kGrass, 0.0f, 0);
+    gfxRenderer& renderer = effects->renderer();
+    renderer.beginFrame();
+    bullets.drawGroundBullets();
+    renderer.flush();
+    pixels.assign(static_cast<std::size_t>(kW) * kH, 0);
+    ASSERT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+    renderer.endFrame();
+    EXPECT_GT(at(from.x, from.y).distanceTo(Rgb{0x3C, 0x78, 0x28}), 60) << "the round at its start";
+    EXPECT_EQ(at(from.x, to.y).distanceTo(Rgb{0x3C, 0x78, 0x28}), 0) << "nothing yet where it lands";
+    game.m_bulletsManager = nullptr;
+}
+
 } // namespace
+

@@ -1,7 +1,7 @@
 // The gallery (tests/gui/fixtures/gallery.xml): one union of every widget
-// kind, a tab control of three pages and a template dialog, over an effects
-// world whose data folder holds the gallery's textures, the data set's small
-// font and a masked particle effect.
+// kind, a tab control of three pages, a template dialog and a pack button,
+// over an effects world whose data folder holds the gallery's textures, the
+// data set's small font and a masked particle effect.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include "gui/tabbedcontrol.h"
 #include "gui/templatedialog.h"
 #include "gui/union.h"
+#include "ui/packbutton.h"
 #include "ui/effects_fixture.h"
 #include "textconv.h"
 #include "xmldocument.h"
@@ -94,6 +95,10 @@ public:
 
         dialog = std::make_unique<cTemplateDialog>();
         dialog->load(child(root, "dialog"));
+
+        pack = std::make_unique<cPackButton>(3, &root, "pack");
+        pack->setShowBack(true);
+        pack->setProgress(0.25f);
     }
 
     void update(float dt)
@@ -101,18 +106,20 @@ public:
         everything->update(dt);
         tabs->update(dt);
         dialog->update(dt);
+        pack->update(dt);
     }
     void render()
     {
         everything->render();
         tabs->render();
         dialog->render();
+        pack->render();
     }
 
     /** Every widget of the gallery, containers, list items and tabs included. */
     std::size_t widgetCount() const
     {
-        std::size_t count = 3 + countIn(*everything) + countIn(*dialog);
+        std::size_t count = 4 + countIn(*everything) + countIn(*dialog);
         if (const auto* list = dynamic_cast<const guiList*>(everything->getChild("row")))
             count += static_cast<std::size_t>(list->getItemCount());
         for (std::size_t i = 0; i < tabs->getPageCount(); ++i)
@@ -123,6 +130,7 @@ public:
     std::unique_ptr<guiUnion> everything;
     std::unique_ptr<cTabbedControlBase> tabs;
     std::unique_ptr<cTemplateDialog> dialog;
+    std::unique_ptr<cPackButton> pack;
 
 private:
     static const Engine::iXML* child(const Engine::iXML& parent, const std::string& name)

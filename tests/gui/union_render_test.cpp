@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "image.h"
 #include "pfxparticles/PfxInterfaces.h"
 #include "platform/gpu.h"
+#include "fontbaker/pngwrite.h"
 #include "ui/particleeffect.h"
 
 using namespace Platform::gpu;
@@ -135,12 +138,107 @@ TEST_F(UnionsRender, TheGalleryShowsEveryKindInItsPlace)
         {"inactive tabs", 370, 295, 9},
         {"inactive tabs", 420, 295, 9},
         {"dialog", 410, 160, 12},
+        {"pack button's back", 155, 255, 9},
+        {"pack button's image", 250, 235, 4},
     };
     for (const auto& s : spots)
         EXPECT_EQ(at(f, s.x, s.y), s.cell < 0 ? kBlack : kGalleryColours[s.cell]) << s.what << " at " << s.x << "," << s.y;
     EXPECT_GT(inked(f, 280, 10, 460, 40), 40) << "the title";
     EXPECT_GT(inked(f, 150, 130, 250, 160), 20) << "the urgent text";
     EXPECT_EQ(inked(f, 450, 60, 480, 110), 0) << "nothing of the list past its viewport";
+    // A quarter of the bar, ending at the top (it runs counter-clockwise), over the back.
+    EXPECT_NE(at(f, 172, 222), kGalleryColours[9]) << "the radial bar's filled quarter";
+    EXPECT_EQ(at(f, 190, 240), kGalleryColours[9]) << "the rest of the disc leaves the back";
+}
+
+// ---- the reference picture ---------------------------------------------------
+
+/** The frame as PNG bytes (opaque RGBA). */
+std::vector<std::uint8_t> framePng(const std::vector<std::uint32_t>& f)
+{
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(f.size() * 4);
+    for (const std::uint32_t p : f) {
+        for (const int shift : {16, 8, 0})
+            rgba.push_back(static_cast<std::uint8_t>(p >> shift));
+        rgba.push_back(0xFF);
+    }
+    return fontbaker::encodePng(kW, kH, rgba);
+}
+
+/** Written beside the old file, then renamed over it. */
+void writeWhole(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(out.good()) << temporary;
+    }
+    std::filesystem::rename(temporary, path);
+}
+
+/** The reference's pixels as packed ARGB, or empty when it cannot be read. */
+std::vector<std::uint32_t> readReference(const std::string& path)
+{
+    const std::string bytes = readFileText(path);
+    std::int32_t width = 0, height = 0;
+    std::uint8_t* pixels = nullptr;
+    try {
+        Engine::decodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), width, height, pixels);
+    } catch (...) {
+        return {};
+    }
+    std::vector<std::uint32_t> out;
+    if (width == static_cast<std::int32_t>(kW) && height == static_cast<std::int32_t>(kH))
+        for (std::size_t i = 0; i < std::size_t{kW} * kH; ++i)
+            out.push_back(0xFF000000u | (std::uint32_t{pixels[i * 4 + 2]} << 16) | (std::uint32_t{pixels[i * 4 + 1]} << 8) | pixels[i * 4]);
+    std::free(pixels);
+    return out;
+}
+
+bool close(std::uint32_t a, std::uint32_t b)
+{
+    for (const int shift : {16, 8, 0}) {
+        const int d = static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu);
+        if (d > 24 || d < -24)
+            return false;
+    }
+    return true;
+}
+
+// The masked effect's box, where particles may land a pixel apart from one
+// driver to another: compared by how much of it is covered.
+constexpr int kEffectLeft = 28, kEffectTop = 198, kEffectRight = 92, kEffectBottom = 262;
+
+TEST_F(UnionsRender, TheGalleryMatchesItsReferencePicture)
+{
+    const Engine::cXML doc = readGallery(sourceDir());
+    cGallery gallery(doc);
+    gallery.dialog->open();
+    const auto f = frame([&] { gallery.render(); });
+    const std::vector<std::uint8_t> png = framePng(f);
+    writeWhole("gallery.png", png);
+    const std::string reference = sourceDir() + "/tests/gui/reference/gallery.png";
+    const char* update = std::getenv("BRAX_UPDATE_REFERENCE");
+    if (update != nullptr && std::string(update) == "1") {
+        writeWhole(reference, png);
+        GTEST_SKIP() << "reference rewritten: " << reference;
+    }
+    const std::vector<std::uint32_t> expected = readReference(reference);
+    ASSERT_EQ(expected.size(), f.size()) << "an unreadable reference or one of another size: " << reference;
+
+    int differing = 0;
+    for (int y = 0; y < static_cast<int>(kH); ++y)
+        for (int x = 0; x < static_cast<int>(kW); ++x) {
+            const bool inEffect = x >= kEffectLeft && x < kEffectRight && y >= kEffectTop && y < kEffectBottom;
+            const std::size_t i = static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x);
+            differing += !inEffect && !close(f[i] | 0xFF000000u, expected[i]) ? 1 : 0;
+        }
+    EXPECT_LE(differing, 50) << "pixels off the reference; this run's frame is gallery.png in the test's build folder";
+    const int covered = inked(f, kEffectLeft, kEffectTop, kEffectRight, kEffectBottom);
+    const int coveredBefore = inked(expected, kEffectLeft, kEffectTop, kEffectRight, kEffectBottom);
+    EXPECT_NEAR(covered, coveredBefore, 64) << "the effect's covered area";
 }
 
 TEST_F(UnionsRender, AMaskedEffectShowsOnlyWhereTheMasksAlphaIsAbove136)

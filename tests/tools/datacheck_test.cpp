@@ -630,6 +630,42 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
              editFile(d, "sounds/soundmanager.xml", [](std::string& t) { eraseLine(t, "name=\"build_tower\""); });
          },
          "sounds/soundmanager.xml: sounds: no sound \"build_tower\", which the towers play"},
+        {"a shell that never lands",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/bullets.xml", [](std::string& t) { replaceFirst(t, "speed=\"600,600,600\"", "speed=\"600,0,600\""); });
+         },
+         "game/bullets.xml: field_shell: speed \"600,0,600\" needs 3 values above 0"},
+        {"a fall-off above the whole power",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/bullets.xml", [](std::string& t) {
+                 replaceFirst(t, "<rocket range=", "<rocket range_power_loss=\"1.5\" range=");
+             });
+         },
+         "game/bullets.xml: rocket: range_power_loss \"1.5\" is not within 0 to 1"},
+        {"a shell sound that is not there",
+         [](const GameDataCopy& d) {
+             editFile(d, "sounds/soundmanager.xml", [](std::string& t) { eraseLine(t, "name=\"shot_rifle\""); });
+         },
+         "game/bullets.xml: sniper_round/sound: sound \"shot_rifle\" is not in sounds/soundmanager.xml"},
+        {"a muzzle flash missing from the simplified list",
+         [](const GameDataCopy& d) {
+             editFile(d, "particlesSimplified/particles.xml", [](std::string& t) { eraseLine(t, "name=\"muzzle_mortar\""); });
+         },
+         "game/towers.xml: worlds/world[0]/towers/tower_d/mortar_pit/guns/gun: fire_name \"muzzle_mortar\" is not in "
+         "particlesSimplified/particles.xml"},
+        {"no critical hit effect",
+         [](const GameDataCopy& d) {
+             editFile(d, "particles/particles.xml", [](std::string& t) { eraseLine(t, "name=\"hit_soldier_critical\""); });
+         },
+         "particles/particles.xml: particles: no effect \"hit_soldier_critical\", which the bullets start"},
+        {"a gun tower that never fires",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/towers_hierarchy.xml", [](std::string& t) {
+                 replaceFirst(t, "attack_speed=\"0.8,0.9,1\"", "attack_speed=\"0.8,0,1\"");
+             });
+         },
+         "game/towers_hierarchy.xml: worlds/world[0]/towers/tower_a/branch_1: attack_speed of a tower with a gun \"0.8,0,1\" needs 3 "
+         "values above 0"},
     };
     for (const SeededFault& fault : faults) {
         SCOPED_TRACE(fault.title);
@@ -931,6 +967,39 @@ TEST(DataCheck, TheScreensDataIsCheckedAsTheirScreensReadIt)
                             "game/wave_trails.xml: air_sprite: missing: no trail is drawn without both heads",
                             "game/wave_trails.xml: \"sprite_step\" must be at least one path sample (0.52): no dot would be drawn",
                             "game/confirmation_bonus.xml: btnbonusaction: missing",
+                        }))
+        << ::testing::PrintToString(report.problems);
+}
+
+TEST(DataCheck, TheMissionScreensHudCountersAndDigitsAreChecked)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("gui/white.png", readSourceFile("data/gui/white.png"));
+    const std::string out = R"(<out texture="gui/white.png" rect="0,0,8,8"/>)";
+    // The speed-up box has one face only and the pause title is missing.
+    folder.write("game/game.xml", "<g><btnback><button>" + out + "</button></btnback><btnpause><button><group>" + out + "</group><group>" + out
+                                      + "</group></button></btnpause><btnspeedup><button><group>" + out + "</group></button></btnspeedup></g>");
+    folder.write("game/statistic.xml", "<s><money/><wave/></s>");
+    std::string digits = R"(<d><prefs scale_factor="0.9"/><digits>)";
+    for (const char* name : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "8", "x"})
+        digits += std::string(R"(<digit texture="gui/white.png" name=")") + name + "\"/>";
+    folder.write("game/digits.xml", digits + "</digits></d>");
+
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    std::vector<std::string> problems;
+    for (const std::string& line : report.problems)
+        for (const char* prefix : {"game/game.xml", "game/statistic.xml", "game/digits.xml"})
+            if (line.starts_with(prefix))
+                problems.push_back(line);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "game/game.xml: btnpausetitle: missing",
+                            "game/game.xml: btnspeedup: needs two \"group\"s with an \"out\" image: unchecked and checked",
+                            "game/statistic.xml: lives: missing",
+                            "game/digits.xml: prefs: \"scale_factor\" must be at least 1, or the number never stops fading in",
+                            "game/digits.xml: digit: the digit 8 twice: only the first is drawn",
+                            "game/digits.xml: digit: \"name\" x is no digit",
+                            "game/digits.xml: digits: holds 9 distinct digits of 10: a wave number would lose digits",
                         }))
         << ::testing::PrintToString(report.problems);
 }

@@ -37,6 +37,7 @@
 #include "sound/soundadapters.h"
 #include "textconv.h"
 #include "towerscheck.h"
+#include "towersbarcheck.h"
 #include "widgetcheck.h"
 #include "trace.h"
 #include "worldcheck.h"
@@ -256,6 +257,7 @@ public:
         const std::pair<const char*, std::vector<std::string> (*)()> tables[] = {
             {"game/towers_hierarchy.xml", &checkTowersHierarchy},
             {"common/perks.xml", &checkPerks},
+            {"game/towers_bar_v1.xml", &checkTowersBar},
         };
         for (const auto& [name, check] : tables) {
             if (!m_services.files->isIndexed(name))

@@ -195,6 +195,7 @@ void cGameRules::run()
     checkWorlds(worlds);
     checkTowers(worlds);
     checkTowerEffectsAndSounds();
+    checkBullets();
     checkDissolvings();
     checkHealthBar();
     checkUnitEffects();

@@ -110,6 +110,13 @@ private:
     void checkTowerNode(const cTowerType& type, const Engine::iXML* node, const std::string& path);
     void checkTowerBurn(const Engine::iXML* burn, const std::string& path);
     void checkTowerEffectsAndSounds();
+    // Shells and the towers' guns (bulletcheck.cpp).
+    void checkBullets();
+    void checkGunTower(const Engine::iXML* description, const std::string& descriptionPath, const Engine::iXML* node,
+                       const std::string& path);
+    /** A list of one value per level, each above 0; reports it otherwise. */
+    bool hasLevelsAbove0(const std::string& file, const Engine::iXML* node, const std::string& path, const wchar_t* key,
+                         const std::string& name);
     const Engine::iXML* worldEntry(const std::string& file, const Engine::iXML* root, long long world,
                                    std::string* path, bool report);
 

@@ -8,7 +8,10 @@
 #include "app/transactions.h"
 #include "filemanager.h"
 #include "game/bonusdialog.h"
+#include "game/game.h"
 #include "game/gamesounds.h"
+#include "game/statistic.h"
+#include "game/waveinfoeffect.h"
 #include "game/wavetrails.h"
 #include "gfx/xmlvalues.h"
 #include "narrowstring.h"
@@ -114,6 +117,30 @@ public:
 
     std::vector<std::string> m_problems;
 
+    // The mission's HUD, its counters and the wave number, as the game object reads them.
+    void checkMissionScreen(bool required)
+    {
+        withDocument(cGame::kFileName, required, [&](const iXML& root) {
+            // A layout of the burning base alone has no HUD; one with any HUD piece needs them all.
+            bool hud = false;
+            for (const char* piece : {"btnback", "btnpausetitle", "btnpause", "btnspeedup"})
+                hud = hud || child(&root, piece) != nullptr;
+            if (!hud)
+                return;
+            checkButton(cGame::kFileName, root, "btnback");
+            if (child(&root, "btnpausetitle") == nullptr)
+                problem(cGame::kFileName, "btnpausetitle", "missing");
+            for (const char* box : {"btnpause", "btnspeedup"})
+                checkCheckBox(root, box);
+        });
+        withDocument(cStatistic::kFileName, required, [&](const iXML& root) {
+            for (const char* counter : {"money", "lives", "wave"})
+                if (child(&root, counter) == nullptr)
+                    problem(cStatistic::kFileName, counter, "missing");
+        });
+        withDocument(cWaveInfoEffect::kFileName, required, [&](const iXML& root) { checkDigits(root); });
+    }
+
 private:
     void problem(const std::string& file, const std::string& element, const std::string& fault)
     {
@@ -142,6 +169,45 @@ private:
         }
         check(document);
         checkFiles(name, "", document);
+    }
+
+    void checkCheckBox(const iXML& root, const char* box)
+    {
+        const iXML* button = child(child(&root, box), "button");
+        if (button == nullptr) {
+            problem(cGame::kFileName, box, "missing");
+            return;
+        }
+        iXML* group = nullptr;
+        std::string name;
+        int faces = 0;
+        for (std::size_t i = 0; button->getChildAt(i, group, &name); ++i)
+            faces += name == "group" && child(group, "out") != nullptr ? 1 : 0;
+        if (faces < 2)
+            problem(cGame::kFileName, box, "needs two \"group\"s with an \"out\" image: unchecked and checked");
+    }
+
+    void checkDigits(const iXML& root)
+    {
+        const std::string file = cWaveInfoEffect::kFileName;
+        float scale = 2.0f;
+        if (const iXML* prefs = child(&root, "prefs"))
+            gfxReadFloat(*prefs, L"scale_factor", scale);
+        // The fade-in ends when the number has grown to its own size.
+        if (!(scale >= 1.0f))
+            problem(file, "prefs", "\"scale_factor\" must be at least 1, or the number never stops fading in");
+        std::set<std::string> names;
+        const iXML* digits = child(&root, "digits");
+        iXML* digit = nullptr;
+        for (std::size_t i = 0; digits != nullptr && digits->getChildAt(i, digit); ++i) {
+            const std::string name = toString(digit->getAttribute(L"name"));
+            if (name.size() != 1 || name[0] < '0' || name[0] > '9')
+                problem(file, "digit", "\"name\" " + name + " is no digit");
+            else if (!names.insert(name).second)
+                problem(file, "digit", "the digit " + name + " twice: only the first is drawn");
+        }
+        if (names.size() != 10)
+            problem(file, "digits", "holds " + std::to_string(names.size()) + " distinct digits of 10: a wave number would lose digits");
     }
 
     void checkButton(const std::string& name, const iXML& root, const char* button)
@@ -210,6 +276,7 @@ std::vector<std::string> checkScreensData(Engine::iFileManager& files)
     checker.checkTransactions();
     checker.checkWaveTrails();
     checker.checkBonusDialog();
+    checker.checkMissionScreen(false);
     return checker.m_problems;
 }
 

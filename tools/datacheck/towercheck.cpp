@@ -107,6 +107,7 @@ void cGameRules::checkTowerNode(const cTowerType& type, const Engine::iXML* node
                 problem(kTowers, gun.path,
                         "bullet_name " + quoted(bullet) + " is no description with a kind child in " + kBullets);
         }
+        checkGunTower(description, pathOf(type.path, name), node, path);
     }
     const std::string icon = attributeOf(node, L"icon_name");
     if (type.perks != nullptr) {

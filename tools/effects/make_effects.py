@@ -38,6 +38,9 @@ EFFECTS = {
     "repair.json": "repair.pfx",
     "mainmenu_embers.json": "mainmenu_embers.pfx",
     "mainmenu_glints.json": "mainmenu_glints.pfx",
+    "muzzle_small.json": "muzzle_small.pfx",
+    "muzzle_big.json": "muzzle_big.pfx",
+    "trail.json": "trail.pfx",
 }
 # Bitmaps-file description -> bitmaps file under data/particles/.
 BITMAPS = {"flame.bitmaps.json": "flame.bmf"}

@@ -126,7 +126,9 @@ TREE = [
              planes=[2, 3, 3]),
     ], planes=[1, 2, 2]),
     node("field_gun", [80, 50, 60], [0, 2, 3], [200, 400, 650], [0.8, 0.9, 1.0], [150, 160, 170], [340, 380, 420], [
-        node("heavy_gun", [120, 80, 90], [5, 6, 7], [800, 1200, 1700], [0.7, 0.8, 0.9], [170, 180, 190], [460, 500, 550]),
+        node("heavy_gun", [120, 80, 90], [5, 6, 7], [800, 1200, 1700], [0.7, 0.8, 0.9], [170, 180, 190], [460, 500, 550],
+             slow=[0.7, 0.65, 0.6], slow_time=[1.5, 1.75, 2], slow_probability=[0.3, 0.35, 0.4],
+             slow_unit_id=[0, 1, 1, 1, 1, 1, 0, 0]),
         node("rocket_battery", [130, 85, 95], [5, 6, 7], [800, 1200, 1700], [0.25, 0.3, 0.35], [210, 225, 240],
              [400, 440, 480], min_attack_radius=[70, 70, 70]),
     ]),
@@ -135,28 +137,36 @@ TREE = [
              dot_dmg=[0.6, 0.7, 0.8], dot_time=[1, 1, 1]),
         node("howitzer", [140, 90, 100], [5, 6, 7], [800, 1200, 1700], [0.3, 0.33, 0.36], [220, 235, 250],
              [420, 460, 500], min_attack_radius=[70, 70, 70]),
-    ], min_attack_radius=[50, 50, 50]),
+    ], min_attack_radius=[50, 50, 50], defense=[0.8, 0.75, 0.7], defense_time=[2, 2, 2.5],
+       defense_probability=[0.25, 0.3, 0.35]),
 ]
 
 COEFFICIENTS = {"sell_coefficient": 0.6, "repair_coefficient": 0.5, "hero_tower_price_coefficient": 1.5}
 WORLD_PRICE_SCALE = {0: 1.0, 1: 1.1}
 
-# The guns of each tower: (bullet, keys); the muzzle offset comes from the sprite.
+# The guns of each tower: (bullet, keys); the muzzle offset comes from the
+# sprite, "muzzle_y" puts it off the axis (twin barrels: with a flash the
+# shots alternate between y and -y). "fire_name" is the muzzle flash.
 GUNS = {
-    "rifle_nest": ("mg_round", {"rotation_speed": 25, "animation_delta": 1.5}),
+    "rifle_nest": ("mg_round", {"rotation_speed": 25, "animation_delta": 1.5, "fire_name": "muzzle_mg"}),
     "twin_mg_nest": ("twin_round", {"rotation_speed": 25, "bullet_count_per_time": [2, 2, 3],
-                                    "next_bullet_delay": [0.08] * 3, "animation_delta": 1.5}),
-    "sniper_post": ("sniper_round", {"rotation_speed": 15, "animation_delta": 2.5}),
+                                    "next_bullet_delay": [0.08] * 3, "animation_delta": 1.5, "fire_name": "muzzle_mg",
+                                    "muzzle_y": 3}),
+    "sniper_post": ("sniper_round", {"rotation_speed": 15, "animation_delta": 2.5, "fire_name": "muzzle_rifle"}),
     "radar_post": (None, {"rotation_speed": 60, "big_sector": 180, "small_sector": 60}),
     "airfield_control": (None, {"rotation_speed": 70, "big_sector": 200, "small_sector": 80}),
-    "field_gun": ("field_shell", {"rotation_speed": 12, "forestalling": 20, "animation_delta": 3}),
-    "heavy_gun": ("heavy_shell", {"rotation_speed": 10, "forestalling": 24, "animation_delta": 4}),
+    "field_gun": ("field_shell", {"rotation_speed": 12, "forestalling": 20, "animation_delta": 3,
+                                  "fire_name": "muzzle_cannon"}),
+    "heavy_gun": ("heavy_shell", {"rotation_speed": 10, "forestalling": 24, "animation_delta": 4,
+                                  "fire_name": "muzzle_cannon"}),
     "rocket_battery": ("rocket", {"type": "katysha", "rotation_speed": 10, "shells": [3, 5, 5],
                                   "delta_time": [0.3] * 3, "aiming_time": [1.5, 1.3, 1.1]}),
-    "mortar_pit": ("mortar_bomb", {"rotation_speed": 20, "forestalling": 40, "animation_delta": 2}),
+    "mortar_pit": ("mortar_bomb", {"rotation_speed": 20, "forestalling": 40, "animation_delta": 2,
+                                   "fire_name": "muzzle_mortar"}),
     "flame_tower": ("flame_jet", {"rotation_speed": 20, "bullet_count_per_time": [3] * 3,
                                   "next_bullet_delay": [0.07] * 3, "animation_delta": 0.5}),
-    "howitzer": ("howitzer_shell", {"rotation_speed": 8, "forestalling": 45, "animation_delta": 4}),
+    "howitzer": ("howitzer_shell", {"rotation_speed": 8, "forestalling": 45, "animation_delta": 4,
+                                    "fire_name": "muzzle_cannon"}),
 }
 
 # The small towers of type 0 are infantry posts; only a tower tagged "engineer" throws obstacles.
@@ -192,6 +202,47 @@ BULLETS = {
     "sau_shell": ("bullet", "enemy_shell", [24] * 3, [55] * 3, [420] * 3, {}, {"scale_min": 1.0, "scale_max": 1.5}),
     "plane_round": ("bullet", "enemy_small", [4] * 3, [4] * 3, [900] * 3, {}, {}),
     "aerial_bomb": ("bomb_bullet", "aerial_bomb", [40] * 3, [60] * 3, [200] * 3, {}, {"scale_min": 0.6, "scale_max": 1.2}),
+}
+
+# A bullet's sounds: launch, launch while the game runs fast (empty: the
+# launch sound), arrival. Names of "sounds/soundmanager.xml".
+BULLET_SOUNDS = {
+    "mg_round": ("shot_mg", "shot_mg_fast", ""),
+    "twin_round": ("shot_mg", "shot_mg_fast", ""),
+    "sniper_round": ("shot_rifle", "", ""),
+    "field_shell": ("shot_cannon", "", "shell_explode"),
+    "heavy_shell": ("shot_heavy_cannon", "", "shell_explode"),
+    "rocket": ("shot_rocket", "", "shell_explode"),
+    "mortar_bomb": ("shot_mortar", "", "shell_explode"),
+    "flame_jet": ("shot_flame", "", ""),
+    "howitzer_shell": ("shot_heavy_cannon", "", "shell_explode"),
+    "rifle_round": ("enemy_shot_small", "", ""),
+    "bike_round": ("enemy_shot_small", "", ""),
+    "tank_shell": ("enemy_shot_cannon", "", "shell_explode"),
+    "heavy_tank_shell": ("enemy_shot_cannon", "", "shell_explode"),
+    "sau_shell": ("enemy_shot_cannon", "", "shell_explode"),
+    "plane_round": ("enemy_shot_small", "", ""),
+    "aerial_bomb": ("", "", "shell_explode"),
+}
+
+# A bullet's particle effects: (fly, start, end); names of "particles/particles.xml".
+BULLET_EFFECTS = {
+    "mg_round": ("", "", "bullet_impact"),
+    "twin_round": ("", "", "bullet_impact"),
+    "sniper_round": ("", "", "bullet_impact"),
+    "field_shell": ("shell_trail", "", "shell_burst"),
+    "heavy_shell": ("shell_trail", "", "shell_burst"),
+    "rocket": ("rocket_trail", "", "shell_burst"),
+    "mortar_bomb": ("", "", "shell_burst"),
+    "flame_jet": ("", "", ""),
+    "howitzer_shell": ("shell_trail", "", "shell_burst"),
+    "rifle_round": ("", "", "bullet_impact"),
+    "bike_round": ("", "", "bullet_impact"),
+    "tank_shell": ("shell_trail", "", "shell_burst"),
+    "heavy_tank_shell": ("shell_trail", "", "shell_burst"),
+    "sau_shell": ("shell_trail", "", "shell_burst"),
+    "plane_round": ("", "", "bullet_impact"),
+    "aerial_bomb": ("", "", "shell_burst"),
 }
 
 # ---------------------------------------------------------------- missions

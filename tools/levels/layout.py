@@ -227,11 +227,12 @@ def gun(sheet, name):
     width, _ = sheet.size("gun_" + name)
     hot_x, _ = sheet.hotspot("gun_" + name)
     e = sprite("gun", sheet, "gun_" + name)
-    e.set("position", "%d,0" % (width - hot_x - 1))
+    e.set("position", "%d,%d" % (width - hot_x - 1, keys.get("muzzle_y", 0)))
     if bullet:
         e.set("bullet_name", bullet)
     for key, value in keys.items():
-        e.set(key, value)
+        if key != "muzzle_y":
+            e.set(key, value)
     return e
 
 
@@ -246,6 +247,14 @@ def bullets(sheets):
             b.sub("flame")
             kind = "bullet"
         b.add(sprite(kind, sheet, picture, extra=list(sprite_keys.items())))
+        launch, fast, arrival = campaign.BULLET_SOUNDS[name]
+        sound = [(key, value) for key, value in (("name", launch), ("name_fast", fast), ("name_end", arrival)) if value]
+        if sound:
+            b.sub("sound", sound)
+        fly, start, end = campaign.BULLET_EFFECTS[name]
+        effect = [(key, value) for key, value in (("fly_effect", fly), ("start_effect", start), ("end_effect", end)) if value]
+        if effect:
+            b.sub("effect", effect)
     return root
 
 

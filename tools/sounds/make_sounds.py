@@ -403,6 +403,19 @@ SOUNDS = {
     "repair_tower.wav": lambda: mix(ratchet(6, 0.45, 53), sweep(500, 900, 0.45, 0.12)),
     "autorepair_on.wav": lambda: mix(sweep(300, 1200, 0.6, 0.25, wobble=40), chime([1568.0, 2093.0], 0.6, 0.2)),
     "tower_down.wav": lambda: mix(explosion(1.1, 54, 0.5, 0.55), clank(0.5, 55, 0.3)),
+    # The towers' guns; the short machine-gun crack stands in when the game runs fast.
+    "shot_mg.wav": lambda: explosion(0.09, 61, 0.5, 0.45),
+    "shot_mg_fast.wav": lambda: explosion(0.05, 62, 0.5, 0.35),
+    "shot_rifle.wav": lambda: mix(explosion(0.15, 63, 0.7, 0.5), sweep(1800, 600, 0.1, 0.15)),
+    "shot_cannon.wav": lambda: explosion(0.45, 64, 0.3, 0.6),
+    "shot_heavy_cannon.wav": lambda: explosion(0.6, 65, 0.2, 0.7),
+    "shot_rocket.wav": lambda: mix(sweep(200, 900, 0.5, 0.2, wobble=30), explosion(0.5, 66, 0.6, 0.3)),
+    "shot_mortar.wav": lambda: mix(explosion(0.3, 67, 0.25, 0.5), sweep(300, 120, 0.2, 0.2)),
+    "shot_flame.wav": lambda: explosion(0.3, 68, 0.9, 0.3),
+    # The enemies' guns, and a shell bursting where it lands.
+    "enemy_shot_small.wav": lambda: explosion(0.08, 69, 0.6, 0.35),
+    "enemy_shot_cannon.wav": lambda: explosion(0.4, 70, 0.3, 0.55),
+    "shell_explode.wav": lambda: explosion(0.6, 71, 0.4, 0.6),
     # The comics' frames.
     "comics_dawn.wav": birdsong,
     "comics_radio.wav": radio_call,

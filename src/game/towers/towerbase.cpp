@@ -12,6 +12,8 @@
 #include "game/healthbar.h"
 #include "game/parse.h"
 #include "game/recordbytes.h"
+#include "game/units/enemybase.h"
+#include "game/weapons/gun.h"
 #include "gfx/sprite.h"
 #include "menus/tutorialmanager.h"
 #include "trace.h"
@@ -77,6 +79,14 @@ void cTowerBase::readDescription(const Engine::iXML& towerNode)
     std::int32_t showReload = 0;
     if (parseInt(showReload, towerNode.getAttribute(L"show_reload")))
         m_showReload = showReload != 0;
+    const Engine::iXML* guns = childOf(&towerNode, "guns");
+    Engine::iXML* gunNode = nullptr;
+    for (std::size_t i = 0; guns != nullptr && guns->getChildAt(i, gunNode, nullptr); ++i) {
+        // A gun of a kind this tower cannot carry is left out rather than kept empty.
+        if (gunNode != nullptr)
+            if (cGun* gun = createGun(this, m_type, *gunNode))
+                m_guns.emplace_back(gun);
+    }
 }
 
 // ---- Levels and experience --------------------------------------------------
@@ -94,6 +104,11 @@ void cTowerBase::setLevel(std::int32_t level)
     m_health = getFullHealth();
     if (m_node != nullptr && m_heroProperties->m_depth <= m_node->m_depth)
         m_heroProperties->m_subLevel = std::max(m_heroProperties->m_subLevel, m_level);
+    for (const auto& gun : m_guns) {
+        if (m_node != nullptr)
+            gun->setAttackSpeed(m_node->attack_speed[levelIndex()]);
+        gun->setLevel(levelIndex());
+    }
     updateBurn();
 }
 
@@ -290,15 +305,42 @@ bool cTowerBase::update(float dt, bool canFire)
     return m_health <= 0.0f;
 }
 
-void cTowerBase::updateGuns(float, bool) {}
+void cTowerBase::updateGuns(float dt, bool canFire)
+{
+    const float maxRange = m_node != nullptr ? m_node->attack_radius[levelIndex()] : 0.0f;
+    const float minRange = m_node != nullptr ? m_node->min_attack_radius[levelIndex()] : 0.0f;
+    for (const auto& gun : m_guns) {
+        gun->setPosition(m_position);
+        if (canFire) {
+            cEnemyBase* target = gun->findTarget(m_position, maxRange, minRange, m_node, m_takenTargets);
+            gun->setTarget(target);
+            if (target != nullptr)
+                m_takenTargets.push_back(target);
+        } else {
+            gun->setTarget(nullptr);
+        }
+        gun->update(dt);
+    }
+}
 
-float cTowerBase::getReloadProgress() const { return 0.0f; }
+float cTowerBase::getReloadProgress() const
+{
+    if (m_guns.empty())
+        return 0.0f;
+    const cGun& gun = *m_guns.front();
+    const float progress = 1.0f - gun.getReloadRemaining() / gun.getReloadTime();
+    // A gun that never reloads (attack speed 0) has infinite times: no bar to fill.
+    return progress >= 0.0f ? std::min(progress, 1.0f) : 0.0f;
+}
 
 void cTowerBase::setPosition(const Engine::cVector2& point)
 {
     m_position = point;
     const float at[2] = {point.x, point.y};
     m_burn->setPosition(at);
+    // A tower drawn before its first step shows its guns in place, not at the origin.
+    for (const auto& gun : m_guns)
+        gun->setPosition(point);
 }
 
 float cTowerBase::distanceSquaredTo(const Engine::cVector2& point) const
@@ -321,6 +363,12 @@ void cTowerBase::setup(cTowerBase* previous)
         m_heroProperties->m_depth = m_node->m_depth;
         m_heroProperties->m_subLevel = 0;
     }
+    const float angle = previous->m_guns.empty() ? 0.0f : previous->m_guns.front()->getRotation();
+    for (const auto& gun : m_guns) {
+        gun->setPosition(m_position);
+        gun->setRotation(angle);
+        gun->setAimAngle(angle);
+    }
     updateBurn();
     m_reserved = previous->m_reserved;
 }
@@ -336,6 +384,12 @@ void cTowerBase::draw(float scale)
 void cTowerBase::drawLayer(std::int32_t layer, float scale)
 {
     m_glow->begin();
+    for (const auto& gun : m_guns) {
+        if (layer == 0 || layer == 5)
+            gun->draw(0, scale);
+        if (layer == 1 || layer == 5)
+            gun->draw(1, scale);
+    }
     if ((layer == 2 || layer == 5) && m_head)
         m_head->draw(m_position.x, m_position.y, 0.0f, scale, 0.0f);
     if (layer == 3 || layer == 5)

@@ -12,7 +12,9 @@ namespace Engine {
 class iXML;
 }
 class cBurn;
+class cEnemyBase;
 class cGlow;
+class cGun;
 class cHealthBar;
 class cHeroTowerProperties;
 class cNode;
@@ -58,15 +60,20 @@ public:
     /** The platform, inside the glow. */
     virtual void draw(float scale);
     virtual std::uint32_t getPlatformSize() const { return m_platformSize; }
-    /** 0 to 1; 0 without guns. */
+    /** How far the first gun has reloaded, 0 to 1; 0 without guns. */
     virtual float getReloadProgress() const;
     /** Layer 0 and 1 the guns, 2 the head, 3 the burn, 5 all of them; then the reload bar when shown. */
     virtual void drawLayer(std::int32_t layer, float scale);
     /** One step of play; true once the tower is destroyed. Weapons fire only with canFire. */
     virtual bool update(float dt, bool canFire);
+    /**
+     * Each gun in turn, at the tower's place: with canFire it gets the enemy
+     * manager's pick that no earlier gun of the tower took this step, else
+     * no target; then it steps.
+     */
     virtual void updateGuns(float dt, bool canFire);
     virtual void setPosition(const Engine::cVector2& point);
-    /** Takes over from the tower that this one replaces. */
+    /** Takes over from the tower that this one replaces; the guns face where its first gun faced. */
     virtual void setup(cTowerBase* previous);
     /** Spends at most the repair price on health, in proportion. */
     virtual void repair(std::int32_t money);
@@ -122,6 +129,8 @@ public:
     const cBurn& getBurn() const { return *m_burn; }
     const cGlow& getGlow() const { return *m_glow; }
     bool hasPlatform() const { return m_platform != nullptr; }
+    /** The guns in the order of the description's "guns". */
+    const std::vector<std::unique_ptr<cGun>>& getGuns() const { return m_guns; }
     /** Whether the last load met a record it could not take. */
     bool isLoadBroken() const { return m_loadBroken; }
 
@@ -157,7 +166,9 @@ private:
     float m_selfRadius = 20.0f;
     std::unique_ptr<gfxSprite> m_platform;
     std::unique_ptr<gfxSprite> m_head;
-    std::vector<iTarget*> m_takenTargets;
+    std::vector<std::unique_ptr<cGun>> m_guns;
+    /** The enemies given to this tower's guns in the current step; guns only aim at enemies. */
+    std::vector<cEnemyBase*> m_takenTargets;
     std::unique_ptr<cBurn> m_burn;
     std::unique_ptr<cGlow> m_glow;
     float m_selfRadiusSquared = 400.0f;

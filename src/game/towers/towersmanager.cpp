@@ -9,12 +9,14 @@
 #include "app/gamestate.h"
 #include "app/herotowerproperties.h"
 #include "app/towershierarchy.h"
+#include "game/bullets/bulletsmanager.h"
 #include "game/healthbar.h"
 #include "game/parse.h"
 #include "game/towers/controltower.h"
 #include "game/towers/engineer.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
+#include "game/units/combatmanagers.h"
 #include "game/world.h"
 #include "menus/tutorial.h"
 #include "menus/tutorialmanager.h"
@@ -83,6 +85,8 @@ void cTowersManager::deleteTower(cTowerBase* tower)
     for (cTowerBase** kept : {&m_resurrectionCandidate, &m_pendingUpgradeTower, &m_unpaidTower})
         if (*kept == tower)
             *kept = nullptr;
+    if (cBulletsManager* bullets = getBulletsManager())
+        bullets->forgetTower(tower);
     for (tTowers* list : {&m_towers, &m_destroyedTowers}) {
         const auto at = std::find_if(list->begin(), list->end(), [tower](const auto& t) { return t.get() == tower; });
         if (at != list->end()) {

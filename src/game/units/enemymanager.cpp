@@ -7,6 +7,7 @@
 #include "app/pointer.h"
 #include "app/profilekeys.h"
 #include "app/towershierarchy.h"
+#include "game/bullets/bulletsmanager.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/gamesounds.h"
 #include "game/healthbar.h"
@@ -57,6 +58,13 @@ bool isVehicle(const cEnemyBase& enemy)
     return kind == kKindTank || kind == kKindMotorcycle;
 }
 
+// A bullet in flight refers to its aimed unit; the unit is about to go.
+void leaveBullets(const cEnemyBase& enemy)
+{
+    if (cBulletsManager* bullets = getBulletsManager())
+        bullets->forgetTarget(&enemy);
+}
+
 void leaveConstructions(cEnemyBase& enemy)
 {
     if (!isVehicle(enemy))
@@ -105,8 +113,10 @@ cEnemyManager::~cEnemyManager()
 void cEnemyManager::clear()
 {
     stopSounds();
-    for (const auto& enemy : m_enemies)
+    for (const auto& enemy : m_enemies) {
         leaveConstructions(*enemy);
+        leaveBullets(*enemy);
+    }
     m_enemies.clear();
     cEnemyBase::resetShootCounters();
 }
@@ -199,6 +209,7 @@ void cEnemyManager::update(float dt)
 void cEnemyManager::removeAt(std::size_t index)
 {
     leaveConstructions(*m_enemies[index]);
+    leaveBullets(*m_enemies[index]);
     m_enemies.erase(m_enemies.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -341,6 +352,13 @@ std::vector<cEnemyBase*> cEnemyManager::getEnemies() const
     for (const auto& enemy : m_enemies)
         copy.push_back(enemy.get());
     return copy;
+}
+
+void cEnemyManager::getEnemies(std::vector<cEnemyBase*>& out) const
+{
+    out.clear();
+    for (const auto& enemy : m_enemies)
+        out.push_back(enemy.get());
 }
 
 const std::vector<cPath*>& cEnemyManager::getPaths() const

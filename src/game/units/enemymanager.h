@@ -97,6 +97,8 @@ public:
 
     /** A copy of the units, in spawn order: a unit removed meanwhile stays in the copy. */
     std::vector<cEnemyBase*> getEnemies() const;
+    /** The same copy into a list the caller keeps, reusing its storage. */
+    void getEnemies(std::vector<cEnemyBase*>& out) const;
     std::size_t getEnemyCount() const { return m_enemies.size(); }
     /** The level's main paths; none without a world. */
     const std::vector<cPath*>& getPaths() const;
@@ -138,6 +140,7 @@ private:
     static void readUnitsElement();
     static void readUnitsPaths();
     cEnemyBase* createUnit(std::int32_t unitId) const;
+    /** Deletes the unit at the index; no bullet keeps aiming at it. */
     void removeAt(std::size_t index);
     void runGodHands(cEnemyBase* picked, bool clicked, const Engine::cVector2& click);
     void updateEngineSounds(const tWantedSounds& wanted);

@@ -1,0 +1,144 @@
+#include "game/bullets/bulletsmanager.h"
+
+#include "game/bullets/bulletbase.h"
+#include "game/towers/towerbase.h"
+#include "game/units/target.h"
+#include "resource/resourcemanager.h"
+#include "trace.h"
+#include "xml.h"
+
+#include "safeguards.h"
+
+namespace {
+
+/** The kind children, in the order they are tested. */
+enum class eKind { kNone, kFlame, kFireball, kBullet, kShotgun, kPiercing, kBomb };
+
+eKind kindOf(const Engine::iXML& description)
+{
+    static const std::pair<const char*, eKind> kKinds[] = {
+        {"flame", eKind::kFlame},       {"fireball", eKind::kFireball}, {"bullet", eKind::kBullet},
+        {"shotgun", eKind::kShotgun},   {"piercing", eKind::kPiercing}, {"bomb_bullet", eKind::kBomb},
+    };
+    for (const auto& [child, kind] : kKinds) {
+        Engine::iXML* found = nullptr;
+        if (description.getChild(child, found))
+            return kind;
+    }
+    return eKind::kNone;
+}
+
+} // namespace
+
+cBulletsManager::cBulletsManager()
+{
+    Engine::iResourceManager* resources = Engine::iResourceManager::s_instance;
+    try {
+        m_document = resources != nullptr ? resources->getXML(kFileName) : nullptr;
+    } catch (const char* error) {
+        Engine::trace("(EE) %s: %s", kFileName, error);
+    }
+    if (m_document == nullptr)
+        Engine::trace("(EE) File '%s' not found.", kFileName);
+}
+
+cBulletsManager::~cBulletsManager()
+{
+    clear();
+    if (m_document != nullptr && Engine::iResourceManager::s_instance != nullptr)
+        Engine::iResourceManager::s_instance->releaseResource(kFileName);
+}
+
+const Engine::iXML* cBulletsManager::findDescription(const std::string& name) const
+{
+    Engine::iXML* description = nullptr;
+    if (m_document == nullptr || name.empty() || !m_document->getChild(name, description))
+        return nullptr;
+    return description;
+}
+
+bool cBulletsManager::hasBullet(const std::string& name) const { return findDescription(name) != nullptr; }
+
+cBulletBase* cBulletsManager::adopt(cBulletBase* bullet, iTarget* aimed)
+{
+    if (bullet == nullptr)
+        return nullptr;
+    bullet->setTarget(aimed);
+    m_bullets.emplace_back(bullet);
+    return bullet;
+}
+
+cBulletBase* cBulletsManager::createBullet(const std::string& name, const Engine::cVector2& start,
+                                           const Engine::cVector2& target, cNode* towerLevels, std::uint32_t level,
+                                           iTarget* aimed)
+{
+    const Engine::iXML* description = findDescription(name);
+    if (description == nullptr)
+        return nullptr;
+    // Flames, fireballs, shotguns, piercing rounds and bombs are not made yet.
+    if (kindOf(*description) != eKind::kBullet)
+        return nullptr;
+    return adopt(new cBulletBase(*description, start, target, level, towerLevels), aimed);
+}
+
+cBulletBase* cBulletsManager::createBullet(const std::string& name, const Engine::cVector2& start,
+                                           const Engine::cVector2& target, const float& damageFactor, iTarget* aimed)
+{
+    const Engine::iXML* description = findDescription(name);
+    if (description == nullptr)
+        return nullptr;
+    if (kindOf(*description) != eKind::kBullet)
+        return nullptr;
+    // A bullet of no known target goes for towers, as most enemy fire does.
+    const std::int32_t targetClass = aimed != nullptr ? aimed->getTargetType() : cBulletBase::kClassTowers;
+    return adopt(new cBulletBase(*description, start, target, damageFactor, targetClass), aimed);
+}
+
+void cBulletsManager::update(float step)
+{
+    for (auto it = m_bullets.begin(); it != m_bullets.end();) {
+        if ((*it)->update(step))
+            it = m_bullets.erase(it);
+        else
+            ++it;
+    }
+}
+
+void cBulletsManager::clear()
+{
+    while (!m_bullets.empty())
+        m_bullets.pop_front();
+}
+
+void cBulletsManager::drawGroundBullets()
+{
+    for (const auto& bullet : m_bullets)
+        if (bullet->isGroundTargeted())
+            bullet->draw();
+}
+
+void cBulletsManager::drawAirBullets()
+{
+    for (const auto& bullet : m_bullets)
+        if (!bullet->isGroundTargeted())
+            bullet->draw();
+}
+
+void cBulletsManager::forgetTarget(const iTarget* target)
+{
+    if (target == nullptr)
+        return;
+    for (const auto& bullet : m_bullets)
+        if (bullet->getTarget() == target)
+            bullet->setTarget(nullptr);
+}
+
+void cBulletsManager::forgetTower(const cTowerBase* tower)
+{
+    if (tower == nullptr)
+        return;
+    forgetTarget(tower);
+    for (const auto& bullet : m_bullets)
+        if (bullet->getOwner() == tower)
+            bullet->setOwner(nullptr);
+}

@@ -1,0 +1,234 @@
+// One frame of the mission: the dialogs first, then the effects that run at
+// the frame's pace, the HUD, and the play state with the battle at the
+// play's pace.
+
+#include "app/app.h"
+#include "app/gamestate.h"
+#include "game/collectherotowers.h"
+#include "game/constructions/constructionsmanager.h"
+#include "game/game.h"
+#include "game/gamesounds.h"
+#include "game/ingamemenu.h"
+#include "game/statistic.h"
+#include "game/towers/towersmanager.h"
+#include "game/towersbar.h"
+#include "game/units/enemymanager.h"
+#include "game/waveinfoeffect.h"
+#include "game/wavemarkers.h"
+#include "game/world.h"
+#include "gui/manager.h"
+#include "input.h"
+#include "sound/musicdefault.h"
+#include "trace.h"
+#include "ui/dialog.h"
+#include "ui/emitter.h"
+#include "ui/floatingtext.h"
+#include "ui/glowcheckbox.h"
+#include "ui/tooltip.h"
+
+#include "safeguards.h"
+
+namespace {
+
+bool keyDown(std::uint32_t code)
+{
+    Engine::iInput* input = Engine::iInput::s_instance;
+    return input != nullptr && input->isKeyDown(code);
+}
+
+/** True on the frame the key goes down; `last` remembers the state between frames. */
+bool pressed(bool down, bool& last)
+{
+    const bool edge = down && !last;
+    last = down;
+    return edge;
+}
+
+} // namespace
+
+std::int32_t cGame::update(float dt)
+{
+    if (g_gameState == nullptr)
+        return kExitNone;
+    std::int32_t result = kExitNone;
+    if (updateModalDialogs(dt, result))
+        return result;
+    const float factor = g_gameState->m_speedUp ? static_cast<float>(g_gameState->m_speedUpFactor) : 1.0f;
+    const float playStep = dt * factor;
+    if (m_weatherEffect)
+        m_weatherEffect->update(dt);
+    if (m_floatingText != nullptr)
+        m_floatingText->update(playStep);
+    if (m_waveInfoEffect)
+        m_waveInfoEffect->update(dt);
+    if (updateHud(dt, result))
+        return result;
+    if (updateState(dt, playStep, result))
+        return result;
+    return m_exitRequest;
+}
+
+bool cGame::updateModalDialogs(float dt, std::int32_t& result)
+{
+    if (m_modalDialog) {
+        if (m_modalDialog->update(dt))
+            m_modalDialog.reset();
+        result = kExitNone;
+        return true;
+    }
+    if (!m_completionDialog)
+        return false;
+    result = kExitNone;
+    if (m_completionDialog->update(dt)) {
+        m_completionDialog.reset();
+        Engine::musicStop();
+        result = kExitMissionSelection;
+    }
+    return true;
+}
+
+bool cGame::updateHud(float dt, std::int32_t& result)
+{
+    const bool menuShown = m_inGameMenu && m_inGameMenu->isShown();
+    if (g_gameState->m_hudBlocked || menuShown || !m_hud)
+        return false;
+    std::int32_t id = m_hud->update(dt);
+    // The back key stands for the back button only while the HUD runs.
+    if (id == 0 && g_backRequested) {
+        g_backRequested = false;
+        id = kHudBack;
+    }
+    onHudClicked(id);
+    if (g_openShopRequested) {
+        g_openShopRequested = false;
+        result = kExitShop;
+        return true;
+    }
+    return false;
+}
+
+void cGame::onHudClicked(std::int32_t id)
+{
+    switch (id) {
+    case kHudBack:
+        if (g_toolTip != nullptr)
+            g_toolTip->hide();
+        m_state = kInGameMenu;
+        if (m_enemyManager != nullptr)
+            m_enemyManager->stopSounds();
+        if (m_inGameMenu)
+            m_inGameMenu->show(true);
+        break;
+    case kHudPause:
+        if (applyPauseState())
+            setSpeedUp(false);
+        break;
+    case kHudSpeedUp: {
+        setPaused(false);
+        const cGlowCheckBox* speedUp = hudCheckBox(kHudSpeedUp);
+        setSpeedUp(speedUp != nullptr && speedUp->isChecked());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void cGame::updateKeys()
+{
+    if (pressed(keyDown(kKeySpace), m_spaceDown)) {
+        applyPauseState();
+        setPaused(!g_gameState->m_paused);
+    }
+    if (pressed(keyDown(kKey1) || keyDown(kKeyPad1), m_oneDown)) {
+        setPaused(false);
+        setSpeedUp(false);
+    }
+    if (pressed(keyDown(kKey2) || keyDown(kKeyPad2), m_twoDown)) {
+        setPaused(false);
+        setSpeedUp(true);
+    }
+}
+
+bool cGame::updateState(float dt, float playStep, std::int32_t& result)
+{
+    switch (m_state) {
+    case kPlaying:
+        if (m_waveMarkers != nullptr)
+            m_waveMarkers->update(playStep);
+        if (m_statistic)
+            m_statistic->update(dt);
+        updateKeys();
+        this->playStep(playStep);
+        return false;
+    case kInGameMenu:
+        if (m_inGameMenu && m_inGameMenu->update(dt)) {
+            result = m_exitRequest;
+            m_exitRequest = kExitNone;
+            return true;
+        }
+        return false;
+    case kWaveCleared:
+        if (m_world == nullptr || !startWave(static_cast<std::int32_t>(m_world->getCurrentWave()) + 1))
+            onVictory(dt);
+        return false;
+    case kWon:
+        updateWon(dt);
+        return false;
+    case kLost:
+        if (m_collectHeroTowers)
+            m_collectHeroTowers->update(dt);
+        if (!m_collectHeroTowers || m_collectHeroTowers->isIdle())
+            showResult(this);
+        return false;
+    case kMissionOver:
+        // No result panel yet: the result counts as seen at once.
+        result = m_exitRequest;
+        m_exitRequest = kExitNone;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void cGame::updateWon(float dt)
+{
+    if (m_collectHeroTowers)
+        m_collectHeroTowers->update(dt);
+    if (m_towersBar != nullptr && m_towersManager != nullptr) {
+        bool isHero = false;
+        std::int32_t type = m_towersBar->update(dt, &isHero);
+        if (type != -1) {
+            std::int32_t kind = 3;
+            m_towersManager->createTowerFromBar(type, kind, m_towersBar->m_buildValue);
+        }
+    }
+    if (m_towersManager != nullptr)
+        m_towersManager->handleInput(dt);
+    if (m_constructionsManager != nullptr)
+        m_constructionsManager->update(dt);
+    if (!g_gameState->m_hudBlocked && (!m_collectHeroTowers || m_collectHeroTowers->isIdle()))
+        showResult(this);
+}
+
+void cGame::onVictory(float dt)
+{
+    Engine::trace(" --- Mission won with %d lives", g_gameState->m_lives);
+    if (m_statistic)
+        m_statistic->update(dt);
+    if (m_towersManager != nullptr)
+        m_towersManager->setAutorepair(false);
+    if (g_gameSoundManager != nullptr)
+        g_gameSoundManager->play("mission_completed", false);
+    endMission(kResultWon);
+    g_gameState->saveGame();
+}
+
+void cGame::onDefeat()
+{
+    Engine::trace(" --- Mission lost");
+    if (g_gameSoundManager != nullptr)
+        g_gameSoundManager->play("game_over", false);
+    setWhereIs(3, 5);
+    endMission(kResultLost);
+}

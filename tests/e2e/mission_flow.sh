@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# A fresh profile's way into mission 0 and through its first waves. The
+# comics are skipped; the mission loads paused (the battle stands still),
+# Space runs it and enemies walk in from the left road; at the speed-up (key
+# 2) the first ones reach the base and the lives counter changes. Escape
+# opens the in-game menu, whose left button and the confirmation's lead to
+# the main menu. Screens and the mission's waves are followed through the
+# program's stderr, the battle and the counters through digests of window
+# regions; every wait is bounded.
+set -u
+game=$1
+probe=$2
+wmclose=$3
+
+fail() { echo "FAIL: $*" >&2; [ -n "${log:-}" ] && grep -v 'Loaded texture' "$log" | tail -n 40 >&2; exit 1; }
+
+work=$(mktemp -d)
+export XDG_DATA_HOME="$work"
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+log="$work/stderr.txt"
+cd "$(dirname "$game")" || fail "no game folder"
+"$game" 2>"$log" &
+pid=$!
+window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "the game showed no window"
+
+wait_loaded() {
+  for _ in $(seq 300); do
+    [ "$(grep -c 'Requested resources has been loaded' "$log")" -ge "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "loading $1 never finished"
+}
+last_mode() { grep -o 'Precaching resources for mode: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$'; }
+press() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; }
+key() { xdotool keydown --window "$window" "$1" sleep 0.1 keyup --window "$window" "$1"; }
+# A digest of the window's rectangle X Y W H.
+region() { "$probe" "$window" "$1" "$2" "$3" "$4" 2>/dev/null | cut -d' ' -f3; }
+
+# Where the first road enters from the left, and the lives counter.
+road="0 170 220 70"
+lives="180 8 150 44"
+
+wait_loaded 2
+press 400 300
+wait_loaded 3
+[ "$(last_mode)" = 6 ] || fail "the first play did not show the comics"
+press 710 558
+wait_loaded 4
+[ "$(last_mode)" = 3 ] || fail "the comics' skip button did not lead into the mission"
+grep -q ' --- Mission load: world 0, mission 0' "$log" || fail "no mission load traced"
+grep -q ' --- Wave 1 of [0-9]* started' "$log" || fail "the first wave did not start"
+echo "into mission 0: ok"
+
+# Paused: the road stays as it is.
+sleep 0.5
+before=$(region $road)
+sleep 1.5
+[ "$(region $road)" = "$before" ] || fail "the battle moved while the mission was paused"
+echo "the mission starts paused: ok"
+
+key space
+moved=""
+for _ in $(seq 80); do
+  sleep 0.1
+  [ "$(region $road)" != "$before" ] && moved=1 && break
+done
+[ -n "$moved" ] || fail "no enemy came along the road after Space"
+echo "Space runs the battle, enemies walk: ok"
+
+start_lives=$(region $lives)
+key 2
+changed=""
+for _ in $(seq 600); do
+  sleep 0.1
+  [ "$(region $lives)" != "$start_lives" ] && changed=1 && break
+done
+[ -n "$changed" ] || fail "the lives counter never changed"
+echo "enemies reach the base, the lives fall: ok"
+
+key Escape
+sleep 0.5
+[ "$(last_mode)" = 3 ] || fail "Escape left the mission instead of opening its menu"
+# The menu and the confirmation are centred 400 x 200 dialogs; their left
+# buttons stand at (40, 126), 140 x 44.
+press 310 348
+sleep 0.5
+press 310 348
+wait_loaded 5
+[ "$(last_mode)" = 1 ] || fail "leaving the mission did not lead to the main menu"
+echo "the in-game menu leaves for the main menu: ok"
+
+"$wmclose" "$window" || fail "could not ask the window to close"
+sleep 0.5
+press 250 340
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the game is still running"
+wait "$pid" || fail "the game ended with $?"
+pid=""
+echo "mission flow: ok"

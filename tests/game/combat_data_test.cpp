@@ -1,0 +1,220 @@
+// The data set's first mission with towers placed by the test beside its
+// roads, effects and sounds on, its first wave played by the game's own play
+// step: the towers fire, units fall and pay, and two runs with equal seeds
+// give equal traces. Under the sanitizers it also shows that no bullet keeps
+// a freed unit or tower.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Random.h"
+#include "app/gamestate.h"
+#include "app/towershierarchy.h"
+#include "crtrand.h"
+#include "file/cfilemanager.h"
+#include "game/bullets/bulletsmanager.h"
+#include "game/constructions/constructionsmanager.h"
+#include "game/game.h"
+#include "game/gamesounds.h"
+#include "game/interceptors/interceptorsmanager.h"
+#include "game/linked_data.h"
+#include "game/missionmanager.h"
+#include "game/towers/dissolvingmanager.h"
+#include "game/towers/towerbase.h"
+#include "game/towers/towersmanager.h"
+#include "game/units/enemybase.h"
+#include "game/units/enemymanager.h"
+#include "game/units/path.h"
+#include "game/world.h"
+#include "gfx/gfx_fixture.h"
+#include "image.h"
+#include "pfxparticles/PfxInterfaces.h"
+#include "platform/gpu_recording.h"
+#include "profile.h"
+#include "resource/resourcedevice.h"
+#include "resource/resourcemanager.h"
+#include "sound/soundadapters.h"
+#include "sound/soundmanager.h"
+#include "textconv.h"
+#include "ui/explodingmanager.h"
+
+namespace {
+
+using Engine::cVector2;
+
+constexpr int kMaxSteps = 60 * 240;
+// Tower types placed along each road, by the road's thirds.
+constexpr std::int32_t kTypes[] = {0, 2, 3};
+
+struct sRun {
+    std::string trace;
+    int shots = 0;
+    int killed = 0;
+    int money = 0;
+    int startMoney = 0;
+};
+
+std::string line(const char* pattern, double a, double b = 0.0, double c = 0.0, double d = 0.0)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, pattern, a, b, c, d);
+    return text;
+}
+
+class DataBattle : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_data = std::make_unique<datatest::cLinkedData>();
+        if (const char* old = std::getenv("XDG_DATA_HOME"))
+            m_oldXdg = old;
+        setenv("XDG_DATA_HOME", (m_data->base() / "xdg").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (m_oldXdg.empty())
+            unsetenv("XDG_DATA_HOME");
+        else
+            setenv("XDG_DATA_HOME", m_oldXdg.c_str(), 1);
+        m_data.reset();
+    }
+
+    /** Towers beside each road, a third and two thirds along it, off to one side. */
+    static void placeTowers(cWorld& world, cTowersManager& towers)
+    {
+        for (cPath* path : world.getPaths()) {
+            const unsigned count = path->getPointCount();
+            for (unsigned k = 1; k <= 2 && count > 4; ++k) {
+                cVector2 at, next;
+                const unsigned i = count * k / 3;
+                if (!path->getPoint(i, at) || !path->getPoint(i + 1, next))
+                    continue;
+                const cVector2 along = next - at;
+                const float length = std::sqrt(along.x * along.x + along.y * along.y);
+                if (length <= 0.0f)
+                    continue;
+                const cVector2 place(at.x - along.y / length * 55.0f, at.y + along.x / length * 55.0f);
+                const std::int32_t type = kTypes[(i + k) % 3];
+                cTowerBase* tower = towers.createTower(type, getTowersHierarchy(0)->getTower(static_cast<unsigned>(type)),
+                                                       0, &place, false);
+                if (tower != nullptr)
+                    towers.addTower(tower);
+            }
+        }
+    }
+
+    sRun play(std::uint32_t seed)
+    {
+        sRun run;
+        auto device = Platform::gpu::createRecordingDevice(1024, 768);
+        cRendererScope renderer(device.get(), 1024, 768);
+        Engine::cFileManager files(toWString(m_data->base().string()), "pack");
+        auto resources = std::make_unique<Engine::cResourceManager>();
+        Engine::registerSoundKind();
+        Engine::registerModelKinds(*resources);
+        PfxParticles::SetPfxImageDecoder(&Engine::decodeEmbeddedImage);
+        Engine::setResourceDevice(device.get());
+        auto sounds = std::make_unique<Engine::cSoundManager>();
+        auto gameSounds = std::make_unique<cGameSoundManager>();
+        auto effects = std::make_unique<cExplodingManager>();
+        g_explodingManager = effects.get();
+        auto state = std::make_unique<cGameState>();
+        cEnemyManager::forgetUnitsTable();
+        loadTowersHierarchies();
+        {
+            cWorld world;
+            EXPECT_TRUE(world.selectWorld(0, false));
+            cDissolvingManager dissolving;
+            cGame game;
+            auto constructions = std::make_unique<cConstructionsManager>();
+            auto enemies = std::make_unique<cEnemyManager>(&world, nullptr);
+            auto bullets = std::make_unique<cBulletsManager>();
+            auto interceptors = std::make_unique<cInterceptorsManager>();
+            game.m_world = &world;
+            game.m_constructionsManager = constructions.get();
+            game.m_dissolvingManager = &dissolving;
+            game.m_enemyManager = enemies.get();
+            game.m_bulletsManager = bullets.get();
+            game.m_interceptorsManager = interceptors.get();
+            g_game = &game;
+            EXPECT_TRUE(game.loadMission(0));
+            // A mission loads paused.
+            game.setPaused(false);
+            auto towers = std::make_unique<cTowersManager>(&world, nullptr);
+            game.m_towersManager = towers.get();
+            placeTowers(world, *towers);
+            EXPECT_GE(towers->getTowers().size(), 2u);
+            state->m_lives = 20;
+            state->setMoney(0);
+            run.startMoney = state->getMoney();
+            Engine::crtSrand(seed);
+            PfxParticles::SeedParticleRandom(seed);
+            world.startWave(0);
+            const cMissionManager& missions = *world.getMissionManager();
+            std::size_t lastBullets = 0;
+            for (int step = 0; step < kMaxSteps; ++step) {
+                game.playStep(cGame::kPlayStep);
+                g_explodingManager->update(cGame::kPlayStep);
+                if (bullets->getBullets().size() > lastBullets)
+                    run.shots += static_cast<int>(bullets->getBullets().size() - lastBullets);
+                lastBullets = bullets->getBullets().size();
+                if (step % 60 == 59) {
+                    run.trace += line("%.0f: money %.0f lives %.0f killed %.0f", step / 60, state->getMoney(),
+                                      state->m_lives, state->m_enemiesKilled);
+                    for (const cEnemyBase* unit : enemies->getEnemies())
+                        run.trace += line(" %.3f,%.3f/%.3f", unit->getPosition().x, unit->getPosition().y, unit->getHealth());
+                    run.trace += line(" bullets %.0f\n", static_cast<double>(bullets->getBullets().size()));
+                }
+                if (step > 60 && missions.isWaveAllSent() && enemies->getEnemyCount() == 0)
+                    break;
+            }
+            EXPECT_TRUE(missions.isWaveAllSent() && enemies->getEnemyCount() == 0) << "the first wave ends";
+            run.killed = state->m_enemiesKilled;
+            run.money = state->getMoney();
+            // Bullets go before the units and towers they aim at.
+            game.m_bulletsManager = nullptr;
+            bullets.reset();
+            game.m_towersManager = nullptr;
+            towers.reset();
+            game.m_enemyManager = nullptr;
+            enemies.reset();
+            game.m_constructionsManager = nullptr;
+            constructions.reset();
+            game.m_interceptorsManager = nullptr;
+            g_game = nullptr;
+        }
+        g_towersHierarchies.clear();
+        cEnemyManager::forgetUnitsTable();
+        state.reset();
+        g_explodingManager = nullptr;
+        effects.reset();
+        gameSounds.reset();
+        sounds.reset();
+        Engine::setResourceDevice(nullptr);
+        PfxParticles::SetPfxImageDecoder(nullptr);
+        resources.reset();
+        Engine::cProfile::clearValues();
+        return run;
+    }
+
+    std::unique_ptr<datatest::cLinkedData> m_data;
+    std::string m_oldXdg;
+};
+
+TEST_F(DataBattle, TheFirstMissionsTowersKillAndPayAndEqualSeedsPlayAlike)
+{
+    const sRun first = play(4242);
+    EXPECT_GT(first.shots, 10);
+    EXPECT_GT(first.killed, 0) << first.trace;
+    EXPECT_GT(first.money, first.startMoney) << "kills pay";
+    const sRun second = play(4242);
+    EXPECT_EQ(first.trace, second.trace);
+    EXPECT_EQ(first.shots, second.shots);
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "towersbarcheck.h"
+
+#include <set>
+
+#include "app/apphelpers.h"
+#include "filemanager.h"
+#include "game/gameconfig.h"
+#include "game/towersbar.h"
+#include "narrowstring.h"
+#include "resource/resourcemanager.h"
+#include "textconv.h"
+#include "xml.h"
+
+namespace DataCheck {
+
+namespace {
+
+using Engine::iXML;
+
+const iXML* child(const iXML* parent, const char* name)
+{
+    iXML* node = nullptr;
+    return parent != nullptr && parent->getChild(name, node) ? node : nullptr;
+}
+
+/** The world numbers of the game configuration, in record order. */
+std::vector<int> configuredWorlds()
+{
+    std::vector<int> numbers;
+    Engine::iResourceManager* resources = Engine::iResourceManager::s_instance;
+    if (!Engine::iFileManager::s_instance->isIndexed(cGameConfig::kFileName))
+        return numbers;
+    const iXML* root = resources->getXML(cGameConfig::kFileName);
+    iXML* worlds = nullptr;
+    if (root != nullptr && root->getChild("worlds", worlds) && worlds != nullptr) {
+        iXML* world = nullptr;
+        for (size_t i = 0; worlds->getChildAt(i, world); ++i)
+            if (world != nullptr)
+                numbers.push_back(Engine::xmlValueInt(world->getAttribute(L"world_number")));
+    }
+    resources->releaseResource(cGameConfig::kFileName);
+    return numbers;
+}
+
+const iXML* worldEntry(const iXML& root, int number)
+{
+    const iXML* worlds = child(&root, "worlds");
+    iXML* entry = nullptr;
+    for (size_t i = 0; worlds != nullptr && worlds->getChildAt(i, entry); ++i)
+        if (entry != nullptr && Engine::xmlValueInt(entry->getAttribute(L"world_number")) == number)
+            return entry;
+    return nullptr;
+}
+
+void checkSlots(const iXML& slots, const std::string& where, std::vector<std::string>& problems)
+{
+    if (slots.getNamedCount() < static_cast<size_t>(cTowersBarV1::kTowerSlots))
+        problems.push_back(where + ": fewer than four tower slots");
+    iXML* slot = nullptr;
+    for (size_t i = 0; i < static_cast<size_t>(cTowersBarV1::kTowerSlots) && slots.getChildAt(i, slot); ++i) {
+        const iXML* out = child(child(slot, "button"), "out");
+        const std::string texture = out != nullptr ? toString(out->getAttribute(L"texture")) : std::string();
+        if (texture.empty() || !Engine::iFileManager::s_instance->isIndexed(texture))
+            problems.push_back(where + "/slot[" + std::to_string(i) + "]: no image \"" + texture + "\"");
+    }
+}
+
+} // namespace
+
+std::vector<std::string> checkTowersBar()
+{
+    std::vector<std::string> problems;
+    Engine::iResourceManager* resources = Engine::iResourceManager::s_instance;
+    const iXML* root = resources->getXML(cTowersBarV1::kFileName);
+    if (root == nullptr)
+        return {"the file does not load"};
+    for (const char* name : {"vertical_horizontal_drag_and_drop_base", "left_slots_moving", "right_slots_moving"})
+        if (child(root, name) == nullptr)
+            problems.push_back(std::string("no \"") + name + "\"");
+    std::set<int> seen;
+    for (const int number : configuredWorlds()) {
+        if (!seen.insert(number).second)
+            continue;
+        const std::string where = "worlds/world " + std::to_string(number);
+        const iXML* entry = worldEntry(*root, number);
+        if (entry == nullptr) {
+            problems.push_back(where + ": no entry");
+            continue;
+        }
+        if (const iXML* slots = child(entry, "slots"))
+            checkSlots(*slots, where + "/slots", problems);
+        else
+            problems.push_back(where + ": no \"slots\"");
+    }
+    resources->releaseResource(cTowersBarV1::kFileName);
+    return problems;
+}
+
+} // namespace DataCheck
