@@ -16,10 +16,13 @@ namespace {
 
 using namespace profilestest;
 
-/** A layout read anew by the next reader: the resource manager keeps documents it has read. */
+/** A layout read anew by the next reader: the resource manager keeps the documents it has read. */
 void replaceLayout(cDrawableResources& resources, const char* name, const std::string& text)
 {
+    // Forgetting hands the document to the caller.
+    const Engine::iResource* old = resources.manager().findResource(name);
     resources.manager().forgetResource(name);
+    delete old;
     resources.addFile(name, text);
 }
 
