@@ -3,7 +3,7 @@
 # dialog comes without a close button, the typed name shows on the profiles
 # button; the profiles dialog makes a second player, and choosing the first
 # again puts its name back on the button; the credits open and close. Names
-# are told apart by the width of the button's caption ("al" is short,
+# are told apart by how far the button's caption reaches ("al" is short,
 # "maximilian" long), dialogs by their gold rim; every wait is bounded.
 set -u
 game=$1
@@ -74,30 +74,24 @@ wait_dialog() {
 
 press() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; sleep 0.3; }
 
-# The width of the light caption on the profiles button, in pixels.
-caption_width() {
-  local first="" last="" x colour
-  for x in $(seq 330 4 490); do
-    colour=$("$probe" "$window" "$x" 377 2>/dev/null | cut -d' ' -f3)
-    if [ -n "$colour" ] && [ $((16#${colour:0:2})) -gt 190 ] && [ $((16#${colour:2:2})) -gt 190 ] && [ $((16#${colour:4:2})) -gt 160 ]; then
-      [ -z "$first" ] && first=$x
-      last=$x
-    fi
-  done
-  [ -z "$first" ] && { echo 0; return; }
-  echo $((last - first))
-}
+# The caption's rows on the profiles button are plain left and right of the
+# text, so a stretch of them matches an empty stretch at the button's right
+# end unless text covers it: the middle stretch holds any name, the left one
+# only a long one.
+digest() { "$probe" "$window" "$1" 364 20 22 2>/dev/null | cut -d' ' -f3; }
 
-# Waits until the caption is short (0 < width < 40) or long (width > 60).
+# Waits until the caption is short (the middle covered, the left not) or long.
 wait_caption() {
-  local width=0
-  for _ in $(seq 20); do
-    width=$(caption_width)
-    [ "$1" = short ] && [ "$width" -gt 0 ] && [ "$width" -lt 40 ] && return 0
-    [ "$1" = long ] && [ "$width" -gt 60 ] && return 0
+  local empty middle left
+  for _ in $(seq 10); do
+    empty=$(digest 476)
+    middle=$(digest 398)
+    left=$(digest 346)
+    [ "$1" = short ] && [ "$middle" != "$empty" ] && [ "$left" = "$empty" ] && return 0
+    [ "$1" = long ] && [ "$left" != "$empty" ] && return 0
     sleep 0.2
   done
-  fail "the profiles button's caption is not $1 (width $width)"
+  fail "the profiles button's caption is not $1 ($empty $middle $left)"
 }
 
 cd "$(dirname "$game")" || fail "no game folder"
