@@ -43,8 +43,9 @@ key() { xdotool keydown --window "$window" "$1" sleep 0.1 keyup --window "$windo
 # A digest of the window's rectangle X Y W H.
 region() { "$probe" "$window" "$1" "$2" "$3" "$4" 2>/dev/null | cut -d' ' -f3; }
 
-# Where the first road enters from the left, and the lives counter.
-road="0 170 220 70"
+# A stretch of the first road past its entry (where the wave's markers fly
+# to, stand and blink, even while paused), and the lives counter.
+road="140 215 200 45"
 lives="180 8 150 44"
 
 wait_loaded 2
