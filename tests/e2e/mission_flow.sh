@@ -24,6 +24,7 @@ cleanup() {
 trap cleanup EXIT
 
 log="$work/stderr.txt"
+. "$(dirname "$0")/first_player.sh"
 cd "$(dirname "$game")" || fail "no game folder"
 "$game" 2>"$log" &
 pid=$!
@@ -43,11 +44,13 @@ key() { xdotool keydown --window "$window" "$1" sleep 0.1 keyup --window "$windo
 # A digest of the window's rectangle X Y W H.
 region() { "$probe" "$window" "$1" "$2" "$3" "$4" 2>/dev/null | cut -d' ' -f3; }
 
-# Where the first road enters from the left, and the lives counter.
-road="0 170 220 70"
+# A stretch of the first road past its entry (where the wave's markers fly
+# to, stand and blink, even while paused), and the lives counter.
+road="140 215 200 45"
 lives="180 8 150 44"
 
 wait_loaded 2
+name_first_player anna
 press 400 300
 wait_loaded 3
 [ "$(last_mode)" = 6 ] || fail "the first play did not show the comics"

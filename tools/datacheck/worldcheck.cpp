@@ -8,6 +8,7 @@
 #include "game/gameconfig.h"
 #include "game/world.h"
 #include "gfx/xmlvalues.h"
+#include "markercheck.h"
 #include "narrowstring.h"
 #include "textconv.h"
 #include "resource/resourcemanager.h"
@@ -113,6 +114,7 @@ void checkLevels(std::vector<std::string>& problems)
     cWorldTables tables;
     cTraceCapture traces;
     cWorld world;
+    cWaveMarkerCheck markers(problems);
     traces.take();
     Engine::iResourceManager& resources = *Engine::iResourceManager::s_instance;
     const Engine::iXML* worlds = resources.getXML(cWorld::kWorldsFile);
@@ -120,6 +122,7 @@ void checkLevels(std::vector<std::string>& problems)
         const std::string worldName = "game/worlds.xml: world " + std::to_string(cWorld::getWorldNumber(index)) + ": ";
         world.selectWorld(index, true);
         addTraces(traces, worldName, problems);
+        markers.checkWorld(cWorld::getWorldNumber(index));
         const Engine::iXML* level = world.getLevelXml();
         // A level file that does not load has been traced already.
         if (level == nullptr)
@@ -130,6 +133,7 @@ void checkLevels(std::vector<std::string>& problems)
             const std::string where = file + ": mission " + std::to_string(mission) + ": ";
             world.loadLevel(mission);
             addTraces(traces, where, problems);
+            markers.checkMission(world, where);
             Engine::iXML* node = nullptr;
             if (level->getChildAt(static_cast<size_t>(mission), node) && node != nullptr)
                 checkBasePoints(*node, where, problems);
