@@ -165,4 +165,13 @@ cVector2 xmlValueVector2(std::wstring_view text);
 Engine::cColor xmlValueColor(std::wstring_view text);
 bool xmlValueBool(std::wstring_view text);
 
+/** The node's first child of that name; null without a node or such a child. */
+inline iXML* xmlChild(const iXML* node, const std::string& name)
+{
+    iXML* child = nullptr;
+    if (node == nullptr || !node->getChild(name, child))
+        return nullptr;
+    return child;
+}
+
 } // namespace Engine

@@ -29,14 +29,6 @@ constexpr const char* kDefaultPaymentsGroup = "B";
 std::string g_paymentsGroup;
 std::vector<iAppListener*> g_appListeners;
 
-Engine::iXML* child(const Engine::iXML* node, const char* name)
-{
-    Engine::iXML* found = nullptr;
-    if (node == nullptr || !node->getChild(name, found))
-        return nullptr;
-    return found;
-}
-
 void logReport(const char* event)
 {
     if (Engine::cReportSystem* reports = Engine::getReportSystem())
@@ -49,7 +41,7 @@ Engine::iXML* getWorldInfo(const Engine::iXML* node, const int& worldNumber)
 {
     if (node == nullptr || g_gameState == nullptr)
         return nullptr;
-    const Engine::iXML* worlds = child(node, "worlds");
+    const Engine::iXML* worlds = Engine::xmlChild(node, "worlds");
     if (worlds == nullptr)
         return nullptr;
     Engine::iXML* entry = nullptr;
@@ -100,7 +92,7 @@ std::wstring getTextMessage(const std::string& key, const std::string& file)
     } catch (const char* error) {
         Engine::trace("(EE) %s: %s", file.c_str(), error);
     }
-    const Engine::iXML* entry = child(document, key.c_str());
+    const Engine::iXML* entry = Engine::xmlChild(document, key.c_str());
     std::wstring text;
     if (entry == nullptr) {
         Engine::trace("can't find text message %s / %s ", file.c_str(), key.c_str());

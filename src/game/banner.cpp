@@ -7,19 +7,9 @@
 
 #include "safeguards.h"
 
-namespace {
-
-const Engine::iXML* childOf(const Engine::iXML* parent, const std::string& name)
-{
-    Engine::iXML* child = nullptr;
-    return parent != nullptr && parent->getChild(name.c_str(), child) ? child : nullptr;
-}
-
-} // namespace
-
 cBanner::cBanner(std::int32_t id, const Engine::iXML* parent, const std::string& child) : guiImage(id, parent, child)
 {
-    loadExtras(childOf(parent, child));
+    loadExtras(Engine::xmlChild(parent, child));
 }
 
 cBanner::cBanner(std::int32_t id, const Engine::iXML& node) : guiImage(id, node) { loadExtras(&node); }
@@ -29,9 +19,9 @@ cBanner::~cBanner() = default;
 void cBanner::loadExtras(const Engine::iXML* node)
 {
     if (node != nullptr) {
-        if (const Engine::iXML* caption = childOf(node, "caption"))
+        if (const Engine::iXML* caption = Engine::xmlChild(node, "caption"))
             m_caption = std::make_unique<gfxFont>(*caption);
-        if (childOf(node, "particles") != nullptr) {
+        if (Engine::xmlChild(node, "particles") != nullptr) {
             m_particles = std::make_unique<cBackground>();
             const float origin[2] = {0.0f, 0.0f};
             m_particles->load(node, origin, true);

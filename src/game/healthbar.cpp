@@ -27,12 +27,6 @@ std::unique_ptr<gfxSprite> childSprite(const Engine::iXML* node, const char* nam
     return std::make_unique<gfxSprite>(*child);
 }
 
-Engine::iXML* childNode(const Engine::iXML* node, const char* name)
-{
-    Engine::iXML* child = nullptr;
-    return node != nullptr && node->getChild(name, child) ? child : nullptr;
-}
-
 Engine::cVector2 readDelta(const Engine::iXML* node, const wchar_t* name)
 {
     Engine::cVector2 delta;
@@ -63,19 +57,19 @@ cHealthBar::cHealthBar()
     Engine::iXML* document = resources != nullptr ? resources->getXML(kFileName) : nullptr;
     if (document == nullptr)
         return;
-    m_enemyBar.load(childNode(document, "enemy"));
-    const Engine::iXML* reload = childNode(document, "fire_speed");
+    m_enemyBar.load(Engine::xmlChild(document, "enemy"));
+    const Engine::iXML* reload = Engine::xmlChild(document, "fire_speed");
     m_reloadBar.load(reload);
     m_reloadDelta = readDelta(reload, L"delta");
-    const Engine::iXML* tower = childNode(document, "tower");
+    const Engine::iXML* tower = Engine::xmlChild(document, "tower");
     m_towerBar.load(tower);
     m_upgradeIcon = childSprite(tower, "icon_upgrade");
     m_rankIconDelta = readDelta(tower, L"icon_rank_delta");
     m_healthDelta = readDelta(tower, L"health_delta");
-    const Engine::iXML* experience = childNode(document, "experience");
+    const Engine::iXML* experience = Engine::xmlChild(document, "experience");
     m_experienceBar.load(experience);
     m_experienceDelta = readDelta(experience, L"experience_delta");
-    const Engine::iXML* experienceMax = childNode(document, "experience_max");
+    const Engine::iXML* experienceMax = Engine::xmlChild(document, "experience_max");
     m_experienceMaxBar.load(experienceMax);
     m_experienceMaxDelta = readDelta(experienceMax, L"experience_delta");
     resources->releaseResource(kFileName);

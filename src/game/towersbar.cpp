@@ -27,12 +27,6 @@
 
 namespace {
 
-const Engine::iXML* child(const Engine::iXML* parent, const char* name)
-{
-    Engine::iXML* node = nullptr;
-    return parent != nullptr && parent->getChild(name, node) ? node : nullptr;
-}
-
 /** A point measured in an anchor's frame, as widgets of that anchor take their offsets. */
 Engine::cVector2 convertByAnchor(std::int32_t anchor, Engine::cVector2 point)
 {
@@ -59,7 +53,7 @@ cTowersBarV1::cTowersBarV1()
         Engine::trace("(EE) cTowersBarV1: the layout %s is missing.", kFileName);
     // Without its settings the classifier still exists: every gesture then
     // counts as a sideways drag as soon as the pointer moves.
-    m_classifier = std::make_unique<cVerticalHorizontalDragAdnDropBase>(child(root, "vertical_horizontal_drag_and_drop_base"));
+    m_classifier = std::make_unique<cVerticalHorizontalDragAdnDropBase>(Engine::xmlChild(root, "vertical_horizontal_drag_and_drop_base"));
     m_leftButton = new guiButtonEx(kLeftButtonId, root, "left_button");
     m_leftBack = new guiImage(kLeftBackId, root, "left_btns_back");
     m_rightButton = new guiButtonEx(kRightButtonId, root, "right_button");
@@ -87,9 +81,9 @@ void cTowersBarV1::readLayout(const Engine::iXML& root)
     gfxReadVector(root, L"right_btns_back_size", m_rightBackSize);
     m_leftManager->addObject(new guiButtonEx(kDoneId, &root, "btndone"));
     m_leftManager->setVisible(kDoneId, false);
-    if (const Engine::iXML* motion = child(&root, "left_slots_moving"))
+    if (const Engine::iXML* motion = Engine::xmlChild(&root, "left_slots_moving"))
         m_leftPanel->load(*motion);
-    if (const Engine::iXML* motion = child(&root, "right_slots_moving"))
+    if (const Engine::iXML* motion = Engine::xmlChild(&root, "right_slots_moving"))
         m_rightPanel->load(*motion);
     readTips(root);
     readTowerSlots(root);
@@ -99,13 +93,13 @@ void cTowersBarV1::readLayout(const Engine::iXML& root)
 
 void cTowersBarV1::readTips(const Engine::iXML& root)
 {
-    if (const Engine::iXML* tips = child(&root, "tips")) {
+    if (const Engine::iXML* tips = Engine::xmlChild(&root, "tips")) {
         Engine::iXML* tip = nullptr;
         for (std::size_t i = 0; m_tips.size() < kMaxTips && tips->getChildAt(i, tip); ++i)
             if (tip != nullptr)
                 m_tips.push_back(gfxAttribute(*tip, L"text"));
     }
-    const Engine::iXML* tip = child(&root, "tip");
+    const Engine::iXML* tip = Engine::xmlChild(&root, "tip");
     if (tip == nullptr)
         return;
     gfxReadVector(*tip, L"left_tip_delta", m_leftTipDelta);
@@ -120,7 +114,7 @@ void cTowersBarV1::readTips(const Engine::iXML& root)
 // A world without an entry, or a tower type its table lacks, gets no slot.
 void cTowersBarV1::readTowerSlots(const Engine::iXML& root)
 {
-    const Engine::iXML* slots = child(getCurrentWorldInfo(&root), "slots");
+    const Engine::iXML* slots = Engine::xmlChild(getCurrentWorldInfo(&root), "slots");
     if (slots == nullptr) {
         Engine::trace("(WW) cTowersBarV1: no tower slots for the current world.");
         return;

@@ -9,23 +9,11 @@
 
 #include "safeguards.h"
 
-namespace {
-
-const Engine::iXML* findChild(const Engine::iXML* parent, const std::string& name)
-{
-    Engine::iXML* child = nullptr;
-    if (parent != nullptr && parent->getChild(name, child))
-        return child;
-    return nullptr;
-}
-
-} // namespace
-
 guiProgressButton::guiProgressButton(std::int32_t id, const Engine::iXML* parent, const std::string& child, float current,
                                      float target)
     : guiButton(id, parent, child), m_progress(std::make_unique<cAnimatedProgress>()), m_current(current), m_target(target)
 {
-    if (const Engine::iXML* node = findChild(parent, child))
+    if (const Engine::iXML* node = Engine::xmlChild(parent, child))
         guiProgressButton::load(*node);
 }
 
@@ -39,12 +27,12 @@ guiProgressButton::~guiProgressButton()
 
 void guiProgressButton::load(const Engine::iXML& node)
 {
-    if (const Engine::iXML* control = findChild(&node, "progress_control")) {
+    if (const Engine::iXML* control = Engine::xmlChild(&node, "progress_control")) {
         m_progress->load(control);
         m_progress->setShown(true);
         m_progress->setValue(m_target, true);
     }
-    if (const Engine::iXML* particle = findChild(&node, "update_particle"))
+    if (const Engine::iXML* particle = Engine::xmlChild(&node, "update_particle"))
         loadParticle(*particle);
 }
 

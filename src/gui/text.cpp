@@ -7,23 +7,11 @@
 
 #include "safeguards.h"
 
-namespace {
-
-const Engine::iXML* findChild(const Engine::iXML* parent, const std::string& name)
-{
-    Engine::iXML* child = nullptr;
-    if (parent != nullptr && parent->getChild(name, child))
-        return child;
-    return nullptr;
-}
-
-} // namespace
-
 guiText::guiText(std::int32_t id, const Engine::iXML& node) : guiObject(id) { load(node); }
 
 guiText::guiText(std::int32_t id, const Engine::iXML* parent, const std::string& child) : guiObject(id)
 {
-    if (const Engine::iXML* node = findChild(parent, child))
+    if (const Engine::iXML* node = Engine::xmlChild(parent, child))
         load(*node);
     else
         Engine::trace("(EE) guiText, not found: %s", child.c_str());
@@ -120,7 +108,7 @@ guiTextUrgent::guiTextUrgent(std::int32_t id, const Engine::iXML& node) : guiTex
 
 guiTextUrgent::guiTextUrgent(std::int32_t id, const Engine::iXML* parent, const std::string& child) : guiText(id, parent, child)
 {
-    if (const Engine::iXML* node = findChild(parent, child))
+    if (const Engine::iXML* node = Engine::xmlChild(parent, child))
         load(*node);
 }
 

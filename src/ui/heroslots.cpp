@@ -14,12 +14,6 @@
 
 namespace {
 
-const Engine::iXML* child(const Engine::iXML* parent, const char* name)
-{
-    Engine::iXML* node = nullptr;
-    return parent != nullptr && parent->getChild(name, node) ? node : nullptr;
-}
-
 std::string additionalSlots()
 {
     if (g_gameState == nullptr)
@@ -31,9 +25,9 @@ std::string additionalSlots()
 
 cHeroSlots::cHeroSlots(const Engine::iXML* barRoot)
 {
-    if (const Engine::iXML* hero = child(getCurrentWorldInfo(barRoot), "hero")) {
+    if (const Engine::iXML* hero = Engine::xmlChild(getCurrentWorldInfo(barRoot), "hero")) {
         readLayout(*hero);
-        if (const Engine::iXML* settings = child(hero, "slots_settings"))
+        if (const Engine::iXML* settings = Engine::xmlChild(hero, "slots_settings"))
             readSettings(*settings);
     }
     m_slotsTotal = std::clamp(m_slotsTotal, 0, kMaxSlots);

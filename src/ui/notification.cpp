@@ -41,14 +41,6 @@ cEventInfo* findEvent(std::int32_t id) { return g_eventManager != nullptr ? g_ev
 
 cAchievementEventInfo* findAchievementEvent(std::int32_t id) { return dynamic_cast<cAchievementEventInfo*>(findEvent(id)); }
 
-Engine::iXML* child(const Engine::iXML* node, const std::string& name)
-{
-    Engine::iXML* found = nullptr;
-    if (node == nullptr || !node->getChild(name, found))
-        return nullptr;
-    return found;
-}
-
 } // namespace
 
 void loadNotificationNames()
@@ -97,7 +89,7 @@ cNotification::cNotification() : m_manager(std::make_unique<guiManager>())
         gfxReadVector(*m_document, L"start", m_start);
         gfxReadVector(*m_document, L"target", m_target);
         m_position = m_start;
-        if (child(m_document, "background") != nullptr) {
+        if (Engine::xmlChild(m_document, "background") != nullptr) {
             m_background = new cNotificationBack(kBackgroundId, m_document, "background");
             m_manager->addObject(m_background);
         }
@@ -186,14 +178,14 @@ const Engine::iXML* cNotification::findPopupNode(std::int32_t id) const
         name = *achievement;
     else if (const auto it = g_notificationNames.find(id); it != g_notificationNames.end())
         name = it->second;
-    const Engine::iXML* items = child(m_document, "items");
+    const Engine::iXML* items = Engine::xmlChild(m_document, "items");
     if (items == nullptr)
         return nullptr;
     const std::wstring wide = toWString(name);
     Engine::iXML* item = nullptr;
     for (std::size_t i = 0; items->getChildAt(i, item); ++i)
         if (item != nullptr && item->getAttribute(L"name") == wide)
-            return child(item, "pop_up");
+            return Engine::xmlChild(item, "pop_up");
     return nullptr;
 }
 

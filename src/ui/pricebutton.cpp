@@ -16,14 +16,6 @@
 
 namespace {
 
-const Engine::iXML* findChild(const Engine::iXML* parent, const std::string& name)
-{
-    Engine::iXML* child = nullptr;
-    if (parent != nullptr && parent->getChild(name, child))
-        return child;
-    return nullptr;
-}
-
 std::unique_ptr<cGlow> makeGlow() { return std::make_unique<cGlow>(cGlow::kGameRed, cGlow::kGameGreen, cGlow::kGameBlue); }
 
 } // namespace
@@ -40,7 +32,7 @@ cPriceButton::cPriceButton(std::int32_t id, const Engine::iXML& node) : guiButto
 cPriceButton::cPriceButton(std::int32_t id, const Engine::iXML* parent, const std::string& child)
     : guiButton(id, parent, child), m_priceGlow(makeGlow())
 {
-    if (const Engine::iXML* node = findChild(parent, child))
+    if (const Engine::iXML* node = Engine::xmlChild(parent, child))
         load(*node);
 }
 
@@ -48,7 +40,7 @@ cPriceButton::~cPriceButton() = default;
 
 void cPriceButton::load(const Engine::iXML& node)
 {
-    if (const Engine::iXML* price = findChild(&node, "price")) {
+    if (const Engine::iXML* price = Engine::xmlChild(&node, "price")) {
         m_priceFont = std::make_unique<gfxFont>(*price);
         m_textBefore = gfxAttribute(*price, L"string_before");
         m_textAfter = gfxAttribute(*price, L"string_after");
@@ -108,7 +100,7 @@ cUpgradeButton::cUpgradeButton(std::int32_t id, const Engine::iXML* parent, cons
     : cPriceButton(id, parent, child), m_widgets(std::make_unique<guiManager>())
 {
     m_checkMoney = false;
-    const Engine::iXML* node = findChild(parent, child);
+    const Engine::iXML* node = Engine::xmlChild(parent, child);
     if (node == nullptr)
         return;
     m_priceBack = new guiButton(1, node, "price_back");
@@ -162,7 +154,7 @@ void cUpgradeButton::render()
 cSupplyButtonWithCounter::cSupplyButtonWithCounter(std::int32_t id, const Engine::iXML* parent, const std::string& child)
     : cPriceButton(id, parent, child)
 {
-    if (const Engine::iXML* counter = findChild(findChild(parent, child), "counter"))
+    if (const Engine::iXML* counter = Engine::xmlChild(Engine::xmlChild(parent, child), "counter"))
         m_counter = std::make_unique<gfxFont>(*counter);
 }
 

@@ -13,18 +13,10 @@ cTwitterButton* g_twitterButton = nullptr;
 
 namespace {
 
-const Engine::iXML* findChild(const Engine::iXML* parent, const std::string& name)
-{
-    Engine::iXML* child = nullptr;
-    if (parent != nullptr && parent->getChild(name, child))
-        return child;
-    return nullptr;
-}
-
 /** "url" and "body" of the node's "message"; both stay as they were without one. */
 void readMessage(const Engine::iXML& node, std::string& url, std::string& body)
 {
-    const Engine::iXML* message = findChild(&node, "message");
+    const Engine::iXML* message = Engine::xmlChild(&node, "message");
     if (message == nullptr)
         return;
     url = toString(message->getAttribute(L"url"));
@@ -42,7 +34,7 @@ cFacebookButton::cFacebookButton(std::int32_t id, const Engine::iXML& node) : gu
 cFacebookButton::cFacebookButton(std::int32_t id, const Engine::iXML* parent, const std::string& child)
     : guiButtonEx(id, parent, child)
 {
-    if (const Engine::iXML* node = findChild(parent, child))
+    if (const Engine::iXML* node = Engine::xmlChild(parent, child))
         load(*node);
 }
 
@@ -77,7 +69,7 @@ cTwitterButton::cTwitterButton(std::int32_t id, const Engine::iXML& node) : guiC
 cTwitterButton::cTwitterButton(std::int32_t id, const Engine::iXML* parent, const std::string& child) : guiCheckBox(id, parent, child)
 {
     g_twitterButton = this;
-    if (const Engine::iXML* node = findChild(parent, child))
+    if (const Engine::iXML* node = Engine::xmlChild(parent, child))
         load(*node);
 }
 

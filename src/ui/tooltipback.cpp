@@ -16,18 +16,10 @@ namespace {
 constexpr float kHalfPi = 1.5707964f;
 constexpr const char* kSetNodes[cToolTipBack::kSetCount] = {"background_up", "background_dn", "background_el", "background_ri"};
 
-Engine::iXML* child(const Engine::iXML* node, const std::string& name)
-{
-    Engine::iXML* found = nullptr;
-    if (node == nullptr || !node->getChild(name, found))
-        return nullptr;
-    return found;
-}
-
 template <class T>
 std::unique_ptr<T> part(const Engine::iXML& node, const char* name)
 {
-    const Engine::iXML* entry = child(&node, name);
+    const Engine::iXML* entry = Engine::xmlChild(&node, name);
     return entry != nullptr ? std::make_unique<T>(*entry) : nullptr;
 }
 
@@ -43,7 +35,7 @@ void drawPiece(const std::unique_ptr<gfxSprite>& sprite, float x, float y)
 
 cToolTipBack::cToolTipBack(std::int32_t id, const Engine::iXML* parent, const std::string& childName) : guiObject(id)
 {
-    if (const Engine::iXML* node = child(parent, childName))
+    if (const Engine::iXML* node = Engine::xmlChild(parent, childName))
         load(*node);
 }
 
@@ -59,7 +51,7 @@ void cToolTipBack::load(const Engine::iXML& node)
 {
     gfxReadFloat(node, L"deep", m_deep);
     for (std::size_t i = 0; i < m_sets.size(); ++i) {
-        const Engine::iXML* setNode = child(&node, kSetNodes[i]);
+        const Engine::iXML* setNode = Engine::xmlChild(&node, kSetNodes[i]);
         if (setNode == nullptr)
             continue;
         sPieceSet& set = m_sets[i];

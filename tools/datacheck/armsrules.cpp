@@ -82,14 +82,14 @@ void cGameRules::checkCannonRules(const std::string& file, const cChild& cannon,
 
 void cGameRules::checkCarriedParts(const std::string& file, const cChild& unit, const std::set<std::string>& units)
 {
-    for (const cChild& effect : childrenOf(childOf(unit.node, "effects"), pathOf(unit.path, "effects"))) {
+    for (const cChild& effect : childrenOf(Engine::xmlChild(unit.node, "effects"), pathOf(unit.path, "effects"))) {
         const std::string name = attributeOf(effect.node, L"name");
         if (name.empty())
             problem(file, effect.path, "an effect needs a name");
         else
             m_carriedEffects.insert(name);
     }
-    if (const Engine::iXML* carrier = childOf(unit.node, "troop_carrier")) {
+    if (const Engine::iXML* carrier = Engine::xmlChild(unit.node, "troop_carrier")) {
         const std::string path = pathOf(unit.path, "troop_carrier");
         long long count = 0;
         if (!readInteger(attributeOf(carrier, L"count"), count) || count < 0)
@@ -97,10 +97,10 @@ void cGameRules::checkCarriedParts(const std::string& file, const cChild& unit, 
         const std::string troops = attributeOf(carrier, L"contain_id");
         if (count > 0 && units.count(troops) == 0)
             problem(file, path, "contain_id " + quoted(troops) + " is no unit of this file");
-        if (count > 0 && childOf(carrier, "base_destroyed") == nullptr)
+        if (count > 0 && Engine::xmlChild(carrier, "base_destroyed") == nullptr)
             problem(file, path, "no \"base_destroyed\" wreck animation");
     }
-    if (const Engine::iXML* aircraft = childOf(unit.node, "aircraft")) {
+    if (const Engine::iXML* aircraft = Engine::xmlChild(unit.node, "aircraft")) {
         const std::string color = attributeOf(aircraft, L"shadow_color");
         bool hex = color.size() == 6 || color.size() == 8;
         for (const char c : color)

@@ -43,7 +43,7 @@ bool readList(const std::string& text, std::vector<double>& out)
 std::set<std::string> namesIn(const Engine::iXML* list, const std::string& element)
 {
     std::set<std::string> names;
-    for (const cChild& entry : childrenOf(childOf(list, element), element))
+    for (const cChild& entry : childrenOf(Engine::xmlChild(list, element), element))
         names.insert(attributeOf(entry.node, L"name"));
     return names;
 }
@@ -83,12 +83,12 @@ void cGameRules::checkBullets()
         if (!loss.empty() && (!readNumber(loss, value) || value < 0 || value > 1))
             problem(kBullets, shell.path, "range_power_loss " + quoted(loss) + " is not within 0 to 1");
         for (const wchar_t* key : {L"name", L"name_fast", L"name_end"}) {
-            const std::string sound = attributeOf(childOf(shell.node, "sound"), key);
+            const std::string sound = attributeOf(Engine::xmlChild(shell.node, "sound"), key);
             if (!sound.empty() && sounds.count(sound) == 0)
                 problem(kBullets, pathOf(shell.path, "sound"), "sound " + quoted(sound) + " is not in " + kSounds);
         }
         for (const wchar_t* key : {L"fly_effect", L"start_effect", L"end_effect"}) {
-            const std::string effect = attributeOf(childOf(shell.node, "effect"), key);
+            const std::string effect = attributeOf(Engine::xmlChild(shell.node, "effect"), key);
             for (size_t i = 0; !effect.empty() && i < effects.size(); ++i)
                 if (effects[i].count(effect) == 0)
                     problem(kBullets, pathOf(shell.path, "effect"), "effect " + quoted(effect) + " is not in " + kEffectLists[i]);
@@ -107,7 +107,7 @@ void cGameRules::checkGunTower(const Engine::iXML* description, const std::strin
 {
     bool fires = false;
     const std::string gunsPath = pathOf(descriptionPath, "guns");
-    for (const cChild& gun : childrenOf(childOf(description, "guns"), gunsPath)) {
+    for (const cChild& gun : childrenOf(Engine::xmlChild(description, "guns"), gunsPath)) {
         fires = fires || !attributeOf(gun.node, L"bullet_name").empty();
         const std::string flash = attributeOf(gun.node, L"fire_name");
         for (const char* list : kEffectLists)

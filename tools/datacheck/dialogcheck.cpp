@@ -21,17 +21,10 @@ namespace DataCheck {
 namespace {
 
 using Engine::iXML;
+using Engine::xmlChild;
 
 constexpr const char* kGiftFile = "common/gift_msg.xml";
 constexpr const char* kNotEnoughFiles[] = {"game/confirmation_nocoins.xml", "game/confirmation_nostars.xml", "game/confirmation_nomoney.xml"};
-
-iXML* child(const iXML* node, const std::string& name)
-{
-    iXML* found = nullptr;
-    if (node == nullptr || !node->getChild(name, found))
-        return nullptr;
-    return found;
-}
 
 std::size_t countNumberFields(const std::wstring& text)
 {
@@ -76,8 +69,8 @@ public:
         checkButton(name, dialog, 2, "btnright");
         checkText(name, 2);
         const Engine::cXML document(name);
-        if (child(&document, "btnbuystars") != nullptr) {
-            if (child(&document, "btnrightcenter") == nullptr)
+        if (xmlChild(&document, "btnbuystars") != nullptr) {
+            if (xmlChild(&document, "btnrightcenter") == nullptr)
                 problem(name, "has \"btnbuystars\" without \"btnrightcenter\": a player short of the price would get an empty button");
             else
                 checkButton(name, guiButton(2, &document, "btnrightcenter"), "btnrightcenter");
@@ -165,7 +158,7 @@ private:
     void checkText(const std::string& name, std::size_t fields)
     {
         const Engine::cXML document(name);
-        if (child(&document, "text") == nullptr) {
+        if (xmlChild(&document, "text") == nullptr) {
             problem(name, "no \"text\"");
             return;
         }

@@ -17,17 +17,10 @@ namespace DataCheck {
 namespace {
 
 using Engine::iXML;
+using Engine::xmlChild;
 
 constexpr const char* kDefaults = cEventManager::kDefaultEventsFile;
 constexpr const char* kFreePage = cFreeMoneyEventInfo::kFreePageFile;
-
-iXML* child(const iXML* node, const std::string& name)
-{
-    iXML* found = nullptr;
-    if (node == nullptr || !node->getChild(name, found))
-        return nullptr;
-    return found;
-}
 
 // The whole attribute is one number (an absent one reads as `absent`).
 bool readNumber(const iXML& node, const wchar_t* name, double& out, double absent)
@@ -50,7 +43,7 @@ public:
         loadAchievementNames();
         g_achievementAliases.clear();
         iXML* entry = nullptr;
-        const iXML* achievements = child(&m_defaults, "achievements");
+        const iXML* achievements = xmlChild(&m_defaults, "achievements");
         for (size_t i = 0; achievements != nullptr && achievements->getChildAt(i, entry); ++i) {
             const std::string name = toString(entry->getAttribute(L"name"));
             const cEventInfo event(cEventInfo::kAchievement, name);
@@ -60,7 +53,7 @@ public:
             else if (!m_manager.isEventAvailable(&event))
                 problem(kDefaults, "achievement \"" + name + "\" is filtered out and never tracked");
         }
-        const iXML* offers = child(&m_defaults, "free_money");
+        const iXML* offers = xmlChild(&m_defaults, "free_money");
         for (size_t i = 0; offers != nullptr && offers->getChildAt(i, entry); ++i) {
             const std::string name = toString(entry->getAttribute(L"name"));
             const cEventInfo event(cEventInfo::kFreeMoney, name);
@@ -73,7 +66,7 @@ public:
 
     void checkFreePage()
     {
-        const iXML* actions = child(&m_freePage, "free_actions");
+        const iXML* actions = xmlChild(&m_freePage, "free_actions");
         if (actions == nullptr) {
             problem(kFreePage, "no \"free_actions\": every free-money offer would grant nothing");
             return;
@@ -92,7 +85,7 @@ public:
 
     void checkAchievementRewards()
     {
-        const iXML* items = child(&m_notifications, "items");
+        const iXML* items = xmlChild(&m_notifications, "items");
         iXML* item = nullptr;
         for (size_t i = 0; items != nullptr && items->getChildAt(i, item); ++i) {
             const std::string name = toString(item->getAttribute(L"name"));
@@ -110,7 +103,7 @@ public:
 private:
     void checkShare()
     {
-        const iXML* share = child(&m_defaults, "share_with_friends");
+        const iXML* share = xmlChild(&m_defaults, "share_with_friends");
         if (share == nullptr)
             return;
         double hours = 0.0;
@@ -123,7 +116,7 @@ private:
 
     void requireDescribed(const std::string& name)
     {
-        if (name.empty() || child(child(&m_freePage, "free_actions"), name) == nullptr)
+        if (name.empty() || xmlChild(xmlChild(&m_freePage, "free_actions"), name) == nullptr)
             problem(kDefaults, "free-money offer \"" + name + "\" has no entry in " + kFreePage + " \"free_actions\"");
     }
 

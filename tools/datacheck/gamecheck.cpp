@@ -55,14 +55,6 @@ std::vector<cChild> childrenOf(const Engine::iXML* parent, const std::string& pa
     return out;
 }
 
-Engine::iXML* childOf(const Engine::iXML* parent, const std::string& name)
-{
-    Engine::iXML* out = nullptr;
-    if (parent == nullptr || !parent->getChild(name, out))
-        return nullptr;
-    return out;
-}
-
 std::string pathOf(const std::string& parentPath, const std::string& name)
 {
     return parentPath.empty() || parentPath == "root" ? name : parentPath + "/" + name;
@@ -208,7 +200,7 @@ void cGameRules::checkComplexity()
     if (root == nullptr)
         return;
     for (const char* row : {"easy", "hard"}) {
-        const Engine::iXML* factors = childOf(root, row);
+        const Engine::iXML* factors = Engine::xmlChild(root, row);
         if (factors == nullptr) {
             problem(kComplexity, "root", std::string("no \"") + row + "\" element");
             continue;
@@ -253,7 +245,7 @@ std::vector<long long> cGameRules::configuredWorlds()
     const Engine::iXML* root = required(kGameConfigs);
     if (root == nullptr)
         return worlds;
-    const Engine::iXML* records = childOf(root, "worlds");
+    const Engine::iXML* records = Engine::xmlChild(root, "worlds");
     for (const cChild& record : childrenOf(records, "worlds")) {
         long long number = 0;
         if (!readInteger(attributeOf(record.node, L"world_number"), number) || number < 0)
@@ -278,11 +270,11 @@ void cGameRules::checkWorlds(const std::vector<long long>& worlds)
         !readNumber(size.substr(comma + 1), m_frame.worldHeight))
         problem(kWorlds, "root", "world_size must be two numbers such as \"1024,768\"");
     long long cellSize = 0;
-    if (!readInteger(attributeOf(childOf(root, "cell"), L"cell_size"), cellSize) || cellSize <= 0)
+    if (!readInteger(attributeOf(Engine::xmlChild(root, "cell"), L"cell_size"), cellSize) || cellSize <= 0)
         problem(kWorlds, "cell", "cell_size must be above 0");
     m_frame.cellSize = double(cellSize);
 
-    const std::vector<cChild> entries = childrenOf(childOf(root, "worlds"), "worlds");
+    const std::vector<cChild> entries = childrenOf(Engine::xmlChild(root, "worlds"), "worlds");
     for (long long world : worlds) {
         std::vector<const cChild*> found;
         for (const cChild& entry : entries) {
@@ -318,7 +310,7 @@ std::set<std::string> cGameRules::checkUnits(const std::string& file)
     if (root == nullptr)
         return names;
     checkTextures(file, root, "root");
-    const Engine::iXML* section = childOf(root, "units");
+    const Engine::iXML* section = Engine::xmlChild(root, "units");
     if (section == nullptr) {
         problem(file, "root", "no \"units\" element");
         return names;
@@ -338,7 +330,7 @@ std::set<std::string> cGameRules::checkUnits(const std::string& file)
             if (!readNumber(attributeOf(unit.node, key), value) || !(value > 0))
                 problem(file, unit.path, toString(key) + " must be above 0");
         }
-        const Engine::iXML* body = childOf(unit.node, "base");
+        const Engine::iXML* body = Engine::xmlChild(unit.node, "base");
         if (body == nullptr || attributeOf(body, L"texture").empty())
             problem(file, unit.path, "no \"base\" sprite with a texture");
         checkCannons(file, unit.node, unit.path);
@@ -352,7 +344,7 @@ std::set<std::string> cGameRules::checkUnits(const std::string& file)
 void cGameRules::checkCannons(const std::string& file, const Engine::iXML* unit, const std::string& path)
 {
     const std::string cannonsPath = pathOf(path, "cannons");
-    for (const cChild& cannon : childrenOf(childOf(unit, "cannons"), cannonsPath)) {
+    for (const cChild& cannon : childrenOf(Engine::xmlChild(unit, "cannons"), cannonsPath)) {
         const std::string bullet = attributeOf(cannon.node, L"bullet_name");
         if (!isBullet(bullet))
             problem(file, cannon.path, "bullet_name \"" + bullet + "\" is no description with a kind child in " + kBullets);
@@ -362,11 +354,11 @@ void cGameRules::checkCannons(const std::string& file, const Engine::iXML* unit,
 
 bool cGameRules::isBullet(const std::string& name)
 {
-    const Engine::iXML* description = childOf(document(kBullets), name);
+    const Engine::iXML* description = Engine::xmlChild(document(kBullets), name);
     if (name.empty() || description == nullptr)
         return false;
     for (const char* kind : kBulletKinds)
-        if (childOf(description, kind) != nullptr)
+        if (Engine::xmlChild(description, kind) != nullptr)
             return true;
     return false;
 }

@@ -27,8 +27,6 @@ struct cChild {
 
 /** The children in child order; the path indexes equally named siblings when there are several. */
 std::vector<cChild> childrenOf(const Engine::iXML* parent, const std::string& parentPath);
-/** The first child of that name, or null. */
-Engine::iXML* childOf(const Engine::iXML* parent, const std::string& name);
 /** The path of a named child: "parent/name" ("name" below the root). */
 std::string pathOf(const std::string& parentPath, const std::string& name);
 /** An attribute as UTF-8, empty when absent. */

@@ -43,7 +43,7 @@ void cGameRules::checkMission(long long world, const std::string& file, const cC
     if (!readInteger(attributeOf(mission.node, L"lives"), lives) || lives <= 0)
         problem(file, mission.path, "lives must be above 0");
     std::set<long long> pathIds;
-    const Engine::iXML* background = childOf(mission.node, "background");
+    const Engine::iXML* background = Engine::xmlChild(mission.node, "background");
     if (background == nullptr)
         problem(file, mission.path, "no \"background\" element");
     else
@@ -56,8 +56,8 @@ void cGameRules::checkBackground(const std::string& file, const Engine::iXML* ba
 {
     checkMask(file, background, path);
     checkPaths(file, background, path, pathIds);
-    const size_t placements = countChildren(childOf(background, "objects"));
-    if (placements > 0 && countChildren(childOf(background, "objectslist")) == 0)
+    const size_t placements = countChildren(Engine::xmlChild(background, "objects"));
+    if (placements > 0 && countChildren(Engine::xmlChild(background, "objectslist")) == 0)
         problem(file, pathOf(path, "objects"), "placements without an \"objectslist\" template");
 }
 
@@ -65,7 +65,7 @@ void cGameRules::checkBackground(const std::string& file, const Engine::iXML* ba
 // the frame's grid; any other size leaves every cell closed.
 void cGameRules::checkMask(const std::string& file, const Engine::iXML* background, const std::string& path)
 {
-    const Engine::iXML* sprite = childOf(background, "background");
+    const Engine::iXML* sprite = Engine::xmlChild(background, "background");
     const std::string texture = attributeOf(sprite, L"texture");
     int width = 0, height = 0;
     if (texture.empty() || !exists(texture) || !imageSize(texture, width, height)) {
@@ -99,7 +99,7 @@ void cGameRules::checkPaths(const std::string& file, const Engine::iXML* backgro
         if (points < 4)
             problem(file, item.path, std::to_string(points) + " base points, at least 4 needed");
     };
-    for (const cChild& item : childrenOf(childOf(background, "pathes"), pathOf(path, "pathes"))) {
+    for (const cChild& item : childrenOf(Engine::xmlChild(background, "pathes"), pathOf(path, "pathes"))) {
         long long id = 0;
         if (!readInteger(attributeOf(item.node, L"id"), id))
             problem(file, item.path, "no path id");
@@ -107,7 +107,7 @@ void cGameRules::checkPaths(const std::string& file, const Engine::iXML* backgro
             problem(file, item.path, "path id " + std::to_string(id) + " repeated");
         checkPoints(item);
     }
-    for (const cChild& item : childrenOf(childOf(background, "satellite_pathes"), pathOf(path, "satellite_pathes"))) {
+    for (const cChild& item : childrenOf(Engine::xmlChild(background, "satellite_pathes"), pathOf(path, "satellite_pathes"))) {
         long long owner = 0;
         const std::string text = attributeOf(item.node, L"satellite_of");
         if (!readInteger(text, owner) || pathIds.count(owner) == 0)
@@ -133,11 +133,11 @@ void cGameRules::checkWaves(long long world, const std::string& file, const cChi
 {
     const std::string wavesPath = pathOf(mission.path, "waves");
     bool anyEntry = false;
-    const std::vector<cChild> waves = childrenOf(childOf(mission.node, "waves"), wavesPath);
+    const std::vector<cChild> waves = childrenOf(Engine::xmlChild(mission.node, "waves"), wavesPath);
     checkOneName(file, waves, wavesPath);
     for (const cChild& wave : waves) {
         const std::string enemiesPath = pathOf(wave.path, "enemies");
-        const std::vector<cChild> entries = childrenOf(childOf(wave.node, "enemies"), enemiesPath);
+        const std::vector<cChild> entries = childrenOf(Engine::xmlChild(wave.node, "enemies"), enemiesPath);
         checkOneName(file, entries, enemiesPath);
         for (const cChild& entry : entries) {
             anyEntry = true;

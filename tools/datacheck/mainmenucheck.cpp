@@ -13,18 +13,11 @@ namespace DataCheck {
 namespace {
 
 using Engine::iXML;
+using Engine::xmlChild;
 
 constexpr const char* kStringsFile = "sys/strings.xml";
 constexpr const char* kConstantsFile = "sys/constants.xml";
 constexpr const char* kAlwaysMade[] = {"btnoptions", "btnplay", "btnprofiles", "btnexit", "btnachievements", "btnsubscribe"};
-
-iXML* child(const iXML* node, const std::string& name)
-{
-    iXML* found = nullptr;
-    if (node == nullptr || !node->getChild(name, found))
-        return nullptr;
-    return found;
-}
 
 class cMainMenuChecker {
 public:
@@ -40,7 +33,7 @@ public:
         }
         for (const char* button : kAlwaysMade)
             checkButton(name, document, button);
-        if (const iXML* profileName = child(&document, "defaultprofilename"))
+        if (const iXML* profileName = xmlChild(&document, "defaultprofilename"))
             checkStringName(name, toString(profileName->getAttribute(L"string")));
         checkFiles(name, "", document);
     }
@@ -54,12 +47,12 @@ public:
             problem(name, "", document.lastError());
             return;
         }
-        if (needsText && child(&document, "text") == nullptr)
+        if (needsText && xmlChild(&document, "text") == nullptr)
             problem(name, "text", "missing: the message has nowhere to show");
         if (needsBoth) {
             checkButton(name, document, "btnleft");
             checkButton(name, document, "btnright");
-        } else if (child(&document, "btnleft") == nullptr && child(&document, "btnright") == nullptr) {
+        } else if (xmlChild(&document, "btnleft") == nullptr && xmlChild(&document, "btnright") == nullptr) {
             problem(name, "", "no \"btnleft\" or \"btnright\": it cannot be closed");
         }
         checkFiles(name, "", document);
@@ -70,7 +63,7 @@ public:
         if (!indexed(kConstantsFile))
             return;
         const Engine::cXML document(kConstantsFile);
-        const iXML* game = child(&document, "game");
+        const iXML* game = xmlChild(&document, "game");
         const std::string url = game != nullptr ? toString(game->getAttribute(L"message_server_url")) : std::string();
         if (!url.empty() && url.rfind("https://", 0) != 0)
             problem(kConstantsFile, "game", "\"message_server_url\" must be empty or an https address: " + url);
@@ -100,10 +93,10 @@ private:
 
     void checkButton(const std::string& name, const iXML& document, const char* button)
     {
-        const iXML* node = child(&document, button);
+        const iXML* node = xmlChild(&document, button);
         if (node == nullptr)
             problem(name, button, "missing button");
-        else if (child(child(node, "button"), "out") == nullptr)
+        else if (xmlChild(xmlChild(node, "button"), "out") == nullptr)
             problem(name, button, "no \"button\" with an \"out\" image: it cannot be clicked");
     }
 
@@ -117,7 +110,7 @@ private:
             const Engine::cXML strings(kStringsFile);
             iXML* entry = nullptr;
             for (size_t i = 0; strings.getChildAt(i, entry); ++i)
-                if (const iXML* key = child(entry, "text"))
+                if (const iXML* key = xmlChild(entry, "text"))
                     m_strings.insert(key->valueString());
         }
         if (m_strings.count(text) == 0)

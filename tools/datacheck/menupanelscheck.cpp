@@ -20,16 +20,9 @@ namespace DataCheck {
 namespace {
 
 using Engine::iXML;
+using Engine::xmlChild;
 
 constexpr const char* kStringsFile = "sys/strings.xml";
-
-iXML* child(const iXML* node, const std::string& name)
-{
-    iXML* found = nullptr;
-    if (node == nullptr || !node->getChild(name, found))
-        return nullptr;
-    return found;
-}
 
 std::size_t countOf(const std::wstring& text, const std::wstring& token)
 {
@@ -51,19 +44,19 @@ public:
             return;
         for (const char* button : {"btneasy", "btnhard", "btnok", "btnclose"})
             checkButton(name, *document, button);
-        const iXML* editBox = child(document, "editbox");
+        const iXML* editBox = xmlChild(document, "editbox");
         Engine::cVector2 size;
         if (editBox == nullptr)
             problem(name, "editbox", "missing: no name can be typed");
         else if (!gfxReadVector(*editBox, L"size", size) || size.x <= 0.0f)
             problem(name, "editbox", "no \"size\" with a width: no name can be typed");
-        const iXML* message = child(document, "exists_message");
+        const iXML* message = xmlChild(document, "exists_message");
         if (message == nullptr)
             problem(name, "exists_message", "missing: a taken name is refused without a word");
-        else if (child(message, "btnleft") == nullptr && child(message, "btnright") == nullptr)
+        else if (xmlChild(message, "btnleft") == nullptr && xmlChild(message, "btnright") == nullptr)
             problem(name, "exists_message", "no \"btnleft\" or \"btnright\": it cannot be closed");
         for (const char* own : {"btnleft", "btnright"})
-            if (child(document, own) != nullptr)
+            if (xmlChild(document, own) != nullptr)
                 problem(name, own, "the dialog's own buttons would close it without a profile");
         finish(name, *document);
     }
@@ -76,15 +69,15 @@ public:
             return;
         for (const char* button : {"btnnew", "btndelete", "btnok"})
             checkButton(name, *document, button);
-        const iXML* list = child(document, "list");
+        const iXML* list = xmlChild(document, "list");
         if (list == nullptr)
             problem(name, "list", "missing: no profile can be chosen");
-        else if (child(list, "item") == nullptr)
+        else if (xmlChild(list, "item") == nullptr)
             problem(name, "list", "no \"item\": the profiles cannot be shown");
-        if (const iXML* confirmation = child(document, "delete_confirmation")) {
+        if (const iXML* confirmation = xmlChild(document, "delete_confirmation")) {
             checkButton(name, *confirmation, "btnleft");
             checkButton(name, *confirmation, "btnright");
-            const iXML* confirm = child(confirmation, "confirm");
+            const iXML* confirm = xmlChild(confirmation, "confirm");
             if (confirm == nullptr || countOf(translated(confirm->getAttribute(L"string")), L"%s") != 1)
                 problem(name, "confirm", "its text must hold exactly one %s for the player's name");
         } else {
@@ -101,7 +94,7 @@ public:
             return;
         checkButton(name, *document, "btnback");
         gfxIntPair scheme{0, 0};
-        const iXML* selector = child(document, "game_selector");
+        const iXML* selector = xmlChild(document, "game_selector");
         if (selector == nullptr || !gfxReadIntPair(*selector, L"icons_scheme", scheme) || scheme.x < 1 || scheme.y < 1)
             problem(name, "game_selector", "\"icons_scheme\" must give at least one column and one row");
         finish(name, *document);
@@ -113,7 +106,7 @@ public:
         const Engine::cXML* document = open(name);
         if (document == nullptr)
             return;
-        const iXML* authors = child(document, "authors");
+        const iXML* authors = xmlChild(document, "authors");
         gfxIntPair size{0, 0};
         if (authors == nullptr || !gfxReadIntPair(*authors, L"size", size) || size.y <= 0)
             problem(name, "authors", "missing or no height: the credits close at once");
@@ -156,10 +149,10 @@ private:
 
     void checkButton(const std::string& name, const iXML& node, const char* button)
     {
-        const iXML* found = child(&node, button);
+        const iXML* found = xmlChild(&node, button);
         if (found == nullptr)
             problem(name, button, "missing button");
-        else if (child(found, "button") == nullptr)
+        else if (xmlChild(found, "button") == nullptr)
             problem(name, button, "no \"button\": it cannot be clicked");
     }
 
@@ -170,8 +163,8 @@ private:
         const Engine::cXML strings(kStringsFile);
         iXML* entry = nullptr;
         for (std::size_t i = 0; strings.getChildAt(i, entry); ++i) {
-            const iXML* key = child(entry, "text");
-            const iXML* value = child(entry, "translation");
+            const iXML* key = xmlChild(entry, "text");
+            const iXML* value = xmlChild(entry, "translation");
             if (key != nullptr)
                 m_strings[key->valueString()] = value != nullptr ? value->valueString() : key->valueString();
         }

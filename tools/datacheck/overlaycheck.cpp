@@ -18,17 +18,10 @@ namespace DataCheck {
 namespace {
 
 using Engine::iXML;
+using Engine::xmlChild;
 
 constexpr const char* kFadeFile = "common/fadeeffect.xml";
 constexpr const char* kToolTipSets[] = {"background_up", "background_dn", "background_el", "background_ri"};
-
-iXML* child(const iXML* node, const std::string& name)
-{
-    iXML* found = nullptr;
-    if (node == nullptr || !node->getChild(name, found))
-        return nullptr;
-    return found;
-}
 
 class cOverlayChecker {
 public:
@@ -46,7 +39,7 @@ public:
             problem(name, "\"speed\" must move down (y above 0), or no pop-up slides in");
         if (!(target.y > start.y))
             problem(name, "\"target\" must lie below \"start\" (a larger y), or no pop-up slides in");
-        const iXML* background = child(&document, "background");
+        const iXML* background = xmlChild(&document, "background");
         if (background == nullptr)
             problem(name, "no \"background\": every pop-up would be dropped");
         else
@@ -54,7 +47,7 @@ public:
 
         loadAchievementNames();
         loadNotificationNames();
-        const iXML* items = child(&document, "items");
+        const iXML* items = xmlChild(&document, "items");
         for (const auto* table : {&g_achievementNames, &g_notificationNames})
             for (const auto& [id, popup] : *table)
                 if (findPopup(items, popup) == nullptr)
@@ -66,15 +59,15 @@ public:
     {
         const std::string name = cToolTip::kFileName;
         const Engine::cXML document(name);
-        const iXML* background = child(&document, "background");
+        const iXML* background = xmlChild(&document, "background");
         for (const char* set : kToolTipSets) {
-            const iXML* node = child(background, set);
+            const iXML* node = xmlChild(background, set);
             if (node == nullptr)
                 problem(name, std::string("no \"") + set + "\" under \"background\"");
             else
                 checkMiddle(name, set, *node);
         }
-        const iXML* tips = child(&document, "tips");
+        const iXML* tips = xmlChild(&document, "tips");
         if (tips == nullptr) {
             problem(name, "no \"tips\": every hint would be ignored");
             return;
@@ -94,7 +87,7 @@ public:
     {
         const std::string name = cProgressBar::kFileName;
         const Engine::cXML document(name);
-        if (child(&document, "progress") == nullptr)
+        if (xmlChild(&document, "progress") == nullptr)
             problem(name, "no \"progress\" image");
         checkFiles(name, document);
     }
@@ -102,7 +95,7 @@ public:
     void checkFade()
     {
         const Engine::cXML document(kFadeFile);
-        if (child(&document, "sprite") == nullptr)
+        if (xmlChild(&document, "sprite") == nullptr)
             problem(kFadeFile, "no \"sprite\": fades would draw nothing");
         checkFiles(kFadeFile, document);
     }
@@ -127,7 +120,7 @@ private:
         iXML* item = nullptr;
         for (size_t i = 0; items != nullptr && items->getChildAt(i, item); ++i)
             if (item->getAttribute(L"name") == wide)
-                return child(item, "pop_up");
+                return xmlChild(item, "pop_up");
         return nullptr;
     }
 

@@ -26,16 +26,9 @@ namespace DataCheck {
 namespace {
 
 using Engine::iXML;
+using Engine::xmlChild;
 
 constexpr const char* kMessageKeys[] = {"buybeg", "buyenddone", "buyendrepear", "buyendfail", "buyendcancel"};
-
-iXML* child(const iXML* node, const std::string& name)
-{
-    iXML* found = nullptr;
-    if (node == nullptr || !node->getChild(name, found))
-        return nullptr;
-    return found;
-}
 
 class cScreensChecker {
 public:
@@ -56,9 +49,9 @@ public:
         withDocument(cComics::kFileName, required, [&](const iXML& root) {
             const std::string file = cComics::kFileName;
             checkButton(file, root, "btnskipcomics");
-            if (child(&root, "background") == nullptr)
+            if (xmlChild(&root, "background") == nullptr)
                 problem(file, "background", "missing");
-            const iXML* frames = child(&root, "frames");
+            const iXML* frames = xmlChild(&root, "frames");
             if (frames == nullptr) {
                 problem(file, "frames", "missing: the story has no pictures");
                 return;
@@ -83,12 +76,12 @@ public:
             return;
         withDocument(cTransactions::kLayoutFile, true, [&](const iXML& root) {
             checkButton(cTransactions::kLayoutFile, root, "btnleft");
-            if (child(&root, "description") == nullptr)
+            if (xmlChild(&root, "description") == nullptr)
                 problem(cTransactions::kLayoutFile, "description", "missing: the dialog would show no message");
         });
         withDocument(cTransactions::kMessagesFile, true, [&](const iXML& root) {
             for (const char* key : kMessageKeys) {
-                const iXML* entry = child(&root, key);
+                const iXML* entry = xmlChild(&root, key);
                 if (entry == nullptr || entry->getAttribute(L"string").empty())
                     problem(cTransactions::kMessagesFile, key, "missing text");
             }
@@ -99,7 +92,7 @@ public:
     {
         withDocument(cWaveTrails::kFileName, false, [&](const iXML& root) {
             for (const char* sprite : {"ground_sprite", "air_sprite"}) {
-                const iXML* node = child(&root, sprite);
+                const iXML* node = xmlChild(&root, sprite);
                 if (node == nullptr || node->getAttribute(L"texture").empty())
                     problem(cWaveTrails::kFileName, sprite, "missing: no trail is drawn without both heads");
             }
@@ -127,18 +120,18 @@ public:
             // A layout of the burning base alone has no HUD; one with any HUD piece needs them all.
             bool hud = false;
             for (const char* piece : {"btnback", "btnpausetitle", "btnpause", "btnspeedup"})
-                hud = hud || child(&root, piece) != nullptr;
+                hud = hud || xmlChild(&root, piece) != nullptr;
             if (!hud)
                 return;
             checkButton(cGame::kFileName, root, "btnback");
-            if (child(&root, "btnpausetitle") == nullptr)
+            if (xmlChild(&root, "btnpausetitle") == nullptr)
                 problem(cGame::kFileName, "btnpausetitle", "missing");
             for (const char* box : {"btnpause", "btnspeedup"})
                 checkCheckBox(root, box);
         });
         withDocument(cStatistic::kFileName, required, [&](const iXML& root) {
             for (const char* counter : {"money", "lives", "wave"})
-                if (child(&root, counter) == nullptr)
+                if (xmlChild(&root, counter) == nullptr)
                     problem(cStatistic::kFileName, counter, "missing");
         });
         withDocument(cWaveInfoEffect::kFileName, required, [&](const iXML& root) { checkDigits(root); });
@@ -156,7 +149,7 @@ public:
             });
         withDocument(cInGameMenu::kFileName, required, [&](const iXML& root) {
             for (const char* text : {"info_world_name", "info_mission_nr"})
-                if (child(&root, text) == nullptr)
+                if (xmlChild(&root, text) == nullptr)
                     problem(cInGameMenu::kFileName, text, "missing");
             for (const char* button : {"btnleft", "btnright", "btnrestart", "btnmission", "btnshop", "btnoptions"})
                 checkButton(cInGameMenu::kFileName, root, button);
@@ -166,9 +159,9 @@ public:
         withDocument(cMissionOver::kFileName, required, [&](const iXML& root) {
             for (const char* button : {"btnleft", "btnright", "btnmissionselector"})
                 checkButton(cMissionOver::kFileName, root, button);
-            const iXML* title = child(&root, "title");
+            const iXML* title = xmlChild(&root, "title");
             for (const char* result : {"victory", "defeat"})
-                if (child(title, result) == nullptr)
+                if (xmlChild(title, result) == nullptr)
                     problem(cMissionOver::kFileName, std::string("title/") + result, "missing");
         });
         withDocument(cCollectHeroTowers::kFileName, required, [&](const iXML& root) { checkBanners(root); });
@@ -187,12 +180,12 @@ private:
     {
         const std::string file = cCollectHeroTowers::kFileName;
         for (const char* banner : {"mission_over", "management"}) {
-            const iXML* node = child(&root, banner);
+            const iXML* node = xmlChild(&root, banner);
             if (node == nullptr) {
                 problem(file, banner, "missing");
                 continue;
             }
-            const iXML* particles = child(node, "particles");
+            const iXML* particles = xmlChild(node, "particles");
             iXML* effect = nullptr;
             for (std::size_t i = 0; particles != nullptr && particles->getChildAt(i, effect); ++i) {
                 const std::string name = toString(effect->getAttribute(L"name"));
@@ -210,7 +203,7 @@ private:
         if (!indexed("particles/particles.xml"))
             return m_effects;
         const Engine::cXML document("particles/particles.xml");
-        const iXML* list = child(&document, "particles");
+        const iXML* list = xmlChild(&document, "particles");
         iXML* entry = nullptr;
         for (std::size_t i = 0; list != nullptr && list->getChildAt(i, entry); ++i)
             m_effects.insert(toString(entry->getAttribute(L"name")));
@@ -248,7 +241,7 @@ private:
 
     void checkCheckBox(const iXML& root, const char* box)
     {
-        const iXML* button = child(child(&root, box), "button");
+        const iXML* button = xmlChild(xmlChild(&root, box), "button");
         if (button == nullptr) {
             problem(cGame::kFileName, box, "missing");
             return;
@@ -257,7 +250,7 @@ private:
         std::string name;
         int faces = 0;
         for (std::size_t i = 0; button->getChildAt(i, group, &name); ++i)
-            faces += name == "group" && child(group, "out") != nullptr ? 1 : 0;
+            faces += name == "group" && xmlChild(group, "out") != nullptr ? 1 : 0;
         if (faces < 2)
             problem(cGame::kFileName, box, "needs two \"group\"s with an \"out\" image: unchecked and checked");
     }
@@ -266,13 +259,13 @@ private:
     {
         const std::string file = cWaveInfoEffect::kFileName;
         float scale = 2.0f;
-        if (const iXML* prefs = child(&root, "prefs"))
+        if (const iXML* prefs = xmlChild(&root, "prefs"))
             gfxReadFloat(*prefs, L"scale_factor", scale);
         // The fade-in ends when the number has grown to its own size.
         if (!(scale >= 1.0f))
             problem(file, "prefs", "\"scale_factor\" must be at least 1, or the number never stops fading in");
         std::set<std::string> names;
-        const iXML* digits = child(&root, "digits");
+        const iXML* digits = xmlChild(&root, "digits");
         iXML* digit = nullptr;
         for (std::size_t i = 0; digits != nullptr && digits->getChildAt(i, digit); ++i) {
             const std::string name = toString(digit->getAttribute(L"name"));
@@ -287,10 +280,10 @@ private:
 
     void checkButton(const std::string& name, const iXML& root, const char* button)
     {
-        const iXML* node = child(&root, button);
+        const iXML* node = xmlChild(&root, button);
         if (node == nullptr)
             problem(name, button, "missing");
-        else if (child(child(node, "button"), "out") == nullptr)
+        else if (xmlChild(xmlChild(node, "button"), "out") == nullptr)
             problem(name, button, "no \"button\" with an \"out\" image: it cannot be clicked");
     }
 
@@ -311,7 +304,7 @@ private:
         if (!indexed(cGameSoundManager::kSoundsFile))
             return m_sounds;
         const Engine::cXML document(cGameSoundManager::kSoundsFile);
-        const iXML* sounds = child(&document, "sounds");
+        const iXML* sounds = xmlChild(&document, "sounds");
         iXML* entry = nullptr;
         for (std::size_t i = 0; sounds != nullptr && sounds->getChildAt(i, entry); ++i)
             m_sounds.insert(toString(entry->getAttribute(L"name")));

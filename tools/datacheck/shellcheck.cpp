@@ -11,18 +11,11 @@ namespace DataCheck {
 namespace {
 
 using Engine::iXML;
+using Engine::xmlChild;
 
 constexpr const char* kExitDialogFile = "mainmenu/confirmation_exit.xml";
 constexpr const char* kSorryDialogFile = "common/sorrydlg.xml";
 constexpr const char* kSections[] = {"main_menu", "selectionmanager", "game", "shop_extended_view", "options"};
-
-iXML* child(const iXML* node, const std::string& name)
-{
-    iXML* found = nullptr;
-    if (node == nullptr || !node->getChild(name, found))
-        return nullptr;
-    return found;
-}
 
 class cShellChecker {
 public:
@@ -35,12 +28,12 @@ public:
             return;
         const Engine::cXML document(map);
         for (const char* section : kSections) {
-            const iXML* node = child(&document, section);
+            const iXML* node = xmlChild(&document, section);
             if (node == nullptr) {
                 problem(map, section, "missing section");
                 continue;
             }
-            const iXML* dirs = child(node, "precache_dirs");
+            const iXML* dirs = xmlChild(node, "precache_dirs");
             iXML* entry = nullptr;
             std::string element;
             for (size_t i = 0; dirs != nullptr && dirs->getChildAt(i, entry, &element); ++i)
@@ -101,10 +94,10 @@ private:
 
     void checkButton(const std::string& name, const iXML& document, const char* button)
     {
-        const iXML* node = child(&document, button);
+        const iXML* node = xmlChild(&document, button);
         if (node == nullptr)
             problem(name, button, "missing button");
-        else if (child(child(node, "button"), "out") == nullptr)
+        else if (xmlChild(xmlChild(node, "button"), "out") == nullptr)
             problem(name, button, "no \"button\" with an \"out\" image: it cannot be clicked");
     }
 

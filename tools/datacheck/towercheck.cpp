@@ -32,7 +32,7 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 const Engine::iXML* cGameRules::worldEntry(const std::string& file, const Engine::iXML* root, long long world,
                                            std::string* path, bool report)
 {
-    for (const cChild& entry : childrenOf(childOf(root, "worlds"), "worlds")) {
+    for (const cChild& entry : childrenOf(Engine::xmlChild(root, "worlds"), "worlds")) {
         long long number = 0;
         if (readInteger(attributeOf(entry.node, L"world_number"), number) && number == world) {
             if (path != nullptr)
@@ -59,22 +59,22 @@ void cGameRules::checkTowers(const std::vector<long long>& worlds)
         std::string towersPath;
         const Engine::iXML* descriptions = worldEntry(kTowers, towers, world, &towersPath, true);
         if (descriptions != nullptr)
-            checkTowerBurn(childOf(descriptions, "burn"), pathOf(towersPath, "burn"));
+            checkTowerBurn(Engine::xmlChild(descriptions, "burn"), pathOf(towersPath, "burn"));
         const Engine::iXML* worldPerks = worldEntry(kPerks, perks, world, nullptr, true);
 
         std::string path;
         const Engine::iXML* entry = worldEntry(kHierarchy, hierarchy, world, &path, true);
         if (entry == nullptr)
             continue;
-        const Engine::iXML* roots = childOf(entry, "towers");
+        const Engine::iXML* roots = Engine::xmlChild(entry, "towers");
         const std::string rootsPath = pathOf(path, "towers");
         const std::vector<cChild> nodes = childrenOf(roots, rootsPath);
         if (nodes.size() < 4)
             problem(kHierarchy, roots == nullptr ? path : rootsPath,
                     std::to_string(nodes.size()) + " tower roots, 4 needed");
-        const Engine::iXML* types = childOf(descriptions, "towers");
+        const Engine::iXML* types = Engine::xmlChild(descriptions, "towers");
         for (size_t type = 0; type < nodes.size() && type < 4; ++type) {
-            const cTowerType kind{world, childOf(types, kTypeNodes[type]), kTypeNodes[type],
+            const cTowerType kind{world, Engine::xmlChild(types, kTypeNodes[type]), kTypeNodes[type],
                                   pathOf(pathOf(towersPath, "towers"), kTypeNodes[type]), worldPerks};
             checkTowerNode(kind, nodes[type].node, nodes[type].path);
         }
@@ -87,12 +87,12 @@ void cGameRules::checkTowerNode(const cTowerType& type, const Engine::iXML* node
 {
     const std::string world = std::to_string(type.world);
     const std::string name = attributeOf(node, L"tower_name");
-    const Engine::iXML* description = name.empty() ? nullptr : childOf(type.node, name);
+    const Engine::iXML* description = name.empty() ? nullptr : Engine::xmlChild(type.node, name);
     if (description == nullptr) {
         problem(kHierarchy, path,
                 "tower_name " + quoted(name) + " has no node under " + type.name + " of world " + world + " in " + kTowers);
     } else {
-        const Engine::iXML* platform = childOf(description, "platform");
+        const Engine::iXML* platform = Engine::xmlChild(description, "platform");
         if (platform == nullptr)
             problem(kHierarchy, path, "tower_name " + quoted(name) + ": its node in " + kTowers + " has no platform");
         const std::string size = attributeOf(platform, L"platform_size");
@@ -101,7 +101,7 @@ void cGameRules::checkTowerNode(const cTowerType& type, const Engine::iXML* node
             problem(kTowers, pathOf(pathOf(type.path, name), "platform"),
                     "platform_size " + quoted(size) + " is not 1 or 2: no cell of the build mask would take the tower");
         const std::string gunsPath = pathOf(pathOf(type.path, name), "guns");
-        for (const cChild& gun : childrenOf(childOf(description, "guns"), gunsPath)) {
+        for (const cChild& gun : childrenOf(Engine::xmlChild(description, "guns"), gunsPath)) {
             const std::string bullet = attributeOf(gun.node, L"bullet_name");
             if (!bullet.empty() && !isBullet(bullet))
                 problem(kTowers, gun.path,
@@ -134,7 +134,7 @@ void cGameRules::checkTowerBurn(const Engine::iXML* burn, const std::string& pat
     }
     for (const char* list : kEffectLists) {
         std::set<std::string> names;
-        for (const cChild& entry : childrenOf(childOf(document(list), "particles"), "particles"))
+        for (const cChild& entry : childrenOf(Engine::xmlChild(document(list), "particles"), "particles"))
             names.insert(attributeOf(entry.node, L"name"));
         for (const cChild& stage : stages) {
             const std::string effect = attributeOf(stage.node, L"effect");
@@ -151,7 +151,7 @@ void cGameRules::checkTowerEffectsAndSounds()
         if (root == nullptr)
             continue; // the effect lists' own check reports a missing or broken list
         std::set<std::string> names;
-        for (const cChild& entry : childrenOf(childOf(root, "particles"), "particles")) {
+        for (const cChild& entry : childrenOf(Engine::xmlChild(root, "particles"), "particles")) {
             const std::string name = attributeOf(entry.node, L"name");
             names.insert(name);
             for (const char* ending : kTowerEffects)
@@ -166,7 +166,7 @@ void cGameRules::checkTowerEffectsAndSounds()
     if (sounds == nullptr)
         return; // the units' sounds check reports it
     std::set<std::string> names;
-    for (const cChild& sound : childrenOf(childOf(sounds, "sounds"), "sounds"))
+    for (const cChild& sound : childrenOf(Engine::xmlChild(sounds, "sounds"), "sounds"))
         names.insert(attributeOf(sound.node, L"name"));
     for (const char* name : kTowerSounds)
         if (names.count(name) == 0)

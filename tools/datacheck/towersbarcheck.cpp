@@ -16,12 +16,7 @@ namespace DataCheck {
 namespace {
 
 using Engine::iXML;
-
-const iXML* child(const iXML* parent, const char* name)
-{
-    iXML* node = nullptr;
-    return parent != nullptr && parent->getChild(name, node) ? node : nullptr;
-}
+using Engine::xmlChild;
 
 /** The world numbers of the game configuration, in record order. */
 std::vector<int> configuredWorlds()
@@ -44,7 +39,7 @@ std::vector<int> configuredWorlds()
 
 const iXML* worldEntry(const iXML& root, int number)
 {
-    const iXML* worlds = child(&root, "worlds");
+    const iXML* worlds = xmlChild(&root, "worlds");
     iXML* entry = nullptr;
     for (size_t i = 0; worlds != nullptr && worlds->getChildAt(i, entry); ++i)
         if (entry != nullptr && Engine::xmlValueInt(entry->getAttribute(L"world_number")) == number)
@@ -58,7 +53,7 @@ void checkSlots(const iXML& slots, const std::string& where, std::vector<std::st
         problems.push_back(where + ": fewer than four tower slots");
     iXML* slot = nullptr;
     for (size_t i = 0; i < static_cast<size_t>(cTowersBarV1::kTowerSlots) && slots.getChildAt(i, slot); ++i) {
-        const iXML* out = child(child(slot, "button"), "out");
+        const iXML* out = xmlChild(xmlChild(slot, "button"), "out");
         const std::string texture = out != nullptr ? toString(out->getAttribute(L"texture")) : std::string();
         if (texture.empty() || !Engine::iFileManager::s_instance->isIndexed(texture))
             problems.push_back(where + "/slot[" + std::to_string(i) + "]: no image \"" + texture + "\"");
@@ -75,7 +70,7 @@ std::vector<std::string> checkTowersBar()
     if (root == nullptr)
         return {"the file does not load"};
     for (const char* name : {"vertical_horizontal_drag_and_drop_base", "left_slots_moving", "right_slots_moving"})
-        if (child(root, name) == nullptr)
+        if (xmlChild(root, name) == nullptr)
             problems.push_back(std::string("no \"") + name + "\"");
     std::set<int> seen;
     for (const int number : configuredWorlds()) {
@@ -87,7 +82,7 @@ std::vector<std::string> checkTowersBar()
             problems.push_back(where + ": no entry");
             continue;
         }
-        if (const iXML* slots = child(entry, "slots"))
+        if (const iXML* slots = xmlChild(entry, "slots"))
             checkSlots(*slots, where + "/slots", problems);
         else
             problems.push_back(where + ": no \"slots\"");

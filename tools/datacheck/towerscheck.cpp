@@ -27,6 +27,7 @@ namespace DataCheck {
 namespace {
 
 using Engine::iXML;
+using Engine::xmlChild;
 
 // ---- Element names ---------------------------------------------------------
 
@@ -79,12 +80,6 @@ std::vector<iXML*> children(const iXML* node, size_t limit = SIZE_MAX)
         if (child != nullptr)
             items.push_back(child);
     return items;
-}
-
-iXML* child(const iXML* node, const char* name)
-{
-    iXML* found = nullptr;
-    return node != nullptr && node->getChild(name, found) ? found : nullptr;
 }
 
 // The document held for the length of a check: the readers' warnings point into it.
@@ -169,7 +164,7 @@ public:
     void run()
     {
         std::set<int> numbers;
-        for (const iXML* world : children(child(&m_document, "worlds"))) {
+        for (const iXML* world : children(xmlChild(&m_document, "worlds"))) {
             int number = 0;
             readTableNumber(*world, L"world_number", number);
             if (!numbers.insert(number).second) {
@@ -178,7 +173,7 @@ public:
             }
             m_names.clear();
             // The nodes the reader builds: four towers, two branches each.
-            for (const iXML* tower : children(child(world, "towers"), 4))
+            for (const iXML* tower : children(xmlChild(world, "towers"), 4))
                 checkNode(*tower);
         }
     }
@@ -266,7 +261,7 @@ void checkPerkIcons(const iXML& document, const cPerks& perks, std::vector<std::
 {
     auto problem = [&](const iXML* element, const std::string& reason) { problems.push_back(describe(document, element) + ": " + reason); };
     std::set<std::uint32_t> numbers;
-    for (const iXML* world : children(child(&document, "worlds"))) {
+    for (const iXML* world : children(xmlChild(&document, "worlds"))) {
         std::uint32_t number = 0;
         readTableNumber(*world, L"world_number", number);
         if (!numbers.insert(number).second) {
@@ -280,7 +275,7 @@ void checkPerkIcons(const iXML& document, const cPerks& perks, std::vector<std::
             if (!seen.insert(name).second || found == perks.findWorld(number).end())
                 continue;
             for (size_t i = 0; i < std::size(kIconNames); ++i) {
-                const iXML* iconElement = child(element, kIconNames[i]);
+                const iXML* iconElement = xmlChild(element, kIconNames[i]);
                 const gfxAnimation2* icon = iconOf(found->second, i);
                 if (iconElement == nullptr)
                     problem(element, std::string("no \"") + kIconNames[i] + "\"");

@@ -62,7 +62,7 @@ bool cGameRules::isSized(const Engine::iXML* sprite)
 
 void cGameRules::checkUnitRules(const std::string& file, const cChild& unit)
 {
-    if (!isSized(childOf(unit.node, "base")))
+    if (!isSized(Engine::xmlChild(unit.node, "base")))
         problem(file, unit.path, "the \"base\" sprite needs a rect wider and taller than 0");
     const std::string period = attributeOf(unit.node, L"shoot_period");
     long long value = 0;
@@ -70,7 +70,7 @@ void cGameRules::checkUnitRules(const std::string& file, const cChild& unit)
         problem(file, unit.path, "shoot_period must be a whole number of 1 or more");
     for (const wchar_t* key : {L"track_name", L"wreck_name"}) {
         const std::string name = attributeOf(unit.node, key);
-        if (!name.empty() && childOf(document(kDissolvings), name) == nullptr)
+        if (!name.empty() && Engine::xmlChild(document(kDissolvings), name) == nullptr)
             problem(file, unit.path, toString(key) + " \"" + name + "\" is no picture of " + kDissolvings);
     }
     // A vehicle's push speed grows with its pressure: none, or less, stands or reverses its group.
@@ -113,7 +113,7 @@ void cGameRules::checkHealthBar()
         return;
     checkTextures(kHealthBar, root, "root");
     for (const char* part : {"bar_back", "bar_fore"}) {
-        const Engine::iXML* sprite = childOf(childOf(root, "enemy"), part);
+        const Engine::iXML* sprite = Engine::xmlChild(Engine::xmlChild(root, "enemy"), part);
         if (sprite == nullptr || attributeOf(sprite, L"texture").empty() || !isSized(sprite))
             problem(kHealthBar, std::string("enemy/") + part, "needs a texture and a rect wider and taller than 0");
     }
@@ -128,7 +128,7 @@ void cGameRules::checkUnitEffects()
         if (root == nullptr)
             continue; // the effect lists' own check reports a missing or broken list
         std::set<std::string> names;
-        for (const cChild& entry : childrenOf(childOf(root, "particles"), "particles")) {
+        for (const cChild& entry : childrenOf(Engine::xmlChild(root, "particles"), "particles")) {
             const std::string name = attributeOf(entry.node, L"name");
             names.insert(name);
             if (ending.count(name) != 0 && attributeOf(entry.node, L"loop") == "-1")
@@ -153,7 +153,7 @@ void cGameRules::checkUnitSounds()
         return;
     std::set<std::string> names;
     std::set<std::string> kept;
-    for (const cChild& sound : childrenOf(childOf(root, "sounds"), "sounds")) {
+    for (const cChild& sound : childrenOf(Engine::xmlChild(root, "sounds"), "sounds")) {
         const std::string name = attributeOf(sound.node, L"name");
         names.insert(name);
         long long count = 0;

@@ -30,12 +30,6 @@ namespace {
 
 constexpr float kDefaultSelfRadius = 20.0f;
 
-const Engine::iXML* childOf(const Engine::iXML* node, const std::string& name)
-{
-    Engine::iXML* child = nullptr;
-    return node != nullptr && !name.empty() && node->getChild(name, child) ? child : nullptr;
-}
-
 } // namespace
 
 cTowerBase::cTowerBase(const Engine::iXML* worldNode, std::int32_t type, cNode* node)
@@ -44,7 +38,7 @@ cTowerBase::cTowerBase(const Engine::iXML* worldNode, std::int32_t type, cNode* 
       m_glow(std::make_unique<cGlow>(cGlow::kGameRed, cGlow::kGameGreen, cGlow::kGameBlue)),
       m_platformSize(type == 0 ? 1u : 2u)
 {
-    m_burn = std::make_unique<cBurn>(childOf(worldNode, "burn"));
+    m_burn = std::make_unique<cBurn>(Engine::xmlChild(worldNode, "burn"));
     if (const Engine::iXML* towerNode = findTowerNode(worldNode, type, node))
         readDescription(*towerNode);
     // The base's own level change: a derived tower's fields do not exist yet.
@@ -62,16 +56,16 @@ const Engine::iXML* cTowerBase::findTowerNode(const Engine::iXML* worldNode, std
 {
     if (node == nullptr || type < 0 || type >= kTypeCount)
         return nullptr;
-    return childOf(childOf(childOf(worldNode, "towers"), kTypeNodes[type]), node->tower_name);
+    return Engine::xmlChild(Engine::xmlChild(Engine::xmlChild(worldNode, "towers"), kTypeNodes[type]), node->tower_name);
 }
 
 void cTowerBase::readDescription(const Engine::iXML& towerNode)
 {
-    if (const Engine::iXML* platform = childOf(&towerNode, "platform")) {
+    if (const Engine::iXML* platform = Engine::xmlChild(&towerNode, "platform")) {
         m_platform = std::make_unique<gfxSprite>(*platform);
         parseUInt(m_platformSize, platform->getAttribute(L"platform_size"));
     }
-    if (const Engine::iXML* head = childOf(&towerNode, "head"))
+    if (const Engine::iXML* head = Engine::xmlChild(&towerNode, "head"))
         m_head = std::make_unique<gfxSprite>(*head);
     if (m_platform)
         m_selfRadius = static_cast<float>(m_platform->getWidth() + m_platform->getHeight()) * 0.5f * 0.5f;
@@ -79,7 +73,7 @@ void cTowerBase::readDescription(const Engine::iXML& towerNode)
     std::int32_t showReload = 0;
     if (parseInt(showReload, towerNode.getAttribute(L"show_reload")))
         m_showReload = showReload != 0;
-    const Engine::iXML* guns = childOf(&towerNode, "guns");
+    const Engine::iXML* guns = Engine::xmlChild(&towerNode, "guns");
     Engine::iXML* gunNode = nullptr;
     for (std::size_t i = 0; guns != nullptr && guns->getChildAt(i, gunNode, nullptr); ++i) {
         // A gun of a kind this tower cannot carry is left out rather than kept empty.

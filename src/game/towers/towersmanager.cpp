@@ -35,12 +35,6 @@ constexpr std::int32_t kAntitankProgress = 3;
 /** The tower type that completes the anti-tank lesson when built. */
 constexpr std::int32_t kAntitankType = 2;
 
-Engine::iXML* childOf(const Engine::iXML* node, const std::string& name)
-{
-    Engine::iXML* child = nullptr;
-    return node != nullptr && !name.empty() && node->getChild(name, child) ? child : nullptr;
-}
-
 bool contains(const cTowersManager::tTowers& towers, const cTowerBase* tower)
 {
     return std::any_of(towers.begin(), towers.end(), [tower](const auto& t) { return t.get() == tower; });
@@ -137,7 +131,7 @@ cTowerBase* cTowersManager::createTower(std::int32_t type, cNode* node, std::int
                                         const Engine::cVector2* position, bool interceptorsBlocked)
 {
     const Engine::iXML* entry = getWorldInfo(m_document, worldNumber);
-    if (entry == nullptr || childOf(entry, "burn") == nullptr) {
+    if (entry == nullptr || Engine::xmlChild(entry, "burn") == nullptr) {
         Engine::trace("(EE) '%s' has no entry with a burn for world %d.", kFileName, worldNumber);
         return nullptr;
     }
@@ -145,8 +139,8 @@ cTowerBase* cTowersManager::createTower(std::int32_t type, cNode* node, std::int
         Engine::trace("(EE) No tower of type %d at that node.", type);
         return nullptr;
     }
-    const Engine::iXML* description = childOf(childOf(childOf(entry, "towers"), cTowerBase::kTypeNodes[type]), node->tower_name);
-    if (childOf(description, "platform") == nullptr) {
+    const Engine::iXML* description = Engine::xmlChild(Engine::xmlChild(Engine::xmlChild(entry, "towers"), cTowerBase::kTypeNodes[type]), node->tower_name);
+    if (Engine::xmlChild(description, "platform") == nullptr) {
         Engine::trace("(EE) Tower '%s' has no description with a platform in '%s'.", node->tower_name.c_str(), kFileName);
         return nullptr;
     }
