@@ -111,9 +111,11 @@ bool cGame::loadMission(std::int32_t missionIndex)
     Engine::trace(" --- Mission %d of the world %d loaded: %u waves", missionIndex, m_world->getWorldNumberSelected(),
                   m_world->getWaveCount());
     updateSupplyButtons();
-    // Only a save of this very mission is restored; any other stays until a wave start replaces it.
+    // Only a save of this very mission is restored; the file holds one
+    // mission, so starting another one deletes a save of any other.
     const std::int32_t worldNumber = m_world->getWorldNumberSelected();
     if (m_saveRefused || !saveMatches(worldNumber, missionIndex)) {
+        removeSaveFile();
         startWave(0);
     } else if (!loadSaveBody()) {
         // Whatever the refused save began to restore goes with a fresh load;
