@@ -4,7 +4,9 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <sys/resource.h>
 
@@ -139,6 +141,10 @@ TEST_F(SaveData, AMissionRestoresWhereItsWaveStartedAndWritesTheSameBytesAgain)
     EXPECT_EQ(m_state->getHeroTower(1)->m_id, 3);
     EXPECT_TRUE(resumed.enemies->isGodHandsMode());
 
+    // The fuzz target's seeds are this round trip's saves.
+    if (const char* seeds = std::getenv("BRAX_WRITE_SAVE_SEEDS"))
+        std::ofstream(std::string(seeds) + "/round_trip.save", std::ios::binary)
+            .write(reinterpret_cast<const char*>(written.data()), static_cast<std::streamsize>(written.size()));
     // Written again, the state is the same but for the countdown its restarted wave counted.
     resumed.game.writeSave();
     std::vector<std::uint8_t> expected = written;
