@@ -33,6 +33,7 @@
 #include "ui/scavenger.h"
 #include "ui/tooltip.h"
 
+#include "ui/shopextendedview.h"
 #include "safeguards.h"
 
 std::int32_t g_loadState = 0;
@@ -64,6 +65,7 @@ void deleteGlobalObjects()
 {
     deleteGlobal(g_splash);
     deleteGlobal(g_gameScreen);
+    deleteGlobal(g_shopExtendedView);
     deleteGlobal(g_options);
     deleteGlobal(g_selectionManager);
     deleteGlobal(g_mainMenu);

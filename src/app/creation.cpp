@@ -28,6 +28,7 @@
 #include "ui/addstarsdialog.h"
 #include "ui/explodingmanager.h"
 #include "ui/progressbar.h"
+#include "ui/shopextendedview.h"
 #include "ui/suppliescontrol.h"
 #include "ui/tooltip.h"
 #include "xml.h"
@@ -127,6 +128,9 @@ bool runStep(std::int32_t step)
     case 10:
         recreate(g_gameScreen);
         break;
+    case 11:
+        recreate(g_shopExtendedView);
+        break;
     case 12:
         recreate(g_options);
         g_messageView = nullptr;
@@ -139,7 +143,7 @@ bool runStep(std::int32_t step)
         recreate(g_dialogsManager);
         return true;
     default:
-        // Steps 3, 5, 6, 11 and 13 create objects this program does not have yet, or nothing.
+        // Steps 3, 5, 6 and 13 create objects this program does not have yet, or nothing.
         break;
     }
     return false;

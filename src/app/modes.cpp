@@ -29,6 +29,7 @@
 #include "ui/explodingmanager.h"
 #include "ui/fade.h"
 #include "ui/notification.h"
+#include "ui/shopextendedview.h"
 #include "ui/tooltip.h"
 
 #include "safeguards.h"
@@ -60,6 +61,8 @@ cResourceLoader* screenLoader(std::int32_t mode)
         return g_selectionManager;
     case 3:
         return g_gameScreen;
+    case 4:
+        return g_shopExtendedView;
     case 5:
         return g_options;
     case 6:
@@ -76,6 +79,16 @@ void finishLoading()
     // The time spent loading must not arrive as one long step.
     if (Engine::iTime* time = Engine::iTime::s_instance)
         time->resetFrameTime();
+}
+
+// The shop opens over the screen below it, which stays loaded.
+void openShop(std::int32_t fromMode, bool continueAllowed)
+{
+    setMode(4, false);
+    if (g_shopExtendedView != nullptr) {
+        g_shopExtendedView->setOpenedFrom(fromMode);
+        g_shopExtendedView->setContinueAllowed(continueAllowed);
+    }
 }
 
 // Main menu result 2.
@@ -174,7 +187,7 @@ void updateSelection(float dt)
         if (g_gameState != nullptr)
             Engine::cProfile::setInt(getProfileKey(46), 1);
         Engine::cProfile::setString(getProfileKey(9), "towers");
-        setMode(4, false);
+        openShop(2, false);
         g_selectionManager->setSelector(2);
         break;
     case 3:
@@ -197,14 +210,14 @@ void updateGame(float dt)
             Engine::cProfile::setInt(getProfileKey(46), 1);
             Engine::cProfile::setInt(getProfileKey(45), 2);
         }
-        setMode(4, false);
+        openShop(3, false);
         break;
     case cGame::kExitShopNextMission:
         if (g_selectionManager != nullptr)
             g_selectionManager->setSelector(2);
         if (g_gameState != nullptr)
             Engine::cProfile::setInt(getProfileKey(46), 1);
-        setMode(4, false);
+        openShop(3, true);
         setWhereIs(3, 0);
         break;
     case cGame::kExitMissionSelection:
@@ -326,6 +339,13 @@ void drawCurrentMode()
     case 3:
         if (g_gameScreen != nullptr)
             g_gameScreen->render();
+        break;
+    case 4:
+        // The shop draws through the dialogs manager, over the screen it came from.
+        if (g_shopExtendedView != nullptr && g_shopExtendedView->getOpenedFrom() == 3 && g_gameScreen != nullptr)
+            g_gameScreen->render();
+        else if (g_shopExtendedView != nullptr && g_shopExtendedView->getOpenedFrom() == 2 && g_selectionManager != nullptr)
+            g_selectionManager->draw();
         break;
     case 5:
         drawOptions();

@@ -11,6 +11,7 @@
 #include "game/constructions/constructionsmanager.h"
 #include "game/datadocument.h"
 #include "game/ingamemenu.h"
+#include "game/missionover.h"
 #include "game/interceptors/interceptorsmanager.h"
 #include "game/panzoom.h"
 #include "game/parse.h"
@@ -27,7 +28,10 @@
 #include "gui/buttonex.h"
 #include "gui/manager.h"
 #include "gui/text.h"
+#include "filemanager.h"
 #include "mathutil.h"
+#include "narrowstring.h"
+#include "profile.h"
 #include "menus/mainmenu.h"
 #include "menus/tutorialmanager.h"
 #include "trace.h"
@@ -171,10 +175,19 @@ void cGame::createParts()
     m_interceptorsManager = new cInterceptorsManager();
     m_waveInfoEffect = std::make_unique<cWaveInfoEffect>();
     m_statistic = std::make_unique<cStatistic>();
+    m_missionOver.reset();
+    m_missionOver = std::make_unique<cMissionOver>();
+    m_missionOver->setCallback(&cGame::onRestartConfirmed, this);
+    m_missionOver->setCallback2(&cGame::onNextMission, this);
+    m_missionOver->setMissionSelectorCallback(&cGame::onMissionSelector, this);
     m_collectHeroTowers = std::make_unique<cCollectHeroTowers>();
     m_inGameMenu = std::make_unique<cInGameMenu>();
     m_inGameMenu->setCallback(&cGame::showExitConfirmation, this);
     m_inGameMenu->setCallback2(&cGame::onContinue, this);
+    m_inGameMenu->setRestartCallback(&cGame::showRestartConfirmation, this);
+    m_inGameMenu->setMissionCallback(&cGame::showMissionConfirmation, this);
+    m_inGameMenu->setShopCallback(&cGame::onShop, this);
+    m_inGameMenu->setOptionsCallback(&cGame::onOptions, this);
     m_world = new cWorld();
     m_panZoom = new cPanZoom(m_world, m_largestZoom, m_initialZoom);
     m_towersManager = new cTowersManager(m_world, m_panZoom);
@@ -290,7 +303,8 @@ void cGame::highlightSpeedupButton(bool on)
 
 bool cGame::isDialogShown() const
 {
-    return (m_inGameMenu && m_inGameMenu->isShown()) || m_modalDialog || m_completionDialog;
+    return (m_missionOver && m_missionOver->isShown()) || (m_inGameMenu && m_inGameMenu->isShown()) || m_modalDialog
+           || m_completionDialog;
 }
 
 std::vector<iTarget*> cGame::getTargets(std::int32_t kind) const
@@ -330,6 +344,13 @@ std::int32_t cGame::convertCurrency(const std::int32_t& from, const std::int32_t
     constexpr std::int32_t kStars = 1;
     constexpr std::int32_t kCoins = 2;
     const auto value = static_cast<float>(amount);
+    // A rate that is not above 0 would divide by zero or turn every price negative.
+    const bool coinsRated = g_coinsToStars > 0.0f && std::isfinite(g_coinsToStars);
+    const bool starsRated = g_starsToMoney > 0.0f && std::isfinite(g_starsToMoney);
+    if ((from == kCoins || to == kCoins) && !coinsRated)
+        return -1;
+    if ((from == kMoney || to == kMoney) && !starsRated)
+        return -1;
     if (from == kCoins && to == kStars)
         return cArrayTruncate(std::ceil(value * g_coinsToStars));
     if (from == kStars && to == kMoney)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/resourceloader.h"
+#include "game/missionresult.h"
 #include "game/serializable.h"
 #include "vector2.h"
 
@@ -22,6 +23,7 @@ class cFloatingText;
 class cGlowCheckBox;
 class cInGameMenu;
 class cInterceptorsManager;
+class cMissionOver;
 class cNotification;
 class cPackButton;
 class cPanZoom;
@@ -241,6 +243,42 @@ public:
     sSupplyTimer m_supplyTimers[2];
     sBaseStrike m_baseStrike;
 
+    // ---- The end of a mission: rewards and the ways on (gamerewards.cpp, gamedialogs.cpp).
+    using Callback = void (*)(void* context);
+    /** The mission's stars, state and the balance into the profile; the game state is saved. */
+    void grantMissionRewards();
+    /** Opens the following mission, or the next world's first one after the last. */
+    void unlockNextMission();
+    /** The collection again: the battle is cleared again, the banners do not play again. */
+    static void resumeCollection(void* game);
+    /** The next mission, else the next world's first one, else the completion dialog. */
+    void goToNextMission();
+    /** The mission-over panel's next-mission button. */
+    static void onNextMission(void* game);
+    /** The same mission again from its first wave; the save goes first when asked. */
+    static void restartMission(void* game, bool deleteSave);
+    static void onRestartConfirmed(void* game);
+    static void showRestartConfirmation(void* game);
+    static void showMissionConfirmation(void* game);
+    static void onLeaveToMissionSelection(void* game);
+    /** The mission-over panel's selector, after a defeat: the rewards were already granted. */
+    static void onMissionSelector(void* game);
+    static void onShop(void* game);
+    static void onOptions(void* game);
+    /** Asks before the selected tower is sold. */
+    void showSellConfirmation();
+    static void onSellConfirmed(void* game);
+    /**
+     * The dialog for lacking a currency (0 money, 1 stars, 2 coins) at the
+     * price; without a left callback, buying money upgrades the selected
+     * tower once it is affordable.
+     */
+    void showNotEnoughDialog(const std::int32_t& kind, const std::int32_t& price, Callback left, Callback right);
+
+    std::int32_t m_starsReward = 0;
+    std::int32_t m_previousMissionStars = 0;
+    std::int32_t m_resultMissionState = 0;
+
     /** The request update hands to the application until it acts; 0 none. */
     std::int32_t m_exitRequest = kExitNone;
     /** Play state (see the k constants). */
@@ -264,6 +302,8 @@ public:
     cStatistic* getStatistic() const { return m_statistic.get(); }
     cInGameMenu* getInGameMenu() const { return m_inGameMenu.get(); }
     cCollectHeroTowers* getCollectHeroTowers() const { return m_collectHeroTowers.get(); }
+    cMissionOver* getMissionOver() const { return m_missionOver.get(); }
+    cDialog* getCompletionDialog() const { return m_completionDialog.get(); }
     guiManager* getHud() const { return m_hud.get(); }
     cDialog* getModalDialog() const { return m_modalDialog.get(); }
     cEmitter* getWeatherEffect() const { return m_weatherEffect.get(); }
@@ -293,6 +333,14 @@ private:
     void updateWon(float dt);
     void onVictory(float dt);
     void onDefeat();
+    /** The record of the ended mission, filled for a victory (score range r) or a defeat (r < 0). */
+    cMissionResult makeResult(std::int32_t previousState, std::int32_t scoreRange) const;
+    /** Completion and gold shares of the world's missions, for its two achievements. */
+    void reportWorldAchievements() const;
+    /** Opens the confirmation as the modal dialog; a layout that cannot be read runs the left callback at once. */
+    void openConfirmation(const char* file, Callback left, Callback right);
+    /** The hero slots written back, then the mission selection; the music stops. */
+    void leaveToMissionSelection();
 
     // Layers of render (gameplay.cpp).
     void renderBattle();
@@ -325,6 +373,7 @@ private:
     cWaveMarkers* m_madeWaveMarkers = nullptr;
     std::unique_ptr<cWaveInfoEffect> m_waveInfoEffect;
     std::unique_ptr<cStatistic> m_statistic;
+    std::unique_ptr<cMissionOver> m_missionOver;
     std::unique_ptr<cCollectHeroTowers> m_collectHeroTowers;
     std::unique_ptr<cInGameMenu> m_inGameMenu;
     std::unique_ptr<cDialog> m_modalDialog;

@@ -189,9 +189,12 @@ void cGame::endMission(std::int32_t result)
         m_enemyManager->clear();
     if (m_constructionsManager != nullptr)
         m_constructionsManager->removeAll();
-    if (m_towersManager != nullptr) {
+    if (m_towersManager != nullptr)
         m_towersManager->cancelFloatingTower();
-        if (result == kResultWon)
+    if (result == kResultWon) {
+        if (m_towersBar != nullptr)
+            m_towersBar->setHeroMode(true);
+        if (m_towersManager != nullptr)
             m_towersManager->resetTowers();
     }
     if (m_collectHeroTowers) {
@@ -200,21 +203,6 @@ void cGame::endMission(std::int32_t result)
     }
     if (m_world != nullptr)
         m_world->setTint(result == kResultLost);
-}
-
-void cGame::showResult(void* game)
-{
-    cGame* self = asGame(game);
-    if (self == nullptr)
-        return;
-    self->m_state = kMissionOver;
-    if (self->m_collectHeroTowers)
-        self->m_collectHeroTowers->stop();
-    if (self->m_statistic)
-        self->m_statistic->setLivesVisible(false);
-    if (g_gameState != nullptr)
-        g_gameState->saveGame();
-    self->m_exitRequest = kExitMissionSelection;
 }
 
 void cGame::onContinue(void* game)

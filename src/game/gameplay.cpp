@@ -9,6 +9,7 @@
 #include "game/constructions/constructionsmanager.h"
 #include "game/game.h"
 #include "game/ingamemenu.h"
+#include "game/missionover.h"
 #include "game/interceptors/interceptorsmanager.h"
 #include "game/panzoom.h"
 #include "game/statistic.h"
@@ -198,6 +199,8 @@ void cGame::renderScreenLayer()
         m_statistic->render();
     if (m_collectHeroTowers && !m_collectHeroTowers->isIdle())
         m_collectHeroTowers->render();
+    if (m_missionOver)
+        m_missionOver->render();
     if (m_inGameMenu)
         m_inGameMenu->render();
     if (m_modalDialog)

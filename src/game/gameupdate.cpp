@@ -3,12 +3,14 @@
 // play's pace.
 
 #include "app/app.h"
+#include "app/backup.h"
 #include "app/gamestate.h"
 #include "game/collectherotowers.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/game.h"
 #include "game/gamesounds.h"
 #include "game/ingamemenu.h"
+#include "game/missionover.h"
 #include "game/statistic.h"
 #include "game/towers/towersmanager.h"
 #include "game/towersbar.h"
@@ -18,6 +20,7 @@
 #include "game/world.h"
 #include "gui/manager.h"
 #include "input.h"
+#include "menus/tutorialmanager.h"
 #include "sound/musicdefault.h"
 #include "trace.h"
 #include "ui/dialog.h"
@@ -29,6 +32,10 @@
 #include "safeguards.h"
 
 namespace {
+
+constexpr const char* kHeroConfirmationFile = "game/confirmation_hero.xml";
+/** The tutorial of the hero collection, offered once the banners are over. */
+constexpr std::uint32_t kCollectionTutorial = 3;
 
 bool keyDown(std::uint32_t code)
 {
@@ -90,8 +97,8 @@ bool cGame::updateModalDialogs(float dt, std::int32_t& result)
 
 bool cGame::updateHud(float dt, std::int32_t& result)
 {
-    const bool menuShown = m_inGameMenu && m_inGameMenu->isShown();
-    if (g_gameState->m_hudBlocked || menuShown || !m_hud)
+    const bool panelShown = (m_inGameMenu && m_inGameMenu->isShown()) || (m_missionOver && m_missionOver->isShown());
+    if (g_gameState->m_hudBlocked || panelShown || !m_hud)
         return false;
     std::int32_t id = m_hud->update(dt);
     // The back key stands for the back button only while the HUD runs.
@@ -191,7 +198,8 @@ bool cGame::updateState(float dt, float playStep, std::int32_t& result)
             showResult(this);
         return false;
     case kMissionOver:
-        // No result panel yet: the result counts as seen at once.
+        if (m_missionOver && m_missionOver->isActive() && !m_missionOver->update(dt))
+            return false;
         result = m_exitRequest;
         m_exitRequest = kExitNone;
         return true;
@@ -202,8 +210,12 @@ bool cGame::updateState(float dt, float playStep, std::int32_t& result)
 
 void cGame::updateWon(float dt)
 {
-    if (m_collectHeroTowers)
+    if (m_collectHeroTowers) {
         m_collectHeroTowers->update(dt);
+        if (m_collectHeroTowers->isIdle() && m_towersBar != nullptr && m_towersBar->isIdle())
+            if (cTutorialManager* tutorials = getTutorialManager())
+                tutorials->start(kCollectionTutorial);
+    }
     if (m_towersBar != nullptr && m_towersManager != nullptr) {
         bool isHero = false;
         std::int32_t type = m_towersBar->update(dt, &isHero);
@@ -216,28 +228,14 @@ void cGame::updateWon(float dt)
         m_towersManager->handleInput(dt);
     if (m_constructionsManager != nullptr)
         m_constructionsManager->update(dt);
-    if (!g_gameState->m_hudBlocked && (!m_collectHeroTowers || m_collectHeroTowers->isIdle()))
-        showResult(this);
-}
-
-void cGame::onVictory(float dt)
-{
-    Engine::trace(" --- Mission won with %d lives", g_gameState->m_lives);
-    if (m_statistic)
-        m_statistic->update(dt);
-    if (m_towersManager != nullptr)
-        m_towersManager->setAutorepair(false);
-    if (g_gameSoundManager != nullptr)
-        g_gameSoundManager->play("mission_completed", false);
-    endMission(kResultWon);
-    g_gameState->saveGame();
-}
-
-void cGame::onDefeat()
-{
-    Engine::trace(" --- Mission lost");
-    if (g_gameSoundManager != nullptr)
-        g_gameSoundManager->play("game_over", false);
-    setWhereIs(3, 5);
-    endMission(kResultLost);
+    if (g_gameState->m_hudBlocked)
+        return;
+    // The bar's done button was pressed. Towers that still stand as they
+    // were built make the player confirm that the collection is settled.
+    if (m_towersManager != nullptr && !m_towersManager->isCollectionSettled()) {
+        openConfirmation(kHeroConfirmationFile, &cGame::showResult, &cGame::resumeCollection);
+        return;
+    }
+    runBackup(false);
+    showResult(this);
 }

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/gamestate.h"
+#include "app/profilekeys.h"
 #include "filemanager.h"
 #include "game/game.h"
 #include "gfx/font.h"
@@ -12,6 +13,10 @@
 #include "gui/buttonex.h"
 #include "gui/image.h"
 #include "gui/manager.h"
+#include "menus/createprofile.h"
+#include "menus/credits.h"
+#include "menus/moregames.h"
+#include "menus/profiles.h"
 #include "platform/clock.h"
 #include "profile.h"
 #include "reports.h"
@@ -104,6 +109,8 @@ void cMainMenu::unloadResources()
     m_background.reset();
     m_backgroundOnTop.reset();
     m_backgroundImage.reset();
+    m_credits.reset();
+    m_moregames.reset();
     // A request still under way is dropped with the client: its reply never arrives.
     m_httpClient.reset();
 }
@@ -119,16 +126,18 @@ void cMainMenu::buildScreen()
     // The resource manager hands out an empty document for a missing file.
     if (resources == nullptr || files == nullptr || !files->isIndexed(kFileName)) {
         Engine::trace("(EE) cMainMenu: the layout %s is missing.", kFileName);
-        return;
+    } else {
+        try {
+            if (const Engine::iXML* layout = resources->getXML(kFileName))
+                buildFromLayout(*layout);
+        } catch (const char* error) {
+            // A broken per-user copy of the layout leaves the screen as far as it was built.
+            Engine::trace("(EE) cMainMenu: %s: %s", kFileName, error != nullptr ? error : "");
+        }
+        resources->releaseResource(kFileName);
     }
-    try {
-        if (const Engine::iXML* layout = resources->getXML(kFileName))
-            buildFromLayout(*layout);
-    } catch (const char* error) {
-        // A broken per-user copy of the layout leaves the screen as far as it was built.
-        Engine::trace("(EE) cMainMenu: %s: %s", kFileName, error != nullptr ? error : "");
-    }
-    resources->releaseResource(kFileName);
+    m_credits = std::make_unique<cCredits>();
+    m_moregames = std::make_unique<cMoregames>();
 }
 
 void cMainMenu::buildFromLayout(const Engine::iXML& layout)
@@ -176,10 +185,12 @@ void cMainMenu::refreshProfileName()
     m_profilesButton->setCaption(profile != nullptr ? toWString(profile->getCurrentUser()) : std::wstring(), 0);
 }
 
-// Until the player names a profile, the game keeps its progress in the
-// default one, so that nothing played on a first start is lost.
+// The profile of the default name stands in where the player could not name
+// one (the profiles were all deleted, or the creation has no layout), so that
+// nothing played is lost.
 void cMainMenu::openDefaultProfile()
 {
+    delete Engine::cProfile::s_instance;
     new Engine::cProfile(m_defaultProfileName);
     if (g_gameState != nullptr) {
         g_gameState->resetUserProfile();
@@ -193,7 +204,7 @@ std::int32_t cMainMenu::update(float dt)
     if (m_httpClient)
         m_httpClient->update();
     if (Engine::cProfile::s_instance == nullptr)
-        openDefaultProfile();
+        requireProfile();
     std::int32_t result = kStay;
     if (updateModalChain(dt, result))
         return result;
@@ -219,12 +230,67 @@ bool cMainMenu::updateModalChain(float dt, std::int32_t& result)
         }
         return true;
     }
+    if (m_moregames && m_moregames->isActive()) {
+        if (m_moregames->update(dt))
+            m_moregames->setActive(false);
+        return true;
+    }
+    return updateProfileDialogs(dt);
+}
+
+void cMainMenu::requireProfile()
+{
+    m_profiles.reset();
+    if (!m_createProfile) {
+        m_createProfile = std::make_unique<cCreateProfile>(false);
+        m_createProfile->show(true);
+    }
+    // A creation without its layout cannot name anyone: the default profile
+    // stands in at once, and the frame goes on to the menu's buttons.
+    if (!m_createProfile->isActive()) {
+        m_createProfile.reset();
+        openDefaultProfile();
+    }
+}
+
+bool cMainMenu::updateProfileDialogs(float dt)
+{
+    if (m_profiles) {
+        if (m_profiles->update(dt) || !m_profiles->isActive()) {
+            m_profiles.reset();
+            if (isProfilesFileMissing())
+                openDefaultProfile();
+        }
+        return true;
+    }
+    if (m_createProfile) {
+        if (m_createProfile->update(dt))
+            m_createProfile.reset();
+        return true;
+    }
     return false;
+}
+
+void cMainMenu::openProfiles()
+{
+    m_profiles = std::make_unique<cProfiles>();
+    m_profiles->show(true);
 }
 
 std::int32_t cMainMenu::onButton(std::int32_t id)
 {
     switch (id) {
+    case kButtonMoreGames:
+        if (m_moregames)
+            m_moregames->setActive(true);
+        return kStay;
+    case kButtonCredits:
+        if (m_credits)
+            m_credits->open();
+        return kStay;
+    case kButtonProfiles:
+        openProfiles();
+        return kStay;
     case kButtonOptions:
         return kOpenOptions;
     case kButtonPlay:
@@ -249,8 +315,10 @@ void cMainMenu::openResumeConfirmation()
     m_resumeDialog->show(true);
 }
 
-// Only the panels that fill the screen cover it; the menu opens none of them yet.
-bool cMainMenu::isCovered() const { return false; }
+bool cMainMenu::isCovered() const
+{
+    return (m_credits && m_credits->isVisible()) || (m_moregames && m_moregames->isActive()) || m_profiles || m_createProfile;
+}
 
 void cMainMenu::measurePerformance()
 {
@@ -274,6 +342,12 @@ void cMainMenu::measurePerformance()
         m_backgroundOnTop->render();
     if (m_resumeDialog)
         m_resumeDialog->render();
+    if (m_moregames)
+        m_moregames->render();
+    if (m_profiles)
+        m_profiles->render();
+    if (m_createProfile)
+        m_createProfile->render();
     if (m_giftDialog)
         m_giftDialog->render();
 }

@@ -9,7 +9,11 @@
 #include "net/httpclient.h"
 
 class cBackground;
+class cCreateProfile;
+class cCredits;
 class cDialog;
+class cMoregames;
+class cProfiles;
 class cStarsDialog;
 class gfxFont;
 class gfxSprite;
@@ -94,6 +98,10 @@ public:
     const std::string& getPendingGift() const { return m_pendingGift; }
     const Engine::cHttpClient* getHttpClient() const { return m_httpClient.get(); }
     const guiManager* getButtons() const { return m_buttons.get(); }
+    cCredits* getCredits() const { return m_credits.get(); }
+    cMoregames* getMoregames() const { return m_moregames.get(); }
+    cProfiles* getProfiles() const { return m_profiles.get(); }
+    cCreateProfile* getCreateProfile() const { return m_createProfile.get(); }
     const std::wstring& getDefaultProfileName() const { return m_defaultProfileName; }
     std::int32_t getProbeCounter() const { return m_probeCounter; }
 
@@ -105,6 +113,11 @@ private:
     void buildFromLayout(const Engine::iXML& layout);
     void createButtons(const Engine::iXML& layout);
     void openDefaultProfile();
+    /** Without a profile the player must name one first: the profiles dialog gives way to a creation that cannot be cancelled. */
+    void requireProfile();
+    /** The profile dialogs' slots of the modal chain; false when neither is open. */
+    bool updateProfileDialogs(float dt);
+    void openProfiles();
     /** The first open dialog takes the frame; false when none is open. */
     bool updateModalChain(float dt, std::int32_t& result);
     std::int32_t onButton(std::int32_t id);
@@ -119,6 +132,10 @@ private:
     std::unique_ptr<gfxSprite> m_logo;
     std::unique_ptr<gfxSprite> m_logoText;
     std::unique_ptr<gfxFont> m_logoText2;
+    std::unique_ptr<cCredits> m_credits;
+    std::unique_ptr<cMoregames> m_moregames;
+    std::unique_ptr<cProfiles> m_profiles;
+    std::unique_ptr<cCreateProfile> m_createProfile;
     std::wstring m_defaultProfileName = kDefaultProfileName;
     std::int32_t m_probeCounter = 0;
     std::uint64_t m_probeStart = 0;

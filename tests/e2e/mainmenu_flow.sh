@@ -68,10 +68,12 @@ wait_gold() {
 
 press() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; }
 
+. "$(dirname "$0")/first_player.sh"
 cd "$(dirname "$game")" || fail "no game folder"
 
 start_game 1
 wait_loaded 2
+name_first_player anna
 [ "$(last_mode)" = 1 ] || fail "the splash did not lead to the main menu"
 wait_gold "$play_x" "$play_y" shown "the play button"
 import -window root "$shot" || fail "no screenshot"

@@ -24,6 +24,7 @@ cleanup() {
 trap cleanup EXIT
 
 log="$work/stderr.txt"
+. "$(dirname "$0")/first_player.sh"
 cd "$(dirname "$game")" || fail "no game folder"
 "$game" 2>"$log" &
 pid=$!
@@ -49,6 +50,7 @@ road="140 215 200 45"
 lives="180 8 150 44"
 
 wait_loaded 2
+name_first_player anna
 press 400 300
 wait_loaded 3
 [ "$(last_mode)" = 6 ] || fail "the first play did not show the comics"

@@ -120,6 +120,7 @@ quit_game() {
   [ "$rc" -eq 0 ] || fail "the game ended with $rc"
 }
 
+. "$(dirname "$0")/first_player.sh"
 cd "$(dirname "$game")" || fail "no game folder"
 screen=$(xdotool getdisplaygeometry)
 
@@ -127,6 +128,7 @@ start_game 1
 report=$(wait_for_size "800 600")
 [ "${report% *}" = "800 600" ] || fail "the first start is not an 800 x 600 window: '$report'"
 wait_loaded 2
+name_first_player anna
 open_options
 wait_box empty
 to_window "$box_x" "$box_y"

@@ -106,10 +106,12 @@ wait_exit() {
   [ "$rc" -eq 0 ] || fail "the game ended with $rc"
 }
 
+. "$(dirname "$0")/first_player.sh"
 cd "$(dirname "$game")" || fail "no game folder"
 
 start_game 1
 wait_loaded 2
+name_first_player anna
 "$wmclose" "$window" || fail "could not ask the window to close"
 wait_dialog shown
 xdotool key --window "$window" Escape

@@ -1005,3 +1005,44 @@ TEST(DataCheck, TheMissionScreensHudCountersAndDigitsAreChecked)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DataCheck, TheMenuPanelsAreCheckedAsTheirDialogsReadThem)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("sys/strings.xml", R"(<S><s><text>ok</text><translation>OK</translation></s>)"
+                                    R"(<s><text>confirm</text><translation>Delete %s and %s?</translation></s></S>)");
+    folder.write("gui/white.png", readSourceFile("data/gui/white.png"));
+    const std::string button = R"(<button><out texture="gui/white.png" rect="0,0,8,8"/></button>)";
+    const auto withButton = [&](const char* name) { return std::string("<") + name + ">" + button + "</" + name + ">"; };
+    folder.write("mainmenu/mainmenu.xml", "<m/>");
+    // No room to type, no message, and buttons of its own.
+    folder.write("mainmenu/profile_create.xml", "<d><editbox string=\"ok\"/>" + withButton("btneasy") + withButton("btnhard") + withButton("btnok") +
+                                                    withButton("btnclose") + withButton("btnleft") + "</d>");
+    folder.write("mainmenu/profiles.xml", "<d><list/>" + withButton("btnnew") + withButton("btndelete") + withButton("btnok") +
+                                              "<delete_confirmation>" + withButton("btnleft") + withButton("btnright") +
+                                              "<confirm string=\"confirm\"/></delete_confirmation></d>");
+    folder.write("mainmenu/moregames.xml", "<d>" + withButton("btnback") + R"(<game_selector icons_scheme="3 0"/></d>)");
+    folder.write("mainmenu/credits.xml", R"(<d><authors size="400,0"/><button_ex tag="closer"/><text string="missing_key"/></d>)");
+
+    std::vector<std::string> problems;
+    for (const std::string& line : DataCheck::checkDataSet(folder.base()).problems)
+        if (line.starts_with("mainmenu/") && !line.starts_with("mainmenu/mainmenu.xml"))
+            problems.push_back(line);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "mainmenu/profile_create.xml: editbox: no \"size\" with a width: no name can be typed",
+                            "mainmenu/profile_create.xml: exists_message: missing: a taken name is refused without a word",
+                            "mainmenu/profile_create.xml: btnleft: the dialog's own buttons would close it without a profile",
+                            "mainmenu/profiles.xml: list: no \"item\": the profiles cannot be shown",
+                            "mainmenu/profiles.xml: confirm: its text must hold exactly one %s for the player's name",
+                            "mainmenu/moregames.xml: game_selector: \"icons_scheme\" must give at least one column and one row",
+                            "mainmenu/credits.xml: authors: missing or no height: the credits close at once",
+                            "mainmenu/credits.xml: close: missing: the credits close at once",
+                            "mainmenu/credits.xml: text: \"missing_key\" is no text of sys/strings.xml",
+                        }))
+        << ::testing::PrintToString(problems);
+}
+
+} // namespace

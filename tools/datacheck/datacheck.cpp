@@ -20,6 +20,7 @@
 #include "image.h"
 #include "levelcheck.h"
 #include "mainmenucheck.h"
+#include "menupanelscheck.h"
 #include "narrowstring.h"
 #include "overlaycheck.h"
 #include "screenscheck.h"
@@ -293,6 +294,8 @@ public:
     void checkMainMenu()
     {
         for (const std::string& line : checkMainMenuData(*m_services.files))
+            m_report.problems.push_back(line);
+        for (const std::string& line : checkMenuPanelsData(*m_services.files))
             m_report.problems.push_back(line);
     }
 

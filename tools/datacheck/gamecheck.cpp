@@ -344,6 +344,8 @@ std::set<std::string> cGameRules::checkUnits(const std::string& file)
         checkCannons(file, unit.node, unit.path);
         checkUnitRules(file, unit);
     }
+    for (const cChild& unit : childrenOf(section, "units"))
+        checkCarriedParts(file, unit, names);
     return names;
 }
 
@@ -354,6 +356,7 @@ void cGameRules::checkCannons(const std::string& file, const Engine::iXML* unit,
         const std::string bullet = attributeOf(cannon.node, L"bullet_name");
         if (!isBullet(bullet))
             problem(file, cannon.path, "bullet_name \"" + bullet + "\" is no description with a kind child in " + kBullets);
+        checkCannonRules(file, cannon, attributeOf(unit, L"kind") == "2");
     }
 }
 

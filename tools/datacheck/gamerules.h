@@ -74,6 +74,9 @@ private:
     void checkWorldEntry(long long world, const cChild& entry);
     std::set<std::string> checkUnits(const std::string& file);
     void checkCannons(const std::string& file, const Engine::iXML* unit, const std::string& path);
+    // What units carry (armsrules.cpp).
+    void checkCannonRules(const std::string& file, const cChild& cannon, bool aircraft);
+    void checkCarriedParts(const std::string& file, const cChild& unit, const std::set<std::string>& units);
 
     // What units leave, start and play (unitrules.cpp).
     void checkUnitRules(const std::string& file, const cChild& unit);
@@ -126,6 +129,8 @@ private:
     std::map<std::string, std::pair<int, int>> m_images;
     /** The effects the units' deaths start by their "parts_name", to be checked against the effect lists. */
     std::set<std::string> m_partsEffects;
+    /** The effects units hold ("effects"), which may loop. */
+    std::set<std::string> m_carriedEffects;
     cFrame m_frame;
 };
 

@@ -8,7 +8,10 @@
 #include "app/transactions.h"
 #include "filemanager.h"
 #include "game/bonusdialog.h"
+#include "game/collectherotowers.h"
 #include "game/game.h"
+#include "game/ingamemenu.h"
+#include "game/missionover.h"
 #include "game/gamesounds.h"
 #include "game/statistic.h"
 #include "game/waveinfoeffect.h"
@@ -141,7 +144,79 @@ public:
         withDocument(cWaveInfoEffect::kFileName, required, [&](const iXML& root) { checkDigits(root); });
     }
 
+    // The dialogs of a mission's end and of its pause menu, as the game object opens them.
+    void checkMissionDialogs(bool required)
+    {
+        // A confirmation with one button cannot be answered both ways.
+        for (const char* file : {"game/confirmation_exit.xml", "game/confirmation_restart.xml", "game/confirmation_sell.xml",
+                                 "game/confirmation_hero.xml"})
+            withDocument(file, required, [&](const iXML& root) {
+                checkButton(file, root, "btnleft");
+                checkButton(file, root, "btnright");
+            });
+        withDocument(cInGameMenu::kFileName, required, [&](const iXML& root) {
+            for (const char* text : {"info_world_name", "info_mission_nr"})
+                if (child(&root, text) == nullptr)
+                    problem(cInGameMenu::kFileName, text, "missing");
+            for (const char* button : {"btnleft", "btnright", "btnrestart", "btnmission", "btnshop", "btnoptions"})
+                checkButton(cInGameMenu::kFileName, root, button);
+        });
+        withDocument("game/all_missions_completed.xml", required,
+                     [&](const iXML& root) { checkButton("game/all_missions_completed.xml", root, "btnleft"); });
+        withDocument(cMissionOver::kFileName, required, [&](const iXML& root) {
+            for (const char* button : {"btnleft", "btnright", "btnmissionselector"})
+                checkButton(cMissionOver::kFileName, root, button);
+            const iXML* title = child(&root, "title");
+            for (const char* result : {"victory", "defeat"})
+                if (child(title, result) == nullptr)
+                    problem(cMissionOver::kFileName, std::string("title/") + result, "missing");
+        });
+        withDocument(cCollectHeroTowers::kFileName, required, [&](const iXML& root) { checkBanners(root); });
+        withDocument(cGame::kFileName, required, [&](const iXML& root) {
+            for (const wchar_t* rate : {L"coins_to_stars", L"stars_to_money"}) {
+                float value = 1.0f;
+                gfxReadFloat(root, rate, value);
+                if (!(value > 0.0f))
+                    problem(cGame::kFileName, "", "\"" + toString(rate) + "\" must be above 0: a conversion would divide by it");
+            }
+        });
+    }
+
 private:
+    void checkBanners(const iXML& root)
+    {
+        const std::string file = cCollectHeroTowers::kFileName;
+        for (const char* banner : {"mission_over", "management"}) {
+            const iXML* node = child(&root, banner);
+            if (node == nullptr) {
+                problem(file, banner, "missing");
+                continue;
+            }
+            const iXML* particles = child(node, "particles");
+            iXML* effect = nullptr;
+            for (std::size_t i = 0; particles != nullptr && particles->getChildAt(i, effect); ++i) {
+                const std::string name = toString(effect->getAttribute(L"name"));
+                if (!effectNames().contains(name))
+                    problem(file, std::string(banner) + "/particles", "the effect " + name + " is not listed in particles/particles.xml");
+            }
+        }
+    }
+
+    const std::set<std::string>& effectNames()
+    {
+        if (m_effectsRead)
+            return m_effects;
+        m_effectsRead = true;
+        if (!indexed("particles/particles.xml"))
+            return m_effects;
+        const Engine::cXML document("particles/particles.xml");
+        const iXML* list = child(&document, "particles");
+        iXML* entry = nullptr;
+        for (std::size_t i = 0; list != nullptr && list->getChildAt(i, entry); ++i)
+            m_effects.insert(toString(entry->getAttribute(L"name")));
+        return m_effects;
+    }
+
     void problem(const std::string& file, const std::string& element, const std::string& fault)
     {
         m_problems.push_back(file + ": " + (element.empty() ? "" : element + ": ") + fault);
@@ -259,6 +334,8 @@ private:
 
     Engine::iFileManager& m_files;
     bool m_soundsRead = false;
+    bool m_effectsRead = false;
+    std::set<std::string> m_effects;
     std::set<std::string> m_sounds;
 };
 
@@ -277,6 +354,7 @@ std::vector<std::string> checkScreensData(Engine::iFileManager& files)
     checker.checkWaveTrails();
     checker.checkBonusDialog();
     checker.checkMissionScreen(false);
+    checker.checkMissionDialogs(false);
     return checker.m_problems;
 }
 

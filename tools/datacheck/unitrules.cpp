@@ -32,6 +32,7 @@ const char* const kUnitSounds[] = {
     "explode_unit_soldier_bonus0", "explode_unit_ground", "explode_unit_moto_bonus",
     "explode_unit_tank_light_bonus", "explode_unit_tank_heavy_bonus", "explode_unit_truck_bonus",
     "explode_unit_air", "explode_unit_fighter_bonus", "explode_unit_bomber_bonus", "unit_hedgehog_putting",
+    "fire_unit_tank_hit",
 };
 
 // Played looped and stopped by their handles: without a "max_count" a play
@@ -139,6 +140,9 @@ void cGameRules::checkUnitEffects()
         for (const char* name : kUnitOwnedEffects)
             if (names.count(name) == 0)
                 problem(list, "particles", std::string("no effect \"") + name + "\", which the units start");
+        for (const std::string& name : m_carriedEffects)
+            if (names.count(name) == 0)
+                problem(list, "particles", "no effect \"" + name + "\", which a unit carries");
     }
 }
 

@@ -83,6 +83,13 @@ CANNONS = {
                                      "bullet_count_per_time": [2] * 3, "next_bullet_delay": [0.4] * 3})],
 }
 
+# Effects a unit carries: (effect name, position in the unit's own frame).
+# The heavy vehicles leave exhaust behind them.
+UNIT_EFFECTS = {
+    "heavy_tank": [("smoke", (-30, 0))],
+    "assault_gun": [("smoke", (-27, 0))],
+}
+
 TROOPS = {"supply_truck": {"count": 3, "contain_id": "rifleman", "delta_time": 1.2}}
 
 # World 1's army is tougher and pays a little more.

@@ -116,6 +116,11 @@ def units(world, sheets):
             for key, value in keys.items():
                 cannon.set(key, value)
             cannons.add(cannon)
+        effects = campaign.UNIT_EFFECTS.get(name)
+        if effects:
+            holder = unit.sub("effects")
+            for effect, (x, y) in effects:
+                holder.sub("effect", [("position", "%d,%d" % (x, y)), ("name", effect)])
         troops = campaign.TROOPS.get(name)
         if troops:
             carrier = unit.sub("troop_carrier", list(troops.items()))

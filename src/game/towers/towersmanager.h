@@ -108,6 +108,10 @@ public:
     void buildTower(bool down, const Engine::cVector2& pointer, float dt);
     /** Drops the held tower. */
     void cancelFloatingTower();
+    /** Sells the selected tower; the tower info panel brings the sale and the selection. */
+    void sellTower() {}
+    /** Upgrades the selected tower once the money suffices; the tower info panel brings it. */
+    void upgradeIfAffordable() {}
     /** Deletes a tower that failed the place check; true when the panel showed it. */
     bool discardTower(cTowerBase* tower);
 

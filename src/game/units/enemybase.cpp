@@ -10,13 +10,18 @@
 #include "game/gamesounds.h"
 #include "game/parse.h"
 #include "game/towers/dissolvingmanager.h"
+#include "game/units/animparts.h"
 #include "game/units/combatmanagers.h"
 #include "game/units/enemymanager.h"
 #include "game/units/motorcycle.h"
 #include "game/units/path.h"
+#include "game/units/smoke.h"
 #include "game/units/tankbase.h"
 #include "game/units/trooperbase.h"
 #include "game/units/troopcarrier.h"
+#include "game/towers/towerbase.h"
+#include "game/towers/towersmanager.h"
+#include "game/weapons/cannon.h"
 #include "game/world.h"
 #include "gfx/animation2.h"
 #include "gfx/types.h"
@@ -145,6 +150,43 @@ void cEnemyBase::load(std::uint32_t color)
         m_cannonsActive = s_shootCounters[static_cast<size_t>(m_classIndex)]++ % period == 0;
 
     m_troopCarrier = std::make_unique<cTroopCarrier>(d, color);
+    loadEquipment(color);
+}
+
+void cEnemyBase::loadEquipment(std::uint32_t color)
+{
+    // Children of a node of that name, in child order; none without the node.
+    const auto forEachChild = [this](const char* name, const auto& make) {
+        Engine::iXML* parent = nullptr;
+        if (!m_description.getChild(name, parent) || parent == nullptr)
+            return;
+        Engine::iXML* child = nullptr;
+        for (std::size_t i = 0; parent->getChildAt(i, child); ++i)
+            if (child != nullptr)
+                make(*child);
+    };
+    forEachChild("cannons", [&](const Engine::iXML& node) {
+        // A node no cannon can be made of is left out rather than carried as a hole.
+        std::unique_ptr<cCannon> cannon(createCannon(node));
+        if (!cannon)
+            return;
+        cannon->setColor(color);
+        cannon->setActive(m_cannonsActive);
+        cannon->setStopBeforeShootTime(m_timeStopBeforeShoot);
+        m_cannons.push_back(std::move(cannon));
+    });
+    forEachChild("animations", [&](const Engine::iXML& node) {
+        m_animParts.push_back(std::make_unique<cAnimParts>(node));
+        m_animParts.back()->setColor(color);
+    });
+    forEachChild("effects", [&](const Engine::iXML& node) {
+        m_effects.push_back(std::make_unique<cSmoke>(node, m_position.x, m_position.y));
+    });
+}
+
+cCannon* cEnemyBase::createCannon(const Engine::iXML& node)
+{
+    return new cCannon(node);
 }
 
 void cEnemyBase::setPath(cPath* path, float distance)
@@ -172,6 +214,8 @@ void cEnemyBase::applyModifiers(const cEnemyModifiers& modifiers)
     m_modifiers = modifiers;
     if (m_troopCarrier)
         m_troopCarrier->setModifiers(modifiers);
+    for (const auto& cannon : m_cannons)
+        cannon->applyModifiers(modifiers);
 }
 
 void cEnemyBase::applyPathDeviation()
@@ -226,6 +270,10 @@ void cEnemyBase::setColor(std::uint32_t color)
 {
     if (m_body)
         m_body->setColor(color);
+    for (const auto& cannon : m_cannons)
+        cannon->setColor(color);
+    for (const auto& part : m_animParts)
+        part->setColor(color);
 }
 
 void cEnemyBase::resetShootCounters()
@@ -307,12 +355,30 @@ std::int32_t cEnemyBase::onReachBase(float dt)
     return kReachedBase + (m_withoutDamage ? 1 : 0);
 }
 
-bool cEnemyBase::updateCannons(float /*dt*/)
+bool cEnemyBase::updateCannons(float dt)
 {
-    return true;
+    bool mayMove = true;
+    for (const auto& cannon : m_cannons) {
+        cannon->setTransform(m_position, m_angle, *m_matrix);
+        cannon->setTarget(findTowerTarget(cannon->getWorldPosition(), cannon->getAttackRadius(), *cannon));
+        const bool fired = cannon->update(dt);
+        if (fired && (m_classIndex == 2 || m_classIndex == 3))
+            playSound("fire_unit_tank_hit");
+        if (!cannon->mayMove())
+            mayMove = false;
+    }
+    return mayMove;
 }
 
-void cEnemyBase::placeOnPath(float /*dt*/)
+iTarget* cEnemyBase::findTowerTarget(const Engine::cVector2& point, float radius, const cCannon& cannon)
+{
+    const cTowersManager* towers = getTowersManager();
+    if (towers == nullptr)
+        return nullptr;
+    return towers->findTowerTarget(point, radius, cannon.getRotation(), cannon.getHalfAttackSector());
+}
+
+void cEnemyBase::placeOnPath(float dt)
 {
     // The imprint lies where the unit stood, turned as it was before this step.
     if (std::fabs(m_lastTrackDistance - m_distance) > m_trackDelta && !m_trackName.empty()) {
@@ -323,6 +389,14 @@ void cEnemyBase::placeOnPath(float /*dt*/)
     const unsigned sample = m_distance > 0.0f && m_distance < 4294967040.0f ? static_cast<unsigned>(m_distance) : 0u;
     m_angle = m_path->getAngleAt(sample);
     m_matrix->setRotation(m_angle);
+    for (const auto& part : m_animParts) {
+        part->setTransform(m_position, m_angle, *m_matrix);
+        part->update(dt);
+    }
+    for (const auto& smoke : m_effects) {
+        smoke->place(m_position, *m_matrix);
+        smoke->setAngle(m_angle);
+    }
 }
 
 // ---------------------------------------------------------------- debuffs
@@ -457,6 +531,13 @@ void cEnemyBase::drawUnit()
 {
     if (m_body)
         m_body->draw(m_position.x, m_position.y, m_angle, 1.0f, 1.0f);
+    constexpr float kScale = 1.0f;
+    for (const auto& cannon : m_cannons)
+        cannon->draw(kScale);
+    for (const auto& part : m_animParts)
+        part->draw(kScale);
+    for (const auto& smoke : m_effects)
+        smoke->draw();
     const float at[2] = {m_position.x, m_position.y};
     for (cEmitter* emitter : {m_fireEmitter.get(), m_smokeEmitter.get()}) {
         if (emitter != nullptr) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/enemymodifiers.h"
 #include "game/units/target.h"
@@ -12,10 +13,14 @@
 namespace Engine {
 class iXML;
 }
+class cAnimParts;
+class cCannon;
 class cCountDown;
 class cEmitter;
 class cMatrix;
 class cPath;
+class cSmoke;
+class cTowerBase;
 class cTroopCarrier;
 class gfxAnimation2;
 class iCollisionObject;
@@ -95,6 +100,10 @@ public:
     virtual bool updateCannons(float dt);
     /** Heading, track imprints, parts and effects follow the unit. */
     virtual void placeOnPath(float dt);
+    /** A plain cannon of the node; null when none can be made of it. */
+    virtual cCannon* createCannon(const Engine::iXML& node);
+    /** The tower a cannon at the point may fire at (its facing and sector decide); null outside a mission. */
+    virtual iTarget* findTowerTarget(const Engine::cVector2& point, float radius, const cCannon& cannon);
 
     // ---- Debuffs.
     /** A stronger fire replaces a weaker one; the first tick comes with the next update. */
@@ -143,6 +152,9 @@ public:
     gfxAnimation2* getBody() const { return m_body.get(); }
     cEmitter* getFireEmitter() const { return m_fireEmitter.get(); }
     cEmitter* getSmokeEmitter() const { return m_smokeEmitter.get(); }
+    const std::vector<std::unique_ptr<cCannon>>& getCannons() const { return m_cannons; }
+    const std::vector<std::unique_ptr<cAnimParts>>& getAnimParts() const { return m_animParts; }
+    const std::vector<std::unique_ptr<cSmoke>>& getEffects() const { return m_effects; }
 
     /** The "order" of the wave entry that spawned the unit; nothing depends on it. */
     std::int32_t m_order = 0;
@@ -160,7 +172,11 @@ protected:
     void payReward() const;
     void updateFreeze();
     void updateBurning(float dt);
+    /** The "cannons", "animations" and "effects" children of the description. */
+    void loadEquipment(std::uint32_t color);
 
+    std::vector<std::unique_ptr<cAnimParts>> m_animParts;
+    std::vector<std::unique_ptr<cSmoke>> m_effects;
     std::unique_ptr<cMatrix> m_matrix;
     float m_distance = 0.0f;
     cPath* m_path = nullptr;
@@ -171,6 +187,7 @@ protected:
     bool m_frozen = false;
     std::uint32_t m_color = 0xFFFFFFFFu;
     std::uint32_t m_freezeColor = 0;
+    std::vector<std::unique_ptr<cCannon>> m_cannons;
     std::unique_ptr<cEmitter> m_fireEmitter;
     std::unique_ptr<cEmitter> m_smokeEmitter;
     const Engine::iXML& m_description;

@@ -1,0 +1,179 @@
+#include "menus/createprofile.h"
+
+#include <clocale>
+#include <cwctype>
+#include <locale.h>
+#include <vector>
+
+#include "app/gamestate.h"
+#include "gui/buttonex.h"
+#include "gui/editbox.h"
+#include "gui/manager.h"
+#include "menus/profileswitch.h"
+#include "profile.h"
+#include "textconv.h"
+#include "trace.h"
+#include "xml.h"
+
+#include "safeguards.h"
+
+namespace {
+
+const Engine::iXML* findChild(const Engine::iXML& node, const char* name)
+{
+    Engine::iXML* child = nullptr;
+    return node.getChild(name, child) ? child : nullptr;
+}
+
+// Case folding must not depend on the locale the player happens to run
+// under: the C locale folds only ASCII letters.
+locale_t unicodeLocale()
+{
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+wchar_t lowerCase(wchar_t c)
+{
+    if (const locale_t locale = unicodeLocale())
+        return static_cast<wchar_t>(towlower_l(static_cast<wint_t>(c), locale));
+    return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+}
+
+void setEnabled(guiButtonEx* button, bool enabled)
+{
+    if (button == nullptr || button->isEnabled() == enabled)
+        return;
+    button->setEnabledFlag(enabled);
+    button->updateImage();
+}
+
+} // namespace
+
+cCreateProfile::cCreateProfile(bool cancellable)
+{
+    const Engine::iXML* layout = openLayout(kFileName);
+    if (layout == nullptr)
+        return;
+    try {
+        build(*layout, cancellable);
+    } catch (const char* error) {
+        // A broken per-user copy of the layout: the dialog stays as far as it was built.
+        Engine::trace("(EE) cCreateProfile: %s: %s", kFileName, error != nullptr ? error : "");
+    }
+    closeLayout(kFileName);
+}
+
+void cCreateProfile::build(const Engine::iXML& layout, bool cancellable)
+{
+    load(layout);
+    m_editBox = new guiEditBox(kEditBoxId, &layout, "editbox");
+    addObject(m_editBox);
+    m_easyBox = new guiCheckBox(kEasyId, &layout, "btneasy");
+    addObject(m_easyBox);
+    m_hardBox = new guiCheckBox(kHardId, &layout, "btnhard");
+    addObject(m_hardBox);
+    m_okButton = new guiButtonEx(kOkId, &layout, "btnok");
+    addObject(m_okButton);
+    if (const Engine::iXML* message = findChild(layout, "exists_message"))
+        m_existsMessage = std::make_unique<cDialog>(*message);
+    if (cancellable) {
+        m_closeButton = new guiButtonEx(kCloseId, &layout, "btnclose");
+        addObject(m_closeButton);
+    }
+    selectDifficulty(kEasyId);
+    setEnabled(m_okButton, false);
+}
+
+cCreateProfile::~cCreateProfile() = default;
+
+void cCreateProfile::render()
+{
+    cDialog::render();
+    if (m_existsMessage && m_existsMessage->isShown())
+        m_existsMessage->render();
+}
+
+bool cCreateProfile::update(float dt)
+{
+    if (m_existsMessage && m_existsMessage->isShown()) {
+        // A message whose layout could not be read never reports closing.
+        if (!m_existsMessage->update(dt) && m_existsMessage->isActive())
+            return false;
+        m_existsMessage->show(false);
+    }
+    if (m_editBox != nullptr)
+        setEnabled(m_okButton, isAcceptableName(m_editBox->getText()));
+    if (!cDialog::update(dt))
+        return false;
+    switch (m_clickedId) {
+    case kCloseId:
+        return true;
+    case kOkId:
+        return confirmName();
+    default:
+        selectDifficulty(m_clickedId);
+        return false;
+    }
+}
+
+bool cCreateProfile::isAcceptableName(const std::wstring& name) { return !name.empty() && name.back() != L' '; }
+
+bool cCreateProfile::sameNameIgnoringCase(const std::wstring& a, const std::wstring& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowerCase(a[i]) != lowerCase(b[i]))
+            return false;
+    return true;
+}
+
+void cCreateProfile::selectDifficulty(std::int32_t id)
+{
+    m_difficulty = id;
+    if (m_easyBox != nullptr)
+        m_easyBox->setState(id == kEasyId ? 1 : 0);
+    if (m_hardBox != nullptr)
+        m_hardBox->setState(id == kHardId ? 1 : 0);
+}
+
+void cCreateProfile::showExistsMessage()
+{
+    if (m_existsMessage)
+        m_existsMessage->show(true);
+}
+
+bool cCreateProfile::confirmName()
+{
+    if (m_editBox == nullptr)
+        return false;
+    const std::wstring text = m_editBox->getText();
+    std::vector<std::string> names;
+    const Engine::cProfile* profile = Engine::cProfile::s_instance;
+    if (profile != nullptr)
+        profile->getProfileNames(names);
+    for (const std::string& name : names) {
+        if (sameNameIgnoringCase(toWString(name), text)) {
+            showExistsMessage();
+            return false;
+        }
+    }
+    const std::string name = toString(text);
+    const std::string previous = profile != nullptr ? profile->getCurrentUser() : std::string();
+    if (name.empty() || !replaceCurrentProfile(name)) {
+        // Never leave the player without the profile they had.
+        if (!previous.empty())
+            replaceCurrentProfile(previous);
+        showExistsMessage();
+        return false;
+    }
+    if (g_gameState != nullptr) {
+        g_gameState->resetUserProfile();
+        g_gameState->load();
+        g_gameState->m_complexity = m_difficulty == kEasyId ? 0 : 1;
+        g_gameState->saveGame();
+    }
+    refreshMainMenuProfileName();
+    return true;
+}

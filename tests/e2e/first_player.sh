@@ -1,0 +1,34 @@
+# Sourced by the flows that start on a fresh per-user folder: the first start
+# asks for the player's name before the main menu can be used. Needs $window,
+# $probe and fail from the flow.
+
+# The creation dialog's gold rim, its OK button (800 x 600 window).
+first_player_rim_x=172
+first_player_rim_y=300
+first_player_ok_x=540
+first_player_ok_y=442
+
+# Waits until the pixel is the dialog's gold rim ("shown") or not ("gone").
+first_player_wait() {
+  local want=$1 colour gold
+  for _ in $(seq 50); do
+    colour=$("$probe" "$window" "$first_player_rim_x" "$first_player_rim_y" 2>/dev/null | cut -d' ' -f3)
+    gold=no
+    if [ -n "$colour" ] && [ $((16#${colour:0:2})) -gt 150 ] && [ $((16#${colour:2:2})) -gt 100 ] && [ $((16#${colour:4:2})) -lt 100 ]; then
+      gold=yes
+    fi
+    { [ "$want" = shown ] && [ $gold = yes ]; } && return 0
+    { [ "$want" = gone ] && [ $gold = no ]; } && return 0
+    sleep 0.1
+  done
+  fail "the first start's name dialog was not $want (pixel '$colour')"
+}
+
+# Types the name into the first start's dialog and confirms it.
+name_first_player() {
+  first_player_wait shown
+  xdotool type --window "$window" --delay 50 "$1"
+  sleep 0.3
+  xdotool mousemove --window "$window" "$first_player_ok_x" "$first_player_ok_y" mousedown 1 sleep 0.1 mouseup 1
+  first_player_wait gone
+}

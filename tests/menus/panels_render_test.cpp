@@ -1,0 +1,177 @@
+// The main menu's dialogs and panels in real pixels over the game's own data:
+// the first start's profile creation, the profiles list with three names, a
+// page of more games and the credits in the middle of their scroll.
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/gamestate.h"
+#include "app/texturesregistry.h"
+#include "gfx/drawables_fixture.h"
+#include "gfx/gfx_fixture.h"
+#include "menus/createprofile.h"
+#include "menus/credits.h"
+#include "menus/mainmenu.h"
+#include "menus/moregames.h"
+#include "menus/profiles.h"
+#include "platform/gpu.h"
+#include "profile.h"
+
+using namespace Platform::gpu;
+
+namespace {
+
+constexpr std::uint32_t kW = 800, kH = 600;
+// The dialogs are 460 x 380, centred.
+constexpr int kLeft = 170, kTop = 110;
+
+std::string readSourceFile(const std::string& relative)
+{
+    const char* root = std::getenv("BRAX_SOURCE_DIR");
+    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class PanelsFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device = createOffscreenDevice(kW, kH);
+        ASSERT_NE(device, nullptr);
+        setBaseStates(*device);
+        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
+        scope->renderer->applyProjection();
+        resources = std::make_unique<cDrawableResources>(*device);
+        for (const char* file : {"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png",
+                                 "textures/dialog.png", "gui/widgets.png", "mainmenu/mainmenu.xml", "mainmenu/background.png",
+                                 "mainmenu/buttons.png", "mainmenu/logo.png", "mainmenu/logo_text.png", "mainmenu/panels.png",
+                                 "mainmenu/moregames.png", "mainmenu/profile_create.xml", "mainmenu/profiles.xml",
+                                 "mainmenu/moregames.xml", "mainmenu/credits.xml"})
+            resources->addFile(file, readSourceFile(std::string("data/") + file));
+        TexturesRegistry::destroyInstance();
+        state = std::make_unique<cGameState>();
+        g_mainMenu = new cMainMenu();
+        g_mainMenu->precache();
+        ASSERT_TRUE(g_mainMenu->loadPending());
+    }
+    void TearDown() override
+    {
+        delete g_mainMenu;
+        g_mainMenu = nullptr;
+        state.reset();
+        delete Engine::cProfile::s_instance;
+        TexturesRegistry::destroyInstance();
+        resources.reset();
+        scope.reset();
+        device.reset();
+    }
+
+    std::vector<std::uint32_t> drawFrame(cCredits* credits = nullptr)
+    {
+        device->clear(0, nullptr, ClearTarget, 0xFF000000u, 0.0f, 0);
+        g_mainMenu->measurePerformance();
+        if (credits != nullptr)
+            credits->render();
+        std::vector<std::uint32_t> pixels(kW * kH);
+        EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+        return pixels;
+    }
+    static std::uint32_t at(const std::vector<std::uint32_t>& pixels, int x, int y)
+    {
+        return pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)];
+    }
+    /** Pixels of a light text colour in the box. */
+    static int lightPixels(const std::vector<std::uint32_t>& pixels, int x0, int y0, int x1, int y1)
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::uint32_t p = at(pixels, x, y);
+                count += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 170;
+            }
+        return count;
+    }
+    static bool isGold(const std::vector<std::uint32_t>& pixels, int x, int y)
+    {
+        const std::uint32_t p = at(pixels, x, y);
+        return ((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) > 100 && (p & 0xFF) < 100;
+    }
+    void addProfiles(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names) {
+            delete Engine::cProfile::s_instance;
+            new Engine::cProfile(name);
+        }
+    }
+
+    std::unique_ptr<iDevice> device;
+    std::unique_ptr<cRendererScope> scope;
+    std::unique_ptr<cDrawableResources> resources;
+    std::unique_ptr<cGameState> state;
+};
+
+TEST_F(PanelsFrame, TheFirstStartShowsTheCreationWithEasyChecked)
+{
+    g_mainMenu->update(0.0f);
+    ASSERT_NE(g_mainMenu->getCreateProfile(), nullptr);
+    const auto pixels = drawFrame();
+    EXPECT_TRUE(isGold(pixels, kLeft + 2, kTop + 190)) << "the panel's rim";
+    EXPECT_GT(lightPixels(pixels, kLeft + 80, kTop + 220, kLeft + 116, kTop + 256), 300) << "the easy box";
+    EXPECT_EQ(g_mainMenu->getCreateProfile()->getCloseButton(), nullptr);
+}
+
+TEST_F(PanelsFrame, TheProfilesListShowsThreeNames)
+{
+    addProfiles({"anna", "bob", "carl"});
+    g_mainMenu->update(0.0f);
+    cProfiles profiles;
+    profiles.show(true);
+    ASSERT_EQ(profiles.getProfileNames().size(), 3u);
+    device->clear(0, nullptr, ClearTarget, 0xFF000000u, 0.0f, 0);
+    profiles.render();
+    std::vector<std::uint32_t> pixels(kW * kH);
+    ASSERT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+    for (int row = 0; row < 3; ++row) {
+        const int y = kTop + 76 + row * 44;
+        EXPECT_GT(lightPixels(pixels, kLeft + 60, y, kLeft + 360, y + 40), 20) << "row " << row;
+    }
+    EXPECT_LT(lightPixels(pixels, kLeft + 60, kTop + 210, kLeft + 360, kTop + 294), 5) << "no fourth or fifth name";
+    EXPECT_TRUE(isGold(pixels, kLeft + 2, kTop + 190)) << "the panel's rim";
+}
+
+TEST_F(PanelsFrame, AMoreGamesPageShowsItsThreeIconsAndMarkers)
+{
+    addProfiles({"anna"});
+    cMoregames* panel = g_mainMenu->getMoregames();
+    ASSERT_NE(panel, nullptr);
+    panel->setActive(true);
+    const auto pixels = drawFrame();
+    // Rows of three 150-pixel icons with gaps of 40 start at x 135; the row is at y 195.
+    for (int column = 0; column < 3; ++column)
+        EXPECT_TRUE(isGold(pixels, 135 + column * 190 + 2, 195 + 75)) << "icon " << column << "'s rim";
+    EXPECT_GT(lightPixels(pixels, 135, 195, 285, 345), 500) << "the first icon's emblem";
+    EXPECT_FALSE(isGold(pixels, 798, 270)) << "the next page stays off the screen";
+}
+
+TEST_F(PanelsFrame, TheCreditsScrollInsideTheirWindow)
+{
+    addProfiles({"anna"});
+    cCredits* credits = g_mainMenu->getCredits();
+    ASSERT_NE(credits, nullptr);
+    credits->open();
+    for (int i = 0; i < 150; ++i)
+        credits->update(0.1f);
+    ASSERT_TRUE(credits->isVisible());
+    const auto pixels = drawFrame(credits);
+    EXPECT_TRUE(isGold(pixels, kLeft + 2, kTop + 190)) << "the panel's rim";
+    EXPECT_GT(lightPixels(pixels, kLeft + 20, kTop + 70, kLeft + 440, kTop + 306), 50) << "authors in the window";
+    EXPECT_LT(lightPixels(pixels, kLeft + 20, kTop + 10, kLeft + 440, kTop + 66), 5) << "nothing above the window";
+}
+
+} // namespace
