@@ -7,6 +7,7 @@
 # bounded.
 set -u
 game=$1
+probe=$2
 
 fail() { echo "FAIL: $*" >&2; [ -n "${log:-}" ] && grep -v 'Loaded texture' "$log" | tail -n 40 >&2; exit 1; }
 
@@ -18,6 +19,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+. "$(dirname "$0")/first_player.sh"
 cd "$(dirname "$game")" || fail "no game folder"
 
 start() {
@@ -46,6 +48,7 @@ key() { xdotool keydown --window "$window" "$1" sleep 0.1 keyup --window "$windo
 
 start 1
 wait_loaded 2
+name_first_player anna
 press 400 300
 wait_loaded 3
 press 710 558
