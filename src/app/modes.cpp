@@ -13,6 +13,7 @@
 #include "desktop.h"
 #include "game/game.h"
 #include "game/gamesounds.h"
+#include "game/world.h"
 #include "gfx/renderer.h"
 #include "menus/eventmanager.h"
 #include "menus/mainmenu.h"
@@ -100,6 +101,20 @@ void startPlay()
         g_loadState = 3;
         fadeOut(kComicsFadeOut, kComicsFadeAlpha);
         return;
+    }
+    std::int32_t worldNumber = 0;
+    std::int32_t mission = 0;
+    if (g_gameState != nullptr && cGame::hasSaveFile() && cGame::readSaveHeader(worldNumber, mission)) {
+        const int worldIndex = cWorld::getWorldIndex(worldNumber);
+        if (worldIndex >= 0) {
+            g_gameState->m_currentWorld = worldIndex;
+            g_gameState->m_currentMission = mission;
+            setMode(3, true);
+            return;
+        }
+        // A world no longer configured cannot be resumed: the save goes, the selection opens.
+        Engine::trace("(EE) The mid-mission save names world %d, which is not configured; it is deleted.", worldNumber);
+        cGame::removeSaveFile();
     }
     if (g_selectionManager != nullptr)
         g_selectionManager->setSelector(1);

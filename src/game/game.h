@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "app/resourceloader.h"
 #include "game/missionresult.h"
+#include "game/serializable.h"
 #include "vector2.h"
 
 class cBulletsManager;
@@ -23,6 +25,7 @@ class cInGameMenu;
 class cInterceptorsManager;
 class cMissionOver;
 class cNotification;
+class cPackButton;
 class cPanZoom;
 class cStatistic;
 class cTowersBarV1;
@@ -52,7 +55,7 @@ class iXML;
  * of their own; the parts that loadPending builds are this object's own, and
  * unloadResources (or the destructor) deletes them.
  */
-class cGame : public cResourceLoader {
+class cGame : public cResourceLoader, public iSerializable {
 public:
     static constexpr const char* kFileName = "game/game.xml";
 
@@ -80,6 +83,18 @@ public:
     static constexpr std::int32_t kHudPauseTitle = 2;
     static constexpr std::int32_t kHudPause = 3;
     static constexpr std::int32_t kHudSpeedUp = 4;
+    /** Supply buttons: automatic repair, security strike, god hand, freeze. */
+    static constexpr std::int32_t kHudAutorepair = 6;
+    static constexpr std::int32_t kHudSecurityStrike = 7;
+    static constexpr std::int32_t kHudGodHand = 8;
+    static constexpr std::int32_t kHudFreeze = 9;
+    /** Supply items: the indexes of their counts' profile keys. */
+    static constexpr std::int32_t kItemAutorepair = 28;
+    static constexpr std::int32_t kItemResurrection = 29;
+    static constexpr std::int32_t kItemSecurityStrike = 30;
+    static constexpr std::int32_t kItemGodHand = 31;
+    static constexpr std::int32_t kItemFreeze = 32;
+    static constexpr std::int32_t kItemLevelUpToMax = 33;
     /** Tooltip hints of the glowing pause and speed-up buttons. */
     static constexpr std::int32_t kPauseHint = 2;
     static constexpr std::int32_t kSpeedUpHint = 9;
@@ -171,6 +186,62 @@ public:
     static bool hasSaveFile();
     /** Deletes the current profile's mid-mission save from the per-user folder. */
     static void removeSaveFile();
+    /**
+     * Writes the running mission's save: the head, this object's block, the
+     * statistic and the hero slots, into a new file that replaces the old
+     * one only once complete. Without a running mission it only traces.
+     */
+    void writeSave();
+    /** The head of the save: world number and mission; false when the file cannot be opened or is shorter. */
+    static bool readSaveHeader(std::int32_t& worldNumber, std::int32_t& mission);
+    /** Whether the save's head can be read and names this world number and mission. */
+    static bool saveMatches(const std::int32_t& worldNumber, const std::int32_t& mission);
+    /**
+     * Restores the loaded mission from the save. The file is read once and
+     * checked whole first; false (traced, nothing applied) when it cannot be
+     * restored, and also when the towers manager refuses a tower after the
+     * wave was restarted: the caller then loads the mission afresh.
+     */
+    bool loadSaveBody();
+    /** Play state, wave, the world's block, the towers and the supply timers. */
+    void save(Engine::iFile* stream) const override;
+    void load(Engine::iFile* stream) override { loadState(stream); }
+    /** Reads back what save wrote and restarts the saved wave; the stream must have been checked. */
+    void loadState(Engine::iFile* stream);
+
+    // ---- Supplies (gamesupplies.cpp).
+    /** The count of a supply item 28 to 33; 0 for any other item or without a game state. */
+    static std::int32_t getItemCount(const std::int32_t& item);
+    /** Takes the amount off an item 28 to 33 and reports the use. */
+    static void consumeItem(const std::int32_t& item, const std::int32_t& amount);
+    /** A destroyed tower came back: the sound, one resurrection used, the game state saved. */
+    void useResurrection();
+    /** The supply buttons' looks from the counts, then all four hidden. */
+    void updateSupplyButtons();
+    /** The handler of supply button 6 to 9; true when the shop must open at once (exit request 1). */
+    bool onSupplyButton(std::int32_t id);
+    /** The repair supply ran out at a wave start: its button is usable again, grayed without items. */
+    void onAutorepairExpired();
+    /** Grows the security-strike circle and destroys the enemies inside it. */
+    void updateBaseStrike(float dt);
+
+    /** Remaining and full time of a timed supply. */
+    struct sSupplyTimer {
+        float remaining = -1.0f;
+        float duration = 1.0f;
+    };
+    /** The security strike's circle around the base. */
+    struct sBaseStrike {
+        float maxRadius = 0.0f;
+        float growth = 0.0f;
+        float radius = 0.0f;
+        bool active = false;
+        bool speedUpWasOn = false;
+    };
+    static constexpr std::size_t kGodHandTimer = 0;
+    static constexpr std::size_t kFreezeTimer = 1;
+    sSupplyTimer m_supplyTimers[2];
+    sBaseStrike m_baseStrike;
 
     // ---- The end of a mission: rewards and the ways on (gamerewards.cpp, gamedialogs.cpp).
     using Callback = void (*)(void* context);
@@ -281,6 +352,15 @@ private:
     bool playBattle(float slice);
 
     cGlowCheckBox* hudCheckBox(std::int32_t id) const;
+    cPackButton* hudPackButton(std::int32_t id) const;
+    /** Disables a timed supply's button and shows it active with the progress. */
+    void showSupplyActive(std::int32_t id, float progress);
+    /** Applies the restored supply timers and the repair countdown to the towers and the buttons. */
+    void applyRestoredSupplies();
+    /** Button 7 while not paused: the wave effect, the circle, one item used and the achievement's progress. */
+    void startBaseStrike();
+    /** Destroys every enemy inside the strike's circle. */
+    void strikeEnemies();
     /** New wave markers for the loaded level in m_waveMarkers, after dropWaveMarkers. */
     void makeWaveMarkers();
     /** Clears m_waveMarkers; deletes them only when this object made them. */
@@ -312,6 +392,8 @@ private:
     bool m_twoDown = false;
     /** A defeat ran within the current playStep. */
     bool m_defeatInStep = false;
+    /** Set while a mission is loaded afresh after its save was refused: it is never restored twice. */
+    bool m_saveRefused = false;
 
 public:
     cGame(const cGame&) = delete;

@@ -110,8 +110,24 @@ bool cGame::loadMission(std::int32_t missionIndex)
         m_towersBar->refreshSlots();
     Engine::trace(" --- Mission %d of the world %d loaded: %u waves", missionIndex, m_world->getWorldNumberSelected(),
                   m_world->getWaveCount());
-    if (!hasSaveFile())
+    updateSupplyButtons();
+    // Only a save of this very mission is restored; the file holds one
+    // mission, so starting another one deletes a save of any other.
+    const std::int32_t worldNumber = m_world->getWorldNumberSelected();
+    if (m_saveRefused || !saveMatches(worldNumber, missionIndex)) {
+        removeSaveFile();
         startWave(0);
+    } else if (!loadSaveBody()) {
+        // Whatever the refused save began to restore goes with a fresh load;
+        // the file goes first, so the fresh load starts at the first wave.
+        removeSaveFile();
+        m_saveRefused = true;
+        if (g_gameState != nullptr)
+            g_gameState->m_restoring = true;
+        const bool loaded = loadMission(missionIndex);
+        m_saveRefused = false;
+        return loaded;
+    }
     setWhereIs(2, 0);
     return true;
 }
@@ -136,11 +152,17 @@ bool cGame::startWave(std::int32_t index)
     m_state = kPlaying;
     if (m_world == nullptr || index < 0 || static_cast<std::uint32_t>(index) >= m_world->getWaveCount())
         return false;
-    if (g_gameState != nullptr)
+    if (g_gameState != nullptr) {
         g_gameState->m_currentWave = index;
+        if (!g_gameState->m_restoring)
+            writeSave();
+    }
     m_world->startWave(static_cast<std::uint32_t>(index));
-    if (m_world->takeSupplyExpired() && m_towersManager != nullptr)
-        m_towersManager->setAutorepair(false);
+    if (m_world->takeSupplyExpired()) {
+        if (m_towersManager != nullptr)
+            m_towersManager->setAutorepair(false);
+        onAutorepairExpired();
+    }
     const auto total = static_cast<std::int32_t>(m_world->getWaveCount());
     if (m_statistic)
         m_statistic->setWave(index + 1, total);

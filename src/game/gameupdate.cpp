@@ -58,6 +58,7 @@ std::int32_t cGame::update(float dt)
     if (g_gameState == nullptr)
         return kExitNone;
     std::int32_t result = kExitNone;
+    updateBaseStrike(dt);
     if (updateModalDialogs(dt, result))
         return result;
     const float factor = g_gameState->m_speedUp ? static_cast<float>(g_gameState->m_speedUpFactor) : 1.0f;
@@ -136,6 +137,14 @@ void cGame::onHudClicked(std::int32_t id)
         setSpeedUp(speedUp != nullptr && speedUp->isChecked());
         break;
     }
+    case kHudAutorepair:
+    case kHudSecurityStrike:
+    case kHudGodHand:
+    case kHudFreeze:
+        // A supply the player lacks opens the shop on its supplies column.
+        if (onSupplyButton(id))
+            g_openShopRequested = true;
+        break;
     default:
         break;
     }

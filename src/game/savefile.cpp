@@ -1,11 +1,76 @@
+// The mid-mission save: written at every wave start, read back when the same
+// mission of the same world is loaded again.
 #include "game/game.h"
 
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "app/gamestate.h"
+#include "file.h"
 #include "filemanager.h"
+#include "game/memorystream.h"
+#include "game/recordbytes.h"
+#include "game/savecheck.h"
+#include "game/statistic.h"
+#include "game/towers/towersmanager.h"
+#include "game/towersbar.h"
+#include "game/world.h"
 #include "narrowstring.h"
 #include "profile.h"
 #include "trace.h"
+#include "ui/heroslots.h"
 
 #include "safeguards.h"
+
+namespace {
+
+struct sFileCloser {
+    void operator()(Engine::iFile* file) const
+    {
+        if (file != nullptr) {
+            file->close();
+            delete file;
+        }
+    }
+};
+using tFilePtr = std::unique_ptr<Engine::iFile, sFileCloser>;
+
+tFilePtr openSave(const std::string& path)
+{
+    Engine::iFileManager* files = Engine::iFileManager::s_instance;
+    if (files == nullptr || path.empty())
+        return nullptr;
+    std::uint32_t access = Engine::kFileRead;
+    try {
+        return tFilePtr(files->open(path, access));
+    } catch (const char* error) {
+        Engine::trace("(EE) The mid-mission save cannot be opened: %s", error != nullptr ? error : "");
+    } catch (const std::string& error) {
+        Engine::trace("(EE) The mid-mission save cannot be opened: %s", error.c_str());
+    }
+    return nullptr;
+}
+
+/** The whole file, or nothing when it is larger than any save or reads short. */
+bool readWhole(Engine::iFile& file, std::vector<std::uint8_t>& bytes)
+{
+    const std::int32_t size = file.getSize();
+    if (size < 0 || size > kMaxSaveSize) {
+        Engine::trace("(EE) The mid-mission save is %d bytes long.", size);
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    if (size > 0 && file.read(bytes.data(), static_cast<std::uint32_t>(size)) != size) {
+        Engine::trace("(EE) The mid-mission save reads short.");
+        return false;
+    }
+    return true;
+}
+
+std::int32_t currentWorldNumber(const cWorld* world) { return world != nullptr ? world->getWorldNumberSelected() : -1; }
+
+} // namespace
 
 std::string cGame::getSavePath()
 {
@@ -33,6 +98,145 @@ void cGame::removeSaveFile()
 {
     Engine::iFileManager* files = Engine::iFileManager::s_instance;
     const std::string path = getSavePath();
-    if (files != nullptr && !path.empty())
+    if (files != nullptr && !path.empty() && files->isIndexed(path))
         files->deleteUserFile(path);
+}
+
+void cGame::writeSave()
+{
+    if (g_game == nullptr) {
+        Engine::trace("cGame::get() == nullptr");
+        return;
+    }
+    Engine::iFileManager* files = Engine::iFileManager::s_instance;
+    const std::string path = getSavePath();
+    if (files == nullptr || path.empty())
+        return;
+    tFilePtr file;
+    try {
+        // A new file renamed over the old one once complete: a crash keeps the old save.
+        file.reset(files->openForWrite(path, true));
+    } catch (const char* error) {
+        Engine::trace("(EE) The mid-mission save cannot be written: %s", error != nullptr ? error : "");
+    } catch (const std::string& error) {
+        Engine::trace("(EE) The mid-mission save cannot be written: %s", error.c_str());
+    }
+    if (!file)
+        return;
+    cRecordWriter head;
+    head.putInt(currentWorldNumber(m_world));
+    head.putInt(g_gameState != nullptr ? g_gameState->m_currentMission : 0);
+    head.writeTo(file.get());
+    save(file.get());
+    cStatistic::saveCounters(file.get());
+    if (m_towersBar != nullptr) {
+        m_towersBar->save(file.get());
+    } else {
+        cRecordWriter none;
+        none.putInt(0);
+        none.writeTo(file.get());
+    }
+}
+
+bool cGame::readSaveHeader(std::int32_t& worldNumber, std::int32_t& mission)
+{
+    if (!hasSaveFile())
+        return false;
+    tFilePtr file = openSave(getSavePath());
+    if (!file)
+        return false;
+    cRecordReader head(file.get());
+    const std::int32_t world = head.getInt();
+    const std::int32_t index = head.getInt();
+    if (!head.ok())
+        return false;
+    worldNumber = world;
+    mission = index;
+    return true;
+}
+
+bool cGame::saveMatches(const std::int32_t& worldNumber, const std::int32_t& mission)
+{
+    std::int32_t world = 0;
+    std::int32_t index = 0;
+    return readSaveHeader(world, index) && world == worldNumber && index == mission;
+}
+
+void cGame::save(Engine::iFile* stream) const
+{
+    if (stream == nullptr)
+        return;
+    cRecordWriter head;
+    head.putInt(m_state);
+    head.putInt(g_gameState != nullptr ? g_gameState->m_currentWave : 0);
+    head.writeTo(stream);
+    if (m_world != nullptr)
+        m_world->save(stream);
+    if (m_towersManager != nullptr) {
+        m_towersManager->save(stream);
+    } else {
+        cRecordWriter none;
+        none.putInt(0);
+        none.putInt(0);
+        none.writeTo(stream);
+    }
+    cRecordWriter timers;
+    for (const sSupplyTimer& timer : m_supplyTimers) {
+        timers.putFloat(timer.remaining);
+        timers.putFloat(timer.duration);
+    }
+    timers.writeTo(stream);
+}
+
+void cGame::loadState(Engine::iFile* stream)
+{
+    if (stream == nullptr)
+        return;
+    cRecordReader head(stream);
+    m_state = head.getInt();
+    const std::int32_t wave = head.getInt();
+    if (m_world != nullptr)
+        m_world->loadState(stream);
+    if (g_gameState != nullptr)
+        g_gameState->m_restoring = true;
+    startWave(wave);
+    if (m_towersManager != nullptr)
+        m_towersManager->load(stream);
+    cRecordReader timers(stream);
+    for (sSupplyTimer& timer : m_supplyTimers) {
+        timer.remaining = timers.getFloat();
+        timer.duration = timers.getFloat();
+    }
+}
+
+bool cGame::loadSaveBody()
+{
+    tFilePtr file = openSave(getSavePath());
+    std::vector<std::uint8_t> bytes;
+    if (!file || !readWhole(*file, bytes))
+        return false;
+    file.reset();
+    sSaveExpectations expected;
+    expected.worldNumber = currentWorldNumber(m_world);
+    expected.mission = g_gameState != nullptr ? g_gameState->m_currentMission : 0;
+    expected.waveCount = m_world != nullptr ? m_world->getWaveCount() : 0;
+    expected.heroSlots = m_towersBar != nullptr ? static_cast<std::int32_t>(m_towersBar->getHeroSlots().getSlotRecords().size()) : 0;
+    const std::string error = checkSave(bytes, expected);
+    if (!error.empty()) {
+        Engine::trace("(EE) The mid-mission save is refused: %s.", error.c_str());
+        return false;
+    }
+    cMemoryStream stream(std::move(bytes), kSaveHeadSize);
+    loadState(&stream);
+    // The towers manager may still refuse a tower its descriptions lack.
+    if (m_towersManager != nullptr && m_towersManager->hasLoadFailed()) {
+        Engine::trace("(EE) The mid-mission save is refused: the towers manager cannot restore its towers.");
+        return false;
+    }
+    applyRestoredSupplies();
+    cStatistic::loadCounters(&stream);
+    if (m_towersBar != nullptr)
+        m_towersBar->load(&stream);
+    Engine::trace(" --- Mission restored at wave %d", g_gameState != nullptr ? g_gameState->m_currentWave + 1 : 0);
+    return true;
 }

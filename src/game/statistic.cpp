@@ -106,7 +106,7 @@ void cStatistic::setLivesVisible(bool visible)
         m_livesText->setVisibleFlag(visible);
 }
 
-void cStatistic::save(Engine::iFile* stream) const
+void cStatistic::saveCounters(Engine::iFile* stream)
 {
     if (g_gameState == nullptr || stream == nullptr)
         return;
@@ -118,7 +118,7 @@ void cStatistic::save(Engine::iFile* stream) const
     record.writeTo(stream);
 }
 
-void cStatistic::load(Engine::iFile* stream)
+void cStatistic::loadCounters(Engine::iFile* stream)
 {
     if (g_gameState == nullptr || stream == nullptr)
         return;

@@ -51,8 +51,12 @@ public:
 
     cStatistic();
     /** Money, money spent, lives, enemies killed: four int32. */
-    void save(Engine::iFile* stream) const override;
-    void load(Engine::iFile* stream) override;
+    void save(Engine::iFile* stream) const override { saveCounters(stream); }
+    void load(Engine::iFile* stream) override { loadCounters(stream); }
+    /** The game state's money, money spent, lives and enemies killed: the statistic's block of the save. */
+    static void saveCounters(Engine::iFile* stream);
+    /** Reads them back; a short block changes nothing. */
+    static void loadCounters(Engine::iFile* stream);
     ~cStatistic() override;
 
     /** Money and lives shown at once; the lives without their suffix. */

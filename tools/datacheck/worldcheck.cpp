@@ -180,7 +180,7 @@ void checkBurnEffects(Engine::iFileManager& files, std::vector<std::string>& pro
 // Effects the mission starts through the effects manager's createEffect: a
 // wave clears, and a defeat is shown, only once they have all ended, so an
 // endless one would hold the mission for ever.
-const char* const kCreatedEffects[] = {"box_hit", "box_exploding"};
+const char* const kCreatedEffects[] = {"base_wave", "box_hit", "box_exploding"};
 
 void checkCreatedEffects(Engine::iFileManager& files, std::vector<std::string>& problems)
 {

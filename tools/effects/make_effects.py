@@ -33,6 +33,7 @@ EFFECTS = {
     "burn_box_big.json": "burn_box_big.pfx",
     "dust.json": "dust.pfx",
     "debris.json": "debris.pfx",
+    "base_wave.json": "base_wave.pfx",
     "box_hit.json": "box_hit.pfx",
     "box_exploding.json": "box_exploding.pfx",
     "repair.json": "repair.pfx",

@@ -1,0 +1,259 @@
+// The mid-mission save on the data set: its bytes, a round trip through a
+// second game object, a write killed half-way, and files that must not be
+// restored.
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/resource.h>
+
+#include "app/herotowerproperties.h"
+#include "game/missionmanager.h"
+#include "game/box.h"
+#include "game/units/enemybase.h"
+#include "game/savefile_fixture.h"
+#include "ui/heroslots.h"
+
+using namespace savetest;
+
+namespace {
+
+constexpr size_t kTowersBlock = 24;
+
+/** Length of a tower entry: type, hero text, depth, the record, and a control tower's count. */
+size_t entryLength(const std::vector<std::uint8_t>& bytes, size_t at)
+{
+    const auto text = static_cast<size_t>(intAt(bytes, at + 4));
+    const std::int32_t type = intAt(bytes, at);
+    return 4 + 4 + text + 4 + cTowerBase::kRecordSize + (type == 1 ? 4 : 0);
+}
+
+TEST_F(SaveData, TheHeadTheEmptyTowersBlockAndTheDeckLieAsLaidOut)
+{
+    sMission mission;
+    ASSERT_TRUE(mission.load(1, 2));
+    ASSERT_EQ(mission.world.getWorldNumberSelected(), 1);
+    startWaveWritingSave(mission, 3);
+    const std::vector<std::uint8_t> bytes = saveBytes();
+    const std::uint8_t head[16] = {1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0};
+    ASSERT_GE(bytes.size(), 64u);
+    EXPECT_EQ(std::memcmp(bytes.data(), head, sizeof head), 0);
+    EXPECT_EQ(intAt(bytes, kTowersBlock), 0) << "N1";
+    EXPECT_EQ(intAt(bytes, kTowersBlock + 4), 0) << "N2";
+    float timers[4] = {};
+    std::memcpy(timers, bytes.data() + 32, sizeof timers);
+    EXPECT_EQ(timers[0], -1.0f) << "the supply timers follow at 32";
+    EXPECT_EQ(timers[1], 1.0f);
+    // Statistic at 48, then K and one text per slot; an empty deck slot is a default record.
+    const auto slots = mission.bar->getHeroSlots().getSlotRecords().size();
+    ASSERT_GT(slots, 0u);
+    EXPECT_EQ(intAt(bytes, 64), static_cast<std::int32_t>(slots));
+    const std::string empty = cHeroTowerProperties().toString();
+    EXPECT_EQ(intAt(bytes, 68), static_cast<std::int32_t>(empty.size()));
+    EXPECT_EQ(std::string(bytes.begin() + 72, bytes.begin() + 72 + static_cast<long>(empty.size())), empty);
+    EXPECT_EQ(empty.rfind("-1 ", 0), 0u) << empty;
+}
+
+TEST_F(SaveData, ATowerEntryHoldsItsTextDepthAndThirtyOneByteRecord)
+{
+    sMission mission;
+    ASSERT_TRUE(mission.load(0, 0));
+    ASSERT_NE(mission.addTower(2, {1}, {300, 300}), nullptr);
+    startWaveWritingSave(mission, 1);
+    const std::vector<std::uint8_t> bytes = saveBytes();
+    EXPECT_EQ(intAt(bytes, kTowersBlock), 1);
+    const size_t entry = kTowersBlock + 4;
+    const size_t length = entryLength(bytes, entry);
+    EXPECT_EQ(intAt(bytes, entry), 2) << "the base type";
+    EXPECT_EQ(intAt(bytes, entry + 8 + static_cast<size_t>(intAt(bytes, entry + 4))), 1) << "the depth";
+    EXPECT_EQ(intAt(bytes, entry + length), 0) << "N2 right after the 31-byte record";
+}
+
+TEST_F(SaveData, AMissionRestoresWhereItsWaveStartedAndWritesTheSameBytesAgain)
+{
+    std::vector<std::uint8_t> written;
+    float ruinedHealth = 1.0f;
+    {
+        sMission mission;
+        ASSERT_TRUE(mission.load(0, 0));
+        cTowerBase* plain = mission.addTower(0, {}, {300, 300});
+        cTowerBase* upgraded = mission.addTower(2, {1}, {420, 300});
+        cTowerBase* control = mission.addTower(1, {}, {540, 300});
+        cTowerBase* ruined = mission.addTower(3, {}, {660, 300});
+        ASSERT_TRUE(plain && upgraded && control && ruined);
+        plain->setLevel(1);
+        plain->onHit(100.0f, plain->getPosition(), 0);
+        cHeroTowerProperties experienced = upgraded->getHeroProperties();
+        experienced.m_experience = 12.0f;
+        upgraded->applyProperties(experienced);
+        ruined->onHit(1.0e9f, ruined->getPosition(), 0);
+        mission.towers->handleInput(0.0f);
+        ASSERT_EQ(mission.towers->getDestroyedTowers().size(), 1u);
+        ruinedHealth = ruined->getHealth();
+        mission.world.getMissionManager()->setBoxHealth(0.5f);
+        m_state->setMoney(345);
+        m_state->m_moneySpent = 55;
+        m_state->m_lives = 9;
+        m_state->m_enemiesKilled = 21;
+        cHeroTowerProperties hero(3, 40.0f, 0, 1);
+        m_state->replaceHeroTower(1, hero);
+        mission.game.m_supplyTimers[cGame::kGodHandTimer] = {4.0f, 10.0f};
+        // The repair supply used during the first wave covers it and the next.
+        mission.towers->setAutorepair(true);
+        mission.world.resetSupplyCountdown();
+        startWaveWritingSave(mission, 1);
+        EXPECT_EQ(mission.world.getSupplyCountdown(), 1);
+        written = saveBytes();
+        ASSERT_FALSE(written.empty());
+    }
+    m_state->setMoney(0);
+    m_state->m_lives = 1;
+    m_state->replaceHeroTower(1, cHeroTowerProperties());
+
+    sMission resumed;
+    ASSERT_TRUE(resumed.load(0, 0));
+    EXPECT_EQ(m_state->m_currentWave, 1);
+    EXPECT_EQ(resumed.world.getCurrentWave(), 1u);
+    EXPECT_EQ(resumed.world.getSupplyCountdown(), 1) << "the restarted wave counts 2 down to 1";
+    const auto& towers = resumed.towers->getTowers();
+    ASSERT_EQ(towers.size(), 3u);
+    ASSERT_EQ(resumed.towers->getDestroyedTowers().size(), 1u);
+    auto it = towers.begin();
+    const cTowerBase& plain = **it++;
+    const cTowerBase& upgraded = **it++;
+    EXPECT_EQ(plain.getLevel(), 1);
+    EXPECT_EQ(plain.getPosition(), Engine::cVector2(300, 300));
+    EXPECT_EQ(plain.getHealth(), plain.getFullHealth()) << "the repair switched on heals it";
+    EXPECT_EQ(resumed.towers->getDestroyedTowers().front()->getHealth(), ruinedHealth);
+    EXPECT_EQ(upgraded.getNode()->m_depth, 1);
+    EXPECT_EQ(upgraded.getNode(), getTowersHierarchy(0)->getTower(2)->getChild(1)) << "its branch";
+    EXPECT_EQ(upgraded.getExperience(), 12.0f);
+    for (const auto& tower : towers)
+        EXPECT_TRUE(tower->isAutorepair()) << "a saved countdown turns the repair on";
+    EXPECT_FLOAT_EQ(resumed.world.getMissionManager()->getBox().getDamageLevel(), 0.5f);
+    EXPECT_EQ(m_state->getMoney(), 345);
+    EXPECT_EQ(m_state->m_moneySpent, 55);
+    EXPECT_EQ(m_state->m_lives, 9);
+    EXPECT_EQ(m_state->m_enemiesKilled, 21);
+    EXPECT_EQ(m_state->getHeroTower(1)->m_id, 3);
+    EXPECT_TRUE(resumed.enemies->isGodHandsMode());
+
+    // The fuzz target's seeds are this round trip's saves.
+    if (const char* seeds = std::getenv("BRAX_WRITE_SAVE_SEEDS"))
+        std::ofstream(std::string(seeds) + "/round_trip.save", std::ios::binary)
+            .write(reinterpret_cast<const char*>(written.data()), static_cast<std::streamsize>(written.size()));
+    // Written again, the state is the same but for the countdown its restarted wave counted.
+    resumed.game.writeSave();
+    std::vector<std::uint8_t> expected = written;
+    expected.at(16) = 1;
+    EXPECT_EQ(saveBytes(), expected) << "a second write gives the same bytes";
+
+    resumed.game.setPaused(false);
+    for (int i = 0; i < 600 && resumed.enemies->getEnemies().empty(); ++i)
+        resumed.game.playStep(cGame::kPlayStep);
+    EXPECT_FALSE(resumed.enemies->getEnemies().empty()) << "the saved wave's first entries spawn anew";
+}
+
+TEST_F(SaveData, AWriteKilledHalfWayKeepsThePreviousSave)
+{
+    {
+        sMission mission;
+        ASSERT_TRUE(mission.load(0, 0));
+        mission.addTower(0, {}, {300, 300});
+        startWaveWritingSave(mission, 1);
+        const size_t size = saveBytes().size();
+        ASSERT_GT(size, 60u);
+        mission.addTower(2, {}, {420, 300});
+        mission.addTower(3, {}, {540, 300});
+        const auto writeBeyondTheLimit = [&mission] {
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = 40;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            g_gameState->m_restoring = false;
+            mission.game.startWave(2);
+            std::_Exit(0);
+        };
+        EXPECT_EXIT(writeBeyondTheLimit(), ::testing::KilledBySignal(SIGXFSZ), "");
+    }
+    EXPECT_TRUE(cGame::saveMatches(0, 0));
+    // A fresh index of the per-user folder skips the half-written file.
+    m_files.reset();
+    m_files = std::make_unique<Engine::cFileManager>(toWString(m_data->base().string()), "pack");
+    const std::filesystem::path save = std::filesystem::path(toString(m_files->getUserDir())) / cGame::getSavePath();
+    ASSERT_TRUE(std::filesystem::exists(save)) << save;
+    const std::filesystem::path folder = save.parent_path();
+    int temporaries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind('.', 0) != 0)
+            continue;
+        ++temporaries;
+        EXPECT_FALSE(m_files->isIndexed(folder.filename().string() + "/" + name)) << name;
+    }
+    EXPECT_EQ(temporaries, 1) << "the killed write left its temporary file";
+    sMission resumed;
+    ASSERT_TRUE(resumed.load(0, 0));
+    EXPECT_EQ(m_state->m_currentWave, 1);
+    EXPECT_EQ(resumed.towers->getTowers().size(), 1u);
+}
+
+TEST_F(SaveData, AFileThatCannotBeRestoredStartsTheFirstWaveAndGoes)
+{
+    std::vector<std::uint8_t> good;
+    {
+        sMission mission;
+        ASSERT_TRUE(mission.load(0, 0));
+        mission.addTower(0, {}, {300, 300});
+        mission.addTower(2, {1}, {420, 300});
+        startWaveWritingSave(mission, 2);
+        good = saveBytes();
+    }
+    const size_t firstEntry = kTowersBlock + 4;
+    const size_t secondEntry = firstEntry + entryLength(good, firstEntry);
+    const size_t timersAt = secondEntry + entryLength(good, secondEntry) + 4;
+    const size_t heroSlots = timersAt + 16 + 16;
+    ASSERT_GT(intAt(good, heroSlots), 0);
+    const auto with = [&](size_t at, std::int32_t value) {
+        std::vector<std::uint8_t> bytes = good;
+        for (int i = 0; i < 4; ++i)
+            bytes.at(at + static_cast<size_t>(i)) = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
+        return bytes;
+    };
+    const auto cut = [&](size_t size) { return std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(size)); };
+    const size_t depthAt = secondEntry + 8 + static_cast<size_t>(intAt(good, secondEntry + 4));
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"cut in the head", cut(14)},
+        {"cut in a tower", cut(secondEntry + 20)},
+        {"cut in the timers", cut(timersAt + 6)},
+        {"cut in the statistic", cut(timersAt + 16 + 6)},
+        {"cut in the hero slots", cut(good.size() - 2)},
+        {"huge N1", with(kTowersBlock, 0x7FFFFFFF)},
+        {"huge L", with(firstEntry + 4, 0x7FFFFFF0)},
+        {"huge K", with(heroSlots, 100000)},
+        {"type 4", with(firstEntry, 4)},
+        {"depth past the tree", with(depthAt, 9)},
+        {"other mission", with(4, 1)},
+        {"bytes after the end", [&] { auto b = good; b.push_back(0); return b; }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSaveBytes(c.bytes);
+        ASSERT_TRUE(cGame::hasSaveFile());
+        // As at a program's start: the first wave start writes nothing.
+        m_state->m_restoring = true;
+        sMission mission;
+        ASSERT_TRUE(mission.load(0, 0));
+        EXPECT_EQ(m_state->m_currentWave, 0);
+        EXPECT_TRUE(mission.towers->getTowers().empty());
+        EXPECT_FALSE(cGame::hasSaveFile());
+    }
+}
+
+} // namespace
