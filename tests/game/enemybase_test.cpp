@@ -57,7 +57,11 @@ TEST_F(EnemyBase, ReadsItsDescription)
     EXPECT_EQ(tank->getKind(), 1);
     EXPECT_EQ(dynamic_cast<cTankBase*>(tank)->getPressure(), 2.5f);
     EXPECT_EQ(spawn(1)->getKind(), 3);
-    EXPECT_EQ(spawn(6), nullptr) << "aircraft come with their own flight";
+    cEnemyBase* plane = spawn(6);
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(plane->getKind(), 2);
+    EXPECT_EQ(plane->getTargetType(), kTargetAircraft);
+    EXPECT_FALSE(plane->isOffBridge()) << "aircraft are drawn above the bridges";
     EXPECT_EQ(spawn(8), nullptr) << "ids past 7 are not in the table";
 
     // A description without "speed" walks at 1 sample a second.

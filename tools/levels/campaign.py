@@ -27,8 +27,16 @@ UNITS = {
     "heavy_tank": (3, 1, 32, 620, 25, "heavy_tank", {"pressure": 2.0, "time_stop_before_shoot": 1.0}),
     "assault_gun": (4, 1, 36, 420, 20, "assault_gun", {"pressure": 1.5, "time_stop_before_shoot": 1.5}),
     "supply_truck": (5, 1, 50, 200, 10, "supply_truck", {"pressure": 1.0}),
-    "fighter": (6, 2, 120, 140, 12, "fighter", {"scale_min": 0.85, "scale_max": 1.0, "dist_between": 60}),
-    "bomber": (7, 2, 70, 380, 22, "bomber", {"scale_min": 0.85, "scale_max": 1.0, "dist_between": 80}),
+    "fighter": (6, 2, 120, 140, 12, "fighter", {"scale_min": 0.5, "scale_max": 1.0, "dist_between": 60,
+                                                    "battle_speed_deg": 40, "acceleration_to_battle_speed_deg": 12, "aim_slow_coefficient": 0.7,
+                                                    "aiming_effect_aim_name": "aircraft_aim", "aiming_effect_plane_name": "aircraft_lock_on",
+                                                    "falling_speed": 1.2, "acceleration_falling_speed": 0.6, "approach_radius": "60,0",
+                                                    "falling_sound": "aircraft_falling", "explosion_sound": "aircraft_crash"}),
+    "bomber": (7, 2, 70, 380, 22, "bomber", {"scale_min": 0.5, "scale_max": 1.0, "dist_between": 80,
+                                                    "battle_speed_deg": 28, "acceleration_to_battle_speed_deg": 8, "aim_slow_coefficient": 0.7,
+                                                    "aiming_effect_aim_name": "aircraft_aim", "aiming_effect_plane_name": "aircraft_lock_on",
+                                                    "falling_speed": 1.2, "acceleration_falling_speed": 0.6, "approach_radius": "80,0",
+                                                    "falling_sound": "aircraft_falling", "explosion_sound": "aircraft_crash"}),
 }
 
 # What a unit leaves on the ground (pictures of "game/dissolvings.xml") and the

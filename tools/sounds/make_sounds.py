@@ -384,6 +384,8 @@ SOUNDS = {
     "soldier_down.wav": lambda: explosion(0.25, 41, 0.8, 0.5),
     "explosion_ground.wav": lambda: explosion(0.8, 42, 0.55, 0.5),
     "explosion_air.wav": lambda: explosion(0.9, 43, 0.35, 0.45),
+    "aircraft_falling.wav": lambda: sweep(900, 180, 1.6, 0.3, wobble=15),
+    "aircraft_crash.wav": lambda: explosion(1.2, 57, 0.5, 0.8),
     "bonus_small.wav": lambda: chime([1318.5, 1568.0], 0.3),
     "bonus_big.wav": lambda: chime([1046.5, 1318.5, 1568.0], 0.45),
     # Mission results, supplies, wave notices and the next-mission count.

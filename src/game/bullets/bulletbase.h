@@ -12,6 +12,8 @@ class iXML;
 }
 class cEmitter;
 class cEnemyBase;
+class cHedgehog;
+class cPath;
 class cNode;
 class cTowerBase;
 class gfxSprite;
@@ -77,6 +79,11 @@ public:
      */
     static float explode(const Engine::cVector2& point, float power, float radius, const cArray<float, 8>& coefficients,
                          float ratio);
+    /**
+     * A hedgehog obstacle left on the path by a unit that fell there; null
+     * when none is made. Dead units leave no hedgehog yet.
+     */
+    static cHedgehog* createHedgehogFromDeadUnit(const Engine::cVector2& point, cPath* path);
 
     iTarget* getTarget() const { return m_target; }
     cTowerBase* getOwner() const { return m_owner; }

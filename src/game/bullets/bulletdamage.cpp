@@ -188,3 +188,8 @@ float cBulletBase::explode(const Engine::cVector2& point, float power, float rad
     }
     return total;
 }
+
+cHedgehog* cBulletBase::createHedgehogFromDeadUnit(const Engine::cVector2& /*point*/, cPath* /*path*/)
+{
+    return nullptr;
+}

@@ -10,6 +10,7 @@
 #include "game/gamesounds.h"
 #include "game/parse.h"
 #include "game/towers/dissolvingmanager.h"
+#include "game/units/aircraftbase.h"
 #include "game/units/animparts.h"
 #include "game/units/combatmanagers.h"
 #include "game/units/enemymanager.h"
@@ -43,6 +44,7 @@ namespace {
 
 constexpr std::int32_t kKindTrooper = 0;
 constexpr std::int32_t kKindTank = 1;
+constexpr std::int32_t kKindAircraft = 2;
 constexpr std::int32_t kKindMotorcycle = 3;
 constexpr std::int32_t kRichAchievement = 12;
 constexpr std::int32_t kRichMoney = 10000;
@@ -560,8 +562,9 @@ cEnemyBase* createEnemy(const Engine::iXML& description, std::int32_t classIndex
         return new cTankBase(description, classIndex);
     case kKindMotorcycle:
         return new cMotorcycle(description, classIndex);
+    case kKindAircraft:
+        return new cAircraftBase(description, classIndex);
     default:
-        // Aircraft come with their own flight; until then no unit of kind 2 is made.
         return nullptr;
     }
 }

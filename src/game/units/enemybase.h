@@ -226,8 +226,8 @@ protected:
 };
 
 /**
- * The unit of a units-table entry by its "kind": a trooper (0), a tank (1)
- * or a motorcycle (3); null for any other kind.
+ * The unit of a units-table entry by its "kind": a trooper (0), a tank (1),
+ * an aircraft (2) or a motorcycle (3); null for any other kind.
  */
 cEnemyBase* createEnemy(const Engine::iXML& description, std::int32_t classIndex);
 

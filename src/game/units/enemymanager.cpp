@@ -8,6 +8,7 @@
 #include "app/profilekeys.h"
 #include "app/towershierarchy.h"
 #include "game/bullets/bulletsmanager.h"
+#include "game/units/aircraftbase.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/gamesounds.h"
 #include "game/healthbar.h"
@@ -481,4 +482,16 @@ std::int32_t cEnemyManager::getUnitKind(std::int32_t unitId)
     if (s_unitIds.empty())
         loadUnitsTable();
     return unitId >= 0 && unitId < kUnitClasses ? s_unitKinds[static_cast<std::size_t>(unitId)] : -1;
+}
+
+void cEnemyManager::setAircraftState(cEnemyBase* enemy, std::int32_t state)
+{
+    if (enemy != nullptr && contains(enemy) && enemy->getKind() == 2)
+        static_cast<cAircraftBase*>(enemy)->setPendingState(state);
+}
+
+void cEnemyManager::setAttackingTower(cEnemyBase* enemy, cTowerBase* tower)
+{
+    if (enemy != nullptr && contains(enemy) && enemy->getKind() == 2)
+        static_cast<cAircraftBase*>(enemy)->setAttacker(tower);
 }

@@ -19,6 +19,7 @@ class cHealthBar;
 class cNode;
 class cPanZoom;
 class cPath;
+class cTowerBase;
 class cWorld;
 
 /**
@@ -101,6 +102,10 @@ public:
     /** The same copy into a list the caller keeps, reusing its storage. */
     void getEnemies(std::vector<cEnemyBase*>& out) const;
     std::size_t getEnemyCount() const { return m_enemies.size(); }
+    /** The next state of a listed aircraft (taken on its next update); nothing for any other unit. */
+    void setAircraftState(cEnemyBase* enemy, std::int32_t state);
+    /** The control tower whose interceptor engages a listed aircraft, or null; nothing for any other unit. */
+    void setAttackingTower(cEnemyBase* enemy, cTowerBase* tower);
     /** The level's main paths; none without a world. */
     const std::vector<cPath*>& getPaths() const;
 
