@@ -170,6 +170,24 @@ public:
     /** Deletes the current profile's mid-mission save from the per-user folder. */
     static void removeSaveFile();
 
+    // ---- Dialogs the towers open (gamedialogs.cpp).
+    using Callback = void (*)(void* context);
+    /** Asks before the selected tower is sold. */
+    void showSellConfirmation();
+    static void onSellConfirmed(void* game);
+    /**
+     * The dialog for lacking a currency (0 money, 1 stars, 2 coins) at the
+     * price; without a left callback, buying money upgrades the selected
+     * tower once it is affordable.
+     */
+    void showNotEnoughDialog(const std::int32_t& kind, const std::int32_t& price, Callback left, Callback right);
+
+    // ---- Supplies (gamesupplies.cpp).
+    /** The count of a supply item 28 to 33; 0 for any other item or without a game state. */
+    static std::int32_t getItemCount(const std::int32_t& item);
+    /** A destroyed tower came back: the sound, one resurrection used, the game state saved. */
+    void useResurrection();
+
     /** The request update hands to the application until it acts; 0 none. */
     std::int32_t m_exitRequest = kExitNone;
     /** Play state (see the k constants). */
