@@ -4,6 +4,7 @@
 
 #include "app/profilekeys.h"
 #include "menus/tutorial.h"
+#include "menus/tutorialtowers.h"
 #include "profile.h"
 
 #include "safeguards.h"
@@ -52,6 +53,10 @@ cTutorial* cTutorialManager::start(uint32_t kind)
     if (kind >= kKinds || !isEnabled(kind) || isCompleted(kind) || isActive(kind))
         return nullptr;
     std::unique_ptr<cTutorial> step;
+    if (kind == cTutorialTowerUpgrade::kKind)
+        step = std::make_unique<cTutorialTowerUpgrade>();
+    if (kind == cTutorialTowerRepair::kKind)
+        step = std::make_unique<cTutorialTowerRepair>();
     if (kind == 1) {
         step = std::make_unique<cTutorialAntitank>();
         step->setTarget(3);

@@ -145,3 +145,7 @@ void cHeroSlots::load(Engine::iFile* stream)
         }
     rebuildSlots();
 }
+
+bool cHeroSlots::showDragOverSlot(const cTowerBase*, const Engine::cVector2&) { return false; }
+
+bool cHeroSlots::dropTowerOnSlot(cTowerBase*, const Engine::cVector2&) { return false; }

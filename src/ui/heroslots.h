@@ -11,6 +11,8 @@ namespace Engine {
 class iXML;
 }
 
+class cTowerBase;
+
 /**
  * The hero part of the towers bar: the hero towers of the player's deck as
  * a row of slots (slot id i always shows deck slot i), its layout from the
@@ -51,6 +53,14 @@ public:
     std::int32_t loadSlotsFromGameState();
     /** Recounts the slots in use from the bought extra slots. */
     void rebuildSlots();
+    /**
+     * A field tower dragged at the screen point during the collection: the
+     * slot under it shows the tower; true when one does. No slot takes a
+     * tower yet.
+     */
+    bool showDragOverSlot(const cTowerBase* tower, const Engine::cVector2& point);
+    /** The field tower dropped at the screen point: true when a slot took it over. No slot does yet. */
+    bool dropTowerOnSlot(cTowerBase* tower, const Engine::cVector2& point);
     /** The "1" entries of the profile's "hero_towers_additional"; 0 without a game state. */
     static std::int32_t countPurchasedAdditionalSlots();
 

@@ -129,7 +129,8 @@ protected:
             sector_end="135" distance_to_change_list_state="10"/><tip hide_length="5"/></b>)");
         std::string sounds = enemytest::soundsFile();
         std::string towerSounds;
-        for (const char* name : {"ready_to_upgrade", "build_tower", "ras_autorepear", "autorepair_tower", "explode_tower"})
+        for (const char* name : {"ready_to_upgrade", "build_tower", "ras_autorepear", "autorepair_tower", "explode_tower",
+                                 "upgrade_tower", "repair_tower", "sell_tower", "ras_voskrecshenie"})
             towerSounds += std::string("<sound name=\"") + name + "\" filename=\"sounds/beep.wav\" max_count=\"100\"/>";
         sounds.insert(sounds.find("</sounds>"), towerSounds);
         files.add("sounds/soundmanager.xml", sounds);

@@ -115,14 +115,57 @@ TEST_F(Placing, APlaceMustTakeThePlatformAndBeFree)
     }
 }
 
-TEST_F(Placing, ShortMoneyBuildsNothing)
+TEST_F(Placing, ShortMoneyPlacesTheTowerUnpaidUntilTheStarsDialogAnswers)
+{
+    // 100 money at 10 money a star: 10 stars.
+    struct Case {
+        const char* what;
+        int stars;
+        bool yes;
+        bool stays;
+        int starsAfter;
+    } const cases[] = {
+        {"no", 50, false, false, 50},
+        {"yes with stars enough", 50, true, true, 40},
+        {"yes with too few stars", 9, true, false, 9},
+    };
+    for (const Case& c : cases) {
+        m_towers->clear();
+        state().setMoney(90);
+        state().setStars(c.stars);
+        drag(2, cell(7, 5));
+        frame(false);
+        ASSERT_EQ(m_towers->getTowers().size(), 1u) << c.what << ": placed at once";
+        cTowerBase* tower = m_towers->getTowers().front().get();
+        EXPECT_EQ(m_towers->getUnpaidTower(), tower) << c.what;
+        EXPECT_EQ(m_towers->getUnpaidPrice(), 100) << c.what;
+        EXPECT_EQ(state().getMoney(), 90) << c.what << ": the money is not touched";
+        EXPECT_NE(m_game.getModalDialog(), nullptr) << c.what << ": the dialog asks";
+        if (c.yes)
+            cTowersManager::onPayWithStars(&m_game);
+        else
+            cTowersManager::onPayCancelled(&m_game);
+        frame(false);
+        EXPECT_EQ(m_towers->getTowers().size(), c.stays ? 1u : 0u) << c.what;
+        EXPECT_EQ(state().getStars(), c.starsAfter) << c.what;
+        EXPECT_EQ(state().getMoney(), 90) << c.what;
+        EXPECT_EQ(m_towers->getUnpaidTower(), nullptr) << c.what;
+    }
+}
+
+TEST_F(Placing, AnUnpaidTowerGoneBeforeTheAnswerTakesNoStars)
 {
     state().setMoney(90);
+    state().setStars(50);
     drag(2, cell(7, 5));
     frame(false);
+    ASSERT_NE(m_towers->getUnpaidTower(), nullptr);
+    m_towers->destroyTowersAt({cell(7, 5)});
+    cTowersManager::onPayWithStars(&m_game);
+    cTowersManager::onPayCancelled(&m_game);
+    frame(false);
+    EXPECT_EQ(state().getStars(), 50);
     EXPECT_TRUE(m_towers->getTowers().empty());
-    EXPECT_EQ(state().getMoney(), 90);
-    EXPECT_EQ(plays("build_tower"), 0u);
 }
 
 TEST_F(Placing, BuildingOnARuinRemovesItAndOnlyThatOne)

@@ -258,6 +258,7 @@ public:
             {"game/towers_hierarchy.xml", &checkTowersHierarchy},
             {"common/perks.xml", &checkPerks},
             {"game/towers_bar_v1.xml", &checkTowersBar},
+            {"game/towerinfo.xml", &checkTowerInfo},
         };
         for (const auto& [name, check] : tables) {
             if (!m_services.files->isIndexed(name))

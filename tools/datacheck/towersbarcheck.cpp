@@ -5,6 +5,8 @@
 #include "app/apphelpers.h"
 #include "filemanager.h"
 #include "game/gameconfig.h"
+#include "game/parse.h"
+#include "game/towers/towerinfo.h"
 #include "game/towersbar.h"
 #include "narrowstring.h"
 #include "resource/resourcemanager.h"
@@ -88,6 +90,31 @@ std::vector<std::string> checkTowersBar()
             problems.push_back(where + ": no \"slots\"");
     }
     resources->releaseResource(cTowersBarV1::kFileName);
+    return problems;
+}
+
+std::vector<std::string> checkTowerInfo()
+{
+    std::vector<std::string> problems;
+    Engine::iResourceManager* resources = Engine::iResourceManager::s_instance;
+    const iXML* root = resources->getXML(cTowerInfo::kFileName);
+    if (root == nullptr)
+        return {"the file does not load"};
+    const iXML* range = Engine::xmlChild(root, "range");
+    float diameter = 0.0f;
+    if (range == nullptr)
+        problems.emplace_back("no \"range\"");
+    else if (!parseFloat(diameter, range->getAttribute(L"diameter")) || !(diameter > 0.0f))
+        problems.emplace_back("\"range\" has no \"diameter\" above 0");
+    if (const iXML* gui = Engine::xmlChild(root, "gui")) {
+        for (const char* name : {"btnupgrade_l", "btnupgrade_c", "btnupgrade_r", "btnupgrade_l_st", "btnupgrade_c_st",
+                                 "btnupgrade_up", "btnupgrade_r_st", "btnrepair", "btnsell", "btnresp", "btn_level_up_max"})
+            if (Engine::xmlChild(gui, name) == nullptr)
+                problems.push_back(std::string("gui: no \"") + name + "\"");
+    } else {
+        problems.emplace_back("no \"gui\"");
+    }
+    resources->releaseResource(cTowerInfo::kFileName);
     return problems;
 }
 

@@ -14,4 +14,10 @@ namespace DataCheck {
  */
 std::vector<std::string> checkTowersBar();
 
+/**
+ * Reads "game/towerinfo.xml" as the tower panel reads it: a "range" with a
+ * "diameter" above 0 and the eleven button elements under "gui".
+ */
+std::vector<std::string> checkTowerInfo();
+
 } // namespace DataCheck

@@ -206,7 +206,8 @@ BULLETS = {
     "heavy_shell": ("bullet", "heavy_shell", [18, 20, 22], [90, 105, 120], [620] * 3, {}, {}),
     "rocket": ("bullet", "rocket", [30, 32, 34], [45, 50, 55], [260] * 3, {}, {}),
     "mortar_bomb": ("bullet", "bomb", [40, 44, 48], [40, 48, 56], [240] * 3, {}, {"scale_min": 1.0, "scale_max": 1.7}),
-    "flame_jet": ("flame", "flame", [12] * 3, [6, 7, 8], [320] * 3, {}, {"rotate_speed": 6}),
+    # The jet sweeps a full turn: a shoot angle of at least a half turn earns an achievement.
+    "flame_jet": ("flame", "flame", [12] * 3, [6, 7, 8], [320] * 3, {"shoot_angle": 360}, {"rotate_speed": 6}),
     "howitzer_shell": ("bullet", "heavy_shell", [48, 52, 56], [110, 125, 140], [300] * 3, {},
                        {"scale_min": 1.0, "scale_max": 1.8}),
     # Enemies.

@@ -403,6 +403,7 @@ SOUNDS = {
     "build_tower.wav": lambda: mix(clank(0.45, 51), ratchet(3, 0.3, 52, 0.25)),
     "ready_to_upgrade.wav": lambda: chime([784.0, 988.0, 1175.0, 1568.0], 0.5, 0.3),
     "repair_tower.wav": lambda: mix(ratchet(6, 0.45, 53), sweep(500, 900, 0.45, 0.12)),
+    "sell_tower.wav": lambda: mix(chime([1568.0, 1318.5, 1046.5], 0.4, 0.3), ratchet(2, 0.2, 56, 0.15)),
     "autorepair_on.wav": lambda: mix(sweep(300, 1200, 0.6, 0.25, wobble=40), chime([1568.0, 2093.0], 0.6, 0.2)),
     "tower_down.wav": lambda: mix(explosion(1.1, 54, 0.5, 0.55), clank(0.5, 55, 0.3)),
     # The towers' guns; the short machine-gun crack stands in when the game runs fast.

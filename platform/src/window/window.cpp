@@ -288,6 +288,13 @@ void getCursorClientPosition(WindowHandle window, int& x, int& y)
     y = 0;
     if (InputSource::testPointerPosition(x, y) || !isLive(window))
         return;
+    // While the pointer is over the window (or held there by a pressed
+    // button), the window's own motion events are the up-to-date position:
+    // the global query may keep reporting where a drag started.
+    if (SDL_GetMouseFocus() == window->sdl) {
+        SDL_GetMouseState(&x, &y);
+        return;
+    }
     int gx = 0;
     int gy = 0;
     int wx = 0;

@@ -15,3 +15,7 @@ void cInterceptorsManager::clear() {}
 void cInterceptorsManager::draw() {}
 
 void cInterceptorsManager::collectTargets(std::vector<iTarget*>&) const {}
+
+void cInterceptorsManager::addInterceptor(cTowerBase*, bool) {}
+
+void cInterceptorsManager::removeTower(const cTowerBase*) {}

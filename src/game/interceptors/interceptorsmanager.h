@@ -19,6 +19,10 @@ public:
     cInterceptorsManager() = default;
     virtual ~cInterceptorsManager() = default;
 
+    /** A control tower placed on the level gets its interceptor (none is made yet). */
+    void addInterceptor(cTowerBase* tower, bool blocked);
+    /** The tower goes: its interceptors go with it. */
+    void removeTower(const cTowerBase* tower);
     /** Steps the interceptors in flight. */
     void update(float dt);
     /** Forgets every interceptor (a mission ends or restarts). */

@@ -13,6 +13,7 @@ class iXML;
 }
 class cFloatedTower;
 class cHealthBar;
+class cHeroTowerProperties;
 class cNode;
 class cPanZoom;
 class cTowerBase;
@@ -108,12 +109,41 @@ public:
     void buildTower(bool down, const Engine::cVector2& pointer, float dt);
     /** Drops the held tower. */
     void cancelFloatingTower();
-    /** Sells the selected tower; the tower info panel brings the sale and the selection. */
-    void sellTower() {}
-    /** Upgrades the selected tower once the money suffices; the tower info panel brings it. */
-    void upgradeIfAffordable() {}
     /** Deletes a tower that failed the place check; true when the panel showed it. */
     bool discardTower(cTowerBase* tower);
+    /**
+     * The yes and no answers of the not-enough-money dialog of a tower placed
+     * unpaid; each acts on the running game's towers manager. A tower gone
+     * meanwhile takes no stars.
+     */
+    static void onPayWithStars(void* context);
+    static void onPayCancelled(void* context);
+
+    // ---- The panel's operations.
+    /**
+     * Buys the tower's next level, within its node or into a branch (first
+     * when firstBranch, unless its record already chose one), which replaces
+     * the tower by a new one. Short money opens the dialog that offers the
+     * upgrade in stars.
+     */
+    void performUpgrade(cTowerBase* tower, bool firstBranch);
+    /** The dialog's yes: the upgrade refused for money, paid in stars when they cover it. */
+    void upgradeIfAffordable();
+    /** Repairs as far as the money goes. */
+    void repairTower(cTowerBase* tower);
+    /** Sells the panel's tower when it is live. */
+    void sellTower();
+    /** Brings the resurrection candidate back with a resurrection supply, or sends the player to the shop for one. */
+    void resurrectTower();
+    /** During the collection: the carried field tower goes, the hero record's tower takes its place. */
+    void replaceTower(cTowerBase* tower, const cHeroTowerProperties* record);
+
+    cTowerBase* getUnpaidTower() const { return m_unpaidTower; }
+    std::int32_t getUnpaidPrice() const { return m_unpaidPrice; }
+    bool isUnpaidTowerCancelled() const { return m_cancelUnpaidTower; }
+    cTowerBase* getPendingUpgradeTower() const { return m_pendingUpgradeTower; }
+    bool getPendingUpgradeBranch() const { return m_pendingUpgradeBranch; }
+    cTowerBase* getResurrectionCandidate() const { return m_resurrectionCandidate; }
 
     const tTowers& getTowers() const { return m_towers; }
     const tTowers& getDestroyedTowers() const { return m_destroyedTowers; }
@@ -136,8 +166,24 @@ private:
     cTowerBase* loadTower(Engine::iFile* stream);
     /** Pays for a placed tower of kind 1 or 2; false when the money is short. */
     bool payForTower(const cTowerBase& tower, std::int32_t kind);
-    /** Places a released tower of kind 1 or 2 at its point, or discards it. */
+    /** The price of a placed tower of kind 1 or 2; 0 for kind 3. */
+    std::int32_t getBuildPrice(const cTowerBase& tower, std::int32_t kind) const;
+    /** Places a released tower of kind 1, 2 or 3 at its point, or discards it. */
     void placeTower(cTowerBase* tower, std::int32_t kind);
+    /** The dragged hero slot's record goes to the tower and the slot is emptied. */
+    void takeDraggedHeroSlot(cTowerBase& tower);
+    /** A clicked panel button acts on the panel's tower. */
+    void onPanelButton(std::int32_t id);
+    /** The live towers' steps, the destroyed ones moved to their list; the live tower nearest to the pointer when down. */
+    cTowerBase* stepTowers(float dt, bool down, const Engine::cVector2& pointer);
+    /** Starts the repair and upgrade lessons on the tower when it qualifies. */
+    void startTowerTutorials(cTowerBase* tower);
+    /** The unpaid tower the dialog refused goes. */
+    void dropCancelledTower();
+    /** The new tower of the upgrade into a branch; null (traced) when the branch has no tower. */
+    cTowerBase* upgradeIntoBranch(cTowerBase* tower, bool firstBranch);
+    /** Achievement 8 once a rocket tower's gun sweeps at least half a turn. */
+    void checkWideAngleAchievement(const cTowerBase& tower) const;
 
     cWorld* m_world;
     cPanZoom* m_camera;
@@ -157,5 +203,9 @@ private:
     // Towers that dialogs answered later act on; each is forgotten when its tower goes.
     cTowerBase* m_pendingUpgradeTower = nullptr;
     cTowerBase* m_unpaidTower = nullptr;
+    bool m_cancelUnpaidTower = false;
+    std::int32_t m_unpaidPrice = -1;
+    bool m_pendingUpgradeBranch = true;
+    bool m_upgradeWithStars = false;
     bool m_loadFailed = false;
 };
