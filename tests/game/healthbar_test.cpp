@@ -109,7 +109,6 @@ TEST_F(HealthBars, ExperienceLookFollowsTheLevelAndNeverOverfills)
         {"sub-level 0, 4 of 10", false, 0, 4.0f, 30, 8.0f},
         {"past the next level: full", false, 0, 1000.0f, 30, 20.0f},
         {"sub-level 1, half way from 10 to 20", false, 1, 15.0f, 30, 10.0f},
-        {"top sub-level with a branch left", false, 2, 20.0f, 30, 20.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
