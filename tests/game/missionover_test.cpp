@@ -229,7 +229,7 @@ TEST(MissionOverReason, ByLivesAndPreviousState)
         EXPECT_EQ(cMissionOver::resultReason(record), reason) << record.previousState;
 }
 
-TEST(MissionOverAnchor, ModesHalveTheScreenAsIntegers)
+TEST_F(MissionOverPanel, AnchorModesHalveTheScreenAsIntegers)
 {
     const std::int32_t width = g_screenWidth, height = g_screenHeight;
     g_screenWidth = 1025;
