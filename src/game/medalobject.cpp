@@ -45,7 +45,7 @@ void cMedalObject::render()
     m_image->render();
     const gfxSprite* sprite = m_image->getSprite();
     for (const cParticle& particle : m_particles) {
-        Engine::cVector2 at = m_position + particle.delta;
+        Engine::cVector2 at = m_position + particle.delta + m_image->getOffset();
         if (sprite != nullptr)
             sprite->applyAnchorToPoint(at);
         const float xy[2] = {at.x, at.y};

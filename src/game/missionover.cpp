@@ -467,9 +467,12 @@ void cMissionOver::render()
             effect->render();
     for (const auto& emitter : m_emitters)
         emitter->render(-1);
+    // The medals live outside the widget manager: they follow the dialog's origin here.
     for (const auto& medal : m_medals)
-        if (medal)
+        if (medal) {
+            medal->getImage()->setOffset(m_position.x, m_position.y);
             medal->render();
+        }
 }
 
 bool cMissionOver::share(std::int32_t index, const char* event, const char* tapEvent)
