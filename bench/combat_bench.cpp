@@ -21,6 +21,7 @@
 #include "game/constructions/constructionsmanager.h"
 #include "game/game.h"
 #include "game/gameconfig.h"
+#include "game/healthbar.h"
 #include "game/interceptors/interceptorsmanager.h"
 #include "game/towers/dissolvingmanager.h"
 #include "game/towers/towerbase.h"
@@ -32,6 +33,9 @@
 #include "game/world.h"
 #include "resource/resourcemanager.h"
 #include "xmldocument.h"
+#include "gfx/gfx_fixture.h"
+#include "gfx/renderer.h"
+#include "platform/gpu_recording.h"
 
 namespace {
 
@@ -391,6 +395,11 @@ const char* const kBattleBullets = R"(<bullets>
   <round range="12,12,12" power="2,2,2" speed="300,300,300"><bullet rect="0,0,8,4" hotspot="4,2"/></round>
 </bullets>)";
 
+const char* const kBattleBars = R"(<h><enemy><bar_back rect="0,0,26,6"/><bar_fore rect="0,6,26,6"/></enemy>
+  <tower health_delta="0,-42" icon_rank_delta="-34,-43"><bar_back rect="0,0,30,6"/><bar_fore rect="0,6,30,6"/>
+    <icon_upgrade rect="0,12,14,14"/></tower>
+  <experience experience_delta="0,-35"><bar_back rect="0,0,30,5"/><bar_fore rect="0,6,30,5"/></experience></h>)";
+
 std::string battleLevelText()
 {
     std::string paths;
@@ -416,6 +425,7 @@ public:
         m_files.add(kTowersHierarchyFile, kBattleHierarchy);
         m_files.add(cTowersManager::kFileName, kBattleTowers);
         m_files.add(cBulletsManager::kFileName, kBattleBullets);
+        m_files.add(cHealthBar::kFileName, kBattleBars);
         m_resources = std::make_unique<Engine::cResourceManager>();
         new cGameConfig(nullptr);
         cWorld::loadWorldList();
@@ -544,3 +554,33 @@ void BM_ApplyDamageAmong400(benchmark::State& state)
 BENCHMARK(BM_ApplyDamageAmong400);
 
 } // namespace
+
+// One frame of bars over the heavy mission: 400 damaged units and 40 damaged
+// towers, one of them selected, drawn into a recording device's batch.
+void BM_HealthBarsFrame(benchmark::State& state)
+{
+    const auto device = Platform::gpu::createRecordingDevice(1280, 960);
+    cRendererScope scope(device.get(), 1280, 960, 4000);
+    cBattleField field;
+    cHealthBar bars;
+    const std::vector<cEnemyBase*> enemies = field.game().m_enemyManager->getEnemies();
+    for (cEnemyBase* enemy : enemies)
+        enemy->onHit(5.0f, cVector2(), 0);
+    for (const auto& tower : field.game().m_towersManager->getTowers())
+        tower->onHit(30.0f, cVector2(), 0);
+    for (auto _ : state) {
+        for (cEnemyBase* enemy : enemies)
+            bars.drawEnemy(enemy);
+        bool selected = true;
+        for (const auto& tower : field.game().m_towersManager->getTowers()) {
+            bars.drawTower(tower.get(), selected);
+            selected = false;
+        }
+        gfxRenderer::getInstance()->flush();
+        state.PauseTiming();
+        device->clearCalls();
+        state.ResumeTiming();
+    }
+    state.counters["enemies"] = static_cast<double>(enemies.size());
+}
+BENCHMARK(BM_HealthBarsFrame)->Unit(benchmark::kMicrosecond);

@@ -151,3 +151,9 @@ void cHealthBar::drawExperience(const cTowerBase& tower, const Engine::cVector2&
     else
         drawBar(m_experienceBar, at + m_experienceDelta, ratio);
 }
+
+void cHealthBar::getUpgradeIconPos(Engine::cVector2& out) const
+{
+    const gfxRect& rect = m_experienceMaxBar.m_full;
+    out = {m_experienceMaxDelta.x - rect.width * 0.5f, m_experienceMaxDelta.y + rect.height * 0.5f};
+}

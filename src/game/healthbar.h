@@ -62,6 +62,12 @@ public:
     /** The bar's back at p (left end at p.x minus half its width, in whole pixels), the fore filled to ratio. */
     static void drawBar(const cBarSprites& bar, const Engine::cVector2& p, float ratio);
 
+    /**
+     * Offset from a tower's position of the left end of the top-level
+     * experience bar, vertically at its middle: where the upgrade effect starts.
+     */
+    void getUpgradeIconPos(Engine::cVector2& out) const;
+
     const cBarSprites& getEnemyBar() const { return m_enemyBar; }
     const cBarSprites& getTowerBar() const { return m_towerBar; }
     const cBarSprites& getReloadBar() const { return m_reloadBar; }

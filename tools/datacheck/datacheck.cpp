@@ -23,6 +23,7 @@
 #include "menupanelscheck.h"
 #include "narrowstring.h"
 #include "overlaycheck.h"
+#include "missionovercheck.h"
 #include "screenscheck.h"
 #include "shellcheck.h"
 #include "startupcheck.h"
@@ -304,6 +305,8 @@ public:
     void checkScreens()
     {
         for (const std::string& line : checkScreensData(*m_services.files))
+            m_report.problems.push_back(line);
+        for (const std::string& line : checkMissionOverData(*m_services.files))
             m_report.problems.push_back(line);
     }
 

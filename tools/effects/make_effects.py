@@ -42,6 +42,8 @@ EFFECTS = {
     "muzzle_small.json": "muzzle_small.pfx",
     "muzzle_big.json": "muzzle_big.pfx",
     "trail.json": "trail.pfx",
+    "heart_burst.json": "heart_burst.pfx",
+    "medal_glint.json": "medal_glint.pfx",
 }
 # Bitmaps-file description -> bitmaps file under data/particles/.
 BITMAPS = {"flame.bitmaps.json": "flame.bmf"}
