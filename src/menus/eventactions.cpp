@@ -1,6 +1,8 @@
 #include "menus/eventactions.h"
 
+#include <map>
 #include <utility>
+#include <vector>
 
 #include "app/apphelpers.h"
 #include "app/purchases.h"
@@ -65,6 +67,24 @@ bool replaceFirst(std::wstring& text, const std::wstring& placeholder, const std
         return false;
     text.replace(at, placeholder.size(), value);
     return true;
+}
+
+void fillPlaceholders(std::wstring& text, const std::vector<std::pair<std::wstring, std::wstring>>& values)
+{
+    // Places are found in the original text only, so a value that itself
+    // holds a placeholder is never filled in again.
+    std::map<size_t, const std::pair<std::wstring, std::wstring>*> places;
+    for (const auto& value : values) {
+        if (value.first.empty())
+            continue;
+        size_t at = text.find(value.first);
+        while (at != std::wstring::npos && places.count(at) != 0)
+            at = text.find(value.first, at + value.first.size());
+        if (at != std::wstring::npos)
+            places.emplace(at, &value);
+    }
+    for (auto place = places.rbegin(); place != places.rend(); ++place)
+        text.replace(place->first, place->second->first.size(), place->second->second);
 }
 
 // ---- cActionForEvent
@@ -244,12 +264,16 @@ void cActionShowBegginersPackActionEvent::setButton(cConfigurableGuiUnion* butto
         return;
     const cEventDataDocument document(kBeginnersPackFile);
     const Engine::iXML* root = document.root();
-    std::wstring text = description->getText();
-    const std::string key = root != nullptr ? toString(root->getAttribute(L"purchase_key")) : std::string();
+    // Without the pack's description the text keeps its placeholders rather than false numbers.
+    if (root == nullptr)
+        return;
+    const std::string key = toString(root->getAttribute(L"purchase_key"));
     const std::wstring price = g_purchases != nullptr && !key.empty() ? g_purchases->getPurchase(key).price : std::wstring();
-    replaceFirst(text, L"%s", price);
+    std::vector<std::pair<std::wstring, std::wstring>> values = {{L"%s", price}};
     for (const wchar_t* name : {L"packcoins", L"packstars", L"packaddcount"})
-        replaceFirst(text, L"%d", std::to_wstring(root != nullptr ? Engine::xmlValueInt(root->getAttribute(name)) : 0));
+        values.emplace_back(L"%d", std::to_wstring(Engine::xmlValueInt(root->getAttribute(name))));
+    std::wstring text = description->getText();
+    fillPlaceholders(text, values);
     description->setText(text);
 }
 

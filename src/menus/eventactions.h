@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "menus/commandhandler.h"
 
@@ -157,3 +159,9 @@ Engine::iXML* getRecieveStarsNode();
 
 /** Replaces the first occurrence of the placeholder literally; false when there is none. Data texts are never formats. */
 bool replaceFirst(std::wstring& text, const std::wstring& placeholder, const std::wstring& value);
+/**
+ * Fills each placeholder's first free place in the text (found in the text as
+ * given, not in values already put in) with its value; a placeholder without
+ * a place is skipped.
+ */
+void fillPlaceholders(std::wstring& text, const std::vector<std::pair<std::wstring, std::wstring>>& values);
