@@ -7,6 +7,7 @@
 #include "app/options.h"
 #include "app/perks.h"
 #include "app/pointer.h"
+#include "app/purchases.h"
 #include "app/resourceloader.h"
 #include "app/splash.h"
 #include "app/texturesregistry.h"
@@ -19,6 +20,7 @@
 #include "input.h"
 #include "logic.h"
 #include "menus/mainmenu.h"
+#include "menus/reminder.h"
 #include "menus/selectionmanager.h"
 #include "profile.h"
 #include "resource/resourcemanager.h"
@@ -72,6 +74,8 @@ void deleteGlobalObjects()
     deleteGlobal(g_toolTip);
     // Perk icons hold textures: they go while the resource manager still exists.
     deleteGlobal(g_perks);
+    deleteGlobal(g_reminder);
+    deleteGlobal(g_purchases);
     for (auto& entry : g_towersHierarchies)
         entry.second.reset();
     deleteGlobal(g_gameState);

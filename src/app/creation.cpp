@@ -14,6 +14,7 @@
 #include "app/options.h"
 #include "app/perks.h"
 #include "app/profilekeys.h"
+#include "app/purchases.h"
 #include "app/splash.h"
 #include "app/towershierarchy.h"
 #include "game/game.h"
@@ -22,6 +23,7 @@
 #include "graphics.h"
 #include "menus/eventmanager.h"
 #include "menus/mainmenu.h"
+#include "menus/reminder.h"
 #include "menus/selectionmanager.h"
 #include "resource/resourcemanager.h"
 #include "trace.h"
@@ -112,6 +114,11 @@ bool runStep(std::int32_t step)
     case 2:
         createGameState();
         break;
+    case 3:
+        deleteGlobal(g_reminder);
+        g_reminder = createReminder();
+        recreate(g_purchases);
+        break;
     case 4:
         recreate(g_addStarsDialog);
         recreate(g_suppliesControl);
@@ -143,7 +150,7 @@ bool runStep(std::int32_t step)
         recreate(g_dialogsManager);
         return true;
     default:
-        // Steps 3, 5, 6 and 13 create objects this program does not have yet, or nothing.
+        // Steps 5, 6 and 13 create objects this program does not have yet, or nothing.
         break;
     }
     return false;

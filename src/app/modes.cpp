@@ -23,6 +23,7 @@
 #include "timer.h"
 #include "trace.h"
 #include "gui/text.h"
+#include "menus/reminder.h"
 #include "menus/tutorialmanager.h"
 #include "ui/addstarsdialog.h"
 #include "ui/dialog.h"
@@ -272,6 +273,8 @@ void updateCurrentMode(float dt)
 // Everything above the screens that runs while the application is up; true when a tip or a dialog holds the screen still.
 bool updateOverlays(float dt)
 {
+    if (g_reminder != nullptr)
+        g_reminder->update(dt);
     if (cTutorialManager* tutorial = getTutorialManager())
         tutorial->update(dt);
     if (g_appMode != 0) {

@@ -33,6 +33,7 @@
 #include "narrowstring.h"
 #include "profile.h"
 #include "menus/mainmenu.h"
+#include "menus/sharewithfriends.h"
 #include "menus/tutorialmanager.h"
 #include "trace.h"
 #include "ui/dialog.h"
@@ -188,6 +189,8 @@ void cGame::createParts()
     m_inGameMenu->setMissionCallback(&cGame::showMissionConfirmation, this);
     m_inGameMenu->setShopCallback(&cGame::onShop, this);
     m_inGameMenu->setOptionsCallback(&cGame::onOptions, this);
+    if (findShareWithFriendsEvent() != nullptr)
+        m_inGameMenu->setShareCallback(&openShareOfferCallback, nullptr);
     m_world = new cWorld();
     m_panZoom = new cPanZoom(m_world, m_largestZoom, m_initialZoom);
     m_towersManager = new cTowersManager(m_world, m_panZoom);

@@ -7,6 +7,7 @@
 #include "app/profilekeys.h"
 #include "filemanager.h"
 #include "game/game.h"
+#include "menus/achievements.h"
 #include "gfx/font.h"
 #include "gfx/renderer.h"
 #include "gfx/sprite.h"
@@ -268,6 +269,11 @@ bool cMainMenu::updateProfileDialogs(float dt)
             m_createProfile.reset();
         return true;
     }
+    if (m_achievements) {
+        if (m_achievements->update(dt) || !m_achievements->isActive())
+            m_achievements.reset();
+        return true;
+    }
     return false;
 }
 
@@ -290,6 +296,10 @@ std::int32_t cMainMenu::onButton(std::int32_t id)
         return kStay;
     case kButtonProfiles:
         openProfiles();
+        return kStay;
+    case kButtonAchievements:
+        m_achievements = std::make_unique<cAchievements>();
+        m_achievements->show(true);
         return kStay;
     case kButtonOptions:
         return kOpenOptions;
@@ -317,7 +327,7 @@ void cMainMenu::openResumeConfirmation()
 
 bool cMainMenu::isCovered() const
 {
-    return (m_credits && m_credits->isVisible()) || (m_moregames && m_moregames->isActive()) || m_profiles || m_createProfile;
+    return (m_credits && m_credits->isVisible()) || (m_moregames && m_moregames->isActive()) || m_profiles || m_createProfile || m_achievements;
 }
 
 void cMainMenu::measurePerformance()
@@ -348,6 +358,8 @@ void cMainMenu::measurePerformance()
         m_profiles->render();
     if (m_createProfile)
         m_createProfile->render();
+    if (m_achievements)
+        m_achievements->render();
     if (m_giftDialog)
         m_giftDialog->render();
 }

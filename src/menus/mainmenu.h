@@ -8,6 +8,7 @@
 #include "app/resourceloader.h"
 #include "net/httpclient.h"
 
+class cAchievements;
 class cBackground;
 class cCreateProfile;
 class cCredits;
@@ -102,6 +103,7 @@ public:
     cMoregames* getMoregames() const { return m_moregames.get(); }
     cProfiles* getProfiles() const { return m_profiles.get(); }
     cCreateProfile* getCreateProfile() const { return m_createProfile.get(); }
+    cAchievements* getAchievements() const { return m_achievements.get(); }
     const std::wstring& getDefaultProfileName() const { return m_defaultProfileName; }
     std::int32_t getProbeCounter() const { return m_probeCounter; }
 
@@ -115,7 +117,7 @@ private:
     void openDefaultProfile();
     /** Without a profile the player must name one first: the profiles dialog gives way to a creation that cannot be cancelled. */
     void requireProfile();
-    /** The profile dialogs' slots of the modal chain; false when neither is open. */
+    /** The profile dialogs' and the achievements' slots of the modal chain; false when none is open. */
     bool updateProfileDialogs(float dt);
     void openProfiles();
     /** The first open dialog takes the frame; false when none is open. */
@@ -136,6 +138,7 @@ private:
     std::unique_ptr<cMoregames> m_moregames;
     std::unique_ptr<cProfiles> m_profiles;
     std::unique_ptr<cCreateProfile> m_createProfile;
+    std::unique_ptr<cAchievements> m_achievements;
     std::wstring m_defaultProfileName = kDefaultProfileName;
     std::int32_t m_probeCounter = 0;
     std::uint64_t m_probeStart = 0;

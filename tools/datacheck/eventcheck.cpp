@@ -95,6 +95,7 @@ public:
             if (!readNumber(*item, L"amount", amount, 0.0) || amount < 0.0)
                 problem(cNotification::kFileName, "\"" + name + "\" needs an \"amount\" of 0 or more");
             checkRewardType(cNotification::kFileName, name, *item);
+            checkRow(name, child(item, "menu_notifications"));
         }
     }
 
@@ -112,6 +113,21 @@ private:
         iXML* entry = nullptr;
         for (size_t i = 0; share->getChildAt(i, entry); ++i)
             requireDescribed(toString(entry->getAttribute(L"name")));
+    }
+
+    // The achievements dialog drives these children of a row by their tags; any other would be a typing slip.
+    void checkRow(const std::string& name, const iXML* row)
+    {
+        static const std::set<std::string> known = {"icon", "title", "amount", "get", "progress", "complited_icon", "not_complited",
+                                                    "not_complited_with_progress", "percent_text", "check_box"};
+        iXML* widget = nullptr;
+        std::string type;
+        for (size_t i = 0; row != nullptr && row->getChildAt(i, widget, &type); ++i) {
+            const std::string text = toString(widget->getAttribute(L"tag"));
+            const std::string tag = text.empty() ? type : text.substr(0, text.find(' '));
+            if (known.count(tag) == 0)
+                problem(cNotification::kFileName, "the row of \"" + name + "\" has the unknown child \"" + tag + "\"");
+        }
     }
 
     void requireDescribed(const std::string& name)
@@ -137,6 +153,35 @@ private:
     const cEventManager m_manager;
 };
 
+/** A layout, when present, whose element (the root when empty) must hold a child tagged "close". */
+void requireClose(Engine::iFileManager& files, const char* path, const char* element, std::vector<std::string>& problems)
+{
+    if (!files.isIndexed(path))
+        return;
+    const Engine::cXML document(path);
+    const iXML* layout = *element != '\0' ? child(&document, element) : &document;
+    iXML* widget = nullptr;
+    for (size_t i = 0; layout != nullptr && layout->getChildAt(i, widget); ++i)
+        if (toString(widget->getAttribute(L"tag")) == "close")
+            return;
+    problems.push_back(std::string(path) + ": no child tagged \"close\": the dialog could never be closed");
+}
+
+void checkMessageData(Engine::iFileManager& files, std::vector<std::string>& problems)
+{
+    requireClose(files, "bank/share_with_friends.xml", "", problems);
+    requireClose(files, "message_center/message_center.xml", "center", problems);
+    const char* messages = "common/messages.xml";
+    if (!files.isIndexed(messages))
+        return;
+    const Engine::cXML document(messages);
+    for (int digit = 0; digit < 4; ++digit) {
+        const std::string key = "starsevent" + std::to_string(digit);
+        if (child(&document, key) == nullptr)
+            problems.push_back(std::string(messages) + ": no \"" + key + "\" for the stars reminder");
+    }
+}
+
 } // namespace
 
 std::vector<std::string> checkEventData(Engine::iFileManager& files)
@@ -156,6 +201,7 @@ std::vector<std::string> checkEventData(Engine::iFileManager& files)
     checker.checkFreePage();
     if (files.isIndexed(cNotification::kFileName))
         checker.checkAchievementRewards();
+    checkMessageData(files, checker.m_problems);
     return checker.m_problems;
 }
 
