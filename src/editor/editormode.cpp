@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/pointer.h"
+#include "desktop.h"
 #include "game/game.h"
 #include "game/panzoom.h"
 #include "game/parse.h"
@@ -67,7 +68,8 @@ std::int32_t cEditorMode::getWorldHeight() { return static_cast<std::int32_t>(re
 
 Engine::cVector2 cEditorMode::computeLevelOffset(const Engine::iXML& background)
 {
-    const gfxSprite sprite(background);
+    // The picture is the "background" child of the section, as the mission reads it.
+    const gfxSprite sprite(&background, "background");
     const Engine::cVector2 world = readWorldSize();
     // The difference is truncated before halving: an odd one ends in .5.
     const auto dx = static_cast<std::int32_t>(static_cast<float>(sprite.getScaledWidth()) - world.x);
@@ -87,6 +89,14 @@ bool cEditorMode::readPointer(Engine::cVector2& p) const
 {
     Engine::cVector2 screen{0.0f, 0.0f};
     const bool down = isPointerDownUnconsumed(0, &screen);
+    if (!down) {
+        // The input reports no position while the button is up: pointing
+        // without pressing is read from the cursor over the window.
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        Engine::getCursorClientPosition(x, y);
+        screen = {static_cast<float>(x), static_cast<float>(y)};
+    }
     p = screen;
     if (const cPanZoom* pan = camera())
         pan->screenToWorld(p);
