@@ -14,14 +14,6 @@ namespace {
 constexpr float kRadiansToDegrees = 57.29578f;
 constexpr float kDegreesToRadians = 0.017453292f;
 
-/** Half the diagonal of the sprite's scaled size. */
-float halfDiagonal(const cEngineeringConstruction& construction)
-{
-    const auto w = static_cast<float>(construction.getSpriteWidth());
-    const auto h = static_cast<float>(construction.getSpriteHeight());
-    return 0.5f * std::sqrt(w * w + h * h);
-}
-
 /** The level of the engineer that built it; 0 for a construction left by a dead unit. */
 std::uint32_t levelOf(const cEngineer* engineer)
 {
@@ -35,6 +27,13 @@ cBaseBarbWire::cBaseBarbWire(const Engine::iXML& description, std::uint32_t leve
       m_slowFactor(readLevelValue(description, L"slow_coof", 1.0f, level)),
       m_slowTime(readLevelValue(description, L"slow_time", 3.0f, level))
 {
+}
+
+float cBaseBarbWire::rectangleRadius(const cEngineeringConstruction& construction)
+{
+    const auto w = static_cast<float>(construction.getSpriteWidth());
+    const auto h = static_cast<float>(construction.getSpriteHeight());
+    return 0.5f * std::sqrt(w * w + h * h);
 }
 
 bool cBaseBarbWire::intersectsRectangle(const cEngineeringConstruction& construction, float radius, float x, float y,
@@ -66,8 +65,18 @@ cBarbWire::cBarbWire(const Engine::iXML& description, const Engine::cVector2& po
 {
     if (path != nullptr)
         m_offBridge = !path->isOnBridge(static_cast<float>(path->findNearestPoint(position.x, position.y)));
-    m_radius = halfDiagonal(*this);
+    m_radius = rectangleRadius(*this);
     m_damage = readLevelValue(description, L"damage", 10.0f, m_engineerLevel);
+}
+
+void cBarbWire::update(float dt)
+{
+    m_reportTimer += dt;
+    if (m_reportTimer > kReportPeriod) {
+        m_reportTimer = 0.0f;
+        transferExperience();
+    }
+    cEngineeringConstruction::update(dt);
 }
 
 bool cBarbWire::intersects(float x, float y, float r) const

@@ -17,6 +17,8 @@ public:
      * sprite rectangle, turned by its angle and centred on its position;
      * radius is the rectangle's half diagonal, for a quick first test.
      */
+    /** Half the diagonal of the construction's sprite, scaled, in whole pixels. */
+    static float rectangleRadius(const cEngineeringConstruction& construction);
     static bool intersectsRectangle(const cEngineeringConstruction& construction, float radius, float x, float y,
                                     float r);
 
@@ -35,6 +37,8 @@ public:
     /** The path (not null) tells whether the wire lies on a bridge. */
     cBarbWire(const Engine::iXML& description, const Engine::cVector2& position, cEngineer* engineer, cPath* path);
 
+    /** Every 2 s the damage dealt to troopers goes to the engineer; then the flight. */
+    void update(float dt) override;
     bool isOffBridge() const override { return m_offBridge; }
     std::uint32_t getType() const override { return kConstructionWire; }
     bool intersects(float x, float y, float r) const override;
@@ -42,8 +46,12 @@ public:
     /** The share of a vehicle's maximum health that crushing the wire costs it, by the vehicle's enemy class. */
     float getDamageFor(std::uint32_t enemyClass) const;
     float getRadius() const { return m_radius; }
+    float getReportTimer() const { return m_reportTimer; }
 
 private:
+    static constexpr float kReportPeriod = 2.0f;
+
+    float m_reportTimer = 0.0f;
     bool m_offBridge = true;
     float m_radius = 0.0f;
     float m_damage = 10.0f;

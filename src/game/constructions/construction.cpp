@@ -2,12 +2,16 @@
 
 #include "app/array.h"
 #include "game/parse.h"
+#include "game/gamesounds.h"
 #include "game/towers/engineer.h"
+#include "game/towers/towersmanager.h"
+#include "game/units/combatmanagers.h"
 #include "game/units/collisionobject.h"
 #include "game/units/enemybase.h"
 #include "gfx/sprite.h"
 #include "gfx/types.h"
 #include "trace.h"
+#include "ui/explodingmanager.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -41,15 +45,76 @@ void cEngineeringConstruction::draw()
     m_sprite->draw(at.x, at.y, m_angle, m_scale, m_scale);
 }
 
-void cEngineeringConstruction::update(float /*dt*/)
+void cEngineeringConstruction::update(float dt)
 {
-    if (!m_flying)
+    if (!m_flying) {
         m_scale = 1.0f;
+        return;
+    }
+    const Engine::cVector2 toLanding = m_position - m_flightPosition;
+    const float remaining = toLanding.length();
+    float step = dt * kFlightSpeed;
+    // Landing is decided before any scale step: a throw of no length has an
+    // infinite rate, which must never reach the scale.
+    if (step > remaining) {
+        m_flying = false;
+        playSound(m_deploymentSound);
+        startEffect(m_dustName);
+        step = remaining;
+    }
+    if (step == 0.0f)
+        return;
+    Engine::cVector2 move = toLanding;
+    move.setLength(step);
+    m_flightPosition += move;
+    m_scale += m_scaleRate * step;
+    if (m_scale > 2.0f) {
+        m_scale = 2.0f;
+        m_scaleRate = -m_scaleRate;
+    } else if (m_scale < 1.0f) {
+        m_scale = 1.0f;
+    }
+}
+
+void cEngineeringConstruction::launch()
+{
+    m_visible = true;
+    m_flying = true;
 }
 
 void cEngineeringConstruction::onDestroyed()
 {
+    if (m_destroyed)
+        return;
+    playSound(m_destructionSound);
     m_destroyed = true;
+    startEffect(m_destructionEffect);
+    transferExperience();
+}
+
+void cEngineeringConstruction::transferExperience()
+{
+    // The engineer may have been sold or destroyed while its construction stood.
+    const cTowersManager* towers = getTowersManager();
+    if (m_engineer == nullptr || towers == nullptr || !towers->hasTower(m_engineer))
+        return;
+    m_engineer->addExperience(m_dealtDamage);
+    m_dealtDamage = 0.0f;
+}
+
+void cEngineeringConstruction::playSound(const std::string& name)
+{
+    if (g_gameSoundManager != nullptr && !name.empty())
+        g_gameSoundManager->play(name.c_str(), false);
+}
+
+void cEngineeringConstruction::startEffect(const std::string& name) const
+{
+    cExplodingManager* effects = getExplodingManager();
+    if (effects == nullptr || name.empty())
+        return;
+    const float at[2] = {m_position.x, m_position.y};
+    effects->createEffect(name.c_str(), at, false);
 }
 
 void cEngineeringConstruction::damageVehicle(iCollisionObject* vehicle, float fraction)

@@ -54,6 +54,12 @@ public:
      */
     void damageVehicle(iCollisionObject* vehicle, float fraction);
     void addDealtDamage(float damage) { m_dealtDamage += damage; }
+    /** Thrown by its engineer: it shows and flies from the engineer to its place. */
+    void launch();
+    /** The dealt damage goes to the engineer as experience, while the towers manager still holds it. */
+    void transferExperience();
+    /** Its engineer is gone (sold, destroyed, replaced): nothing reports to it any more. */
+    void forgetEngineer() { m_engineer = nullptr; }
 
     const Engine::cVector2& getPosition() const { return m_position; }
     float getAngle() const { return m_angle; }
@@ -72,7 +78,15 @@ public:
     cEngineeringConstruction(const cEngineeringConstruction&) = delete;
     cEngineeringConstruction& operator=(const cEngineeringConstruction&) = delete;
 
+    /** A throw flies this many units a second. */
+    static constexpr float kFlightSpeed = 100.0f;
+
 protected:
+    /** Plays a sound of the game's sounds once; nothing for an empty name. */
+    static void playSound(const std::string& name);
+    /** Starts an effect of the effects manager at the position, not forced; nothing for an empty name. */
+    void startEffect(const std::string& name) const;
+
     Engine::cVector2 m_position;
     float m_angle = 0.0f;
     float m_dealtDamage = 0.0f;

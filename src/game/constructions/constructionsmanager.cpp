@@ -33,7 +33,8 @@ cConstructionsManager::cConstructionsManager() : m_healthBar(std::make_unique<cH
 cConstructionsManager::~cConstructionsManager()
 {
     killPushingSound();
-    m_constructions.clear();
+    while (!m_constructions.empty())
+        discard(m_constructions.begin());
     m_pushGroups.clear();
     m_colliders.clear();
     deleteCrossroads();
@@ -165,6 +166,16 @@ void cConstructionsManager::tellEngineer(cEngineeringConstruction& construction)
     const cTowersManager* towers = getTowersManager();
     if (engineer != nullptr && towers != nullptr && towers->hasTower(engineer))
         engineer->onConstructionRemoved(&construction);
+}
+
+void cConstructionsManager::forgetEngineer(const cTowerBase* tower)
+{
+    if (tower == nullptr)
+        return;
+    for (const auto& construction : m_constructions) {
+        if (construction->getEngineer() != nullptr && construction->getEngineer() == tower)
+            construction->forgetEngineer();
+    }
 }
 
 cEngineeringConstruction* cConstructionsManager::findConstructionAt(float x, float y, float r, std::uint32_t include,

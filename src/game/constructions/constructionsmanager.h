@@ -14,6 +14,7 @@ namespace Engine {
 class cSound;
 }
 class cHealthBar;
+class cTowerBase;
 class iCollisionObject;
 
 /**
@@ -37,7 +38,11 @@ public:
     static constexpr const char* kPushingSound = "unit_hedgehog_putting";
 
     cConstructionsManager();
-    /** Stops the pushing sound, deletes the constructions, the groups and the crossroads. */
+    /**
+     * Stops the pushing sound, deletes the constructions (telling their
+     * engineers, as removeAll does: an engineer mid-throw must not launch a
+     * freed construction), the groups and the crossroads.
+     */
     ~cConstructionsManager();
 
     // ---- Frame calls of the game object.
@@ -59,6 +64,12 @@ public:
     cEngineeringConstruction* findConstructionAt(float x, float y, float r, std::uint32_t include,
                                                  std::uint32_t exclude) const;
     const tConstructions& getConstructions() const { return m_constructions; }
+    /**
+     * The tower is being deleted: its constructions stand on, reporting to
+     * nobody, so that a tower later built at the same address takes nothing
+     * of theirs.
+     */
+    void forgetEngineer(const cTowerBase* tower);
 
     // ---- Collision objects.
     /** Registers the object in a push group of its own. */

@@ -3,13 +3,19 @@
 #include <cmath>
 #include <string>
 
+#include "app/towershierarchy.h"
+#include "crtrand.h"
+#include "game/bullets/bulletbase.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/parse.h"
 #include "game/towers/engineer.h"
 #include "game/units/combatmanagers.h"
+#include "game/units/enemybase.h"
 #include "game/units/path.h"
 #include "mathutil.h"
 #include "trace.h"
+#include "ui/emitter.h"
+#include "ui/explodingmanager.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -38,6 +44,11 @@ float readPushValue(const Engine::iXML& description, const char* key, float fall
     return fallback;
 }
 
+/** Samples per unit of path length. */
+constexpr float kSamplesPerUnit = 1.9230769f;
+/** The explosion's power falls to this share at its edge. */
+constexpr float kExplosionRatio = 0.5f;
+
 unsigned wholeSample(float distance)
 {
     return distance > 0.0f && distance < kDistanceLimit ? static_cast<unsigned>(distance) : 0u;
@@ -49,8 +60,12 @@ cHedgehog::cHedgehog(const Engine::iXML& description, const Engine::cVector2& po
                      cPath* path)
     : cEngineeringConstruction(description, position, engineer, path), m_path(path)
 {
-    if (engineer != nullptr && engineer->getLevel() > 0)
-        m_engineerLevel = static_cast<std::uint32_t>(engineer->getLevel());
+    m_explosionCoefficients.fill(1.0f);
+    if (engineer != nullptr) {
+        m_engineerNode = engineer->getNode();
+        if (engineer->getLevel() > 0)
+            m_engineerLevel = static_cast<std::uint32_t>(engineer->getLevel());
+    }
     float hitPoints = m_maxHitPoints;
     parseFloat(hitPoints, description.getAttribute(L"hp"));
     // Its wear is taken from its hit points: without a number it would never break.
@@ -63,13 +78,64 @@ cHedgehog::cHedgehog(const Engine::iXML& description, const Engine::cVector2& po
     m_resistance = readPushValue(description, "resistance", 1.0f, m_engineerLevel, false);
     m_livingDistance = static_cast<std::uint32_t>(readPushValue(description, "living_distance", 50.0f, m_engineerLevel, true));
     m_livingTime = readPushValue(description, "living_time", 7.0f, m_engineerLevel, false);
+    m_damage = readLevelValue(description, L"damage", 1.0f, m_engineerLevel);
+    m_explodeDamage = readLevelValue(description, L"explode_damage", 0.0f, m_engineerLevel);
     m_selfRadius = static_cast<float>(getSpriteWidth() + getSpriteHeight()) / 4.0f;
     parseFloat(m_selfRadius, description.getAttribute(L"self_radius"));
     if (m_path != nullptr)
         m_distance = static_cast<float>(m_path->findNearestPoint(position.x, position.y));
+    m_explodeChance = readLevelValue(description, L"explode_chance", 0.0f, m_engineerLevel);
+    static const wchar_t* const kCoefficientKeys[] = {L"explosion_coefficient_0", L"explosion_coefficient_1",
+                                                      L"explosion_coefficient_2"};
+    if (m_engineerLevel < 3)
+        m_explosionCoefficients.fromString(description.getAttribute(kCoefficientKeys[m_engineerLevel]));
+    if (cExplodingManager* effects = getExplodingManager()) {
+        const float at[2] = {position.x, position.y};
+        m_contactEffect.reset(effects->createEffectIfVisible(kContactEffect, at, false));
+        if (m_contactEffect)
+            m_contactEffect->setPhase(cEmitter::kPhaseHeld);
+    }
 }
 
 cHedgehog::~cHedgehog() = default;
+
+float cHedgehog::getDamageFor(std::uint32_t enemyClass) const
+{
+    const float coefficient = m_engineerNode != nullptr
+                                  ? m_engineerNode->getHitCoefficient(static_cast<int>(m_engineerLevel), enemyClass)
+                                  : 1.0f;
+    return m_damage * coefficient;
+}
+
+void cHedgehog::draw()
+{
+    cEngineeringConstruction::draw();
+    if (m_contactEffect)
+        m_contactEffect->render(-1);
+}
+
+void cHedgehog::onDestroyed()
+{
+    if (m_destroyed)
+        return;
+    cConstructionsManager* constructions = getConstructionsManager();
+    iCollisionObject* pusher = constructions != nullptr ? constructions->getPusherOf(this) : nullptr;
+    if (constructions != nullptr)
+        constructions->setHedgehogPushed(false);
+    auto* vehicle = pusher != nullptr && pusher->getCollisionType() == kCollisionVehicle ? dynamic_cast<cEnemyBase*>(pusher)
+                                                                                          : nullptr;
+    if (vehicle != nullptr) {
+        damageVehicle(pusher, getDamageFor(static_cast<std::uint32_t>(vehicle->getClassIndex())));
+        const int roll = Engine::crtRand() % 100;
+        if (m_explodeChance > static_cast<float>(roll) / 100.0f) {
+            const float power = vehicle->getMaxHealth() * m_explodeDamage;
+            m_dealtDamage += cBulletBase::explode(m_position, power, m_selfRadius * 2.0f, m_explosionCoefficients,
+                                                  kExplosionRatio);
+            startEffect(kExplosionEffect);
+        }
+    }
+    cEngineeringConstruction::onDestroyed();
+}
 
 bool cHedgehog::isOffBridge() const
 {
@@ -101,6 +167,9 @@ void cHedgehog::setPushSpeed(float speed)
     if (constructions != nullptr && (m_pushSpeed == 0.0f) != (speed == 0.0f))
         constructions->setHedgehogPushed(speed != 0.0f);
     m_pushSpeed = speed;
+    // The sparks show only while it is pushed.
+    if (m_contactEffect)
+        m_contactEffect->setPhase(speed == 0.0f ? cEmitter::kPhaseHeld : 0);
 }
 
 bool cHedgehog::touchesStopPoint() const
@@ -141,8 +210,36 @@ void cHedgehog::update(float dt)
         }
         if (m_moving)
             constructions->checkCollisions(this, Engine::fastCos(m_angle), Engine::fastSin(m_angle));
+        placeContactEffect();
     }
     // Standing still, it no longer holds a crossroad.
     if (m_crossroadId != 0 && m_speed == 0.0f && constructions != nullptr)
         constructions->leaveCrossroads(this);
+}
+
+void cHedgehog::placeContactEffect()
+{
+    Engine::cVector2 contact;
+    if (m_path != nullptr)
+        m_path->getPointAt(m_distance - m_selfRadius * kSamplesPerUnit, contact);
+    if (!m_contactEffect)
+        return;
+    const float at[2] = {contact.x, contact.y};
+    m_contactEffect->setOffset(at);
+    m_contactEffect->setDirection(m_angle);
+}
+
+cBarbHedgehog::cBarbHedgehog(const Engine::iXML& description, const Engine::cVector2& position, cEngineer* engineer,
+                             cPath* path)
+    : cHedgehog(description, position, engineer, path),
+      cBaseBarbWire(description, engineer != nullptr && engineer->getLevel() > 0
+                                     ? static_cast<std::uint32_t>(engineer->getLevel())
+                                     : 0u),
+      m_rectangleRadius(rectangleRadius(*this))
+{
+}
+
+bool cBarbHedgehog::intersects(float x, float y, float r) const
+{
+    return intersectsRectangle(*this, m_rectangleRadius, x, y, r);
 }

@@ -1,9 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "app/array.h"
+#include "game/constructions/barbwire.h"
 #include "game/constructions/construction.h"
 #include "game/units/collisionobject.h"
+
+class cEmitter;
+class cNode;
 
 
 /**
@@ -24,6 +30,14 @@ public:
      * it, waits at crossroads and the stop point.
      */
     void update(float dt) override;
+    /** The construction, then the sparks where a vehicle touches it. */
+    void draw() override;
+    /**
+     * Once: the vehicle right behind it loses a share of its health and, on
+     * the roll of its explode chance, is caught in its explosion; then the
+     * construction's destruction.
+     */
+    void onDestroyed() override;
     /** Has a path and does not stand on one of its bridge stretches. */
     bool isOffBridge() const override;
     std::uint32_t getType() const override { return kConstructionObstacle; }
@@ -46,6 +60,8 @@ public:
     std::int32_t getCrossroadId() const override { return m_crossroadId; }
     void setCrossroadId(std::int32_t id) override { m_crossroadId = id; }
 
+    /** The share of a vehicle's maximum health its destruction costs, by the vehicle's enemy class. */
+    float getDamageFor(std::uint32_t enemyClass) const;
     /** Hit points lost per second while pushed; the manager counts the hedgehogs being pushed. */
     void setPushSpeed(float speed);
     float getPushSpeed() const { return m_pushSpeed; }
@@ -58,14 +74,27 @@ public:
     std::uint32_t getLivingDistance() const { return m_livingDistance; }
     float getLivingTime() const { return m_livingTime; }
     const Engine::cVector2& getOffset() const { return m_offset; }
+    float getExplodeChance() const { return m_explodeChance; }
+    float getExplodeDamage() const { return m_explodeDamage; }
+    const cArray<float, 8>& getExplosionCoefficients() const { return m_explosionCoefficients; }
+    const cEmitter* getContactEffect() const { return m_contactEffect.get(); }
+
+    static constexpr const char* kContactEffect = "hedgehogVStecnics";
+    static constexpr const char* kExplosionEffect = "hit_ground";
 
 private:
+    /** Where the vehicle touches it: its radius behind it on the path. */
+    void placeContactEffect();
+
+    float m_damage = 1.0f;
+    float m_explodeDamage = 0.0f;
     Engine::cVector2 m_offset;
     float m_hitPoints = 500.0f;
     float m_maxHitPoints = 500.0f;
     float m_resistance = 1.0f;
     std::uint32_t m_livingDistance = 50;
     float m_livingTime = 7.0f;
+    const cNode* m_engineerNode = nullptr;
     float m_speed = 0.0f;
     float m_selfRadius = 0.0f;
     float m_pushSpeed = 0.0f;
@@ -73,5 +102,22 @@ private:
     cPath* m_path;
     float m_distance = 0.0f;
     std::int32_t m_crossroadId = 0;
+    float m_explodeChance = 0.0f;
+    cArray<float, 8> m_explosionCoefficients;
     std::uint32_t m_engineerLevel = 0;
+    std::unique_ptr<cEmitter> m_contactEffect;
+};
+
+/** A hedgehog wrapped in barbed wire: vehicles push it, troopers crossing it are slowed and hurt. */
+class cBarbHedgehog : public cHedgehog, public cBaseBarbWire {
+public:
+    cBarbHedgehog(const Engine::iXML& description, const Engine::cVector2& position, cEngineer* engineer, cPath* path);
+
+    std::uint32_t getType() const override { return kConstructionObstacle | kConstructionWire; }
+    /** The wire's turned rectangle, not the hedgehog's circle. */
+    bool intersects(float x, float y, float r) const override;
+    float getRectangleRadius() const { return m_rectangleRadius; }
+
+private:
+    float m_rectangleRadius = 0.0f;
 };

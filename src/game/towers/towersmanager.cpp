@@ -10,6 +10,7 @@
 #include "app/herotowerproperties.h"
 #include "app/towershierarchy.h"
 #include "game/bullets/bulletsmanager.h"
+#include "game/constructions/constructionsmanager.h"
 #include "game/healthbar.h"
 #include "game/parse.h"
 #include "game/towers/controltower.h"
@@ -87,6 +88,8 @@ void cTowersManager::deleteTower(cTowerBase* tower)
             *kept = nullptr;
     if (cBulletsManager* bullets = getBulletsManager())
         bullets->forgetTower(tower);
+    if (cConstructionsManager* constructions = getConstructionsManager())
+        constructions->forgetEngineer(tower);
     for (tTowers* list : {&m_towers, &m_destroyedTowers}) {
         const auto at = std::find_if(list->begin(), list->end(), [tower](const auto& t) { return t.get() == tower; });
         if (at != list->end()) {

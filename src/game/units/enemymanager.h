@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/towers/constructionplace.h"
 #include "vector2.h"
 
 namespace Engine {
@@ -104,6 +105,15 @@ public:
     const std::vector<cPath*>& getPaths() const;
 
     /** Passes the debuff on to the unit when it is still on the field. */
+    /**
+     * The engineer's choice of a free place: just ahead of the leading live
+     * enemy its construction fights (barbed: troopers; else vehicles), or with
+     * none, the free place farthest from the base. Sets the point and the
+     * path's heading there; the place's path, or null for none.
+     */
+    cPath* pickConstructionPlace(Engine::cVector2& point, float& angle, bool barbed,
+                                 const tConstructionPlaces& places) const;
+
     void applySlow(cEnemyBase* enemy, float factor, float duration);
     void applyDefense(cEnemyBase* enemy, float factor, float duration);
     /** One more unit killed by fire; achievement 6 completes at 100. */
