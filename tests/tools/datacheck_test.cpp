@@ -580,6 +580,11 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
              editFile(d, "game/levels/world_0.xml", [](std::string& t) { replaceFirst(t, "radius=\"36\"", "radius=\"0\""); });
          },
          "game/levels/world_0.xml: mission 0 (mission): crossroad 0 (at 593,407): radius must be above 0"},
+        {"a path point that is one number",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/levels/world_0.xml", [](std::string& t) { replaceFirst(t, "point=\"-70,236\"", "point=\"-70\""); });
+         },
+         "game/levels/world_0.xml: mission 0 (mission): pathes path 0: a point does not read as two numbers"},
         {"a crossroad off the roads",
          [](const GameDataCopy& d) {
              editFile(d, "game/levels/world_0.xml", [](std::string& t) { replaceFirst(t, "position=\"593,407\"", "position=\"20,700\""); });

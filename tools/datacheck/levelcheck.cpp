@@ -1,5 +1,6 @@
 #include "levelcheck.h"
 
+#include <locale>
 #include <memory>
 #include <sstream>
 
@@ -47,6 +48,19 @@ cVector2 pointAttribute(const iXML& node, const wchar_t* name)
     return Engine::xmlValueVector2(node.getAttribute(name));
 }
 
+// The level editor and the loader read a point as a number, one separator
+// character and a number, in the classic locale.
+bool readsAsTwoNumbers(const std::wstring& text)
+{
+    std::wistringstream in(text);
+    in.imbue(std::locale::classic());
+    float x = 0.0f;
+    float y = 0.0f;
+    wchar_t separator = 0;
+    in >> std::noskipws >> x >> separator >> y;
+    return !in.fail();
+}
+
 std::unique_ptr<cPath> makePath(const iXML& item)
 {
     const std::vector<iXML*> points = children(&item);
@@ -72,6 +86,7 @@ public:
 
     void run(const iXML& background)
     {
+        checkPoints(background);
         for (const iXML* item : children(child(background, "pathes")))
             addMain(*item);
         for (const iXML* item : children(child(background, "satellite_pathes")))
@@ -86,6 +101,30 @@ public:
 
 private:
     void problem(const std::string& text) { m_problems.push_back(m_mission + ": " + text); }
+
+    void checkPoint(const iXML& node, const wchar_t* name, const std::string& where)
+    {
+        const std::wstring& text = node.getAttribute(name);
+        if (!text.empty() && !readsAsTwoNumbers(text))
+            problem(where + ": a point does not read as two numbers");
+    }
+
+    void checkPoints(const iXML& background)
+    {
+        for (const char* section : {"pathes", "satellite_pathes"})
+            for (const iXML* item : children(child(background, section)))
+                for (const iXML* point : children(item))
+                    checkPoint(*point, L"point", std::string(section) + " path " + std::to_string(intAttribute(*item, L"id", -1)));
+        size_t index = 0;
+        for (const iXML* item : children(child(background, "bridges"))) {
+            for (const wchar_t* name : {L"enter_pos", L"exit_pos"})
+                checkPoint(*item, name, "bridge " + std::to_string(index));
+            ++index;
+        }
+        for (const char* section : {"crossroads", "objects"})
+            for (const iXML* item : children(child(background, section)))
+                checkPoint(*item, L"position", section);
+    }
 
     void reportFewSamples(const cPath& path, const char* kind)
     {

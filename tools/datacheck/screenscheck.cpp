@@ -151,7 +151,8 @@ public:
             for (const char* text : {"info_world_name", "info_mission_nr"})
                 if (xmlChild(&root, text) == nullptr)
                     problem(cInGameMenu::kFileName, text, "missing");
-            for (const char* button : {"btnleft", "btnright", "btnrestart", "btnmission", "btnshop", "btnoptions"})
+            for (const char* button : {"btnleft", "btnright", "btnrestart", "btnmission", "btnshop", "btnoptions",
+                                       "btninternalleditor"})
                 checkButton(cInGameMenu::kFileName, root, button);
         });
         withDocument("game/all_missions_completed.xml", required,
