@@ -95,7 +95,7 @@ public:
             if (!readNumber(*item, L"amount", amount, 0.0) || amount < 0.0)
                 problem(cNotification::kFileName, "\"" + name + "\" needs an \"amount\" of 0 or more");
             checkRewardType(cNotification::kFileName, name, *item);
-            checkRow(name, child(item, "menu_notifications"));
+            checkRow(name, Engine::xmlChild(item, "menu_notifications"));
         }
     }
 
@@ -159,7 +159,7 @@ void requireClose(Engine::iFileManager& files, const char* path, const char* ele
     if (!files.isIndexed(path))
         return;
     const Engine::cXML document(path);
-    const iXML* layout = *element != '\0' ? child(&document, element) : &document;
+    const iXML* layout = *element != '\0' ? Engine::xmlChild(&document, element) : &document;
     iXML* widget = nullptr;
     for (size_t i = 0; layout != nullptr && layout->getChildAt(i, widget); ++i)
         if (toString(widget->getAttribute(L"tag")) == "close")
@@ -177,7 +177,7 @@ void checkMessageData(Engine::iFileManager& files, std::vector<std::string>& pro
     const Engine::cXML document(messages);
     for (int digit = 0; digit < 4; ++digit) {
         const std::string key = "starsevent" + std::to_string(digit);
-        if (child(&document, key) == nullptr)
+        if (Engine::xmlChild(&document, key) == nullptr)
             problems.push_back(std::string(messages) + ": no \"" + key + "\" for the stars reminder");
     }
 }
