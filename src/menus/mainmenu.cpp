@@ -7,7 +7,7 @@
 #include "app/profilekeys.h"
 #include "filemanager.h"
 #include "game/game.h"
-#include "menus/achievements.h"
+#include "menus/achievementsdialog.h"
 #include "gfx/font.h"
 #include "gfx/renderer.h"
 #include "gfx/sprite.h"

@@ -11,7 +11,7 @@
 #include "gui/list.h"
 #include "gui/text.h"
 #include "menus/achievementevent.h"
-#include "menus/achievements.h"
+#include "menus/achievementsdialog.h"
 #include "menus/eventmanager.h"
 #include "profiles_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "menus/achievements.h"
+#include "menus/achievementsdialog.h"
 
 #include <memory>
 
