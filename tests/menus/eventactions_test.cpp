@@ -110,6 +110,9 @@ protected:
     template <class E>
     E* add(E* event)
     {
+        // The manager takes only the events it may offer; the test keeps the rest.
+        if (!events().isEventAvailable(event))
+            m_refused.emplace_back(event);
         events().queueEventChange(event, cEventManager::kChangeAdded);
         events().flushEventChanges();
         return event;
@@ -131,6 +134,7 @@ protected:
         return lines;
     }
 
+    std::vector<std::unique_ptr<cEventInfo>> m_refused;
     std::filesystem::path m_bin;
     std::filesystem::path m_opened;
     std::string m_oldPath;
