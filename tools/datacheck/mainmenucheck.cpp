@@ -1,5 +1,7 @@
 #include "mainmenucheck.h"
 
+#include "filechecker.h"
+
 #include <set>
 
 #include "filemanager.h"
@@ -19,9 +21,9 @@ constexpr const char* kStringsFile = "sys/strings.xml";
 constexpr const char* kConstantsFile = "sys/constants.xml";
 constexpr const char* kAlwaysMade[] = {"btnoptions", "btnplay", "btnprofiles", "btnexit", "btnachievements", "btnsubscribe"};
 
-class cMainMenuChecker {
+class cMainMenuChecker : public cFileChecker {
 public:
-    explicit cMainMenuChecker(Engine::iFileManager& files) : m_files(files) {}
+    explicit cMainMenuChecker(Engine::iFileManager& files) : cFileChecker(files) {}
 
     void checkLayout()
     {
@@ -69,28 +71,8 @@ public:
             problem(kConstantsFile, "game", "\"message_server_url\" must be empty or an https address: " + url);
     }
 
-    std::vector<std::string> m_problems;
 
 private:
-    void problem(const std::string& file, const std::string& element, const std::string& fault)
-    {
-        m_problems.push_back(file + ": " + (element.empty() ? "" : element + ": ") + fault);
-    }
-
-    bool indexed(const std::string& name)
-    {
-        std::string lower = name;
-        return !name.empty() && m_files.isIndexed(stringToLower(lower));
-    }
-
-    bool require(const std::string& name)
-    {
-        if (indexed(name))
-            return true;
-        problem(name, "", "missing");
-        return false;
-    }
-
     void checkButton(const std::string& name, const iXML& document, const char* button)
     {
         const iXML* node = xmlChild(&document, button);
@@ -131,7 +113,6 @@ private:
             checkFiles(name, entryName, *entry);
     }
 
-    Engine::iFileManager& m_files;
     std::set<std::string> m_strings;
 };
 

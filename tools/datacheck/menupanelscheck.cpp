@@ -1,5 +1,7 @@
 #include "menupanelscheck.h"
 
+#include "filechecker.h"
+
 #include <map>
 #include <memory>
 
@@ -32,9 +34,9 @@ std::size_t countOf(const std::wstring& text, const std::wstring& token)
     return n;
 }
 
-class cPanelsChecker {
+class cPanelsChecker : public cFileChecker {
 public:
-    explicit cPanelsChecker(Engine::iFileManager& files) : m_files(files) { loadStrings(); }
+    explicit cPanelsChecker(Engine::iFileManager& files) : cFileChecker(files) { loadStrings(); }
 
     void checkCreateProfile()
     {
@@ -122,7 +124,6 @@ public:
         finish(name, *document);
     }
 
-    std::vector<std::string> m_problems;
 
 private:
     const Engine::cXML* open(const char* name)
@@ -141,11 +142,6 @@ private:
     }
 
     void finish(const std::string& name, const iXML& document) { checkNames(name, "", document); }
-
-    void problem(const std::string& file, const std::string& element, const std::string& fault)
-    {
-        m_problems.push_back(file + ": " + (element.empty() ? "" : element + ": ") + fault);
-    }
 
     void checkButton(const std::string& name, const iXML& node, const char* button)
     {
@@ -195,7 +191,6 @@ private:
             checkNames(name, entryName, *entry);
     }
 
-    Engine::iFileManager& m_files;
     std::map<std::string, std::string> m_strings;
     std::unique_ptr<Engine::cXML> m_document;
 };

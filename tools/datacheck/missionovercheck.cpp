@@ -1,5 +1,7 @@
 #include "missionovercheck.h"
 
+#include "filechecker.h"
+
 #include <map>
 #include <memory>
 
@@ -27,9 +29,9 @@ iXML* child(const iXML* node, const std::string& name)
     return node != nullptr && node->getChild(name, found) ? found : nullptr;
 }
 
-class cMissionOverChecker {
+class cMissionOverChecker : public cFileChecker {
 public:
-    explicit cMissionOverChecker(Engine::iFileManager& files) : m_files(files) {}
+    explicit cMissionOverChecker(Engine::iFileManager& files) : cFileChecker(files) {}
 
     std::vector<std::string> run()
     {
@@ -175,20 +177,7 @@ private:
         check(document);
     }
 
-    bool indexed(const std::string& name)
-    {
-        std::string lower = name;
-        return !name.empty() && m_files.isIndexed(stringToLower(lower));
-    }
-
-    void problem(const std::string& file, const std::string& element, const std::string& fault)
-    {
-        m_problems.push_back(file + ": " + (element.empty() ? "" : element + ": ") + fault);
-    }
-
-    Engine::iFileManager& m_files;
     std::map<std::string, std::map<std::string, bool>> m_effects;
-    std::vector<std::string> m_problems;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "screenscheck.h"
 
+#include "filechecker.h"
+
 #include <set>
 #include <sstream>
 
@@ -30,9 +32,9 @@ using Engine::xmlChild;
 
 constexpr const char* kMessageKeys[] = {"buybeg", "buyenddone", "buyendrepear", "buyendfail", "buyendcancel"};
 
-class cScreensChecker {
+class cScreensChecker : public cFileChecker {
 public:
-    explicit cScreensChecker(Engine::iFileManager& files) : m_files(files) {}
+    explicit cScreensChecker(Engine::iFileManager& files) : cFileChecker(files) {}
 
     void checkOptions(bool required)
     {
@@ -111,7 +113,6 @@ public:
         });
     }
 
-    std::vector<std::string> m_problems;
 
     // The mission's HUD, its counters and the wave number, as the game object reads them.
     void checkMissionScreen(bool required)
@@ -209,17 +210,6 @@ private:
         for (std::size_t i = 0; list != nullptr && list->getChildAt(i, entry); ++i)
             m_effects.insert(toString(entry->getAttribute(L"name")));
         return m_effects;
-    }
-
-    void problem(const std::string& file, const std::string& element, const std::string& fault)
-    {
-        m_problems.push_back(file + ": " + (element.empty() ? "" : element + ": ") + fault);
-    }
-
-    bool indexed(const std::string& name)
-    {
-        std::string lower = name;
-        return !name.empty() && m_files.isIndexed(stringToLower(lower));
     }
 
     // Runs the check on the parsed document and then looks for the files it names.
@@ -326,7 +316,6 @@ private:
             checkFiles(name, entryName, *entry);
     }
 
-    Engine::iFileManager& m_files;
     bool m_soundsRead = false;
     bool m_effectsRead = false;
     std::set<std::string> m_effects;

@@ -1,5 +1,7 @@
 #include "shellcheck.h"
 
+#include "filechecker.h"
+
 #include "app/resourceloader.h"
 #include "filemanager.h"
 #include "narrowstring.h"
@@ -17,9 +19,9 @@ constexpr const char* kExitDialogFile = "mainmenu/confirmation_exit.xml";
 constexpr const char* kSorryDialogFile = "common/sorrydlg.xml";
 constexpr const char* kSections[] = {"main_menu", "selectionmanager", "game", "shop_extended_view", "options"};
 
-class cShellChecker {
+class cShellChecker : public cFileChecker {
 public:
-    explicit cShellChecker(Engine::iFileManager& files) : m_files(files) {}
+    explicit cShellChecker(Engine::iFileManager& files) : cFileChecker(files) {}
 
     void checkPrecacheMap()
     {
@@ -56,28 +58,8 @@ public:
         checkFiles(name, "", document, {L"texture", L"font", L"click"});
     }
 
-    std::vector<std::string> m_problems;
 
 private:
-    void problem(const std::string& file, const std::string& element, const std::string& fault)
-    {
-        m_problems.push_back(file + ": " + (element.empty() ? "" : element + ": ") + fault);
-    }
-
-    bool indexed(const std::string& name)
-    {
-        std::string lower = name;
-        return !name.empty() && m_files.isIndexed(stringToLower(lower));
-    }
-
-    bool require(const std::string& name)
-    {
-        if (indexed(name))
-            return true;
-        problem(name, "", "missing");
-        return false;
-    }
-
     void checkPrecacheDocument(const std::string& map, const std::string& element, const std::string& path)
     {
         if (!indexed(path) || Engine::getFileExtension(path) != "xml") {
@@ -115,7 +97,6 @@ private:
             checkFiles(name, entryName, *entry, keys);
     }
 
-    Engine::iFileManager& m_files;
 };
 
 } // namespace
