@@ -128,21 +128,8 @@ void cAircraftBase::draw()
             m_troopCarrier->draw(m_position, m_angle);
         else
             drawUnit();
-        if (m_body)
-            m_body->draw(m_position.x, m_position.y, m_angle, m_fallScale, m_fallScale);
-        for (const auto& cannon : m_cannons)
-            cannon->draw(m_fallScale);
-        for (const auto& part : m_animParts)
-            part->draw(m_fallScale);
-        for (const auto& smoke : m_effects)
-            smoke->draw();
-        const float at[2] = {m_position.x, m_position.y};
-        for (cEmitter* emitter : {m_fireEmitter.get(), m_smokeEmitter.get()}) {
-            if (emitter != nullptr) {
-                emitter->setPosition(at);
-                emitter->render(-1);
-            }
-        }
+        // The falling aircraft again over it, shrunk (the emitters have no scale).
+        drawUnitAt(m_fallScale);
         return;
     }
     if (!destroyed) {

@@ -529,15 +529,14 @@ void cEnemyBase::draw()
         drawUnit();
 }
 
-void cEnemyBase::drawUnit()
+void cEnemyBase::drawUnitAt(float scale)
 {
     if (m_body)
-        m_body->draw(m_position.x, m_position.y, m_angle, 1.0f, 1.0f);
-    constexpr float kScale = 1.0f;
+        m_body->draw(m_position.x, m_position.y, m_angle, scale, scale);
     for (const auto& cannon : m_cannons)
-        cannon->draw(kScale);
+        cannon->draw(scale);
     for (const auto& part : m_animParts)
-        part->draw(kScale);
+        part->draw(scale);
     for (const auto& smoke : m_effects)
         smoke->draw();
     const float at[2] = {m_position.x, m_position.y};

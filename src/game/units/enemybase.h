@@ -165,7 +165,9 @@ public:
 protected:
     /** Whether the path has samples enough to be followed. */
     bool hasUsablePath() const;
-    void drawUnit();
+    void drawUnit() { drawUnitAt(1.0f); }
+    /** The body, cannons and animation parts at the scale, then the smokes and both emitters. */
+    void drawUnitAt(float scale);
     void die(const Engine::cVector2& effectPoint, std::int32_t hitKind);
     void startDeathEffects(const Engine::cVector2& effectPoint) const;
     void playDeathSounds() const;
