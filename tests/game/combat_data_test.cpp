@@ -70,6 +70,8 @@ struct sRun {
     int fallen = 0;
     std::set<const void*> flying, falling;
     bool nanPosition = false;
+    /** A rifleman was seen: in a wave of aircraft and trucks, one a truck released. */
+    bool troops = false;
 };
 
 /** Which wave of which mission of world 0, and the towers beside the roads. */
@@ -138,6 +140,7 @@ protected:
         for (const cEnemyBase* unit : enemies.getEnemies()) {
             const cVector2 at = unit->getPosition();
             run.nanPosition = run.nanPosition || !std::isfinite(at.x) || !std::isfinite(at.y);
+            run.troops = run.troops || unit->getClassIndex() == 0;
             if (!unit->getCannons().empty() && !unit->isMoving())
                 ++run.heldSteps;
             if (const auto* plane = dynamic_cast<const cAircraftBase*>(unit)) {
@@ -272,6 +275,7 @@ TEST_F(DataBattle, TheFirstMissionsTowersKillAndPayAndEqualSeedsPlayAlike)
 
 // The third mission's fighters over the third road, with supply trucks on the
 // first: the machine-gun nests shoot the fighters down, they fall and crash;
+// the trucks' soldiers come out of the wrecks;
 // the wave ends, no position is ever NaN, and equal seeds fly alike.
 TEST_F(DataBattle, FightersFlyTheirRoadFallAndCrashAndEqualSeedsFlyAlike)
 {
@@ -280,6 +284,7 @@ TEST_F(DataBattle, FightersFlyTheirRoadFallAndCrashAndEqualSeedsFlyAlike)
     EXPECT_EQ(first.aircraft, 3) << first.trace;
     EXPECT_GT(first.fallen, 0) << "shot down: " << first.trace;
     EXPECT_FALSE(first.nanPosition);
+    EXPECT_TRUE(first.troops) << "the trucks' soldiers come out";
     const sRun second = play(77, air);
     EXPECT_EQ(first.trace, second.trace);
     EXPECT_EQ(first.fallen, second.fallen);
