@@ -167,6 +167,9 @@ TEST_F(Launcher, ATargetGivenDuringASalvoIsIgnored)
     EXPECT_EQ(gun->getTarget(), first);
     gun->setTarget(nullptr);
     EXPECT_EQ(gun->getTarget(), first);
+    run(*gun, 120);
+    ASSERT_FALSE(gun->isSalvoRunning());
+    EXPECT_EQ(gun->getTarget(), nullptr) << "the salvo's unit is let go: it may be gone by now";
 }
 
 } // namespace

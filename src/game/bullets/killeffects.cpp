@@ -12,6 +12,7 @@
 #include "game/units/combatmanagers.h"
 #include "game/units/enemybase.h"
 #include "game/units/path.h"
+#include "game/wave.h"
 #include "mathutil.h"
 #include "resource/resourcemanager.h"
 #include "trace.h"
@@ -164,6 +165,12 @@ cHedgehog* cBulletBase::createHedgehogFromDeadUnit(const Engine::cVector2& point
     if (description.get() == nullptr)
         return nullptr;
     auto hedgehog = std::make_unique<cHedgehog>(*description.get(), point, nullptr, path);
+    // Vehicles do not spawn onto an obstacle: a hedgehog left at the road's start would hold its waves for ever.
+    if (Engine::cVector2 start; path->getPoint(0, start) &&
+                                (start - point).length() < cWave::kSpawnClearance + hedgehog->getSelfRadius()) {
+        Engine::trace("hedgehog not created from dead enemy or interceptor, because it would block the road's start");
+        return nullptr;
+    }
     const std::vector<iCollisionObject*> near =
         constructions->findObjectsNear(point.x, point.y, hedgehog->getSelfRadius(), nullptr, true);
     if (!near.empty()) {

@@ -128,6 +128,8 @@ float cKatysha::update(float dt)
             m_salvoRunning = false;
             m_reloadRemaining = m_reloadTime;
             m_waveIndex = 0;
+            // The unit aimed at when the salvo began may be gone by now: the tower hands a fresh one next step.
+            m_target = nullptr;
         }
     }
     return 0.0f;
