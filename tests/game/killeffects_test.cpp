@@ -11,6 +11,7 @@
 #include "game/constructions/hedgehog.h"
 #include "game/kinds_fixture.h"
 #include "game/units/aircraftbase.h"
+#include "game/units/path.h"
 
 namespace {
 
@@ -130,6 +131,20 @@ TEST_F(KillEffects, WireIsRefusedByAVehicleWhichTakesItsDamageAndByWireAHedgehog
     EXPECT_EQ(cBulletBase::createHedgehogFromDeadUnit(free, path), nullptr) << "a hedgehog does, without damage";
     EXPECT_EQ(cBulletBase::createBarbWireFromDeadUnit(free + cVector2(10.0f, 0.0f), path), nullptr);
     EXPECT_EQ(m_constructions->getConstructions().size(), 2u);
+}
+
+TEST_F(KillEffects, NoHedgehogIsLeftWhereVehiclesSpawn)
+{
+    addTemplates();
+    cEnemyBase* unit = walker(400.0f);
+    cPath* path = unit->getPath();
+    cVector2 start;
+    ASSERT_TRUE(path->getPoint(0, start));
+    EXPECT_EQ(cBulletBase::createHedgehogFromDeadUnit(start + cVector2(20.0f, 0.0f), path), nullptr)
+        << "it would hold the road's waves for ever";
+    EXPECT_NE(cBulletBase::createBarbWireFromDeadUnit(start + cVector2(20.0f, 0.0f), path), nullptr)
+        << "wire does not stop a spawn";
+    EXPECT_NE(cBulletBase::createHedgehogFromDeadUnit(start + cVector2(80.0f, 0.0f), path), nullptr);
 }
 
 TEST_F(KillEffects, NoTemplateOrNoPathLeavesNothing)
