@@ -67,12 +67,14 @@ void cBulletFireball::loadFireball(const Engine::iXML& description)
     if (effects == nullptr || name.empty())
         return;
     for (std::uint32_t i = 0; i < m_count; ++i) {
-        const Engine::cVector2 place = placeOf(i);
-        const float at[2] = {place.x, place.y};
-        std::unique_ptr<cEmitter> effect(effects->createEffectIfVisible(name.c_str(), at, false));
+        // Emitted at the effect's own origin, the whole effect then placed: it moves with the bullet, particles and all.
+        std::unique_ptr<cEmitter> effect(effects->createEffectIfVisible(name.c_str(), nullptr, false));
         if (!effect)
             continue;
         effect->setAngle(m_direction);
+        const Engine::cVector2 place = placeOf(i);
+        const float at[2] = {place.x, place.y};
+        effect->setPosition(at);
         m_effects.push_back(std::move(effect));
     }
 }
