@@ -12,6 +12,8 @@
 #include "game/kinds_fixture.h"
 #include "game/units/path.h"
 #include "game/weapons/katysha.h"
+#include "gfx/drawables_fixture.h"
+#include "gfx/renderer.h"
 
 namespace {
 
@@ -153,6 +155,35 @@ TEST_F(Launcher, AShellThatCannotFlyOrIsNotDescribedMakesNoSalvo)
         EXPECT_EQ(m_bullets->getBulletCount(), 0u);
         EXPECT_GT(traced("(WW) rocket launcher: no salvo"), 0);
     }
+}
+
+TEST_F(Launcher, TheLandingMarksShowWhileAimingOnly)
+{
+    cEnemyBase* target = walker(900.0f);
+    auto gun = launcher(R"(shells="3" target_area_pfx_name="mark")");
+    ASSERT_NE(gun->getTargetAreaEffect(), nullptr);
+    const auto quads = [&] {
+        m_device->clearCalls();
+        gfxRenderer::getInstance()->beginFrame();
+        gun->draw(0, 1.0f);
+        gfxRenderer::getInstance()->flush();
+        g_explodingManager->flushQuads();
+        gfxRenderer::getInstance()->endFrame();
+        return recordedQuads(m_device->calls()).size();
+    };
+    const size_t gunAlone = quads();
+    gun->setTarget(target);
+    for (int i = 0; i < 30; ++i) {
+        gun->update(kDt);
+        g_explodingManager->update(kDt);
+    }
+    ASSERT_TRUE(gun->isSalvoRunning());
+    ASSERT_EQ(gun->getWaveIndex(), 0u);
+    const size_t aiming = quads();
+    EXPECT_GE(aiming, gunAlone + 3) << "a mark at each of the three landing points";
+    while (gun->getWaveIndex() == 0 && gun->isSalvoRunning())
+        gun->update(kDt);
+    EXPECT_EQ(quads(), gunAlone) << "gone once the first wave has left";
 }
 
 TEST_F(Launcher, ATargetGivenDuringASalvoIsIgnored)

@@ -1,6 +1,6 @@
 #pragma once
 // The combat fixture with a bullet of every kind, the effects they start
-// (one that ends and one that loops for ever), and helpers to fire tower
+// (one that ends, one that loops for ever and a glowing mark), and helpers to fire tower
 // bullets and to line walkers up on the long road.
 
 #include <string>
@@ -43,12 +43,18 @@ protected:
         fire.burst = 2;
         fire.lifeTicks = 5.0f;
         m_effects->addEffect("particles/fire.pfx", fire);
+        // A mark that keeps glowing: a stream of short-lived particles.
+        effects_test::Recipe mark;
+        mark.rate = 50.0f;
+        mark.lifeTicks = 20.0f;
+        m_effects->addEffect("particles/mark.pfx", mark);
         std::string list;
         for (const char* name : {"hit_tower", "explode_tower", "autorepair_tower", "tower_burn", "hit_soldier_critical",
                                  "tower_death_shot", "exploding_soldier", "hit_ground", "enemy_hadgehog"})
             list += std::string("<effect name=\"") + name + "\" filename=\"particles/burst.pfx\"/>";
         list += R"(<effect name="flash" filename="particles/flash.pfx"/><effect name="fire" filename="particles/fire.pfx"/>)";
         list += R"(<effect name="fire_loop" filename="particles/fire.pfx" loop="-1"/>)";
+        list += R"(<effect name="mark" filename="particles/mark.pfx" loop="-1"/>)";
         m_effects->addList(list);
         startCombat();
     }
