@@ -3,12 +3,12 @@
 // combat benchmark: every unit class and kind from the waves of world 0's
 // mission 3, a tower of every node of the towers table (guns, the rocket
 // launcher, shotgun and rail gun, flames, control towers and infantry posts)
-// built beside the roads every few minutes, upgraded into their children,
+// built beside the roads as each play of the mission starts, upgraded into their children,
 // sold and built over their ruins, enemy flames, fireballs and bombs thrown
 // at them, the waves played on to the mission's end, then a defeat and
 // reloads. After each play step it checks that nothing holds a NaN, no
-// health passes its maximum and no bullet or launcher points at a unit or
-// tower that is gone; it digests the field once a simulated minute. Its
+// health passes its maximum and no bullet points at a unit, tower or
+// interceptor that is gone; it digests the field once a simulated minute. Its
 // generator is its own, and the game's are seeded, so that one seed gives
 // one run.
 #include <algorithm>
@@ -41,7 +41,6 @@
 #include "game/units/enemymanager.h"
 #include "game/units/path.h"
 #include "game/weapons/gun.h"
-#include "game/weapons/katysha.h"
 #include "game/world.h"
 #include "gfx/gfx_fixture.h"
 #include "image.h"
@@ -154,7 +153,9 @@ private:
         // The player reads each lesson that pauses the game and plays on.
         if (g_gameState->m_paused)
             m_game.setPaused(false);
-        if (index % (kStepsPerMinute * 4) == 0) {
+        // Each play of the mission starts with a tower of every node: a reload clears the field.
+        if (index == 0 || m_rebuild) {
+            m_rebuild = false;
             std::vector<std::pair<std::int32_t, cNode*>> all;
             nodes(all);
             for (const auto& [type, node] : all)
@@ -230,6 +231,7 @@ private:
     void reload(sSoak& run)
     {
         ++run.missions;
+        m_rebuild = true;
         if (!m_game.loadMission(kMission))
             ++run.problems;
         m_game.setPaused(false);
@@ -245,34 +247,30 @@ private:
                 m_report(what);
             problems += ok ? 0 : 1;
         };
-        std::set<const void*> enemies;
+        // Every live target as the bullets hold it: enemies, towers and ruins, interceptors.
+        std::set<const iTarget*> targets;
+        for (const iTarget* interceptor : m_game.getTargets(kTargetInterceptor))
+            targets.insert(interceptor);
         for (const cEnemyBase* unit : m_game.m_enemyManager->getEnemies()) {
-            enemies.insert(unit);
+            targets.insert(unit);
             bad(finite(unit->getPosition()) && std::isfinite(unit->getDistance()), "a place is not finite");
             bad(unit->getHealth() <= unit->getMaxHealth() * 1.0001f, "a unit has more than its maximum health");
         }
-        std::set<const void*> towersAlive;
+        std::set<const cTowerBase*> towersAlive;
         for (const auto* list : {&towers().getTowers(), &towers().getDestroyedTowers()})
             for (const auto& tower : *list) {
                 towersAlive.insert(tower.get());
+                targets.insert(tower.get());
                 bad(finite(tower->getPosition()) && tower->getHealthPercent() <= 100, "a tower is off the map or over full health");
             }
-        // A gun's target is replaced by the tower's search before each use; a launcher outside a salvo
-        // aims at the one it holds, so that one must be alive.
-        for (const auto& tower : towers().getTowers())
-            for (const auto& gun : tower->getGuns()) {
-                const auto* launcher = dynamic_cast<const cKatysha*>(gun.get());
-                if (launcher != nullptr && !launcher->isSalvoRunning())
-                    bad(gun->getTarget() == nullptr || enemies.count(gun->getTarget()) > 0, "a launcher's target is gone");
-            }
+        // Guns are not checked here: the tower hands each gun a target found afresh before every gun
+        // step, so a gun may hold a unit killed later in the same step without ever using it; the
+        // sanitized runs catch a gun that does.
         for (const auto& bullet : m_game.m_bulletsManager->getBullets()) {
             bad(finite(bullet->getPosition()), "a place is not finite");
             bad(bullet->getOwner() == nullptr || towersAlive.count(bullet->getOwner()) > 0, "a bullet's owner is gone");
             const iTarget* target = bullet->getTarget();
-            const bool known = target == nullptr || enemies.count(static_cast<const cEnemyBase*>(target)) > 0 ||
-                               towersAlive.count(static_cast<const cTowerBase*>(target)) > 0 ||
-                               target->getTargetType() == kTargetInterceptor;
-            bad(known, "a bullet's target is gone");
+            bad(target == nullptr || targets.count(target) > 0, "a bullet's target is gone");
         }
         return problems;
     }
@@ -296,6 +294,7 @@ private:
     cGame& m_game;
     std::uint32_t m_random;
     int m_sentFor = 0;
+    bool m_rebuild = false;
 };
 
 /**

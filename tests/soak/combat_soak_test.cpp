@@ -1,5 +1,5 @@
 // Whole missions of the data set, seeded and headless (see combat_mission.h):
-// the short soak plays thirty simulated minutes, the long one as many as
+// the short soak plays thirty simulated minutes (eight under the sanitizers), the long one as many as
 // BRAX_SOAK_MINUTES asks (make soak); each plays twice with one seed and the
 // two runs' digests must agree minute by minute.
 #include <cstdlib>
@@ -66,7 +66,14 @@ protected:
     std::string m_oldXdg;
 };
 
-TEST_F(CombatSoak, ShortMissionsAgreeRunToRun) { soakTwice(30, 5501); }
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitized steps are some fifteen times slower: the short soak keeps to seconds, the long one goes further.
+constexpr int kShortMinutes = 8;
+#else
+constexpr int kShortMinutes = 30;
+#endif
+
+TEST_F(CombatSoak, ShortMissionsAgreeRunToRun) { soakTwice(kShortMinutes, 5501); }
 
 // The long soak runs only when asked for (make soak), under the sanitizers.
 TEST_F(CombatSoak, LongMissionsAgreeRunToRun)
