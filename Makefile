@@ -34,7 +34,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps fuzz-deps configure build play test test-fast bench fuzz clean
+.PHONY: deps fuzz-deps configure build play test test-fast soak bench fuzz clean
 
 deps:
 	$(call install_missing,$(PACKAGES))
@@ -55,17 +55,24 @@ play: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target game
 	cd $(BUILD)/src && ./game
 
-# Every test of the normal build, then the unit and render tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test of the normal build but the long soak, then the unit and render
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE soak
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRAX_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) -L 'unit|render' --output-on-failure -j $(JOBS)
 
 # The normal build's tests only (for quick iteration).
 test-fast: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE soak
+
+# The long combat soak: whole missions for a fixed simulated time, played twice
+# with one seed under the sanitizers, the two runs' digests compared.
+soak: deps
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRAX_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target combat_soak_tests
+	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) -L soak --output-on-failure
 
 # Optimised, without the tests. The GPU benchmark draws through SDL's
 # offscreen video driver unless SDL_VIDEODRIVER says otherwise.

@@ -39,6 +39,8 @@
 #include "gfx/gfx_fixture.h"
 #include "gfx/renderer.h"
 #include "platform/gpu_recording.h"
+#include "game/linked_data.h"
+#include "soak/combat_mission.h"
 
 namespace {
 
@@ -713,6 +715,29 @@ void BM_ApplyDamageAmong400(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ApplyDamageAmong400);
+
+// A simulated minute of the data set's own mission with every kind at once:
+// all eight unit classes, a tower of every node of the table (the launcher's
+// salvos, shotgun blasts, rail-gun shots, flames, control towers), enemy
+// flames, fireballs and bombs, kill effects and obstacles; the soak's script.
+void BM_DataMissionMinute(benchmark::State& state)
+{
+    setenv("BRAX_SOURCE_DIR", BRAX_SOURCE_DIR, 0);
+    const datatest::cLinkedData data;
+    setenv("XDG_DATA_HOME", (data.base() / "xdg").c_str(), 1);
+    combatsoak::cCombatMission mission(data.base().string(), 20260);
+    if (!mission.isReady()) {
+        state.SkipWithError("the data set's mission did not load");
+        return;
+    }
+    combatsoak::sSoak run;
+    int index = 0;
+    for (auto _ : state)
+        for (int i = 0; i < combatsoak::kStepsPerMinute; ++i)
+            mission.battle().step(index++, run);
+    state.counters["problems"] = run.problems;
+}
+BENCHMARK(BM_DataMissionMinute)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -213,7 +213,8 @@ TEST_F(Bullets, EveryHitDrawsCriticalThenKillWhateverTheChances)
 
 TEST_F(Bullets, CriticalHitsAndKillsAsTheSeedDrawsThem)
 {
-    // Pinned by seed 5: the pattern changes only when the order of draws does.
+    // Pinned by seed 5: the pattern changes only when the order of draws does
+    // (a kill draws its three kill-effect chances after the hit's two).
     cEnemyModifiers tough;
     tough.m_health = 1000.0f;
     tough.m_boss = false;
@@ -229,7 +230,7 @@ TEST_F(Bullets, CriticalHitsAndKillsAsTheSeedDrawsThem)
         pattern += traced("crit!") == 1 ? 'C' : '.';
         pattern += traced("instant kill!") == 1 ? 'K' : '.';
     }
-    EXPECT_EQ(pattern, "..CK...KC.C....K");
+    EXPECT_EQ(pattern, "..CK.KCK....CKC.");
 }
 
 TEST_F(Bullets, BurningFollowsTheDamageBeforeACriticalHitDoublesIt)
@@ -294,16 +295,16 @@ TEST_F(Bullets, AnArcingSpinningShellGrowsHalfwayAndStartsAtAnyAngle)
     EXPECT_NEAR(largest, 2.0f, 0.01f);
 }
 
-TEST_F(Bullets, TheManagerMakesPlainBulletsByNameAndNothingElseYet)
+TEST_F(Bullets, TheManagerMakesBulletsByNameAndNoneWithoutAKind)
 {
     const cVector2 a(0.0f, 0.0f), b(50.0f, 0.0f);
     EXPECT_NE(fire("shell", a, b), nullptr);
-    EXPECT_EQ(fire("flame_jet", a, b), nullptr) << "flames come later";
+    EXPECT_NE(fire("flame_jet", a, b), nullptr);
     EXPECT_EQ(fire("blank", a, b), nullptr) << "no kind child";
     EXPECT_EQ(fire("nope", a, b), nullptr);
     EXPECT_TRUE(m_bullets->hasBullet("blank"));
     EXPECT_FALSE(m_bullets->hasBullet("nope"));
-    EXPECT_EQ(m_bullets->getBulletCount(), 1u);
+    EXPECT_EQ(m_bullets->getBulletCount(), 2u);
 }
 
 /** A target of a kind with no manager yet. */

@@ -10,6 +10,7 @@
 #include "game/combat_fixture.h"
 #include "game/weapons/controltowergun.h"
 #include "game/weapons/gunanimated.h"
+#include "game/weapons/katysha.h"
 #include "ui/countdown.h"
 #include "ui/emitter.h"
 
@@ -222,10 +223,13 @@ TEST_F(Guns, GunsByTowerType)
         bool made;
     };
     for (const Case c : {Case{-1, &plain, false}, Case{4, &plain, false}, Case{0, &rocket, true}, Case{3, &rocket, true},
-                         Case{2, &plain, true}, Case{2, &rocket, false}}) {
+                         Case{2, &plain, true}, Case{2, &rocket, true}}) {
         std::unique_ptr<cGun> made(createGun(&nest, c.type, *c.node));
         EXPECT_EQ(made != nullptr, c.made) << "type " << c.type;
     }
+    const std::int32_t launcherType = 2;
+    std::unique_ptr<cGun> launcher(createGun(&nest, launcherType, rocket));
+    EXPECT_NE(dynamic_cast<cKatysha*>(launcher.get()), nullptr);
     const std::int32_t control = 1;
     std::unique_ptr<cGun> sweeping(createGun(&nest, control, plain));
     EXPECT_NE(dynamic_cast<cControlTowerGun*>(sweeping.get()), nullptr);

@@ -717,6 +717,84 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
     }
 }
 
+// The bullet kinds, the rocket launcher, what kills leave and the dead units' obstacles.
+TEST(DataCheckGameRules, KindLauncherAndKillEffectFaultsAreReported)
+{
+    const SeededFault faults[] = {
+        {"an even salvo",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/towers.xml", [](std::string& t) { replaceFirst(t, "shells=\"3,5,5\"", "shells=\"3,4,5\""); });
+         },
+         "game/towers.xml: worlds/world[0]/towers/tower_c/rocket_battery/guns/gun: shells \"3,4,5\" needs odd whole "
+         "numbers of at least 1"},
+        {"a rocket shell of no speed",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/bullets.xml", [](std::string& t) {
+                 replaceFirst(t, "<rocket range=\"30,32,34\"", "<rocket range=\"0,32,34\"");
+             });
+         },
+         "game/bullets.xml: rocket: range of a rocket shell \"0,32,34\" needs 3 values above 0"},
+        {"a fireball of minus one effects",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/bullets.xml", [](std::string& t) { replaceFirst(t, "count=\"3\"", "count=\"-1\""); });
+         },
+         "game/bullets.xml: enemy_fireball/fireball: count \"-1\" needs a whole number from 1 to 16"},
+        {"a fireball whose effect loops",
+         [](const GameDataCopy& d) {
+             editFile(d, "particles/particles.xml", [](std::string& t) {
+                 replaceFirst(t, "name=\"fireball_fire\" filename=\"particles/flame.pfx\"",
+                              "name=\"fireball_fire\" filename=\"particles/flame.pfx\" loop=\"-1\"");
+             });
+         },
+         "particles/particles.xml: particles: effect \"fireball_fire\" loops for ever: the fireball using it would never end"},
+        {"a cone wider than a half turn",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/bullets.xml", [](std::string& t) { replaceFirst(t, "shoot_angle=\"16,18,20\"", "shoot_angle=\"16,190,20\""); });
+         },
+         "game/bullets.xml: buckshot: shoot_angle \"16,190,20\" needs degrees from 0 to 180"},
+        {"a piercing share above one",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/bullets.xml", [](std::string& t) { replaceFirst(t, "piercing=\"0.5,0.55,0.6\"", "piercing=\"1.5\""); });
+         },
+         "game/bullets.xml: rail_slug: piercing \"1.5\" needs shares from 0 to 1"},
+        {"a chance above one",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/towers_hierarchy.xml", [](std::string& t) {
+                 replaceFirst(t, "wire_chance=\"0.1,0.15,0.2\"", "wire_chance=\"0.1,1.5,0.2\"");
+             });
+         },
+         "game/towers_hierarchy.xml: worlds/world[0]/towers/tower_d/branch_0/branch_0: wire_chance \"0.1,1.5,0.2\" needs "
+         "chances from 0 to 1"},
+        {"a class list of seven",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/towers_hierarchy.xml", [](std::string& t) {
+                 replaceFirst(t, "wire_chance_unit_id=\"1,0,0,0,0,0,0,0\"", "wire_chance_unit_id=\"1,0,0,0,0,0,2\"");
+             });
+         },
+         "game/towers_hierarchy.xml: worlds/world[0]/towers/tower_d/branch_0/branch_0: wire_chance_unit_id "
+         "\"1,0,0,0,0,0,2\" needs eight values of 0 or 1, one per unit class"},
+        {"an enemy firing buckshot",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/units/world_0.xml", [](std::string& t) { replaceFirst(t, "bullet_name=\"rifle_round\"", "bullet_name=\"buckshot\""); });
+         },
+         "bullet_name \"buckshot\" is a shotgun or piercing round, which only towers fire"},
+        {"no hedgehog template",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/towers_world_0.xml", [](std::string& t) { eraseElement(t, "<level_4>", "</level_4>", 1); });
+         },
+         "game/towers_world_0.xml: common/towers/tower_a/level_4: no template: dead units never leave hedgehog"},
+    };
+    for (const SeededFault& fault : faults) {
+        SCOPED_TRACE(fault.title);
+        GameDataCopy data;
+        fault.seed(data);
+        const DataCheck::cReport report = DataCheck::checkDataSet(data.base());
+        const bool found = std::any_of(report.problems.begin(), report.problems.end(),
+                                       [&](const std::string& line) { return line.ends_with(fault.expected); });
+        EXPECT_TRUE(found) << ::testing::PrintToString(report.problems);
+    }
+}
+
 // Every configured world and mission through the game's level loader: its
 // warnings with file and mission, and the data rules it accepts silently.
 TEST(DataCheck, WorldsAndMissionsLoadThroughTheLevelLoader)

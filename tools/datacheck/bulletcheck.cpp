@@ -94,6 +94,8 @@ void cGameRules::checkBullets()
                     problem(kBullets, pathOf(shell.path, "effect"), "effect " + quoted(effect) + " is not in " + kEffectLists[i]);
         }
     }
+    checkBulletKinds();
+    checkDeadUnitObstacles();
     for (size_t i = 0; i < effects.size(); ++i)
         for (const char* name : kHitEffects)
             if (effects[i].count(name) == 0)
@@ -109,6 +111,7 @@ void cGameRules::checkGunTower(const Engine::iXML* description, const std::strin
     const std::string gunsPath = pathOf(descriptionPath, "guns");
     for (const cChild& gun : childrenOf(Engine::xmlChild(description, "guns"), gunsPath)) {
         fires = fires || !attributeOf(gun.node, L"bullet_name").empty();
+        checkLauncher(gun);
         const std::string flash = attributeOf(gun.node, L"fire_name");
         for (const char* list : kEffectLists)
             if (!flash.empty() && namesIn(document(list), "particles").count(flash) == 0)
@@ -116,6 +119,7 @@ void cGameRules::checkGunTower(const Engine::iXML* description, const std::strin
     }
     if (fires)
         hasLevelsAbove0(kHierarchy, node, path, L"attack_speed", "attack_speed of a tower with a gun");
+    checkKillChances(node, path);
 }
 
 } // namespace DataCheck

@@ -350,6 +350,8 @@ void cGameRules::checkCannons(const std::string& file, const Engine::iXML* unit,
         const std::string bullet = attributeOf(cannon.node, L"bullet_name");
         if (!isBullet(bullet))
             problem(file, cannon.path, "bullet_name \"" + bullet + "\" is no description with a kind child in " + kBullets);
+        else if (isLaunchDamageBullet(bullet))
+            problem(file, cannon.path, "bullet_name \"" + bullet + "\" is a shotgun or piercing round, which only towers fire");
         checkCannonRules(file, cannon, attributeOf(unit, L"kind") == "2");
     }
 }

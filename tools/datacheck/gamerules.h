@@ -117,6 +117,14 @@ private:
     void checkBullets();
     void checkGunTower(const Engine::iXML* description, const std::string& descriptionPath, const Engine::iXML* node,
                        const std::string& path);
+    // Bullet kinds, the launcher, kill chances and the dead units' obstacles (killrules.cpp).
+    void checkBulletKinds();
+    void checkFireball(const Engine::iXML* fireball, const std::string& path);
+    /** A description that makes a shotgun blast or a piercing shot, which only towers fire. */
+    bool isLaunchDamageBullet(const std::string& name);
+    void checkLauncher(const cChild& gun);
+    void checkKillChances(const Engine::iXML* node, const std::string& path);
+    void checkDeadUnitObstacles();
     /** A list of one value per level, each above 0; reports it otherwise. */
     bool hasLevelsAbove0(const std::string& file, const Engine::iXML* node, const std::string& path, const wchar_t* key,
                          const std::string& name);

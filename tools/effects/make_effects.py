@@ -44,6 +44,7 @@ EFFECTS = {
     "trail.json": "trail.pfx",
     "heart_burst.json": "heart_burst.pfx",
     "medal_glint.json": "medal_glint.pfx",
+    "target_area.json": "target_area.pfx",
 }
 # Bitmaps-file description -> bitmaps file under data/particles/.
 BITMAPS = {"flame.bitmaps.json": "flame.bmf"}

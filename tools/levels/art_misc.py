@@ -260,6 +260,18 @@ def bullet(kind):
             (t.ellipse(1, 0, 7, 3.6), shaded("#4a4d48", 0.6, 0.3, 1.5)),
             (t.poly([(-6, 0), (-9, -4), (-9, 4)]), shaded("#3b3f3a", 0.3, 0.2)),
             (t.box(3, 0, 0.6, 3.4), solid("#c0392b"))]),
+        # A spread of pellets flying out from the muzzle.
+        "buckshot": ((14, 12), (7, 6), lambda t: [
+            (t.circle(x, y, 1.1), solid("#ffd27a", 0.9)) for x, y in
+            ((-4, 0), (-1, -3), (-1, 3), (2, -1.5), (2, 1.5), (5, -4), (5, 0), (5, 4))]),
+        # The rail gun's slug: a bright bolt with a blue glow.
+        "rail": ((26, 8), (13, 4), lambda t: [
+            (t.capsule(-11, 0, 11, 0, 3.0), solid("#3d8ee0", 0.45)),
+            (t.capsule(-9, 0, 10, 0, 1.4), solid("#d8f0ff", 0.95))]),
+        "fireball": ((16, 16), (8, 8), lambda t: [
+            (t.circle(0, 0, 6.5), solid("#e0601c", 0.6)),
+            (t.circle(0.5, 0, 4.2), solid("#f59a2a", 0.85)),
+            (t.circle(1, 0, 2.2), solid("#ffe27a", 0.95))]),
         "flame": ((22, 18), (11, 9), lambda t: [
             (t.ellipse(-2, 0, 9, 6.5), solid("#e0601c", 0.55)),
             (t.ellipse(0, 0, 6, 4.2), solid("#f59a2a", 0.75)),
@@ -270,7 +282,33 @@ def bullet(kind):
 
 
 BULLET_SPRITES = ["mg", "sniper", "enemy_small", "shell", "heavy_shell", "enemy_shell",
-                  "rocket", "bomb", "aerial_bomb", "flame"]
+                  "rocket", "bomb", "aerial_bomb", "flame", "buckshot", "rail", "fireball"]
+
+
+# ---------------------------------------------------------------- obstacles
+
+def obstacle(kind):
+    """What a dead unit may leave on a road: a coil of barbed wire or a steel hedgehog."""
+    if kind == "wire":
+        def draw(t):
+            out = [(t.capsule(-18, -3, 18, -3, 0.7), solid("#5a5d58", 0.9)),
+                   (t.capsule(-18, 3, 18, 3, 0.7), solid("#5a5d58", 0.9))]
+            for k in range(7):
+                x = -18 + k * 6
+                out.append((t.ring(x, 0, 3.4, 0.6), solid("#8c8f86", 0.95)))
+            for x in (-20, 20):
+                out.append((t.box(x, 0, 1.2, 5, 0.3), shaded("#6a5439", 0.3, 0.2)))
+            return out
+        return render(44, 12, (22, 6), draw, halo=False)
+
+    def draw(t):
+        out = []
+        for a in (0.0, math.pi / 3, 2 * math.pi / 3):
+            dx, dy = 11 * math.cos(a), 11 * math.sin(a)
+            out.append((t.capsule(-dx, -dy, dx, dy, 2.2), shaded("#4a4d48", 0.5, 0.3, 1.2)))
+        out.append((t.circle(0, 0, 2.6), shaded("#6d716b", 0.4, 0.3)))
+        return out
+    return render(26, 26, (13, 13), draw)
 
 
 # ---------------------------------------------------------------- icons

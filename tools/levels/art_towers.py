@@ -120,6 +120,29 @@ def platform_howitzer(t):
             + [(t.box(0, -16, 6, 1.5), solid(BLUE, 0.85))])
 
 
+def platform_bunker(t):
+    """A squat concrete pillbox with firing slits, for the close-range shotgun."""
+    out = [octagon(t, 25, shaded("#7c7e77", 0.35, 0.35, 2.5)),
+           octagon(t, 19, shaded("#9a9c95", 0.25, 0.2))]
+    for k in range(4):
+        a = k * math.pi / 2
+        out.append((t.box(22 * math.cos(a), 22 * math.sin(a), 1.2 if k % 2 == 0 else 5,
+                          5 if k % 2 == 0 else 1.2, 0.4), solid("#2a2c28", 0.9)))
+    out.append((t.box(0, 14, 6, 1.5), solid(BLUE, 0.85)))
+    return out
+
+
+def platform_rail(t):
+    """A round pad of dark steel ringed by the rail gun's blue capacitor coils."""
+    out = [(t.circle(0, 0, 28), shaded("#50544f", 0.35, 0.35, 2.5)),
+           (t.circle(0, 0, 21), shaded("#6d716b", 0.25, 0.2))]
+    for k in range(10):
+        a = k * math.pi / 5
+        out.append((t.circle(24.5 * math.cos(a), 24.5 * math.sin(a), 2.4), shaded("#3d8ee0", 0.6, 0.3, 1.2)))
+    out.append((t.ring(0, 0, 14, 1.6), solid(BLUE, 0.85)))
+    return out
+
+
 # ---------------------------------------------------------------- guns
 
 def gunner(t, x, y):
@@ -178,6 +201,26 @@ def gun_rockets(t):
         y = k * 4.2
         out.append((t.capsule(-6, y, 20, y, 1.4), shaded("#8c8f86", 0.4, 0.2)))
         out.append((t.circle(21, y, 1.5), solid("#c03a2a")))
+    return out
+
+
+def gun_shotgun(t):
+    """A gunner behind a short, wide double-barrelled piece."""
+    return (gunner(t, -9, 0)
+            + [(t.box(0, 0, 5, 5, 1.2), shaded(STEEL, 0.4, 0.3)),
+               (t.capsule(3, -2.2, 14, -2.2, 1.9), shaded("#2a2c28", 0.3, 0.1)),
+               (t.capsule(3, 2.2, 14, 2.2, 1.9), shaded("#2a2c28", 0.3, 0.1)),
+               (t.box(-1, 0, 1.5, 1.5, 0.3), solid(BLUE))])
+
+
+def gun_rail(t):
+    """Two long parallel rails with coils along them and a glowing breech."""
+    out = [(t.box(-4, 0, 9, 8, 2), shaded(STEEL, 0.45, 0.35)),
+           (t.capsule(0, -3.2, 34, -3.2, 1.3), shaded("#8c8f86", 0.4, 0.2)),
+           (t.capsule(0, 3.2, 34, 3.2, 1.3), shaded("#8c8f86", 0.4, 0.2))]
+    for x in (6, 13, 20, 27):
+        out.append((t.box(x, 0, 1.4, 4.8, 0.4), shaded("#3d8ee0", 0.6, 0.3)))
+    out.append((t.circle(-4, 0, 3), solid("#9fd4ff", 0.9)))
     return out
 
 
@@ -265,6 +308,8 @@ HEADS = {
     "mortar_pit": (4.0, lambda t, r: head_cap(t, r, STEEL, 4, 1.2)),
     "flame_tower": (4.5, lambda t, r: head_cap(t, r, "#9c3b24", 5, 1.3)),
     "howitzer": (7.0, head_cupola),
+    "shotgun_bunker": (4.4, lambda t, r: head_cap(t, r, STEEL, 6, 1.2)),
+    "rail_gun": (6.0, head_hub),
 }
 
 
@@ -287,6 +332,8 @@ PLATFORMS = {
     "mortar_pit": ((54, 54), (27, 27), platform_pit),
     "flame_tower": ((56, 56), (28, 28), platform_flame),
     "howitzer": ((62, 62), (31, 31), platform_howitzer),
+    "shotgun_bunker": ((56, 56), (28, 28), platform_bunker),
+    "rail_gun": ((62, 62), (31, 31), platform_rail),
 }
 
 GUNS = {
@@ -301,6 +348,8 @@ GUNS = {
     "mortar_pit": ((30, 24), (14, 12), gun_mortar),
     "flame_tower": ((36, 16), (14, 8), gun_flame),
     "howitzer": ((62, 26), (24, 13), gun_howitzer),
+    "shotgun_bunker": ((30, 16), (14, 8), gun_shotgun),
+    "rail_gun": ((48, 16), (14, 8), gun_rail),
 }
 
 
@@ -310,7 +359,8 @@ def platform_canvas(name):
 
 
 # The hand guns read better a little larger than their platforms' scale.
-GUN_SCALE = {"rifle_nest": 1.25, "twin_mg_nest": 1.2, "sniper_post": 1.15, "mortar_pit": 1.2, "flame_tower": 1.2}
+GUN_SCALE = {"rifle_nest": 1.25, "twin_mg_nest": 1.2, "sniper_post": 1.15, "mortar_pit": 1.2, "flame_tower": 1.2,
+             "shotgun_bunker": 1.2}
 
 
 def gun_canvas(name):

@@ -125,6 +125,30 @@ HIT = {
     "mortar_pit": [1.0, 0.6, 0.45, 0.3, 0.35, 0.8, 0, 0],
     "flame_tower": [1.3, 1.1, 0.4, 0.2, 0.3, 0.9, 0, 0],
     "howitzer": [0.8, 0.6, 0.9, 1.0, 1.0, 1.0, 0, 0],
+    "shotgun_bunker": [1.4, 1.2, 0.35, 0.2, 0.25, 0.8, 0, 0],
+    "rail_gun": [0.6, 0.7, 1.1, 1.3, 1.2, 1.1, 0, 0],
+}
+
+# What a kill may leave (per-level chances; per-class 0/1 lists follow the
+# unit class ids above). Shells of the launcher blow wrecks up, the howitzer's
+# heavy rounds leave hedgehogs of tank wrecks, the shotgun leaves the wire of
+# the troopers' own kit, and machine-gunned aircraft come down on a strike.
+GROUND = [1, 1, 1, 1, 1, 1, 0, 0]
+VEHICLES = [0, 1, 1, 1, 1, 1, 0, 0]
+INFANTRY = [1, 0, 0, 0, 0, 0, 0, 0]
+AIRCRAFT = [0, 0, 0, 0, 0, 0, 1, 1]
+# Explosion damage factors by class, per level (the wreck's blast hurts infantry most).
+BLAST = [1.0, 0.8, 0.5, 0.4, 0.45, 0.7, 0, 0]
+KILL_EFFECTS = {
+    "twin_mg_nest": {"explode_chance": [0.1, 0.15, 0.2], "explode_chance_unit_id": AIRCRAFT,
+                     "explode_damage": [0.5, 0.5, 0.6], "explode_on_distance": [120, 120, 140]},
+    "rocket_battery": {"explode_chance": [0.2, 0.25, 0.3], "explode_chance_unit_id": GROUND,
+                       "explode_damage": [0.4, 0.45, 0.5], "explode_on_distance": [0, 0, 0]},
+    "howitzer": {"antitank_chance": [0.15, 0.2, 0.25], "antitank_chance_unit_id": VEHICLES},
+    "rail_gun": {"antitank_chance": [0.1, 0.15, 0.2], "antitank_chance_unit_id": VEHICLES,
+                 "explode_chance": [0.1, 0.1, 0.15], "explode_chance_unit_id": VEHICLES,
+                 "explode_damage": [0.3, 0.3, 0.35]},
+    "shotgun_bunker": {"wire_chance": [0.1, 0.15, 0.2], "wire_chance_unit_id": INFANTRY},
 }
 
 
@@ -155,10 +179,15 @@ TREE = [
              [400, 440, 480], min_attack_radius=[70, 70, 70]),
     ]),
     node("mortar_pit", [90, 55, 65], [0, 2, 3], [200, 400, 650], [0.5, 0.55, 0.6], [180, 190, 200], [300, 340, 380], [
-        node("flame_tower", [100, 65, 75], [5, 6, 7], [700, 1000, 1500], [4, 4.5, 5], [95, 100, 105], [420, 460, 500],
-             dot_dmg=[0.6, 0.7, 0.8], dot_time=[1, 1, 1]),
+        node("flame_tower", [100, 65, 75], [5, 6, 7], [700, 1000, 1500], [4, 4.5, 5], [95, 100, 105], [420, 460, 500], [
+            node("shotgun_bunker", [120, 75, 85], [7, 8, 9], [1500, 2000, 2600], [1.2, 1.3, 1.4], [110, 115, 120],
+                 [480, 520, 560]),
+        ], dot_dmg=[0.6, 0.7, 0.8], dot_time=[1, 1, 1]),
         node("howitzer", [140, 90, 100], [5, 6, 7], [800, 1200, 1700], [0.3, 0.33, 0.36], [220, 235, 250],
-             [420, 460, 500], min_attack_radius=[70, 70, 70]),
+             [420, 460, 500], [
+            node("rail_gun", [170, 110, 120], [7, 8, 9], [1700, 2300, 3000], [0.4, 0.45, 0.5], [260, 275, 290],
+                 [460, 500, 540]),
+        ], min_attack_radius=[70, 70, 70]),
     ], min_attack_radius=[50, 50, 50], defense=[0.8, 0.75, 0.7], defense_time=[2, 2, 2.5],
        defense_probability=[0.25, 0.3, 0.35]),
 ]
@@ -182,13 +211,16 @@ GUNS = {
     "heavy_gun": ("heavy_shell", {"rotation_speed": 10, "forestalling": 24, "animation_delta": 4,
                                   "fire_name": "muzzle_cannon"}),
     "rocket_battery": ("rocket", {"type": "katysha", "rotation_speed": 10, "shells": [3, 5, 5],
-                                  "delta_time": [0.3] * 3, "aiming_time": [1.5, 1.3, 1.1]}),
+                                  "delta_time": [0.3] * 3, "aiming_time": [1.5, 1.3, 1.1],
+                                  "fire_name": "rocket_launch", "target_area_pfx_name": "target_area"}),
     "mortar_pit": ("mortar_bomb", {"rotation_speed": 20, "forestalling": 40, "animation_delta": 2,
                                    "fire_name": "muzzle_mortar"}),
     "flame_tower": ("flame_jet", {"rotation_speed": 20, "bullet_count_per_time": [3] * 3,
                                   "next_bullet_delay": [0.07] * 3, "animation_delta": 0.5}),
     "howitzer": ("howitzer_shell", {"rotation_speed": 8, "forestalling": 45, "animation_delta": 4,
                                     "fire_name": "muzzle_cannon"}),
+    "shotgun_bunker": ("buckshot", {"rotation_speed": 30, "animation_delta": 3, "fire_name": "muzzle_cannon"}),
+    "rail_gun": ("rail_slug", {"rotation_speed": 10, "animation_delta": 5, "fire_name": "muzzle_rail"}),
 }
 
 # The small towers of type 0 are infantry posts; only a tower tagged "engineer" throws obstacles.
@@ -196,7 +228,7 @@ TOWER_TAGS = {"rifle_nest": "infantry", "twin_mg_nest": "infantry", "sniper_post
 # What enemy guns aim at, by platform size: a little inside the platform's edge.
 SELF_RADIUS = {1: 20, 2: 26}
 
-SHOW_RELOAD = {"field_gun", "heavy_gun", "rocket_battery", "mortar_pit", "howitzer", "sniper_post"}
+SHOW_RELOAD = {"field_gun", "heavy_gun", "rocket_battery", "mortar_pit", "howitzer", "sniper_post", "rail_gun"}
 
 # Tower health burns at these shares; the effects are the effects set's names.
 BURN = [(0.25, "tower_burn_heavy"), (0.5, "tower_burn_medium"), (0.75, "tower_burn_light")]
@@ -217,6 +249,10 @@ BULLETS = {
     "flame_jet": ("flame", "flame", [12] * 3, [6, 7, 8], [320] * 3, {"shoot_angle": 360}, {"rotate_speed": 6}),
     "howitzer_shell": ("bullet", "heavy_shell", [48, 52, 56], [110, 125, 140], [300] * 3, {},
                        {"scale_min": 1.0, "scale_max": 1.8}),
+    # A cone of pellets (degrees each side of the aim) and the rail gun's slug, which
+    # goes on through the line at a share of its power.
+    "buckshot": ("shotgun", "buckshot", [0] * 3, [26, 30, 34], [700] * 3, {"shoot_angle": [16, 18, 20]}, {}),
+    "rail_slug": ("piercing", "rail", [6] * 3, [120, 140, 160], [1600] * 3, {"piercing": [0.5, 0.55, 0.6]}, {}),
     # Enemies.
     "rifle_round": ("bullet", "enemy_small", [3] * 3, [5] * 3, [700] * 3, {}, {}),
     "bike_round": ("bullet", "enemy_small", [3] * 3, [4] * 3, [700] * 3, {}, {}),
@@ -225,7 +261,12 @@ BULLETS = {
     "sau_shell": ("bullet", "enemy_shell", [24] * 3, [55] * 3, [420] * 3, {}, {"scale_min": 1.0, "scale_max": 1.5}),
     "plane_round": ("bullet", "enemy_small", [4] * 3, [4] * 3, [900] * 3, {}, {}),
     "aerial_bomb": ("bomb_bullet", "aerial_bomb", [40] * 3, [60] * 3, [200] * 3, {}, {"scale_min": 0.6, "scale_max": 1.2}),
+    "enemy_flame": ("flame", "flame", [10] * 3, [5] * 3, [300] * 3, {}, {"rotate_speed": 6}),
+    # A row of fire across its flight: (count, spacing, effect) of the "fireball" child.
+    "enemy_fireball": ("fireball", "fireball", [20] * 3, [30] * 3, [260] * 3, {}, {}),
 }
+
+FIREBALLS = {"enemy_fireball": (3, 14, "fireball_fire")}
 
 # A bullet's sounds: launch, launch while the game runs fast (empty: the
 # launch sound), arrival. Names of "sounds/soundmanager.xml".
@@ -246,6 +287,10 @@ BULLET_SOUNDS = {
     "sau_shell": ("enemy_shot_cannon", "", "shell_explode"),
     "plane_round": ("enemy_shot_small", "", ""),
     "aerial_bomb": ("", "", "shell_explode"),
+    "buckshot": ("shot_shotgun", "", ""),
+    "rail_slug": ("shot_rail", "", ""),
+    "enemy_flame": ("shot_flame", "", ""),
+    "enemy_fireball": ("shot_flame", "", "shell_explode"),
 }
 
 # A bullet's particle effects: (fly, start, end); names of "particles/particles.xml".
@@ -266,7 +311,20 @@ BULLET_EFFECTS = {
     "sau_shell": ("shell_trail", "", "shell_burst"),
     "plane_round": ("", "", "bullet_impact"),
     "aerial_bomb": ("", "", "shell_burst"),
+    "buckshot": ("", "muzzle_cannon", "bullet_impact"),
+    "rail_slug": ("", "", ""),
+    "enemy_flame": ("", "", ""),
+    "enemy_fireball": ("", "", "shell_burst"),
 }
+
+# Obstacles that dead units leave (game/towers_world_0.xml): the wire slows and
+# cuts troopers and takes a fifth of a vehicle's health; the hedgehog stops
+# vehicles until they push it off the road.
+DEAD_UNIT_WIRE = {"damage_sec": [6, 6, 6], "slow_coof": [0.6, 0.6, 0.6], "slow_time": [2, 2, 2],
+                  "damage": [0.2, 0.2, 0.2], "destruction_effect": "enemy_hadgehog"}
+DEAD_UNIT_HEDGEHOG = {"hp": 300, "resistance": [1, 1, 1], "living_distance": [60, 60, 60],
+                      "living_time": [6, 6, 6], "damage": [0.1, 0.1, 0.1], "self_radius": 12,
+                      "destruction_effect": "shell_burst"}
 
 # ---------------------------------------------------------------- missions
 

@@ -95,6 +95,11 @@ def build_sheets():
         bullets.add(kind, art_misc.bullet(kind))
     sheets["bullets"] = bullets
 
+    obstacles = Sheet("game/textures/obstacles.png", 64)
+    for kind in ("wire", "hedgehog"):
+        obstacles.add("obstacle_" + kind, art_misc.obstacle(kind))
+    sheets["obstacles"] = obstacles
+
     grid = Sheet("game/textures/grid.png", 340)
     grid.add("cell", art_misc.cells())
     grid.add("point", art_misc.path_point())
@@ -140,6 +145,7 @@ def generate(root):
     out.text("game/towers.xml", layout.towers(sheets))
     out.text("game/bullets.xml", layout.bullets(sheets))
     out.text("common/perks.xml", layout.perks(sheets))
+    out.text("game/towers_world_0.xml", layout.dead_unit_obstacles(sheets["obstacles"]))
     ground = list(battle_art.tracks()) + list(battle_art.wrecks())
     out.text("game/dissolvings.xml", layout.dissolvings(sheets["battle"], ground))
     out.text("game/healthbar.xml", layout.healthbar(sheets["battle"]))

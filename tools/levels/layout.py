@@ -187,6 +187,12 @@ def hierarchy_node(name, tree, price_scale):
         e.set(key, value)
     for level in range(3):
         e.set("hit_coefficient_%d" % level, campaign.HIT[values["tower_name"]])
+    effects = campaign.KILL_EFFECTS.get(values["tower_name"])
+    if effects:
+        for key, value in effects.items():
+            e.set(key, value)
+        for level in range(3):
+            e.set("explosion_coefficient_%d" % level, campaign.BLAST)
     for index, child in enumerate(children):
         e.add(hierarchy_node("branch_%d" % index, child, price_scale))
     return e
@@ -256,6 +262,10 @@ def bullets(sheets):
         if kind == "flame":
             b.sub("flame")
             kind = "bullet"
+        if kind == "fireball":
+            count, spacing, effect_name = campaign.FIREBALLS[name]
+            b.sub("fireball", [("count", count), ("delta", spacing), ("name", effect_name)])
+            kind = "bullet"
         b.add(sprite(kind, sheet, picture, extra=list(sprite_keys.items())))
         launch, fast, arrival = campaign.BULLET_SOUNDS[name]
         sound = [(key, value) for key, value in (("name", launch), ("name_fast", fast), ("name_end", arrival)) if value]
@@ -265,6 +275,17 @@ def bullets(sheets):
         effect = [(key, value) for key, value in (("fly_effect", fly), ("start_effect", start), ("end_effect", end)) if value]
         if effect:
             b.sub("effect", effect)
+    return root
+
+
+def dead_unit_obstacles(sheet):
+    """The templates of what dead units leave: common/towers/tower_a/level_2 (wire) and level_4 (hedgehog)."""
+    root = Element("towers_world")
+    tower = root.sub("common").sub("towers").sub("tower_a")
+    for level, values, picture in (("level_2", campaign.DEAD_UNIT_WIRE, "obstacle_wire"),
+                                   ("level_4", campaign.DEAD_UNIT_HEDGEHOG, "obstacle_hedgehog")):
+        construction = tower.sub(level).sub("construction", list(values.items()))
+        construction.add(sprite("sprite", sheet, picture))
     return root
 
 

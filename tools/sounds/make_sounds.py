@@ -415,6 +415,8 @@ SOUNDS = {
     "shot_rocket.wav": lambda: mix(sweep(200, 900, 0.5, 0.2, wobble=30), explosion(0.5, 66, 0.6, 0.3)),
     "shot_mortar.wav": lambda: mix(explosion(0.3, 67, 0.25, 0.5), sweep(300, 120, 0.2, 0.2)),
     "shot_flame.wav": lambda: explosion(0.3, 68, 0.9, 0.3),
+    "shot_shotgun.wav": lambda: mix(explosion(0.35, 71, 0.45, 0.6), explosion(0.12, 72, 0.8, 0.3)),
+    "shot_rail.wav": lambda: mix(sweep(2400, 300, 0.35, 0.3, wobble=80), explosion(0.25, 73, 0.5, 0.35)),
     # The enemies' guns, and a shell bursting where it lands.
     "enemy_shot_small.wav": lambda: explosion(0.08, 69, 0.6, 0.35),
     "enemy_shot_cannon.wav": lambda: explosion(0.4, 70, 0.3, 0.55),

@@ -177,6 +177,17 @@ bool cBulletBase::update(float step)
 
 void cBulletBase::moveTo(float step)
 {
+    const float moved = advance(step);
+    if (m_remainingDistance > 0.0f && m_scaleRange > 0.0f) {
+        // Arcing over the field: largest halfway, by the distance flown before this step.
+        m_scale = m_minScale + m_scaleRange * std::sin(std::numbers::pi_v<float> * m_distanceFlown / m_totalDistance);
+        m_distanceFlown += moved;
+    }
+    moveFlyEffect(step);
+}
+
+float cBulletBase::advance(float step)
+{
     const Engine::cVector2 old = m_position;
     const float d = m_speed * step;
     m_position.x += std::cos(m_direction) * d;
@@ -184,18 +195,18 @@ void cBulletBase::moveTo(float step)
     m_rotation += m_rotationSpeed * step;
     const float moved = (m_position - old).length();
     m_remainingDistance -= moved;
-    if (m_remainingDistance > 0.0f && m_scaleRange > 0.0f) {
-        // Arcing over the field: largest halfway, by the distance flown before this step.
-        m_scale = m_minScale + m_scaleRange * std::sin(std::numbers::pi_v<float> * m_distanceFlown / m_totalDistance);
-        m_distanceFlown += moved;
-    }
-    if (m_flyEffect) {
-        m_flyEffect->setDirection(m_direction);
-        const Engine::cVector2 offset = m_position - m_startPoint;
-        const float at[2] = {offset.x, offset.y};
-        m_flyEffect->setOffset(at);
-        m_flyEffect->update(step);
-    }
+    return moved;
+}
+
+void cBulletBase::moveFlyEffect(float step)
+{
+    if (!m_flyEffect)
+        return;
+    m_flyEffect->setDirection(m_direction);
+    const Engine::cVector2 offset = m_position - m_startPoint;
+    const float at[2] = {offset.x, offset.y};
+    m_flyEffect->setOffset(at);
+    m_flyEffect->update(step);
 }
 
 void cBulletBase::draw()

@@ -10,6 +10,7 @@
 namespace Engine {
 class iXML;
 }
+class cBarbWire;
 class cEmitter;
 class cEnemyBase;
 class cHedgehog;
@@ -80,10 +81,13 @@ public:
     static float explode(const Engine::cVector2& point, float power, float radius, const cArray<float, 8>& coefficients,
                          float ratio);
     /**
-     * A hedgehog obstacle left on the path by a unit that fell there; null
-     * when none is made. Dead units leave no hedgehog yet.
+     * A hedgehog left on the path where a unit fell, from the obstacle
+     * templates; null when there is no template or path, or a vehicle or
+     * hedgehog is in the way (a vehicle then takes the hedgehog's damage).
      */
     static cHedgehog* createHedgehogFromDeadUnit(const Engine::cVector2& point, cPath* path);
+    /** Barbed wire left where a unit fell; null as above, or over other wire. */
+    static cBarbWire* createBarbWireFromDeadUnit(const Engine::cVector2& point, cPath* path);
 
     iTarget* getTarget() const { return m_target; }
     cTowerBase* getOwner() const { return m_owner; }
@@ -117,6 +121,10 @@ public:
 protected:
     /** A tower's chance or burning value of the bullet's level; 0 without the tower's table. */
     float levelValue(const cArray<float, 3> cNode::*list) const;
+    /** Moves and turns the bullet by one step; the distance moved. */
+    float advance(float step);
+    /** The fly effect follows the bullet and runs its step. */
+    void moveFlyEffect(float step);
     void readSounds(const Engine::iXML& sound);
     void readSprite(const Engine::iXML& bullet);
     void readEffects(const Engine::iXML& effect);

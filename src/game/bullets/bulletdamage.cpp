@@ -156,8 +156,6 @@ void cBulletBase::hitTarget(cEnemyBase* enemy, float damage)
         onTargetKilled(enemy);
 }
 
-void cBulletBase::onTargetKilled(cEnemyBase* /*enemy*/) {}
-
 void cBulletBase::giveExperience()
 {
     const cTowersManager* towers = getTowersManager();
@@ -187,9 +185,4 @@ float cBulletBase::explode(const Engine::cVector2& point, float power, float rad
         total += c * power;
     }
     return total;
-}
-
-cHedgehog* cBulletBase::createHedgehogFromDeadUnit(const Engine::cVector2& /*point*/, cPath* /*path*/)
-{
-    return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "game/bullets/bulletsmanager.h"
 
 #include "game/bullets/bulletbase.h"
+#include "game/bullets/bulletkinds.h"
 #include "game/towers/towerbase.h"
 #include "game/units/target.h"
 #include "resource/resourcemanager.h"
@@ -75,10 +76,24 @@ cBulletBase* cBulletsManager::createBullet(const std::string& name, const Engine
     const Engine::iXML* description = findDescription(name);
     if (description == nullptr)
         return nullptr;
-    // Flames, fireballs, shotguns, piercing rounds and bombs are not made yet.
-    if (kindOf(*description) != eKind::kBullet)
-        return nullptr;
-    return adopt(new cBulletBase(*description, start, target, level, towerLevels), aimed);
+    const Engine::iXML& d = *description;
+    switch (kindOf(d)) {
+    case eKind::kFlame:
+        return adopt(new cBulletFlame(d, start, target, level, towerLevels), aimed);
+    case eKind::kFireball:
+        return adopt(new cBulletFireball(d, start, target, level, towerLevels), aimed);
+    case eKind::kBullet:
+        return adopt(new cBulletBase(d, start, target, level, towerLevels), aimed);
+    case eKind::kShotgun:
+        return adopt(new cBulletShotgun(d, start, target, level, towerLevels), aimed);
+    case eKind::kPiercing:
+        return adopt(new cPiercingBullet(d, start, target, level, towerLevels), aimed);
+    case eKind::kBomb:
+        return adopt(new cBombBullet(d, start, target, level, towerLevels), aimed);
+    case eKind::kNone:
+        break;
+    }
+    return nullptr;
 }
 
 cBulletBase* cBulletsManager::createBullet(const std::string& name, const Engine::cVector2& start,
@@ -87,11 +102,22 @@ cBulletBase* cBulletsManager::createBullet(const std::string& name, const Engine
     const Engine::iXML* description = findDescription(name);
     if (description == nullptr)
         return nullptr;
-    if (kindOf(*description) != eKind::kBullet)
-        return nullptr;
+    const Engine::iXML& d = *description;
     // A bullet of no known target goes for towers, as most enemy fire does.
     const std::int32_t targetClass = aimed != nullptr ? aimed->getTargetType() : cBulletBase::kClassTowers;
-    return adopt(new cBulletBase(*description, start, target, damageFactor, targetClass), aimed);
+    switch (kindOf(d)) {
+    case eKind::kFlame:
+        return adopt(new cBulletFlame(d, start, target, damageFactor, cBulletBase::kClassTowers), aimed);
+    case eKind::kFireball:
+        return adopt(new cBulletFireball(d, start, target, damageFactor, cBulletBase::kClassTowers), aimed);
+    case eKind::kBullet:
+        return adopt(new cBulletBase(d, start, target, damageFactor, targetClass), aimed);
+    case eKind::kBomb:
+        return adopt(new cBombBullet(d, start, target, damageFactor, targetClass), aimed);
+    default:
+        // Shotgun blasts and piercing shots read a tower's table: no enemy fires them.
+        return nullptr;
+    }
 }
 
 void cBulletsManager::update(float step)

@@ -16,6 +16,7 @@
 #include "game/units/enemymanager.h"
 #include "game/weapons/controltowergun.h"
 #include "game/weapons/gunanimated.h"
+#include "game/weapons/katysha.h"
 #include "gfx/animation2.h"
 #include "gfx/geometry.h"
 #include "mathutil.h"
@@ -264,8 +265,7 @@ cGun* createGun(cTowerBase* tower, const std::int32_t& type, const Engine::iXML&
         parseWord(kind, node.getAttribute(L"type"));
         if (kind != "katysha")
             return new cGun(node, tower);
-        Engine::trace("(WW) The rocket launcher is not built yet; the tower gets no gun.");
-        return nullptr;
+        return new cKatysha(node, tower);
     }
     default:
         return nullptr;

@@ -126,7 +126,7 @@ private:
 /**
  * The gun of a tower of the type for its node in "guns": a plain gun for
  * types 0 and 3, the control tower's gun for type 1, for type 2 a plain gun
- * unless the node's "type" is "katysha". Null for any other type and for the
- * rocket launcher, which this game does not build yet.
+ * unless the node's "type" is "katysha", which makes the rocket launcher.
+ * Null for any other type.
  */
 cGun* createGun(cTowerBase* tower, const std::int32_t& type, const Engine::iXML& node);
