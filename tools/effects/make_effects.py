@@ -44,6 +44,10 @@ EFFECTS = {
     "trail.json": "trail.pfx",
     "heart_burst.json": "heart_burst.pfx",
     "medal_glint.json": "medal_glint.pfx",
+    # Engineers' constructions: landing, the scrape of a pushed hedgehog, a hedgehog breaking.
+    "construction_dust.json": "construction_dust.pfx",
+    "hedgehog_sparks.json": "hedgehog_sparks.pfx",
+    "hedgehog_break.json": "hedgehog_break.pfx",
 }
 # Bitmaps-file description -> bitmaps file under data/particles/.
 BITMAPS = {"flame.bitmaps.json": "flame.bmf"}

@@ -37,7 +37,7 @@ WORLD_TINTS = {0: ((96, 112, 70), (60, 72, 42)), 1: ((176, 150, 98), (120, 98, 6
 
 
 def base_towers(world_number):
-    """The first sprite description of each tower type's base tower: [(platform, gun, head) rect lists]."""
+    """The first sprite description of each tower type's base tower: [(platform, gun or figure, head) rect lists]."""
     tree = ElementTree.parse(os.path.join(ROOT, "data", "game", "towers.xml"))
     for world in tree.getroot().iter("world"):
         if world.get("world_number") != str(world_number):
@@ -46,7 +46,8 @@ def base_towers(world_number):
         for kind in sorted(world.find("towers"), key=lambda e: e.tag):
             tower = list(kind)[0]
             parts = []
-            for name in ("platform", "gun", "head"):
+            # An engineer has no gun: its figure stands on the platform instead.
+            for name in ("platform", "gun", "animation", "head"):
                 node = tower.find(".//" + name)
                 if node is not None:
                     parts.append(node)
