@@ -168,15 +168,23 @@ void cGameRules::checkEngineerSound(const Engine::iXML* node, const std::string&
 }
 
 // The constructions manager's stop point, short of the base, comes from a
-// mission's first extra tower place; without one hedgehogs are pushed into the base.
+// mission's first extra tower place; without one hedgehogs are pushed into
+// the base. Levels are read before towers: the missions are noted, then
+// judged once the engineers' worlds are known.
 void cGameRules::checkStopPoint(long long world, const std::string& file, const cChild& mission)
 {
-    if (m_engineerWorlds.count(world) == 0)
-        return;
     const Engine::iXML* places = Engine::xmlChild(Engine::xmlChild(mission.node, "background"), "extra_tower_places");
     if (places == nullptr || places->getNamedCount() == 0)
-        problem(file, mission.path, "no extra tower place: the engineers of world " + std::to_string(world) +
-                                        " need one as the stop point short of the base");
+        m_missionsWithoutPlaces.push_back({world, file, mission.path});
+}
+
+void cGameRules::checkStopPoints()
+{
+    for (const cMissionAt& mission : m_missionsWithoutPlaces)
+        if (m_engineerWorlds.count(mission.world) != 0)
+            problem(mission.file, mission.path,
+                    "no extra tower place: the engineers of world " + std::to_string(mission.world) +
+                        " need one as the stop point short of the base");
 }
 
 } // namespace DataCheck

@@ -135,6 +135,7 @@ private:
                              const cValueRule& rule);
     void checkEngineerSound(const Engine::iXML* node, const std::string& path, const wchar_t* key);
     void checkStopPoint(long long world, const std::string& file, const cChild& mission);
+    void checkStopPoints();
     const Engine::iXML* worldEntry(const std::string& file, const Engine::iXML* root, long long world,
                                    std::string* path, bool report);
 
@@ -149,6 +150,13 @@ private:
     cFrame m_frame;
     /** The worlds whose towers include an engineer: their missions need a stop point. */
     std::set<long long> m_engineerWorlds;
+    struct cMissionAt {
+        long long world;
+        std::string file;
+        std::string path;
+    };
+    /** Missions without an extra tower place, judged once the engineers' worlds are known. */
+    std::vector<cMissionAt> m_missionsWithoutPlaces;
 };
 
 } // namespace DataCheck
