@@ -5,7 +5,7 @@ with alpha), at the rectangles game/towers_bar_v1.xml names:
     tower plates    0   0  72 x 72 each: world 0's four tower types at x 0,
                                  72, 144, 216, world 1's at x 288 .. 504;
                                  each shows the type's base tower (platform,
-                                 gun and head of game/towers.xml, read from
+                                 gun or figure and head of game/towers.xml, from
                                  game/textures/towers.png) on a framed tile
     plates greyed   0  72  the same, greyed: the disabled look
     left back       0 144  592 x 96  the hero panel's shelf
