@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,12 +20,14 @@
 #include "engine/xml/memfiles.h"
 #include "game/bullets/bulletbase.h"
 #include "game/bullets/bulletsmanager.h"
+#include "game/constructions/barbwire.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/game.h"
 #include "game/gameconfig.h"
 #include "game/healthbar.h"
 #include "game/interceptors/interceptorsmanager.h"
 #include "game/towers/dissolvingmanager.h"
+#include "game/towers/engineer.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"
 #include "game/units/aircraftbase.h"
@@ -770,3 +773,52 @@ void BM_HealthBarsFrame(benchmark::State& state)
     state.counters["enemies"] = static_cast<double>(enemies.size());
 }
 BENCHMARK(BM_HealthBarsFrame)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- engineers
+
+const char* const kEngineerEntry = R"(<world world_number="0"><burn/><towers><tower_a>
+  <sapper tag="engineer" type="barb_wire_hedgehog" max_constructions="3,3,3">
+    <platform rect="0,0,40,40" hotspot="20,20" platform_size="1"/>
+    <construction self_radius="14"><sprite rect="0,0,24,24" hotspot="12,12"/></construction>
+  </sapper>
+</tower_a></towers></world>)";
+const char* const kEngineerNode = R"(<tower_a tower_name="sapper" sub_levels="3" price="50,50,50" experience="100,100,100"
+  health="100,100,100" attack_speed="1,1,1" attack_radius="2000,2000,2000"/>)";
+
+// Before every throw an engineer asks, for each place of the roads within its
+// reach, whether a construction, a vehicle or the stop point takes it: here
+// an engineer reaching all four roads of the convoys' level (its places two
+// construction radii apart), with 400 vehicles and `count` wire and
+// hedgehogs lying on the roads.
+void BM_RefreshPlaces(benchmark::State& state)
+{
+    cConvoyField field(400);
+    const Engine::cXML entry(kEngineerEntry, std::strlen(kEngineerEntry));
+    const Engine::cXML nodeXml(kEngineerNode, std::strlen(kEngineerNode));
+    cNode node(&nodeXml, nullptr, 0, 0.5f, 0.5f);
+    cEngineer engineer(&entry, 0, &node);
+    // Past the roads' ends: every road holds places all along it.
+    field.constructions().setStopPoint(cVector2(1500, 1200));
+    engineer.setPosition(cVector2(640, 480));
+    const char* const wireText = R"(<c><sprite rect="0,0,40,12" hotspot="20,6"/></c>)";
+    const Engine::cXML wire(wireText, std::strlen(wireText));
+    Engine::crtSrand(5);
+    const std::vector<cPath*>& paths = field.world().getPaths();
+    for (int i = 0; i < state.range(0); ++i) {
+        cPath* path = paths[static_cast<std::size_t>(i) % paths.size()];
+        cVector2 at;
+        path->getPoint(static_cast<unsigned>(Engine::crtRand()) % path->getPointCount(), at);
+        field.constructions().addConstruction(std::make_unique<cBarbWire>(wire, at, nullptr, path));
+    }
+    std::size_t places = 0;
+    for (const cPathPlaces& list : engineer.getPlaces())
+        places += list.places.size();
+    for (auto _ : state) {
+        engineer.refreshPlaces();
+        benchmark::DoNotOptimize(engineer.getPlaces().data());
+    }
+    state.counters["places"] = static_cast<double>(places);
+    state.counters["constructions"] = static_cast<double>(field.constructions().getConstructions().size());
+    field.constructions().removeAll();
+}
+BENCHMARK(BM_RefreshPlaces)->Arg(50)->Arg(400)->Unit(benchmark::kMicrosecond);

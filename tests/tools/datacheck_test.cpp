@@ -671,6 +671,50 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
          },
          "game/towers_hierarchy.xml: worlds/world[0]/towers/tower_a/branch_1: attack_speed of a tower with a gun \"0.8,0,1\" needs 3 "
          "values above 0"},
+        {"an engineer throwing an unknown kind",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/towers.xml", [](std::string& t) { replaceFirst(t, "type=\"hedgehog\"", "type=\"spikes\""); });
+         },
+         "game/towers.xml: worlds/world[1]/towers/tower_a/field_engineer: type \"spikes\" is not \"hedgehog\", "
+         "\"barb_wire\" or \"barb_wire_hedgehog\": it throws nothing"},
+        {"a throw frame past the figure's frames",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/towers.xml", [](std::string& t) { replaceFirst(t, "throw_frame=\"3\"", "throw_frame=\"6\""); });
+         },
+         "game/towers.xml: worlds/world[1]/towers/tower_a/field_engineer/animation: throw_frame \"6\" is not below its 6 "
+         "frames: the construction would stay in the engineer's hands"},
+        {"an upgrade lowering the stock",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/towers.xml", [](std::string& t) {
+                 replaceFirst(t, "max_constructions=\"2,2,3\"", "max_constructions=\"3,2,3\"");
+             });
+         },
+         "game/towers.xml: worlds/world[1]/towers/tower_a/field_engineer: max_constructions \"3,2,3\" drops at level 1: an "
+         "upgrade would take stock away"},
+        {"wire speeding troopers up and a hedgehog living no distance",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/towers.xml", [](std::string& t) {
+                 replaceFirst(t, "slow_coof=\"0.55,0.5,0.45\"", "slow_coof=\"1.5,0.5,0.45\"");
+                 replaceFirst(t, "living_distance=\"60,70,80\"", "living_distance=\"0.5,70,80\"");
+             });
+         },
+         "game/towers.xml: worlds/world[1]/towers/tower_a/wire_engineer/construction: slow_coof \"1.5,0.5,0.45\" "
+         "needs numbers within 0 to 1"},
+        {"a landing dust that never ends",
+         [](const GameDataCopy& d) {
+             editFile(d, "particles/particles.xml", [](std::string& t) {
+                 replaceFirst(t, "particles/construction_dust.pfx\"", "particles/construction_dust.pfx\" loop=\"-1\"");
+             });
+         },
+         "particles/particles.xml: particles: effect \"construction_dust\" plays for ever, but a construction starts it as "
+         "an effect that must end"},
+        {"an engineers' mission without a stop point",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/levels/world_1.xml",
+                      [](std::string& t) { eraseElement(t, "<extra_tower_places>", "</extra_tower_places>", 1); });
+         },
+         "game/levels/world_1.xml: mission[0]: no extra tower place: the engineers of world 1 need one as the stop point "
+         "short of the base"},
         {"an aircraft without its shadow",
          [](const GameDataCopy& d) { editFile(d, "game/units/world_0.xml", [](std::string& t) { eraseLine(t, "<aircraft altitude"); }); },
          "game/units/world_0.xml: units/fighter: an aircraft needs an \"aircraft\" element: without it no shadow is drawn"},

@@ -186,6 +186,7 @@ void cGameRules::run()
     const std::vector<long long> worlds = configuredWorlds();
     checkWorlds(worlds);
     checkTowers(worlds);
+    checkStopPoints();
     checkTowerEffectsAndSounds();
     checkBullets();
     checkDissolvings();

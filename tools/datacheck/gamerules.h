@@ -37,6 +37,15 @@ bool readNumber(const std::string& text, double& out);
 /** A name the data may use for another file: relative, without ".." or a drive. */
 bool isRelativeName(const std::string& name);
 
+/** What every number of a value must be: above low (or at least it), at most high when bounded. */
+struct cValueRule {
+    double low;
+    bool inclusiveLow;
+    double high;
+    bool bounded;
+    const char* text;
+};
+
 class cGameRules {
 public:
     cGameRules(Engine::iFileManager& files, std::vector<std::string>& problems);
@@ -128,6 +137,15 @@ private:
     /** A list of one value per level, each above 0; reports it otherwise. */
     bool hasLevelsAbove0(const std::string& file, const Engine::iXML* node, const std::string& path, const wchar_t* key,
                          const std::string& name);
+    // Engineers and their constructions (engineercheck.cpp).
+    void checkEngineer(long long world, const Engine::iXML* description, const std::string& path);
+    void checkConstruction(const Engine::iXML* construction, const std::string& path, unsigned kind);
+    /** An absent value keeps its default; a present one holds only numbers that keep the rule. */
+    bool checkEngineerValues(const Engine::iXML* node, const std::string& path, const wchar_t* key,
+                             const cValueRule& rule);
+    void checkEngineerSound(const Engine::iXML* node, const std::string& path, const wchar_t* key);
+    void checkStopPoint(long long world, const std::string& file, const cChild& mission);
+    void checkStopPoints();
     const Engine::iXML* worldEntry(const std::string& file, const Engine::iXML* root, long long world,
                                    std::string* path, bool report);
 
@@ -142,6 +160,15 @@ private:
     /** The effects units hold ("effects"), which may loop. */
     std::set<std::string> m_carriedEffects;
     cFrame m_frame;
+    /** The worlds whose towers include an engineer: their missions need a stop point. */
+    std::set<long long> m_engineerWorlds;
+    struct cMissionAt {
+        long long world;
+        std::string file;
+        std::string path;
+    };
+    /** Missions without an extra tower place, judged once the engineers' worlds are known. */
+    std::vector<cMissionAt> m_missionsWithoutPlaces;
 };
 
 } // namespace DataCheck

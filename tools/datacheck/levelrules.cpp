@@ -49,6 +49,7 @@ void cGameRules::checkMission(long long world, const std::string& file, const cC
     else
         checkBackground(file, background, pathOf(mission.path, "background"), pathIds);
     checkWaves(world, file, mission, units, pathIds);
+    checkStopPoint(world, file, mission);
 }
 
 void cGameRules::checkBackground(const std::string& file, const Engine::iXML* background, const std::string& path,

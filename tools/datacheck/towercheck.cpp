@@ -108,6 +108,9 @@ void cGameRules::checkTowerNode(const cTowerType& type, const Engine::iXML* node
                         "bullet_name " + quoted(bullet) + " is no description with a kind child in " + kBullets);
         }
         checkGunTower(description, pathOf(type.path, name), node, path);
+        // Only a tower of type 0 becomes an engineer by its tag.
+        if (type.name == "tower_a" && attributeOf(description, L"tag") == "engineer")
+            checkEngineer(type.world, description, pathOf(type.path, name));
     }
     const std::string icon = attributeOf(node, L"icon_name");
     if (type.perks != nullptr) {

@@ -45,6 +45,10 @@ EFFECTS = {
     "heart_burst.json": "heart_burst.pfx",
     "medal_glint.json": "medal_glint.pfx",
     "target_area.json": "target_area.pfx",
+    # Engineers' constructions: landing, the scrape of a pushed hedgehog, a hedgehog breaking.
+    "construction_dust.json": "construction_dust.pfx",
+    "hedgehog_sparks.json": "hedgehog_sparks.pfx",
+    "hedgehog_break.json": "hedgehog_break.pfx",
 }
 # Bitmaps-file description -> bitmaps file under data/particles/.
 BITMAPS = {"flame.bitmaps.json": "flame.bmf"}

@@ -5,7 +5,7 @@ with alpha), at the rectangles game/towers_bar_v1.xml names:
     tower plates    0   0  72 x 72 each: world 0's four tower types at x 0,
                                  72, 144, 216, world 1's at x 288 .. 504;
                                  each shows the type's base tower (platform,
-                                 gun and head of game/towers.xml, read from
+                                 gun or figure and head of game/towers.xml, from
                                  game/textures/towers.png) on a framed tile
     plates greyed   0  72  the same, greyed: the disabled look
     left back       0 144  592 x 96  the hero panel's shelf
@@ -37,7 +37,7 @@ WORLD_TINTS = {0: ((96, 112, 70), (60, 72, 42)), 1: ((176, 150, 98), (120, 98, 6
 
 
 def base_towers(world_number):
-    """The first sprite description of each tower type's base tower: [(platform, gun, head) rect lists]."""
+    """The first sprite description of each tower type's base tower: [(platform, gun or figure, head) rect lists]."""
     tree = ElementTree.parse(os.path.join(ROOT, "data", "game", "towers.xml"))
     for world in tree.getroot().iter("world"):
         if world.get("world_number") != str(world_number):
@@ -46,7 +46,8 @@ def base_towers(world_number):
         for kind in sorted(world.find("towers"), key=lambda e: e.tag):
             tower = list(kind)[0]
             parts = []
-            for name in ("platform", "gun", "head"):
+            # An engineer has no gun: its figure stands on the platform instead.
+            for name in ("platform", "gun", "animation", "head"):
                 node = tower.find(".//" + name)
                 if node is not None:
                     parts.append(node)

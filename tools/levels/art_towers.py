@@ -375,9 +375,15 @@ def flag_frames():
 
 
 def tower_icon(name, size):
-    """The tower seen from above, platform and gun, fitted into a square."""
-    psize, _, pdraw = PLATFORMS[name]
-    _, _, gdraw = GUNS[name]
+    """The tower seen from above, platform and gun (an engineer's figure), fitted into a square."""
+    import art_engineers  # it draws with this module's helpers
+    if name in art_engineers.ENGINEERS:
+        psize, _, pdraw, load = art_engineers.ENGINEERS[name]
+        def gdraw(t):
+            return art_engineers.figure(t, 0, load)
+    else:
+        psize, _, pdraw = PLATFORMS[name]
+        _, _, gdraw = GUNS[name]
     k = size / (max(psize) + 8.0)
     canvas = Canvas(size, size)
     centre = size * 0.5

@@ -192,6 +192,65 @@ TREE = [
        defense_probability=[0.25, 0.3, 0.35]),
 ]
 
+# ---------------------------------------------------------------- engineers
+
+# Frostmarch's small towers are engineers: instead of firing they throw
+# obstacles onto the roads ahead of the enemy. The node's attack_speed is the
+# interval between throws in seconds, attack_radius how far it throws.
+ENGINEER_TREE = node("field_engineer", [50, 35, 45], [0, 2, 3], [150, 300, 500], [3.0, 2.6, 2.2], [150, 160, 170],
+                     [260, 300, 340], [
+    node("wire_engineer", [70, 45, 55], [4, 5, 6], [500, 800, 1200], [2.4, 2.1, 1.8], [160, 170, 180], [320, 360, 400]),
+    node("sapper_post", [90, 60, 70], [4, 5, 6], [500, 800, 1200], [3.0, 2.6, 2.2], [160, 170, 180], [360, 400, 450]),
+])
+
+# Per world, the four tower roots in type order.
+WORLD_TREES = {0: TREE, 1: [ENGINEER_TREE] + TREE[1:]}
+
+# The hit coefficients of an engineer scale what its constructions do to each
+# class when it crushes wire or breaks a hedgehog; a wire engineer's wire hurts
+# troopers, its hedgehogs (none) no vehicle.
+HIT.update({
+    "field_engineer": [0.2, 1.0, 1.0, 0.8, 0.9, 1.1, 0, 0],
+    "wire_engineer": [1.0, 0.8, 0.5, 0.3, 0.4, 0.7, 0, 0],
+    "sapper_post": [1.0, 1.0, 1.0, 0.9, 1.0, 1.2, 0, 0],
+})
+
+# Engineer node: (construction "type", construction, max_constructions per
+# level, reload_time per level in seconds).
+ENGINEERS = {
+    "field_engineer": ("hedgehog", "hedgehog", [2, 2, 3], [6.0, 5.0, 4.0]),
+    "wire_engineer": ("barb_wire", "barb_wire", [2, 3, 3], [5.0, 4.5, 4.0]),
+    "sapper_post": ("barb_wire_hedgehog", "barb_hedgehog", [2, 2, 3], [7.0, 6.0, 5.0]),
+}
+ENGINEER_THROW_SOUND = "engineer_throw"
+# Places on the roads lie two of these apart; hedgehogs collide at it.
+CONSTRUCTION_RADIUS = 14
+
+# A construction's description: effects and sounds, then its values per
+# engineer level. Wire: "damage_sec" hurts troopers on it, "slow_coof" their
+# speed factor for "slow_time" s, "damage" the share of a vehicle's health
+# that crushing it costs. Hedgehog: "hp" worn by pushing for "living_time" s
+# or "living_distance" samples, "damage" and "explode_damage" shares of the
+# pusher's health when it breaks, with "explode_chance".
+WIRE_VALUES = {"damage_sec": [8, 10, 12], "slow_coof": [0.55, 0.5, 0.45], "slow_time": [2.0, 2.5, 3.0],
+               "damage": [0.08, 0.1, 0.12]}
+HEDGEHOG_VALUES = {"hp": 400, "resistance": [1.2, 1.4, 1.6], "living_distance": [60, 70, 80],
+                   "living_time": [6, 7, 8], "damage": [0.15, 0.2, 0.25], "explode_damage": [0.1, 0.15, 0.2],
+                   "explode_chance": [0.1, 0.15, 0.2]}
+# Per level, 8 per class: how hard an exploding hedgehog hits each class.
+HEDGEHOG_EXPLOSION = [[0.5, 1.0, 1.0, 0.8, 0.9, 1.2, 0, 0], [0.6, 1.1, 1.1, 0.9, 1.0, 1.3, 0, 0],
+                      [0.7, 1.2, 1.2, 1.0, 1.1, 1.4, 0, 0]]
+CONSTRUCTIONS = {
+    "hedgehog": dict(HEDGEHOG_VALUES, dust_name="construction_dust", deployment_sound="construction_land",
+                     destruction_effect="hedgehog_break", destruction_sound="hedgehog_break"),
+    "barb_wire": dict(WIRE_VALUES, dust_name="construction_dust", deployment_sound="construction_land",
+                      destruction_effect="construction_dust", destruction_sound="wire_snap"),
+    "barb_hedgehog": dict(HEDGEHOG_VALUES, damage_sec=[6, 8, 10], slow_coof=[0.6, 0.55, 0.5],
+                          slow_time=[2.0, 2.5, 3.0], dust_name="construction_dust",
+                          deployment_sound="construction_land", destruction_effect="hedgehog_break",
+                          destruction_sound="hedgehog_break"),
+}
+
 COEFFICIENTS = {"sell_coefficient": 0.6, "repair_coefficient": 0.5, "hero_tower_price_coefficient": 1.5}
 WORLD_PRICE_SCALE = {0: 1.0, 1: 1.1}
 
@@ -224,11 +283,12 @@ GUNS = {
 }
 
 # The small towers of type 0 are infantry posts; only a tower tagged "engineer" throws obstacles.
-TOWER_TAGS = {"rifle_nest": "infantry", "twin_mg_nest": "infantry", "sniper_post": "infantry"}
+TOWER_TAGS = {"rifle_nest": "infantry", "twin_mg_nest": "infantry", "sniper_post": "infantry",
+              "field_engineer": "engineer", "wire_engineer": "engineer", "sapper_post": "engineer"}
 # What enemy guns aim at, by platform size: a little inside the platform's edge.
 SELF_RADIUS = {1: 20, 2: 26}
 
-SHOW_RELOAD = {"field_gun", "heavy_gun", "rocket_battery", "mortar_pit", "howitzer", "sniper_post", "rail_gun"}
+SHOW_RELOAD = {"field_engineer", "wire_engineer", "sapper_post", "field_gun", "heavy_gun", "rocket_battery", "mortar_pit", "howitzer", "sniper_post", "rail_gun"}
 
 # Tower health burns at these shares; the effects are the effects set's names.
 BURN = [(0.25, "tower_burn_heavy"), (0.5, "tower_burn_medium"), (0.75, "tower_burn_light")]

@@ -24,6 +24,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "images"))
 
 import art_misc  # noqa: E402
 import battle_art  # noqa: E402
+import art_engineers  # noqa: E402
 import art_towers  # noqa: E402
 import art_units  # noqa: E402
 import unit_parts_art  # noqa: E402
@@ -88,6 +89,11 @@ def build_sheets():
     towers.add("flag", art_towers.flag_frames())
     for name in art_towers.HEADS:
         towers.add("head_" + name, art_towers.head_canvas(name))
+    for name, (_, _, _, load) in art_engineers.ENGINEERS.items():
+        towers.add("platform_" + name, art_engineers.platform_canvas(name))
+        towers.add("figure_" + name, art_engineers.figure_frames(load))
+    for name in art_engineers.CONSTRUCTIONS:
+        towers.add("construction_" + name, art_engineers.construction_canvas(name))
     sheets["towers"] = towers
 
     bullets = Sheet("game/textures/bullets.png", 128)
@@ -106,7 +112,7 @@ def build_sheets():
     sheets["grid"] = grid
 
     icons = Sheet("game/textures/perk_icons.png", 200)
-    for name in art_towers.PLATFORMS:
+    for name in list(art_towers.PLATFORMS) + list(art_engineers.ENGINEERS):
         icons.add(name, art_misc.perk_icon(name))
     sheets["perks"] = icons
 

@@ -8,6 +8,7 @@ their intended order.
 """
 import math
 
+import art_engineers
 import campaign
 import geometry
 import spline
@@ -204,7 +205,7 @@ def towers_hierarchy():
     for plan in geometry.WORLDS:
         entry = entries.sub("world", [("world_number", plan.number)])
         towers = entry.sub("towers", list(campaign.COEFFICIENTS.items()))
-        for type_index, tree in enumerate(campaign.TREE):
+        for type_index, tree in enumerate(campaign.WORLD_TREES[plan.number]):
             towers.add(hierarchy_node(TYPE_NODES[type_index], tree, campaign.WORLD_PRICE_SCALE[plan.number]))
     return root
 
@@ -219,7 +220,7 @@ def towers(sheets):
         for threshold, effect in campaign.BURN:
             burn.sub("stage", [("threshold", threshold), ("effect", effect)])
         types = entry.sub("towers")
-        for type_index, tree in enumerate(campaign.TREE):
+        for type_index, tree in enumerate(campaign.WORLD_TREES[plan.number]):
             type_node = types.sub(TYPE_NODES[type_index])
             for values in walk(tree):
                 name = values["tower_name"]
@@ -231,11 +232,32 @@ def towers(sheets):
                     tower.set("show_reload", 1)
                 tower.add(sprite("platform", sheet, "platform_" + name,
                                  extra=[("platform_size", PLATFORM_SIZE[type_index])]))
+                if name in campaign.ENGINEERS:
+                    engineer(tower, sheet, name)
+                    continue
                 tower.add(sprite("head", sheet, "head_" + name))
                 tower.sub("guns").add(gun(sheet, name))
                 if type_index == 1:
                     tower.add(sprite("flag", sheet, "flag", position=(-19, -17), fps=8))
     return root
+
+
+def engineer(tower, sheet, name):
+    """An engineer's node: what it throws, its figure and its construction's description."""
+    kind, construction, most, reload_time = campaign.ENGINEERS[name]
+    tower.set("type", kind)
+    tower.set("max_constructions", most)
+    tower.set("reload_time", reload_time)
+    tower.set("throw_sound", campaign.ENGINEER_THROW_SOUND)
+    tower.add(sprite("animation", sheet, "figure_" + name, fps=art_engineers.THROW_FPS,
+                     extra=[("throw_frame", art_engineers.THROW_FRAME)]))
+    description = tower.sub("construction", [("self_radius", campaign.CONSTRUCTION_RADIUS)])
+    for key, value in campaign.CONSTRUCTIONS[construction].items():
+        description.set(key, value)
+    if construction != "barb_wire":
+        for level, coefficients in enumerate(campaign.HEDGEHOG_EXPLOSION):
+            description.set("explosion_coefficient_%d" % level, coefficients)
+    description.add(sprite("sprite", sheet, "construction_" + construction))
 
 
 def gun(sheet, name):
@@ -295,7 +317,7 @@ def perks(sheets):
     entries = root.sub("worlds")
     for plan in geometry.WORLDS:
         entry = entries.sub("world", [("world_number", plan.number)])
-        for tree in campaign.TREE:
+        for tree in campaign.WORLD_TREES[plan.number]:
             for values in walk(tree):
                 name = values["tower_name"]
                 perk = entry.sub("perk", [("name", values["icon_name"]), ("chanse", 0), ("value", 0), ("price", 0)])

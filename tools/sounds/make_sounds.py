@@ -431,6 +431,12 @@ SOUNDS = {
     "comics_horn.wav": bugle,
     # Hedgehogs pushed along a road, played looped while any is pushed.
     "hedgehog_scrape_loop.wav": lambda: scrape_loop(1.0, 61),
+    # Engineers: the throw's swish, a construction landing on the road, a
+    # hedgehog breaking apart and barbed wire crushed under a vehicle.
+    "engineer_throw.wav": lambda: sweep(260, 720, 0.3, 0.25, wobble=30),
+    "construction_land.wav": lambda: mix(clank(0.3, 81, 0.35), explosion(0.2, 82, 0.7, 0.25)),
+    "hedgehog_break.wav": lambda: mix(clank(0.6, 83, 0.45), explosion(0.5, 84, 0.45, 0.4)),
+    "wire_snap.wav": lambda: mix(ratchet(4, 0.3, 85, 0.3), sweep(1400, 500, 0.2, 0.12)),
 }
 
 
