@@ -25,6 +25,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "images"))
 import art_misc  # noqa: E402
 import battle_art  # noqa: E402
 import art_towers  # noqa: E402
+import art_interceptors  # noqa: E402
 import art_units  # noqa: E402
 import geometry  # noqa: E402
 import layout  # noqa: E402
@@ -87,6 +88,11 @@ def build_sheets():
         towers.add("head_" + name, art_towers.head_canvas(name))
     sheets["towers"] = towers
 
+    interceptors = Sheet("game/textures/interceptors.png", 128)
+    for name, frames in art_interceptors.sprites().items():
+        interceptors.add(name, frames)
+    sheets["interceptors"] = interceptors
+
     bullets = Sheet("game/textures/bullets.png", 128)
     for kind in art_misc.BULLET_SPRITES:
         bullets.add(kind, art_misc.bullet(kind))
@@ -136,6 +142,7 @@ def generate(root):
     out.text("game/towers_hierarchy.xml", layout.towers_hierarchy())
     out.text("game/towers.xml", layout.towers(sheets))
     out.text("game/bullets.xml", layout.bullets(sheets))
+    out.text("game/interceptors.xml", layout.interceptors(sheets))
     out.text("common/perks.xml", layout.perks(sheets))
     ground = list(battle_art.tracks()) + list(battle_art.wrecks())
     out.text("game/dissolvings.xml", layout.dissolvings(sheets["battle"], ground))
