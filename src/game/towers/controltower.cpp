@@ -123,6 +123,8 @@ void cControlTower::load(Engine::iFile* stream)
     m_interceptorsBlocked = false;
     if (isLoadBroken())
         return;
+    // The flag follows the restored place.
+    setPosition(getPosition());
     cRecordReader record(stream);
     const std::int32_t count = record.getInt();
     // Every record holds at least its bare fields: a count the bytes left
