@@ -237,3 +237,30 @@ TEST_F(Manager, TheFlagStandsAtItsOffsetAndAnAircraftLockingOnStartsTheEffect)
 }
 
 } // namespace
+
+namespace {
+
+using namespace interceptortest;
+
+TEST_F(Manager, ALoadRefusedHalfWayLeavesNoInterceptor)
+{
+    cControlTower* tower = radar();
+    tower->setLevel(1);
+    for (int i = 0; i < 30; ++i)
+        m_interceptors->update(cGame::kPlayStep);
+    towertest::cBuffer out;
+    m_towers->save(&out);
+    m_towers->clear();
+    ASSERT_EQ(m_interceptors->getCount(), 0u);
+    // The last interceptor's record is cut short.
+    towertest::cBuffer in(out.bytes.substr(0, out.bytes.size() - 10));
+    m_towers->load(&in);
+    EXPECT_TRUE(m_towers->hasLoadFailed());
+    EXPECT_EQ(m_interceptors->getCount(), 0u);
+    towertest::cBuffer whole(out.bytes);
+    m_towers->load(&whole);
+    EXPECT_FALSE(m_towers->hasLoadFailed());
+    EXPECT_EQ(m_interceptors->getCount(), 3u);
+}
+
+} // namespace

@@ -28,7 +28,12 @@ cControlTower::cControlTower(const Engine::iXML* worldNode, std::int32_t type, c
     parseWord(m_aimingEffectName, description->getAttribute(L"aiming_effect_aim_name"));
 }
 
-cControlTower::~cControlTower() = default;
+cControlTower::~cControlTower()
+{
+    // Whatever way the tower goes (a load refused half-way included), no interceptor outlives it.
+    if (cInterceptorsManager* interceptors = getInterceptorsManager())
+        interceptors->removeTower(this);
+}
 
 void cControlTower::draw(float scale)
 {
