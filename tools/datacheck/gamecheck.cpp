@@ -188,6 +188,7 @@ void cGameRules::run()
     checkTowers(worlds);
     checkTowerEffectsAndSounds();
     checkBullets();
+    checkInterceptors(worlds);
     checkDissolvings();
     checkHealthBar();
     checkUnitEffects();

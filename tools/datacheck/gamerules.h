@@ -118,6 +118,9 @@ private:
     /** A list of one value per level, each above 0; reports it otherwise. */
     bool hasLevelsAbove0(const std::string& file, const Engine::iXML* node, const std::string& path, const wchar_t* key,
                          const std::string& name);
+    // Interceptors of the control towers (interceptorcheck.cpp).
+    void checkInterceptors(const std::vector<long long>& worlds);
+    void checkInterceptor(const Engine::iXML* entry, const std::string& path);
     const Engine::iXML* worldEntry(const std::string& file, const Engine::iXML* root, long long world,
                                    std::string* path, bool report);
 
