@@ -14,7 +14,6 @@
 #include "game/units/enemymanager.h"
 #include "game/weapons/cannon.h"
 #include "gfx/sprite.h"
-#include "pfxparticles/PfxInterfaces.h"
 #include "ui/emitter.h"
 #include "ui/matrix.h"
 #include "xml.h"
@@ -388,10 +387,11 @@ void cInterceptor::draw()
     for (const auto& effect : m_effects)
         effect->render(-1);
     if (m_smoke) {
+        // New smoke leaves from where the plane is now: a trail behind it.
         const float at[2] = {m_position.x, m_position.y};
+        // The kit's draw scale scales the effect's place as well as its
+        // particles: the smoke keeps its own size rather than leave the plane.
         m_smoke->setOffset(at);
-        if (PfxParticles::IPfxParticleEmitter* particles = m_smoke->getParticleEmitter())
-            particles->SetScale(k);
         m_smoke->render(-1);
     }
 }
