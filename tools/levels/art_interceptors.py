@@ -4,7 +4,9 @@ light roundels, its two guns and the shadow strip the game tints itself.
 Drawn like the enemy units (see art_units): design units around the hotspot,
 a soft halo so the plane reads over any ground.
 """
-from art_units import propeller, render
+import math
+
+from art_units import render
 from raster import shaded, solid
 
 GREEN = "#4f6b3a"
@@ -13,6 +15,17 @@ LIGHT_GREEN = "#7f9a5c"
 ROUNDEL = "#e9e4cf"
 ROUNDEL_CORE = "#2f5f9a"
 GLASS = "#9fc4dc"
+
+
+def propeller(t, x, y, r, frame):
+    """A spinning propeller: a faint disc, three blades at the frame's angle and the hub."""
+    out = [(t.ellipse(x, y, 1.4, r), solid("#d8d8d0", 0.28))]
+    angle = 0.35 + frame * 1.2
+    for k in range(3):
+        a = angle + k * 2.0944
+        out.append((t.capsule(x, y, x + 0.9 * math.cos(a), y + r * math.sin(a), 0.8), solid("#2a2a28", 0.75)))
+    out.append((t.circle(x, y, 1.5), shaded("#3c3c3a", 0.3, 0.1)))
+    return out
 
 
 def interceptor(frame=0):
