@@ -7,6 +7,7 @@
 // its reload. The trace holds every state change, hit and kill, and the
 // positions each second. It is written anew only on purpose
 // (BRAX_WRITE_GOLDEN=1), and the difference reviewed.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -116,17 +117,23 @@ protected:
     bool observe(int step)
     {
         bool crashed = false;
-        std::map<const cInterceptor*, std::pair<std::int32_t, float>> now;
-        for (const cInterceptor* plane : m_interceptors->getAll()) {
-            // A replacement may take the crashed one's address: it starts again from no state.
-            if (const auto was = m_states.find(plane);
-                was != m_states.end() && was->second.first != 0 && plane->getState() == 0) {
-                m_log += format("%.0f interceptor #%.0f crashed", step, m_names[plane]) + "\n";
-                m_names.erase(plane);
-                m_states.erase(was);
-                crashed = true;
+        const std::vector<cInterceptor*> all = m_interceptors->getAll();
+        // Gone first, whether or not a replacement took the crashed one's address (it starts again from no state).
+        for (auto was = m_states.begin(); was != m_states.end();) {
+            const cInterceptor* plane = was->first;
+            const bool listed = std::find(all.begin(), all.end(), plane) != all.end();
+            if (listed && !(was->second.first != 0 && plane->getState() == 0)) {
+                ++was;
+                continue;
             }
-            if (m_names.count(plane) == 0 || m_states.count(plane) == 0) {
+            m_log += format("%.0f interceptor #%.0f crashed", step, m_names[plane]) + "\n";
+            m_names.erase(plane);
+            was = m_states.erase(was);
+            crashed = true;
+        }
+        std::map<const cInterceptor*, std::pair<std::int32_t, float>> now;
+        for (const cInterceptor* plane : all) {
+            if (m_states.count(plane) == 0) {
                 m_names[plane] = m_next++;
                 m_log += format("%.0f interceptor #%.0f filed, reload %.0f", step, m_names[plane], plane->isReload()) + "\n";
             }
@@ -138,12 +145,6 @@ protected:
                 m_log += format("%.0f interceptor #%.0f hit %.3f -> %.3f", step, m_names[plane], before->second.second,
                                 plane->getHealth()) + "\n";
         }
-        for (const auto& [plane, was] : m_states)
-            if (now.count(plane) == 0) {
-                m_log += format("%.0f interceptor #%.0f crashed", step, m_names[plane]) + "\n";
-                m_names.erase(plane);
-                crashed = true;
-            }
         m_states = now;
         return crashed;
     }
