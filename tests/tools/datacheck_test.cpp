@@ -818,6 +818,44 @@ TEST(DataCheck, TheOverlayLayoutsAreCheckedAsTheirReadersUseThem)
         << ::testing::PrintToString(report.problems);
 }
 
+TEST(DataCheck, TheTutorialPointersAndTheirHintsAreChecked)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("help/pointer.png", readSourceFile("data/help/pointer.png"));
+    // A pointer that cannot press, one whose texture is missing, values out of range, a hint without its text.
+    folder.write("help/tutorial.xml", R"(<t><tower_deployment speed="0" timeout="-1" slot="0">
+        <pointer texture="help/pointer.png" rect="0,0,64,64" frames="1" mode="0"/></tower_deployment>
+        <towers_management speed="-2"><pointer texture="help/hand.png" frames="4" mode="1"/></towers_management></t>)");
+    std::string tips;
+    for (int i = 0; i < 7; ++i)
+        tips += "<tip text=\"hint_" + std::to_string(i) + "\" width=\"10\"/>";
+    folder.write("common/tooltip.xml", "<t><tips>" + tips + "</tips></t>");
+    std::string strings;
+    for (int i = 0; i < 7; ++i)
+        if (i != 5)
+            strings += "<s><text>hint_" + std::to_string(i) + "</text><translation>x</translation></s>";
+    folder.write("sys/strings.xml", "<Strings>" + strings + "</Strings>");
+
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    std::vector<std::string> tutorial;
+    for (const std::string& line : report.problems)
+        if (line.rfind("help/", 0) == 0 || line.find("hint") != std::string::npos)
+            tutorial.push_back(line);
+    EXPECT_EQ(tutorial, (std::vector<std::string>{
+                            "help/tutorial.xml: tower_deployment: \"speed\" must be above 0, or the pointer never arrives",
+                            "help/tutorial.xml: tower_deployment: \"timeout\" must not be negative",
+                            "help/tutorial.xml: tower_deployment: \"slot\" counts the path's points from 1",
+                            "help/tutorial.xml: tower_deployment/pointer: needs at least two \"frames\" to press (mode 1) and let go (mode 3)",
+                            "help/tutorial.xml: tower_deployment/pointer: \"mode\" must be 1 (play once forward); the lesson turns it to 3 to let go",
+                            "help/tutorial.xml: towers_management: \"speed\" must be above 0, or the pointer never arrives",
+                            "help/tutorial.xml: towers_management/pointer: names the missing texture \"help/hand.png\"",
+                            "common/tooltip.xml: hint 5: its text hint_5 is not in sys/strings.xml",
+                            "common/tooltip.xml: tips: no hint 7, which the lessons show",
+                        }))
+        << ::testing::PrintToString(report.problems);
+}
+
 TEST(DataCheck, EventDataIsCheckedAsTheEventManagerReadsIt)
 {
     DataFolder folder;
