@@ -389,7 +389,8 @@ const char* const kBattleHierarchy = R"(<h><worlds><world world_number="0">
     <tower_a tower_name="twin" price="10,10,10" experience="100000,100000,100000" health="100,100,100"
              attack_speed="11,11,11" attack_radius="220,220,220" hit_coefficient_0="1,1,1,1,1,1,1,1"
              hit_coefficient_1="1,1,1,1,1,1,1,1" hit_coefficient_2="1,1,1,1,1,1,1,1" crit_chance="0.1,0.1,0.1"/>
-    <tower_b tower_name="twin" price="10,10,10" experience="1,1,1" health="100,100,100"/>
+    <tower_b tower_name="radar" price="10,10,10" experience="100000,100000,100000" health="1e9,1e9,1e9" planes="3,3,3"
+             attack_speed="1,1,1" attack_radius="260,260,260" hit_coefficient_0="1,1,1,1,1,1,1,1"/>
     <tower_c tower_name="twin" price="10,10,10" experience="1,1,1" health="100,100,100"/>
     <tower_d tower_name="twin" price="10,10,10" experience="1,1,1" health="100,100,100"/>
   </towers></world></worlds></h>)";
@@ -397,8 +398,26 @@ const char* const kBattleTowers = R"(<t><worlds><world world_number="0" tower_ma
   <burn><stage threshold="0.5" effect="tower_burn"/></burn>
   <towers><tower_a><twin><platform rect="0,0,40,40" hotspot="20,20" platform_size="1"/>
     <guns><gun rect="0,0,30,10" hotspot="10,5" position="20,0" bullet_name="round" rotation_speed="360"
-               bullet_count_per_time="2,2,2" next_bullet_delay="0.05,0.05,0.05"/></guns></twin></tower_a></towers>
+               bullet_count_per_time="2,2,2" next_bullet_delay="0.05,0.05,0.05"/></guns></twin></tower_a>
+  <tower_b><radar><platform rect="0,0,56,56" hotspot="28,28" platform_size="2"/>
+    <guns><gun rect="0,0,30,34" rotation_speed="60" big_sector="180" small_sector="60"/></guns>
+    <flag rect="0,0,18,26" hotspot="2,24" position="-19,-17" frames="4" fps="8"/></radar></tower_b></towers>
 </world></worlds></t>)";
+// The control towers' interceptors: a patrol of 70, a chase band around 50,
+// both cannons firing rounds, a fall of their own.
+const char* const kBattleInterceptors = R"(<i><worlds><world world_number="0"><radar explode_damage="1,1,1"
+    explode_chance="0.5,0.5,0.5" antitank_chance="0.2,0.2,0.2">
+  <interceptor rect="0,0,48,46" hotspot="24,23" health="100,100,100" reload_time="3,3,3" rotation_speed_deg="60"
+    acceleration_patrolling_speed="40" rotation_to_target_speed_deg="150,150,150" acceleration_to_target_speed_deg="120,120,120"
+    battle_radius="0,50" battle_speed_deg="90" acceleration_to_battle_speed_deg="60" battle_distance="50" dist_between="30"
+    self_radius="12" explode_on_distance="60,60,60" falling_speed="100,100,100" acceleration_falling_speed="60,60,60"
+    approach_radius="60,0" scale_max="1" scale_min="0.45">
+    <cannons><cannon type="0" rect="0,0,12,4" hotspot="4,2" position="10,-4" bullet_name="round" aiming_type="radius"
+                     rotation_speed="360" attack_radius="110,110,110" attack_speed="2.5,2.5,2.5" bullet_count_per_time="3,3,3"
+                     next_bullet_delay="0.1,0.1,0.1"/>
+             <cannon type="1" rect="0,0,12,4" hotspot="4,2" position="10,4" bullet_name="round" aiming_type="radius"
+                     rotation_speed="240" attack_radius="120,120,120" attack_speed="1,1,1"/></cannons>
+    <aircraft altitude="34" altitude_lower="18"/></interceptor></radar></world></worlds></i>)";
 const char* const kBattleBullets = R"(<bullets>
   <round range="12,12,12" power="2,2,2" speed="300,300,300"><bullet rect="0,0,8,4" hotspot="4,2"/></round>
 </bullets>)";
@@ -470,6 +489,8 @@ struct sBattleSetup {
     unsigned count = 400;
     /** Towers that outlast any run, for units that fire back. */
     bool sturdyTowers = false;
+    /** Three control towers on each road, each keeping three interceptors, in place of the gun towers. */
+    bool controlTowers = false;
 };
 
 std::string battleHierarchy(bool sturdy)
@@ -494,6 +515,7 @@ public:
         m_files.add(cTowersManager::kFileName, kBattleTowers);
         m_files.add(cBulletsManager::kFileName, kBattleBullets);
         m_files.add(cHealthBar::kFileName, kBattleBars);
+        m_files.add(cInterceptorsManager::kFileName, kBattleInterceptors);
         m_resources = std::make_unique<Engine::cResourceManager>();
         new cGameConfig(nullptr);
         cWorld::loadWorldList();
@@ -508,7 +530,8 @@ public:
         m_game.m_dissolvingManager = m_dissolving.get();
         m_bullets = std::make_unique<cBulletsManager>(); // it reads its file when made
         m_game.m_bulletsManager = m_bullets.get();
-        m_game.m_interceptorsManager = &m_interceptors;
+        m_interceptors = std::make_unique<cInterceptorsManager>(); // it reads its file, for the game state's world
+        m_game.m_interceptorsManager = m_interceptors.get();
         g_game = &m_game;
         m_enemies = std::make_unique<cEnemyManager>(m_world.get(), nullptr);
         m_game.m_enemyManager = m_enemies.get();
@@ -520,6 +543,8 @@ public:
     }
     ~cBattleField()
     {
+        m_game.m_interceptorsManager = nullptr;
+        m_interceptors.reset();
         m_game.m_bulletsManager = nullptr;
         m_bullets.reset();
         m_game.m_towersManager = nullptr;
@@ -537,9 +562,23 @@ public:
     cBattleField(const cBattleField&) = delete;
     cBattleField& operator=(const cBattleField&) = delete;
 
-    /** Ten towers along each road, off to one side. */
+    /** Ten towers along each road, off to one side (or three control towers with their squadrons). */
     void placeTowers()
     {
+        if (m_setup.controlTowers) {
+            for (int road = 0; road < 4; ++road) {
+                const cPath& path = *m_world->findPath(road);
+                for (unsigned i = 0; i < 3; ++i) {
+                    cVector2 at;
+                    path.getPoint((2 * i + 1) * path.getPointCount() / 6, at);
+                    const cVector2 place = at + cVector2(40.0f, 40.0f);
+                    cTowerBase* tower = m_towers->createTower(1, getTowersHierarchy(0)->getTower(1), 0, &place, false);
+                    m_towers->addTower(tower);
+                    tower->setLevel(0);
+                }
+            }
+            return;
+        }
         for (int road = 0; road < 4; ++road) {
             const cPath& path = *m_world->findPath(road);
             for (unsigned i = 0; i < 10; ++i) {
@@ -563,6 +602,7 @@ public:
     }
     cGame& game() { return m_game; }
     cBulletsManager& bullets() { return *m_bullets; }
+    cInterceptorsManager& interceptors() { return *m_interceptors; }
     cPath* road(int id) { return m_world->findPath(id); }
 
 private:
@@ -575,7 +615,7 @@ private:
     cConstructionsManager m_constructions;
     std::unique_ptr<cDissolvingManager> m_dissolving;
     std::unique_ptr<cBulletsManager> m_bullets;
-    cInterceptorsManager m_interceptors;
+    std::unique_ptr<cInterceptorsManager> m_interceptors;
     cGame m_game;
     std::unique_ptr<cEnemyManager> m_enemies;
     std::unique_ptr<cTowersManager> m_towers;
@@ -625,6 +665,33 @@ void BM_ArmedBattleStep(benchmark::State& state)
     state.counters["bullets"] = bullets / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_ArmedBattleStep)->Unit(benchmark::kMicrosecond);
+
+// The air war: 100 fighters and bombers over the four roads against 12
+// control towers, each keeping 3 interceptors that take off, chase, dogfight,
+// fall and are replaced. One iteration is one play step of the whole game.
+void BM_AirWarStep(benchmark::State& state)
+{
+    sBattleSetup setup{kAircraftUnits, {6, 7}, 100, true};
+    setup.controlTowers = true;
+    cBattleField field(setup);
+    for (int i = 0; i < 60 * 8; ++i) { // the squadrons are up and the first dogfights begin
+        field.game().playStep(cGame::kPlayStep);
+        field.refill();
+    }
+    double interceptors = 0.0;
+    for (auto _ : state) {
+        field.game().playStep(cGame::kPlayStep);
+        interceptors += static_cast<double>(field.interceptors().getCount());
+        state.PauseTiming();
+        field.refill();
+        state.ResumeTiming();
+    }
+    state.counters["sim_s_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()) * cGame::kPlayStep,
+                                                       benchmark::Counter::kIsRate);
+    state.counters["interceptors"] = interceptors / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["aircraft"] = static_cast<double>(field.game().m_enemyManager->getEnemyCount());
+}
+BENCHMARK(BM_AirWarStep)->Unit(benchmark::kMicrosecond);
 
 // Every armed unit's tower search of one play step: 400 cannons, each
 // against the 40 towers, from where the unit stands.

@@ -220,10 +220,11 @@ void cGame::deleteParts()
     deletePart(m_world);
     deletePart(m_panZoom);
     dropWaveMarkers();
+    // Interceptors go before the towers they refer to and the aircraft they release.
+    deletePart(m_interceptorsManager);
     deletePart(m_constructionsManager);
     deletePart(m_towersManager);
     deletePart(m_enemyManager);
-    deletePart(m_interceptorsManager);
     m_hud.reset();
     m_modalDialog.reset();
     m_completionDialog.reset();

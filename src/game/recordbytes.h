@@ -59,6 +59,12 @@ public:
         std::memcpy(&value, &bits, sizeof value);
         return value;
     }
+    /** One byte as it stands, so that a caller can refuse values other than 0 and 1; 0 once cut short. */
+    std::int32_t getByte()
+    {
+        std::uint8_t byte = 0;
+        return read(&byte, 1) ? byte : 0;
+    }
     bool getFlag()
     {
         std::uint8_t byte = 0;

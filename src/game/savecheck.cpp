@@ -39,6 +39,7 @@ public:
         std::memcpy(&out, &bits, sizeof out);
         return std::isfinite(out);
     }
+    std::uint8_t peekByte() const { return left() > 0 ? m_bytes[m_at] : 0; }
     bool getFlag()
     {
         if (left() < 1)
@@ -70,6 +71,36 @@ private:
     const std::vector<std::uint8_t>& m_bytes;
     std::size_t m_at = 0;
 };
+
+bool skipFloats(cCursor& in, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        float value = 0.0f;
+        if (!in.getFloat(value))
+            return false;
+    }
+    return true;
+}
+
+/** A presence byte of 0 or 1 and, when 1, the tweens that follow it (16 bytes each). */
+bool skipTweens(cCursor& in, int tweens)
+{
+    if (in.left() < 1)
+        return false;
+    const bool present = in.peekByte() == 1;
+    return in.getFlag() && (!present || skipFloats(in, 4 * tweens));
+}
+
+/** One interceptor's record: states 0 to 7, presence bytes 0 or 1, finite floats. */
+bool checkInterceptor(cCursor& in)
+{
+    std::int32_t state = 0;
+    std::int32_t pending = 0;
+    if (!in.getInt(state) || !in.getInt(pending) || state < 0 || state > 7 || pending < 0 || pending > 7)
+        return false;
+    return skipTweens(in, 1) && skipFloats(in, 6) && in.getFlag() && skipFloats(in, 3) && skipTweens(in, 2) &&
+           skipFloats(in, 2) && skipTweens(in, 1) && skipFloats(in, 1);
+}
 
 bool readHero(cCursor& in, cHeroTowerProperties& record)
 {
@@ -127,9 +158,12 @@ std::string checkTower(cCursor& in)
         std::int32_t interceptors = 0;
         if (!in.getInt(interceptors))
             return "a control tower is cut short";
-        // Interceptor records are not read back yet: a save listing some cannot be restored.
-        if (interceptors != 0)
-            return "a control tower lists " + std::to_string(interceptors) + " interceptors";
+        // Each record holds at least its 60 bare bytes.
+        if (interceptors < 0 || static_cast<std::size_t>(interceptors) > in.left() / 60)
+            return "a control tower lists " + std::to_string(interceptors) + " interceptors, more than the save holds";
+        for (std::int32_t i = 0; i < interceptors; ++i)
+            if (!checkInterceptor(in))
+                return "an interceptor record is cut short or holds a value it cannot";
     }
     return {};
 }

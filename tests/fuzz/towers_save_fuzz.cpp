@@ -2,7 +2,9 @@
 // whole, and what loads steps, saves and clears without crashing.
 //
 // Input: the towers manager's record (counts, then each tower's type, hero
-// record, depth and own record) over a towers table of two levels of depth.
+// record, depth and own record, a control tower's interceptors after its own)
+// over a towers table of two levels of depth; the radar's interceptors are
+// configured, so their records are read into interceptors that then fly.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "file.h"
 #include "game/gameconfig.h"
 #include "game/game.h"
+#include "game/interceptors/interceptorsmanager.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"
 #include "game/world.h"
@@ -33,6 +36,11 @@ const char* const kTowers = R"(<t><worlds><world world_number="0"><burn><s thres
   <tower_b><radar><platform rect="0,0,40,40"/></radar></tower_b>
   <tower_c><gun><platform rect="0,0,40,40"/></gun></tower_c><tower_d><mortar><platform rect="0,0,40,40"/></mortar></tower_d>
 </towers></world></worlds></t>)";
+
+const char* const kInterceptors = R"(<i><worlds><world world_number="0"><radar explode_on_distance="50,50,50">
+  <interceptor rect="0,0,20,20" health="100,100,100" falling_speed="90,90,90" acceleration_falling_speed="30,30,30"
+    rotation_to_target_speed_deg="90,90,90" acceleration_to_target_speed_deg="60,60,60" scale_min="0.5" scale_max="1"/>
+</radar></world></worlds></i>)";
 
 class cBytes final : public Engine::iFile {
 public:
@@ -61,6 +69,7 @@ struct cSetup {
     Engine::cResourceManager resources;
     std::unique_ptr<cGameState> state;
     std::unique_ptr<cWorld> world;
+    cGame game;
 
     cSetup()
     {
@@ -68,11 +77,13 @@ struct cSetup {
         files.add(cWorld::kWorldsFile, R"(<w><worlds><world world_number="0"/></worlds></w>)");
         files.add(kTowersHierarchyFile, kHierarchy);
         files.add(cTowersManager::kFileName, kTowers);
+        files.add(cInterceptorsManager::kFileName, kInterceptors);
         new cGameConfig(nullptr);
         cWorld::loadWorldList();
         state = std::make_unique<cGameState>();
         loadTowersHierarchies();
         world = std::make_unique<cWorld>();
+        g_game = &game;
     }
 };
 
@@ -81,9 +92,14 @@ struct cSetup {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static cSetup setup;
+    cInterceptorsManager interceptors;
+    setup.game.m_interceptorsManager = &interceptors;
     cTowersManager towers(setup.world.get(), nullptr);
+    setup.game.m_towersManager = &towers;
     cBytes stream(data, size);
     towers.load(&stream);
+    for (int i = 0; i < 120; ++i)
+        interceptors.update(1.0f / 60.0f);
     for (const auto& tower : towers.getTowers()) {
         tower->update(1.0f / 60.0f, false);
         tower->addExperience(5.0f);
@@ -96,5 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cBytes sink(nullptr, 0);
     towers.save(&sink);
     towers.clear();
+    interceptors.clear();
+    setup.game.m_towersManager = nullptr;
+    setup.game.m_interceptorsManager = nullptr;
     return 0;
 }

@@ -4,6 +4,7 @@
 // towers, aircraft fly their roads and are shot down, and two runs with equal
 // seeds give equal traces. Under the sanitizers it also shows that no bullet
 // keeps a freed unit or tower.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "game/constructions/constructionsmanager.h"
 #include "game/game.h"
 #include "game/gamesounds.h"
+#include "game/interceptors/interceptor.h"
 #include "game/interceptors/interceptorsmanager.h"
 #include "game/linked_data.h"
 #include "game/missionmanager.h"
@@ -72,6 +74,9 @@ struct sRun {
     bool nanPosition = false;
     /** A rifleman was seen: in a wave of aircraft and trucks, one a truck released. */
     bool troops = false;
+    /** The most interceptors up at once, and the steps in which one of them dogfought. */
+    std::size_t interceptors = 0;
+    int dogfightSteps = 0;
 };
 
 /** Which wave of which mission of world 0, and the towers beside the roads. */
@@ -80,6 +85,8 @@ struct sScenario {
     std::int32_t wave = 0;
     /** Guns that reach aircraft (the machine-gun nest's twin branch) in place of the mixed types. */
     bool airGuns = false;
+    /** Control towers at their top sub-level, with their squadrons, in place of any gun. */
+    bool controlTowers = false;
 };
 
 std::string line(const char* pattern, double a, double b = 0.0, double c = 0.0, double d = 0.0)
@@ -108,7 +115,7 @@ protected:
     }
 
     /** Towers beside each road, a third and two thirds along it (every sixth for air guns), off to one side. */
-    static void placeTowers(cWorld& world, cTowersManager& towers, bool airGuns)
+    static void placeTowers(cWorld& world, cTowersManager& towers, bool airGuns, bool controlTowers = false)
     {
         const unsigned parts = airGuns ? 6 : 3;
         for (cPath* path : world.getPaths()) {
@@ -123,13 +130,15 @@ protected:
                 if (length <= 0.0f)
                     continue;
                 const cVector2 place(at.x - along.y / length * 55.0f, at.y + along.x / length * 55.0f);
-                const std::int32_t type = airGuns ? 0 : kTypes[(i + k) % 3];
+                const std::int32_t type = controlTowers ? 1 : airGuns ? 0 : kTypes[(i + k) % 3];
                 cNode* node = getTowersHierarchy(0)->getTower(static_cast<unsigned>(type));
                 if (airGuns)
                     node = node->getChild(0);
                 cTowerBase* tower = towers.createTower(type, node, 0, &place, false);
                 if (tower != nullptr)
                     towers.addTower(tower);
+                if (tower != nullptr && controlTowers)
+                    tower->setLevel(2); // its interceptors come with the level
             }
         }
     }
@@ -196,7 +205,7 @@ protected:
             game.setPaused(false);
             auto towers = std::make_unique<cTowersManager>(&world, nullptr);
             game.m_towersManager = towers.get();
-            placeTowers(world, *towers, scenario.airGuns);
+            placeTowers(world, *towers, scenario.airGuns, scenario.controlTowers);
             EXPECT_GE(towers->getTowers().size(), 2u);
             state->m_lives = 20;
             state->setMoney(0);
@@ -213,6 +222,9 @@ protected:
                     run.shots += static_cast<int>(bullets->getBullets().size() - lastBullets);
                 lastBullets = bullets->getBullets().size();
                 observe(*enemies, run);
+                run.interceptors = std::max(run.interceptors, interceptors->getCount());
+                for (const cInterceptor* plane : interceptors->getAll())
+                    run.dogfightSteps += plane->getState() == cInterceptor::kStateAttack ? 1 : 0;
                 if (step % 60 == 59) {
                     run.trace += line("%.0f: money %.0f lives %.0f killed %.0f", step / 60, state->getMoney(),
                                       state->m_lives, state->m_enemiesKilled);
@@ -279,7 +291,7 @@ TEST_F(DataBattle, TheFirstMissionsTowersKillAndPayAndEqualSeedsPlayAlike)
 // the wave ends, no position is ever NaN, and equal seeds fly alike.
 TEST_F(DataBattle, FightersFlyTheirRoadFallAndCrashAndEqualSeedsFlyAlike)
 {
-    const sScenario air{2, 2, true};
+    const sScenario air{2, 2, true, false};
     const sRun first = play(77, air);
     EXPECT_EQ(first.aircraft, 3) << first.trace;
     EXPECT_GT(first.fallen, 0) << "shot down: " << first.trace;
@@ -289,6 +301,23 @@ TEST_F(DataBattle, FightersFlyTheirRoadFallAndCrashAndEqualSeedsFlyAlike)
     EXPECT_EQ(first.trace, second.trace);
     EXPECT_EQ(first.fallen, second.fallen);
     EXPECT_EQ(first.killed, second.killed);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DataBattle, ControlTowersSendTheirSquadronsAgainstTheFighters)
+{
+    const sScenario air{2, 2, false, true};
+    const sRun first = play(77, air);
+    EXPECT_GE(first.interceptors, 4u) << "the towers keep their planes";
+    EXPECT_GT(first.dogfightSteps, 0) << first.trace;
+    EXPECT_GT(first.fallen, 0) << "the interceptors shoot aircraft down: " << first.trace;
+    EXPECT_FALSE(first.nanPosition);
+    const sRun second = play(77, air);
+    EXPECT_EQ(first.trace, second.trace);
+    EXPECT_EQ(first.dogfightSteps, second.dogfightSteps);
 }
 
 } // namespace

@@ -185,14 +185,20 @@ TEST_F(Save, EveryCutShortSaveFailsWithoutATower)
     EXPECT_FALSE(m_towers->hasLoadFailed());
 }
 
-TEST_F(Save, AControlTowerWithInterceptorsCannotBeRead)
+TEST_F(Save, AControlTowerReadsItsInterceptorRecordsOrRefusesTheCount)
 {
     add(1, cell(3, 4));
-    std::string bytes = saved();
-    bytes.replace(bytes.size() - 8, 4, u32(1));
-    reload(bytes + std::string(64, '\0'));
-    EXPECT_TRUE(m_towers->hasLoadFailed());
-    EXPECT_EQ(traced("(EE) Control tower record holds 1 interceptors"), 1);
+    const std::string bytes = saved();
+    const std::string head = bytes.substr(0, bytes.size() - 8);
+    const std::string tail = bytes.substr(bytes.size() - 4);
+    // Without an interceptors manager the one bare record (60 bytes) is read through and dropped.
+    reload(head + u32(1) + std::string(60, '\0') + tail);
+    EXPECT_FALSE(m_towers->hasLoadFailed());
+    EXPECT_EQ(m_towers->getTowers().size(), 1u);
+    for (const std::uint32_t count : {0xFFFFFFFFu, 2u, 1000000u}) {
+        reload(head + u32(count) + std::string(60, '\0') + tail);
+        EXPECT_TRUE(m_towers->hasLoadFailed()) << count;
+    }
 }
 
 } // namespace

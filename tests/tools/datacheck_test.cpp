@@ -663,6 +663,30 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
              editFile(d, "particles/particles.xml", [](std::string& t) { eraseLine(t, "name=\"hit_soldier_critical\""); });
          },
          "particles/particles.xml: particles: no effect \"hit_soldier_critical\", which the bullets start"},
+        {"a control tower without interceptors",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/interceptors.xml",
+                      [](std::string& t) { eraseElement(t, "<airfield_control ", "</airfield_control>", 1); });
+         },
+         "game/interceptors.xml: worlds/world[0]: no entry for control tower \"airfield_control\": it would keep no "
+         "interceptors"},
+        {"an interceptor that cannot fall",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/interceptors.xml",
+                      [](std::string& t) { replaceFirst(t, "falling_speed=\"100,100,100\"", "falling_speed=\"100,0,100\""); });
+         },
+         "game/interceptors.xml: worlds/world[0]/radar_post/interceptor: falling_speed \"100,0,100\" needs 3 values above 0"},
+        {"an interceptor growing as it falls",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/interceptors.xml", [](std::string& t) { replaceFirst(t, "scale_min=\"0.45\"", "scale_min=\"2\""); });
+         },
+         "game/interceptors.xml: worlds/world[0]/radar_post/interceptor: scale_min \"2\" and scale_max \"1\" need 0 < "
+         "scale_min <= scale_max"},
+        {"a squadron past the cap",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/towers_hierarchy.xml", [](std::string& t) { replaceFirst(t, "planes=\"1,2,2\"", "planes=\"1,2,90\""); });
+         },
+         "game/towers_hierarchy.xml: worlds/world[0]/towers/tower_b: planes \"1,2,90\" needs 3 whole numbers from 1 to 8"},
         {"a gun tower that never fires",
          [](const GameDataCopy& d) {
              editFile(d, "game/towers_hierarchy.xml", [](std::string& t) {

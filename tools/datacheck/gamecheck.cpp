@@ -189,6 +189,7 @@ void cGameRules::run()
     checkStopPoints();
     checkTowerEffectsAndSounds();
     checkBullets();
+    checkInterceptors(worlds);
     checkDissolvings();
     checkHealthBar();
     checkUnitEffects();

@@ -146,6 +146,9 @@ private:
     void checkEngineerSound(const Engine::iXML* node, const std::string& path, const wchar_t* key);
     void checkStopPoint(long long world, const std::string& file, const cChild& mission);
     void checkStopPoints();
+    // Interceptors of the control towers (interceptorcheck.cpp).
+    void checkInterceptors(const std::vector<long long>& worlds);
+    void checkInterceptor(const Engine::iXML* entry, const std::string& path);
     const Engine::iXML* worldEntry(const std::string& file, const Engine::iXML* root, long long world,
                                    std::string* path, bool report);
 

@@ -117,8 +117,9 @@ HIT = {
     "rifle_nest": [1.0, 0.9, 0.25, 0.1, 0.15, 0.6, 0, 0],
     "twin_mg_nest": [1.0, 1.0, 0.3, 0.15, 0.2, 0.7, 0.35, 0.25],
     "sniper_post": [1.6, 1.2, 0.2, 0.1, 0.1, 0.5, 0, 0],
-    "radar_post": [0, 0, 0, 0, 0, 0, 1.0, 1.0],
-    "airfield_control": [0, 0, 0, 0, 0, 0, 1.2, 1.2],
+    # The interceptors' second guns strafe ground units with these.
+    "radar_post": [0.4, 0.4, 0.4, 0.4, 0.4, 0.4, 1.0, 1.0],
+    "airfield_control": [0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 1.2, 1.2],
     "field_gun": [0.3, 0.5, 1.0, 0.9, 1.0, 0.9, 0, 0],
     "heavy_gun": [0.3, 0.5, 1.1, 1.25, 1.2, 1.0, 0, 0],
     "rocket_battery": [0.9, 0.8, 0.9, 0.8, 0.9, 1.0, 0, 0],
@@ -455,3 +456,46 @@ MISSIONS = {
 }
 
 TITLES = {0: "Birch Hollow", 1: "Frostmarch"}
+
+
+# The interceptors of each control tower name: (keys of the tower's entry:
+# the crash strike; keys of the plane; cannons as (mount, keys)). Lists hold
+# one value per sub-level; speeds and accelerations are in degrees.
+INTERCEPTOR_STRIKE = {
+    "falling_sound": "aircraft_falling", "explosion_sound": "aircraft_crash",
+    "explode_damage": "0.5,0.6,0.7", "explode_on_distance": "200,220,240",
+    "explode_chance": "0.5,0.6,0.7", "antitank_chance": "0.2,0.25,0.3",
+    "explosion_coefficient_0": "1,1,1,1,1,1,0,0", "explosion_coefficient_1": "1,1,1,1,1,1,0,0",
+    "explosion_coefficient_2": "1,1,1,1,1,1,0,0",
+}
+
+
+def interceptor_flight(health, chase, reload):
+    return {
+        "health": ",".join(str(h) for h in health), "reload_time": ",".join(str(r) for r in reload),
+        "patrolling_radius": "0,70", "rotation_speed_deg": 60, "acceleration_patrolling_speed": 40,
+        "rotation_to_target_speed_deg": ",".join(str(c) for c in chase),
+        "acceleration_to_target_speed_deg": "120,140,160",
+        "battle_radius": "0,50", "battle_speed_deg": 90, "acceleration_to_battle_speed_deg": 60,
+        "battle_distance": 50, "dist_between": 30, "self_radius": 12,
+        "explode_on_distance": "60,60,60", "falling_speed": "100,100,100",
+        "acceleration_falling_speed": "60,60,60", "approach_radius": "60,0",
+        "scale_max": 1.0, "scale_min": 0.45,
+    }
+
+
+def interceptor_cannons(power):
+    main = {"type": 0, "bullet_name": "twin_round", "aiming_type": "radius", "rotation_speed": 360,
+            "attack_radius": "110,110,110", "attack_speed": ",".join(str(p) for p in power),
+            "bullet_count_per_time": "3,3,3", "next_bullet_delay": "0.1,0.1,0.1"}
+    second = {"type": 1, "bullet_name": "mg_round", "aiming_type": "radius", "rotation_speed": 240,
+              "attack_radius": "120,120,120", "attack_speed": "0.8,0.9,1"}
+    return [((10, -4), main), ((10, 4), second)]
+
+
+INTERCEPTORS = {
+    "radar_post": (INTERCEPTOR_STRIKE, interceptor_flight([60, 80, 100], [140, 150, 160], [6, 5, 4]),
+                   interceptor_cannons([2.0, 2.3, 2.6])),
+    "airfield_control": (INTERCEPTOR_STRIKE, interceptor_flight([90, 110, 130], [160, 170, 180], [5, 4, 3.5]),
+                         interceptor_cannons([2.6, 2.9, 3.2])),
+}

@@ -26,6 +26,7 @@ import art_misc  # noqa: E402
 import battle_art  # noqa: E402
 import art_engineers  # noqa: E402
 import art_towers  # noqa: E402
+import art_interceptors  # noqa: E402
 import art_units  # noqa: E402
 import unit_parts_art  # noqa: E402
 import geometry  # noqa: E402
@@ -96,6 +97,11 @@ def build_sheets():
         towers.add("construction_" + name, art_engineers.construction_canvas(name))
     sheets["towers"] = towers
 
+    interceptors = Sheet("game/textures/interceptors.png", 128)
+    for name, frames in art_interceptors.sprites().items():
+        interceptors.add(name, frames)
+    sheets["interceptors"] = interceptors
+
     bullets = Sheet("game/textures/bullets.png", 128)
     for kind in art_misc.BULLET_SPRITES:
         bullets.add(kind, art_misc.bullet(kind))
@@ -150,6 +156,7 @@ def generate(root):
     out.text("game/towers_hierarchy.xml", layout.towers_hierarchy())
     out.text("game/towers.xml", layout.towers(sheets))
     out.text("game/bullets.xml", layout.bullets(sheets))
+    out.text("game/interceptors.xml", layout.interceptors(sheets))
     out.text("common/perks.xml", layout.perks(sheets))
     out.text("game/towers_world_0.xml", layout.dead_unit_obstacles(sheets["obstacles"]))
     ground = list(battle_art.tracks()) + list(battle_art.wrecks())

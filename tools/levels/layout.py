@@ -239,6 +239,7 @@ def towers(sheets):
                 tower.sub("guns").add(gun(sheet, name))
                 if type_index == 1:
                     tower.add(sprite("flag", sheet, "flag", position=(-19, -17), fps=8))
+                    tower.set("aiming_effect_aim_name", "control_tower_aimed")
     return root
 
 
@@ -531,3 +532,29 @@ def intersect(ax, ay, bx, by, cx, cy, dx, dy):
     if 0 <= t <= 1 and 0 <= u <= 1:
         return (ax + rx * t, ay + ry * t)
     return None
+
+
+# ---------------------------------------------------------------- interceptors
+
+def interceptors(sheets):
+    """Per world one entry per control tower name (every node of the type-1
+    tree) with its interceptor: sprite, flight, health, fall and cannons."""
+    sheet = sheets["interceptors"]
+    root = Element("interceptors_file")
+    entries = root.sub("worlds")
+    for plan in geometry.WORLDS:
+        entry = entries.sub("world", [("world_number", plan.number)])
+        for values in walk(campaign.TREE[1]):
+            name = values["tower_name"]
+            strike, flight, cannons = campaign.INTERCEPTORS[name]
+            tower = entry.sub(name, list(strike.items()))
+            plane = sprite("interceptor", sheet, "interceptor", extra=list(flight.items()))
+            holder = plane.sub("cannons")
+            for mount, keys in cannons:
+                cannon = sprite("cannon", sheet, "interceptor_gun", position=mount)
+                for key, value in keys.items():
+                    cannon.set(key, value)
+                holder.add(cannon)
+            plane.sub("aircraft", [("altitude", 34), ("altitude_lower", 18), ("shadow_color", "50000000")])
+            tower.add(plane)
+    return root

@@ -45,27 +45,30 @@ void cSerializableTween::save(Engine::iFile* stream) const
     }
 }
 
-void cSerializableTween::load(Engine::iFile* stream)
+void cSerializableTween::load(Engine::iFile* stream) { loadChecked(stream); }
+
+bool cSerializableTween::loadChecked(Engine::iFile* stream)
 {
     if (stream == nullptr)
-        return;
+        return false;
     uint8_t record[kRecordSize] = {};
     if (stream->read(record, kRecordSize) != static_cast<int32_t>(kRecordSize)) {
         Engine::trace("(EE) Tween record is cut short.");
-        return;
+        return false;
     }
     std::array<float, 4> values{};
     for (size_t i = 0; i < values.size(); ++i) {
         values[i] = getFloat(record + 4 * i);
         if (!std::isfinite(values[i])) {
             Engine::trace("(EE) Tween record holds a value that is not a number.");
-            return;
+            return false;
         }
     }
     m_from = values[0];
     m_to = values[1];
     m_duration = values[2];
     m_time = values[3];
+    return true;
 }
 
 void cSerializableTween::advance(float dt)

@@ -23,6 +23,8 @@ public:
      * value that is not a finite number, leaves the tween as it was.
      */
     void load(Engine::iFile* stream) override;
+    /** As load; false when the record was refused. */
+    bool loadChecked(Engine::iFile* stream);
     virtual ~cSerializableTween() = default;
 
     bool isFinished() const { return m_time == m_duration; }

@@ -38,6 +38,8 @@ cTowerBase::cTowerBase(const Engine::iXML* worldNode, std::int32_t type, cNode* 
       m_glow(std::make_unique<cGlow>(cGlow::kGameRed, cGlow::kGameGreen, cGlow::kGameBlue)),
       m_platformSize(type == 0 ? 1u : 2u)
 {
+    static std::uint64_t s_nextSerial = 0;
+    m_serial = ++s_nextSerial;
     m_burn = std::make_unique<cBurn>(Engine::xmlChild(worldNode, "burn"));
     if (const Engine::iXML* towerNode = findTowerNode(worldNode, type, node))
         readDescription(*towerNode);

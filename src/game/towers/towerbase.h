@@ -131,6 +131,11 @@ public:
     bool hasPlatform() const { return m_platform != nullptr; }
     /** The guns in the order of the description's "guns". */
     const std::vector<std::unique_ptr<cGun>>& getGuns() const { return m_guns; }
+    /**
+     * Towers are numbered as they are made: lists keyed by tower walk them in
+     * creation order, the same in every run, where addresses would differ.
+     */
+    std::uint64_t getSerial() const { return m_serial; }
     /** Whether the last load met a record it could not take. */
     bool isLoadBroken() const { return m_loadBroken; }
 
@@ -176,4 +181,5 @@ private:
     bool m_showReload = false;
     bool m_reserved = false;
     bool m_loadBroken = false;
+    std::uint64_t m_serial = 0;
 };

@@ -95,8 +95,6 @@ void cTowersManager::dropCancelledTower()
     m_cancelUnpaidTower = false;
     cTowerBase* tower = m_unpaidTower;
     if (tower != nullptr) {
-        if (tower->getType() == kControlTowerType && g_game != nullptr && g_game->m_interceptorsManager != nullptr)
-            g_game->m_interceptorsManager->removeTower(tower);
         deleteTower(tower);
     }
     m_towerInfo->setTower(nullptr);
@@ -324,8 +322,10 @@ void cTowersManager::placeTower(cTowerBase* tower, std::int32_t kind)
     if (paid) {
         if (g_gameSoundManager != nullptr)
             g_gameSoundManager->play("build_tower", false);
-        if (tower->getType() == kControlTowerType && g_game != nullptr && g_game->m_interceptorsManager != nullptr)
-            g_game->m_interceptorsManager->addInterceptor(tower, false);
+        if (tower->getType() == kControlTowerType && g_game != nullptr && g_game->m_interceptorsManager != nullptr) {
+            const bool reload = false;
+            g_game->m_interceptorsManager->addInterceptor(tower, reload);
+        }
     }
     if (kind != kBoughtTower && towersBar() != nullptr)
         towersBar()->getHeroSlots().rebuildSlots();

@@ -12,6 +12,7 @@
 #include "game/bullets/bulletsmanager.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/healthbar.h"
+#include "game/interceptors/interceptorsmanager.h"
 #include "game/parse.h"
 #include "game/towers/controltower.h"
 #include "game/towers/engineer.h"
@@ -84,6 +85,9 @@ void cTowersManager::deleteTower(cTowerBase* tower)
         bullets->forgetTower(tower);
     if (cConstructionsManager* constructions = getConstructionsManager())
         constructions->forgetEngineer(tower);
+    // Sold, unpaid, built over, upgraded or cleared: its interceptors go with it, none outlives it.
+    if (cInterceptorsManager* interceptors = getInterceptorsManager())
+        interceptors->removeTower(tower);
     for (tTowers* list : {&m_towers, &m_destroyedTowers}) {
         const auto at = std::find_if(list->begin(), list->end(), [tower](const auto& t) { return t.get() == tower; });
         if (at != list->end()) {

@@ -223,8 +223,6 @@ void cTowersManager::sellTower()
         return;
     g_gameState->setMoney(g_gameState->getMoney() + tower->getSellPrice());
     playSound("sell_tower");
-    if (g_game != nullptr && g_game->m_interceptorsManager != nullptr)
-        g_game->m_interceptorsManager->removeTower(tower);
     deleteTower(tower);
 }
 
