@@ -128,17 +128,26 @@ public:
     cHeavyMission(const cHeavyMission&) = delete;
     cHeavyMission& operator=(const cHeavyMission&) = delete;
 
-    /** Loads the mission again, with its towers, running at the speed-up. */
-    void reload()
+    /** Loads the mission again and places its towers. */
+    void load()
     {
         g_gameScreen->loadMission(kMission);
         placeTowers();
+    }
+    /** The same, then plays it a while at the speed-up. */
+    void reload()
+    {
+        load();
         run();
     }
     /** One frame's update; a mission that ended is loaded again outside the timing. */
     void update(benchmark::State& state)
     {
         g_gameScreen->update(kFrame);
+        // The first mission's lessons pause the game, as a fresh player's
+        // would; the bench plays on at once, as a player would.
+        if (g_gameState->m_paused)
+            resume();
         if (g_gameScreen->m_state != cGame::kPlaying && g_gameScreen->m_state != cGame::kWaveCleared) {
             state.PauseTiming();
             reload();
@@ -171,14 +180,21 @@ private:
                     game.m_towersManager->addTower(tower);
             }
     }
-    void run()
+    static void resume()
     {
         g_gameScreen->setPaused(false);
-        m_state->m_speedUp = true;
-        m_state->m_speedUpFactor = kSpeedUp;
+        g_gameState->m_speedUp = true;
+        g_gameState->m_speedUpFactor = kSpeedUp;
+    }
+    void run()
+    {
+        resume();
         // The first waves' enemies are on the roads before measuring.
-        for (int i = 0; i < 300; ++i)
+        for (int i = 0; i < 300; ++i) {
             g_gameScreen->update(kFrame);
+            if (g_gameState->m_paused)
+                resume();
+        }
     }
 
     std::unique_ptr<Platform::gpu::iRecordingDevice> m_device;
@@ -192,7 +208,7 @@ void BM_HeavyMissionLoad(benchmark::State& state)
 {
     cHeavyMission mission;
     for (auto _ : state)
-        mission.reload();
+        mission.load();
 }
 BENCHMARK(BM_HeavyMissionLoad)->Unit(benchmark::kMillisecond);
 
@@ -211,6 +227,7 @@ void BM_HeavyMissionUpdate(benchmark::State& state)
     state.counters["sim_s"] = benchmark::Counter(frames * kFrame * kSpeedUp, benchmark::Counter::kIsRate);
     state.counters["enemies"] = static_cast<double>(enemies) / std::max(frames, 1.0);
     state.counters["towers"] = static_cast<double>(mission.towerCount());
+    state.counters["wave"] = static_cast<double>(g_gameScreen->m_world->getCurrentWave() + 1);
 }
 BENCHMARK(BM_HeavyMissionUpdate)->ArgName("render")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

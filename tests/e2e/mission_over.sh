@@ -59,5 +59,18 @@ done
 [ -n "$lost" ] || fail "the mission was never lost"
 echo "the lives run out at the speed-up: ok"
 
-# PANEL_CHECK
+# The 400 x 320 panel centred in the 800 x 600 window: its origin at
+# (200, 140), its left gold button's middle at (311, 418), its olive body
+# between the heart and the first medal at (240, 225).
+gold() { local c; c=$(colour "$1" "$2"); [ -n "$c" ] && [ $((16#${c:0:2})) -gt 150 ] && [ $((16#${c:2:2})) -gt 110 ] && [ $((16#${c:4:2})) -lt 110 ]; }
+shown=""
+for _ in $(seq 150); do
+  gold 311 418 && shown=1 && break
+  sleep 0.1
+done
+[ -n "${E2E_SHOT:-}" ] && import -window "$window" "$E2E_SHOT"
+[ -n "$shown" ] || fail "the result panel did not show (pixel $(colour 311 418))"
+body=$(colour 240 225)
+[ $((16#${body:2:2})) -gt $((16#${body:4:2})) ] || fail "no olive panel body at its place (pixel $body)"
+echo "the result panel shows: ok"
 echo "mission over: ok"
