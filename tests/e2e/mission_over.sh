@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Mission 0 played without towers at the speed-up: Space runs it, key 2
-# speeds it up, every enemy walks through and the lives run out. The defeat is
+# speeds it up, the enemies walk through and the lives run out. The defeat is
 # followed through the program's stderr; the result panel through the pixels
 # of the window's middle, where the panel's parchment and its medals lie.
 set -u
@@ -48,11 +48,18 @@ wait_loaded 4
 grep -q ' --- Mission load: world 0, mission 0' "$log" || fail "no mission load traced"
 echo "into mission 0: ok"
 
-key space
-sleep 0.3
-key 2
+# The pause box's face (top right) is lit gold while the game is paused: the
+# first mission's anti-tank lesson pauses it when the tank comes, and a pause
+# ends the speed-up. Like a player, the run goes on with Space and key 2.
+gold() { local c; c=$(colour "$1" "$2"); [ -n "$c" ] && [ $((16#${c:0:2})) -gt 150 ] && [ $((16#${c:2:2})) -gt 110 ] && [ $((16#${c:4:2})) -lt 110 ]; }
+paused() { gold 622 22; }
 lost=""
 for _ in $(seq 900); do
+  if paused; then
+    key space
+    sleep 0.3
+    key 2
+  fi
   sleep 0.1
   grep -q ' --- Mission lost' "$log" && lost=1 && break
 done
@@ -62,7 +69,6 @@ echo "the lives run out at the speed-up: ok"
 # The 400 x 320 panel centred in the 800 x 600 window: its origin at
 # (200, 140), its left gold button's middle at (311, 418), its olive body
 # between the heart and the first medal at (240, 225).
-gold() { local c; c=$(colour "$1" "$2"); [ -n "$c" ] && [ $((16#${c:0:2})) -gt 150 ] && [ $((16#${c:2:2})) -gt 110 ] && [ $((16#${c:4:2})) -lt 110 ]; }
 shown=""
 for _ in $(seq 150); do
   gold 311 418 && shown=1 && break
