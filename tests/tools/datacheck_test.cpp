@@ -1208,6 +1208,10 @@ TEST(DataCheck, TheMissionScreensHudCountersAndDigitsAreChecked)
     std::string digits = R"(<d><prefs scale_factor="0.9"/><digits>)";
     for (const char* name : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "8", "x"})
         digits += std::string(R"(<digit texture="gui/white.png" name=")") + name + "\"/>";
+    // Glyphs in the atlas's top half only: a rectangle in the bottom half, or past the edge.
+    folder.write("fonts/digits.raw", rawAtlas(16, 16, [](int, int y) { return y >= 8; }));
+    digits += R"(<digit texture="fonts/digits.raw" name="7" rect="0,8,8,8"/><digit texture="fonts/digits.raw" name="6" rect="12,0,8,8"/>)";
+    digits += R"(<digit texture="fonts/digits.raw" name="5" rect="8,0,8,8"/>)";
     folder.write("game/digits.xml", digits + "</digits></d>");
 
     const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
@@ -1223,6 +1227,11 @@ TEST(DataCheck, TheMissionScreensHudCountersAndDigitsAreChecked)
                             "game/digits.xml: prefs: \"scale_factor\" must be at least 1, or the number never stops fading in",
                             "game/digits.xml: digit: the digit 8 twice: only the first is drawn",
                             "game/digits.xml: digit: \"name\" x is no digit",
+                            "game/digits.xml: digit: the digit 7 twice: only the first is drawn",
+                            "game/digits.xml: digit: the digit 7's \"rect\" is fully transparent: the digit would not show",
+                            "game/digits.xml: digit: the digit 6 twice: only the first is drawn",
+                            "game/digits.xml: digit: the digit 6's \"rect\" lies outside its 16 x 16 texture",
+                            "game/digits.xml: digit: the digit 5 twice: only the first is drawn",
                             "game/digits.xml: digits: holds 9 distinct digits of 10: a wave number would lose digits",
                         }))
         << ::testing::PrintToString(report.problems);

@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "app/transactions.h"
 #include "filemanager.h"
+#include "image.h"
 #include "game/bonusdialog.h"
 #include "game/collectherotowers.h"
 #include "game/game.h"
@@ -18,8 +19,10 @@
 #include "game/statistic.h"
 #include "game/waveinfoeffect.h"
 #include "game/wavetrails.h"
+#include "gfx/types.h"
 #include "gfx/xmlvalues.h"
 #include "narrowstring.h"
+#include "resource/bytereader.h"
 #include "textconv.h"
 #include "xmldocument.h"
 
@@ -264,9 +267,38 @@ private:
                 problem(file, "digit", "\"name\" " + name + " is no digit");
             else if (!names.insert(name).second)
                 problem(file, "digit", "the digit " + name + " twice: only the first is drawn");
+            checkDigitInk(file, name, *digit);
         }
         if (names.size() != 10)
             problem(file, "digits", "holds " + std::to_string(names.size()) + " distinct digits of 10: a wave number would lose digits");
+    }
+
+    // A rectangle that misses the glyph (a font's v counts up from the
+    // bottom, sprite rectangles down from the top) leaves the number unseen.
+    void checkDigitInk(const std::string& file, const std::string& name, const iXML& digit)
+    {
+        std::string texture;
+        gfxRect rect;
+        if (!gfxReadString(digit, L"texture", texture) || !gfxReadRect(digit, L"rect", rect) || rect.empty)
+            return;
+        std::vector<std::uint8_t> bytes;
+        Engine::cImage image;
+        // A texture that does not read is reported with the other textures.
+        if (!Engine::readWholeFile(texture, bytes) || !Engine::decodeTextureImage(bytes.data(), bytes.size(), image) ||
+            image.format != Engine::ePixelFormat::A8R8G8B8)
+            return;
+        const int x0 = static_cast<int>(rect.x), y0 = static_cast<int>(rect.y);
+        const int x1 = x0 + static_cast<int>(rect.width), y1 = y0 + static_cast<int>(rect.height);
+        if (x0 < 0 || y0 < 0 || x1 > image.width || y1 > image.height) {
+            problem(file, "digit", "the digit " + name + "'s \"rect\" lies outside its " + std::to_string(image.width) + " x " +
+                                       std::to_string(image.height) + " texture");
+            return;
+        }
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (image.pixels[static_cast<std::size_t>(y) * image.pitch + static_cast<std::size_t>(x) * 4 + 3] != 0)
+                    return;
+        problem(file, "digit", "the digit " + name + "'s \"rect\" is fully transparent: the digit would not show");
     }
 
     void checkButton(const std::string& name, const iXML& root, const char* button)

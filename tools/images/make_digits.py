@@ -17,7 +17,7 @@ PREFS = {"scale_factor": "2.0", "scale_time": "1.0", "alpha_time_up": "1.0", "al
 
 
 def read_glyphs(path):
-    """{character code: (left u, top v, right u, bottom v, width)} of the font file."""
+    """{character code: (left u, pen v, right u, far v, advance)} of the font file; v counts up from the bottom."""
     data = open(path, "rb").read()
     magic, range_count = struct.unpack_from("<II", data, 0)
     if magic != 0x666F6E74:
@@ -47,9 +47,11 @@ def main():
              "  <prefs " + " ".join('%s="%s"' % item for item in PREFS.items()) + "/>",
              "  <digits>"]
     for digit in range(10):
-        left, top, right, bottom, _ = glyphs[ord("0") + digit]
-        x, y = int(round(left * TEXTURE_SIZE)), int(round(top * TEXTURE_SIZE))
-        w, h = int(round(right * TEXTURE_SIZE)) - x, int(round(bottom * TEXTURE_SIZE)) - y
+        left, pen, right, far, _ = glyphs[ord("0") + digit]
+        # The font's v runs up from the texture's bottom row; sprite
+        # rectangles count rows down from the top.
+        x, y = int(round(left * TEXTURE_SIZE)), int(round((1.0 - far) * TEXTURE_SIZE))
+        w, h = int(round(right * TEXTURE_SIZE)) - x, int(round((1.0 - pen) * TEXTURE_SIZE)) - y
         lines.append('    <digit name="%d" texture="%s" rect="%d,%d,%d,%d" color="%s" use_filter="1"/>'
                      % (digit, TEXTURE, x, y, w, h, COLOUR))
     lines += ["  </digits>", "</digits_effect>", ""]

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Mission 0 played without towers at the speed-up: Space runs it, key 2
+# speeds it up, the enemies walk through and the lives run out. The defeat is
+# followed through the program's stderr; the result panel through the pixels
+# of the window's middle, where the panel's parchment and its medals lie.
+set -u
+game=$1
+probe=$2
+
+fail() { echo "FAIL: $*" >&2; [ -n "${log:-}" ] && grep -v 'Loaded texture' "$log" | tail -n 40 >&2; exit 1; }
+
+work=$(mktemp -d)
+export XDG_DATA_HOME="$work"
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+log="$work/stderr.txt"
+. "$(dirname "$0")/first_player.sh"
+cd "$(dirname "$game")" || fail "no game folder"
+"$game" 2>"$log" &
+pid=$!
+window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "the game showed no window"
+
+wait_loaded() {
+  for _ in $(seq 300); do
+    [ "$(grep -c 'Requested resources has been loaded' "$log")" -ge "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "loading $1 never finished"
+}
+last_mode() { grep -o 'Precaching resources for mode: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$'; }
+press() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; }
+key() { xdotool keydown --window "$window" "$1" sleep 0.1 keyup --window "$window" "$1"; }
+colour() { "$probe" "$window" "$1" "$2" 2>/dev/null | cut -d' ' -f3; }
+
+wait_loaded 2
+name_first_player anna
+press 400 300
+wait_loaded 3
+press 710 558
+wait_loaded 4
+[ "$(last_mode)" = 3 ] || fail "the comics' skip button did not lead into the mission"
+grep -q ' --- Mission load: world 0, mission 0' "$log" || fail "no mission load traced"
+echo "into mission 0: ok"
+
+# The pause box's face (top right) is lit gold while the game is paused: the
+# first mission's anti-tank lesson pauses it when the tank comes, and a pause
+# ends the speed-up. Like a player, the run goes on with Space and key 2.
+gold() { local c; c=$(colour "$1" "$2"); [ -n "$c" ] && [ $((16#${c:0:2})) -gt 150 ] && [ $((16#${c:2:2})) -gt 110 ] && [ $((16#${c:4:2})) -lt 110 ]; }
+paused() { gold 622 22; }
+lost=""
+for _ in $(seq 900); do
+  if paused; then
+    key space
+    sleep 0.3
+    key 2
+  fi
+  sleep 0.1
+  grep -q ' --- Mission lost' "$log" && lost=1 && break
+done
+[ -n "$lost" ] || fail "the mission was never lost"
+echo "the lives run out at the speed-up: ok"
+
+# The 400 x 320 panel centred in the 800 x 600 window: its origin at
+# (200, 140), its left gold button's middle at (311, 418), its olive body
+# between the heart and the first medal at (240, 225).
+shown=""
+for _ in $(seq 150); do
+  gold 311 418 && shown=1 && break
+  sleep 0.1
+done
+[ -n "${E2E_SHOT:-}" ] && import -window "$window" "$E2E_SHOT"
+[ -n "$shown" ] || fail "the result panel did not show (pixel $(colour 311 418))"
+body=$(colour 240 225)
+[ $((16#${body:2:2})) -gt $((16#${body:4:2})) ] || fail "no olive panel body at its place (pixel $body)"
+echo "the result panel shows: ok"
+echo "mission over: ok"
