@@ -671,6 +671,41 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
          },
          "game/towers_hierarchy.xml: worlds/world[0]/towers/tower_a/branch_1: attack_speed of a tower with a gun \"0.8,0,1\" needs 3 "
          "values above 0"},
+        {"an aircraft without its shadow",
+         [](const GameDataCopy& d) { editFile(d, "game/units/world_0.xml", [](std::string& t) { eraseLine(t, "<aircraft altitude"); }); },
+         "game/units/world_0.xml: units/fighter: an aircraft needs an \"aircraft\" element: without it no shadow is drawn"},
+        {"an aircraft carrying troops",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/units/world_1.xml",
+                      [](std::string& t) { replaceFirst(t, "<aircraft altitude", "<troop_carrier count=\"0\"/><aircraft altitude"); });
+         },
+         "game/units/world_1.xml: units/fighter: an aircraft carries no \"troop_carrier\": it would unload while falling"},
+        {"a fall that never speeds up",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/units/world_0.xml", [](std::string& t) { replaceFirst(t, " falling_speed=\"1.2\"", " falling_speed=\"0\""); });
+         },
+         "game/units/world_0.xml: units/fighter: falling_speed \"0\" must be above 0"},
+        {"a falling aircraft that grows",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/units/world_0.xml",
+                      [](std::string& t) { replaceFirst(t, "scale_min=\"0.5\"", "scale_min=\"1.5\""); });
+         },
+         "game/units/world_0.xml: units/fighter: scale_min \"1.5\" and scale_max \"1\" need 0 < scale_min <= scale_max"},
+        {"a fall turning on no circle",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/units/world_0.xml",
+                      [](std::string& t) { replaceFirst(t, "approach_radius=\"80,0\"", "approach_radius=\"0,0\""); });
+         },
+         "game/units/world_0.xml: units/bomber: approach_radius \"0,0\" needs a length above 0"},
+        {"a lock-on that never ends",
+         [](const GameDataCopy& d) {
+             editFile(d, "particles/particles.xml", [](std::string& t) {
+                 replaceFirst(t, "name=\"aircraft_lock_on\" filename=\"particles/sparks.pfx\"",
+                              "name=\"aircraft_lock_on\" filename=\"particles/sparks.pfx\" loop=\"-1\"");
+             });
+         },
+         "particles/particles.xml: particles: effect \"aircraft_lock_on\" plays for ever, but it is started as an effect that "
+         "must end"},
     };
     for (const SeededFault& fault : faults) {
         SCOPED_TRACE(fault.title);
