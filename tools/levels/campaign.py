@@ -455,6 +455,12 @@ MISSIONS = {
     ],
 }
 
+# The first mission teaches: a few rifle nests beside the first road win it,
+# none lose it. The end-to-end test of a won mission places them on these
+# mask cells (column, row of 64-pixel cells) of world 0, after placing and
+# selling one; the generator refuses a campaign that breaks either promise.
+FIRST_MISSION_NESTS = [(3, 5), (8, 4), (10, 6)]
+
 TITLES = {0: "Birch Hollow", 1: "Frostmarch"}
 
 

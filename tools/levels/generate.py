@@ -11,6 +11,7 @@ the files it writes; see README.md beside this file.
 """
 import argparse
 import filecmp
+import math
 import os
 import shutil
 import sys
@@ -25,6 +26,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "images"))
 import art_misc  # noqa: E402
 import battle_art  # noqa: E402
 import art_engineers  # noqa: E402
+import campaign  # noqa: E402
 import art_towers  # noqa: E402
 import art_interceptors  # noqa: E402
 import art_units  # noqa: E402
@@ -143,6 +145,24 @@ def build_sheets():
     return sheets
 
 
+def check_first_mission(level):
+    """World 0's first mission must be lost untouched and won by the rifle
+    nests of campaign.FIRST_MISSION_NESTS, bought after one sale."""
+    money, lives, _, _, waves = campaign.MISSIONS[0][0]
+    enemies = sum(entry[1] for wave in waves for entry in wave)
+    if enemies <= lives:
+        raise ValueError("world 0, mission 0: %d enemies cannot take %d lives: it cannot be lost" % (enemies, lives))
+    price = campaign.TREE[0][0]["price"][0]
+    refund = math.ceil(price * campaign.COEFFICIENTS["sell_coefficient"])
+    needed = price * (len(campaign.FIRST_MISSION_NESTS) + 1) - refund
+    if money < needed:
+        raise ValueError("world 0, mission 0: %d of money buys fewer than the test's nests (%d)" % (money, needed))
+    mask = level.mask()
+    for column, row in campaign.FIRST_MISSION_NESTS:
+        if mask[row * (geometry.FRAME[0] // layout.CELL) + column] < layout.PLATFORM_SIZE[0]:
+            raise ValueError("world 0: cell %d, %d takes no rifle nest" % (column, row))
+
+
 def generate(root):
     out = Output(root)
     sheets = build_sheets()
@@ -165,6 +185,8 @@ def generate(root):
 
     for plan in geometry.WORLDS:
         level = layout.Level(plan, sheets)
+        if plan.number == 0:
+            check_first_mission(level)
         palette, pixels = level.paint()
         write_png_indexed(out.path(level.background_name), plan.background[0], plan.background[1],
                           palette, pixels)

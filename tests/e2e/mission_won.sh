@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# A fresh profile wins mission 0. Escape's menu restarts the mission (after
+# its confirmation) at wave 1. A rifle nest dragged out of the towers bar is
+# sold through the sale confirmation: "no" keeps it and the money, "yes"
+# takes it away and pays for it. Three rifle nests then hold the road at
+# the speed-up (key 2, which also ends the pauses of the lessons); the
+# victory's banners run, "btndone" asks to keep the heroes, yes shows the
+# result, whose "next" loads mission 1; the profile counts the finished
+# mission. Screens and missions are followed through the program's stderr,
+# the money and the panels through digests and pixels of window regions;
+# every wait is bounded.
+set -u
+game=$1
+probe=$2
+
+fail() { echo "FAIL: $*" >&2; [ -n "${log:-}" ] && grep -v 'Loaded texture\|bullet damage\|exp to tower' "$log" | tail -n 40 >&2; exit 1; }
+
+work=$(mktemp -d)
+export XDG_DATA_HOME="$work"
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+log="$work/stderr.txt"
+. "$(dirname "$0")/first_player.sh"
+cd "$(dirname "$game")" || fail "no game folder"
+"$game" 2>"$log" &
+pid=$!
+window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "the game showed no window"
+
+count() { grep -c -- "$1" "$log"; }
+wait_count() {
+  for _ in $(seq "${3:-300}"); do
+    [ "$(count "$1")" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "'$1' was not seen $2 times"
+}
+last_mode() { grep -o 'Precaching resources for mode: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$'; }
+press() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.2 mousedown 1 sleep 0.1 mouseup 1; sleep 0.3; }
+key() { xdotool keydown --window "$window" "$1" sleep 0.1 keyup --window "$window" "$1"; }
+region() { "$probe" "$window" "$1" "$2" "$3" "$4" 2>/dev/null | cut -d' ' -f3; }
+# True when the pixel is one of the dialogs' gold buttons (probed 50 pixels
+# left of a button's centre, beside its caption).
+is_gold() {
+  local c
+  c=$("$probe" "$window" $(($1 - 50)) "$2" 2>/dev/null | cut -d' ' -f3)
+  [ -n "$c" ] && [ $((16#${c:0:2})) -gt 150 ] && [ $((16#${c:2:2})) -gt 100 ] && [ $((16#${c:4:2})) -lt 100 ]
+}
+wait_gold() {
+  for _ in $(seq "${3:-100}"); do
+    is_gold "$1" "$2" && return 0
+    sleep 0.1
+  done
+  fail "no gold button at $1 $2"
+}
+wait_not_gold() {
+  for _ in $(seq 100); do
+    is_gold "$1" "$2" || return 0
+    sleep 0.1
+  done
+  fail "the gold button at $1 $2 stayed"
+}
+# Pulls a tower out of the bar's slot at X Y (first upward, the bar's pull
+# gesture), carries it to X2 Y2 and drops it there.
+drag() {
+  local i y0=$(($2 - 48)) path=""
+  for i in 1 2 3 4; do path="$path mousemove --window $window $1 $(($2 - 12 * i)) sleep 0.05"; done
+  for i in 1 2 3 4 5 6; do
+    path="$path mousemove --window $window $(($1 + ($3 - $1) * i / 6)) $((y0 + ($4 - y0) * i / 6)) sleep 0.05"
+  done
+  # shellcheck disable=SC2086
+  xdotool mousemove --window "$window" "$1" "$2" sleep 0.2 mousedown 1 sleep 0.2 $path sleep 0.3 mouseup 1 sleep 0.6
+}
+
+# 800 x 600: the gold counter; the rifle nest's slot; the centred 400 x 200
+# confirmations' yes and no buttons; the menu's restart button.
+gold="10 8 140 44"
+slot="472 546"
+yes="310 348"
+no="490 348"
+# Cells (64 px of the level, 50 px of the window) where the level's mask
+# takes a platform, beside the first road: left of the river, above the road
+# past the bridge, at the crossroad.
+nest_a="175 275"
+nest_b="425 225"
+nest_c="525 325"
+
+wait_count 'Requested resources has been loaded' 2
+name_first_player anna
+press 400 300
+wait_count 'Requested resources has been loaded' 3
+press 710 558
+wait_count 'Requested resources has been loaded' 4
+[ "$(last_mode)" = 3 ] || fail "the comics' skip button did not lead into the mission"
+wait_count ' --- Wave 1 of 3 started' 1
+echo "into mission 0: ok"
+
+# The menu (400 x 420, centred): restart, then the confirmation's yes.
+key Escape
+wait_gold 310 238
+press 310 238
+# The confirmation takes the menu's place: its yes button where the menu's
+# "Main menu" stood.
+wait_not_gold 310 238
+wait_gold $yes
+press $yes
+wait_count ' --- Mission 0 restarted' 1
+wait_count ' --- Wave 1 of 3 started' 2
+echo "the menu restarts the mission at wave 1: ok"
+
+sleep 0.5
+money0=$(region $gold)
+ground=$(region 405 205 40 40)
+drag $slot $nest_b
+money1=$(region $gold)
+[ "$money1" != "$money0" ] || fail "placing a tower cost nothing"
+[ "$(region 405 205 40 40)" != "$ground" ] || fail "no tower stands where it was dropped"
+# The panel's sell button stands below and right of its tower.
+press $nest_b
+press 470 263
+wait_gold $no
+press $no
+sleep 0.3
+[ "$(region $gold)" = "$money1" ] || fail "a declined sale changed the money"
+press $nest_b
+press 470 263
+wait_gold $yes
+press $yes
+sleep 0.5
+money2=$(region $gold)
+[ "$money2" != "$money1" ] || fail "the sale paid nothing"
+[ "$money2" != "$money0" ] || fail "the sale paid the whole price back"
+press 700 420
+sleep 0.3
+[ "$(region 405 205 40 40)" = "$ground" ] || fail "the sold tower still stands"
+echo "place, sell through the confirmation: ok"
+
+for cell in "$nest_a" "$nest_b" "$nest_c"; do
+  before=$(region $gold)
+  drag $slot $cell
+  [ "$(region $gold)" != "$before" ] || fail "no tower placed at $cell"
+done
+echo "three rifle nests: ok"
+
+# Key 2 runs the battle at the speed-up, also after a lesson paused it.
+for _ in $(seq 240); do
+  [ "$(count ' --- Mission won\| --- Mission lost')" -ge 1 ] && break
+  key 2
+  sleep 0.5
+done
+grep -q ' --- Mission lost' "$log" && fail "the mission was lost"
+wait_count ' --- Mission won with' 1 1
+echo "mission 0 won: ok"
+
+# The banners (a press fades the one shown and drops the rest), then the
+# hero arrangement's done button (at 400 430) asks to keep the heroes.
+for _ in $(seq 40); do
+  is_gold $yes && break
+  press 400 430
+  sleep 0.3
+done
+wait_gold $yes
+press $yes
+# The result: "next" at the right of its lower panel.
+wait_gold 490 418 150
+grep -q 'Backup Missions: 1,' "$log" || fail "the profile does not count the finished mission"
+echo "banners, done, the result, the profile's count: ok"
+# The panel's buttons answer once its counters have run.
+for _ in $(seq 20); do
+  [ "$(count ' --- Mission 1 of the world 0 loaded')" -ge 1 ] && break
+  press 490 418
+  sleep 0.5
+done
+wait_count ' --- Mission 1 of the world 0 loaded' 1
+wait_count ' --- Wave 1 of 4 started' 1
+echo "next leads to mission 1: ok"
+echo "mission won: ok"
