@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/gamestate.h"
@@ -26,7 +27,9 @@
 #include "game/towers/dissolvingmanager.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"
+#include "game/units/aircraftbase.h"
 #include "game/units/enemybase.h"
+#include "game/weapons/cannon.h"
 #include "game/units/enemymanager.h"
 #include "game/units/collisionobject.h"
 #include "game/units/path.h"
@@ -413,16 +416,76 @@ std::string battleLevelText()
            "</pathes></background></m></level>";
 }
 
+// Units that fire back at the towers: a rifleman and a tank with turning
+// turrets, a bike's fixed gun held to its sector, a self-propelled gun that
+// lobs at anything in range.
+const char* const kArmedUnits = R"(<f><units>
+  <soldier internal_id="0" kind="0" speed="40" health="100" wreck_name="wreck" time_stop_before_shoot="0.4"><base rect="0,0,26,20"/>
+    <cannons><cannon rect="0,0,18,6" hotspot="5,3" bullet_name="round" aiming_type="radius" attack_radius="110,110,110"
+                     attack_speed="0.7,0.7,0.7" rotation_speed="200"/></cannons></soldier>
+  <bike internal_id="1" kind="3" speed="90" health="70" track_name="track"><base rect="0,0,44,22"/>
+    <cannons><cannon rect="0,0,12,4" hotspot="4,2" bullet_name="round" aiming_type="sector" attack_radius="100,100,100"
+                     attack_speed="1.2,1.2,1.2" half_attack_sector="30,30,30"/></cannons></bike>
+  <tank internal_id="2" kind="1" speed="50" health="240" track_name="track" time_stop_before_shoot="0.8"><base rect="0,0,50,36"/>
+    <cannons><cannon rect="0,0,38,22" hotspot="13,11" bullet_name="round" aiming_type="radius" attack_radius="140,140,140"
+                     attack_speed="0.45,0.45,0.45" rotation_speed="60"/></cannons></tank>
+  <gun internal_id="4" kind="1" speed="36" health="420" track_name="track" time_stop_before_shoot="1.5"><base rect="0,0,58,40"/>
+    <cannons><cannon rect="0,0,56,24" hotspot="16,12" bullet_name="round" aiming_type="sau" attack_radius="190,190,190"
+                     attack_speed="0.25,0.25,0.25"/></cannons></gun>
+</units></f>)";
+
+// Fighters and bombers with both cannons, a propeller each and a shadow.
+const char* const kAircraftUnits = R"(<f><units>
+  <fighter internal_id="6" kind="2" speed="120" health="140" scale_min="0.5" scale_max="1" dist_between="60"
+           battle_speed_deg="40" acceleration_to_battle_speed_deg="12" aim_slow_coefficient="0.7" falling_speed="1.2"
+           acceleration_falling_speed="0.6" approach_radius="60,0" wreck_name="wreck"><base rect="0,0,56,54" hotspot="28,27"/>
+    <cannons><cannon type="0" rect="0,0,12,4" hotspot="4,2" position="8,-10" bullet_name="round" aiming_type="sector"
+                     attack_radius="120,120,120" attack_speed="2,2,2" half_attack_sector="20,20,20"
+                     bullet_count_per_time="3,3,3" next_bullet_delay="0.12,0.12,0.12"/>
+             <cannon type="1" rect="0,0,12,4" hotspot="4,2" position="8,10" bullet_name="round" aiming_type="sector"
+                     attack_radius="140,140,140" attack_speed="1,1,1" half_attack_sector="25,25,25"/></cannons>
+    <animations><part rect="0,0,8,24" hotspot="4,12" position="24,0" frames="4" fps="30"/></animations>
+    <aircraft altitude="40" altitude_lower="20" shadow_color="50000000"/></fighter>
+  <bomber internal_id="7" kind="2" speed="70" health="380" scale_min="0.5" scale_max="1" dist_between="80"
+          battle_speed_deg="28" acceleration_to_battle_speed_deg="8" falling_speed="1.2" acceleration_falling_speed="0.6"
+          approach_radius="80,0" wreck_name="wreck"><base rect="0,0,84,86" hotspot="42,43"/>
+    <cannons><cannon type="0" rect="0,0,12,4" hotspot="4,2" position="-30,0" bullet_name="round" aiming_type="radius"
+                     attack_radius="120,120,120" attack_speed="1.5,1.5,1.5" rotation_speed="120"/>
+             <cannon type="1" rect="0,0,10,7" hotspot="5,3" bullet_name="round" aiming_type="sau" attack_radius="90,90,90"
+                     attack_speed="0.35,0.35,0.35" bullet_count_per_time="2,2,2" next_bullet_delay="0.4,0.4,0.4"/></cannons>
+    <animations><part rect="0,0,8,24" hotspot="4,12" position="13,-17" frames="4" fps="30"/>
+                <part rect="0,0,8,24" hotspot="4,12" position="13,17" frames="4" fps="30"/></animations>
+    <aircraft altitude="40" altitude_lower="20" shadow_color="50000000"/></bomber>
+</units></f>)";
+
+/** What a battle field holds: its units file, the unit ids spawned in turn and how many are kept. */
+struct sBattleSetup {
+    const char* units = kUnits;
+    std::vector<int> ids = {0, 1, 2};
+    unsigned count = 400;
+    /** Towers that outlast any run, for units that fire back. */
+    bool sturdyTowers = false;
+};
+
+std::string battleHierarchy(bool sturdy)
+{
+    std::string text = kBattleHierarchy;
+    const std::string weak = "health=\"100,100,100\"";
+    if (sturdy)
+        text.replace(text.find(weak), weak.size(), "health=\"1e9,1e9,1e9\"");
+    return text;
+}
+
 class cBattleField {
 public:
-    cBattleField()
+    explicit cBattleField(sBattleSetup setup = {}) : m_setup(std::move(setup))
     {
         m_files.add("game/game_configs.xml", R"(<c><worlds><world world_number="0"/></worlds></c>)");
         m_files.add(cWorld::kWorldsFile, R"(<w world_size="1280,960"><worlds><world world_number="0" path="level.xml" units_path="units.xml"/></worlds></w>)");
         m_files.add("level.xml", battleLevelText());
-        m_files.add("units.xml", kUnits);
+        m_files.add("units.xml", m_setup.units);
         m_files.add(cDissolvingManager::kFileName, R"(<d max_count="80"><wreck rect="0,0,8,8"/><track rect="0,0,4,4" timeout="2"/></d>)");
-        m_files.add(kTowersHierarchyFile, kBattleHierarchy);
+        m_files.add(kTowersHierarchyFile, battleHierarchy(m_setup.sturdyTowers));
         m_files.add(cTowersManager::kFileName, kBattleTowers);
         m_files.add(cBulletsManager::kFileName, kBattleBullets);
         m_files.add(cHealthBar::kFileName, kBattleBars);
@@ -482,20 +545,23 @@ public:
             }
         }
     }
-    /** Spawns units over the roads' first halves until there are 400, round the four roads. */
+    /** Spawns units over the roads' first halves until there are as many as set, round the four roads. */
     void refill()
     {
-        while (m_enemies->getEnemyCount() < 400) {
+        while (m_enemies->getEnemyCount() < m_setup.count) {
             const int n = m_spawned++;
             const int road = n % 4;
             const float half = static_cast<float>(m_world->findPath(road)->getPointCount()) * 0.5f;
-            m_enemies->spawnEnemy(n % 3, 0xFFFFFFFFu, road, static_cast<float>(n * 37 % 1000) / 1000.0f * half);
+            const int id = m_setup.ids[static_cast<size_t>(n) % m_setup.ids.size()];
+            m_enemies->spawnEnemy(id, 0xFFFFFFFFu, road, static_cast<float>(n * 37 % 1000) / 1000.0f * half);
         }
     }
     cGame& game() { return m_game; }
     cBulletsManager& bullets() { return *m_bullets; }
+    cPath* road(int id) { return m_world->findPath(id); }
 
 private:
+    sBattleSetup m_setup;
     int m_spawned = 0;
     test::cMemFileManager m_files;
     std::unique_ptr<Engine::cResourceManager> m_resources;
@@ -531,6 +597,101 @@ void BM_HeavyBattleStep(benchmark::State& state)
     state.counters["bullets"] = bullets / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_HeavyBattleStep)->Unit(benchmark::kMicrosecond);
+
+// The heavy mission with units that fire back: 400 armed units stop, turn
+// their turrets and fire salvos at the 40 towers, which outlast the run.
+void BM_ArmedBattleStep(benchmark::State& state)
+{
+    cBattleField field({kArmedUnits, {0, 1, 2, 4}, 400, true});
+    for (int i = 0; i < 120; ++i) {
+        field.game().playStep(cGame::kPlayStep);
+        field.refill();
+    }
+    double bullets = 0.0;
+    for (auto _ : state) {
+        field.game().playStep(cGame::kPlayStep);
+        bullets += static_cast<double>(field.bullets().getBullets().size());
+        state.PauseTiming();
+        field.refill();
+        state.ResumeTiming();
+    }
+    state.counters["sim_s_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()) * cGame::kPlayStep,
+                                                       benchmark::Counter::kIsRate);
+    state.counters["bullets"] = bullets / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_ArmedBattleStep)->Unit(benchmark::kMicrosecond);
+
+// Every armed unit's tower search of one play step: 400 cannons, each
+// against the 40 towers, from where the unit stands.
+void BM_FindTowerTarget(benchmark::State& state)
+{
+    cBattleField field({kArmedUnits, {0, 1, 2, 4}, 400, true});
+    field.game().playStep(cGame::kPlayStep); // the cannons take their places
+    std::vector<std::pair<cEnemyBase*, const cCannon*>> shooters;
+    for (cEnemyBase* unit : field.game().m_enemyManager->getEnemies())
+        if (!unit->getCannons().empty())
+            shooters.emplace_back(unit, unit->getCannons().front().get());
+    int found = 0;
+    for (auto _ : state) {
+        for (const auto& [unit, cannon] : shooters)
+            found += unit->findTowerTarget(unit->getPosition(), 140.0f, *cannon) != nullptr ? 1 : 0;
+    }
+    state.counters["searches"] = benchmark::Counter(static_cast<double>(shooters.size()) * static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+    state.counters["found_share"] =
+        static_cast<double>(found) / static_cast<double>(std::max<std::size_t>(1, shooters.size() * state.iterations()));
+}
+BENCHMARK(BM_FindTowerTarget);
+
+// 200 fighters and bombers over the four roads: their flight, shadows,
+// propellers and cannons, the towers shooting them down, their falls and
+// crashes. One iteration is one play step of the whole game.
+void BM_AircraftStep(benchmark::State& state)
+{
+    cBattleField field({kAircraftUnits, {6, 7}, 200, true});
+    for (int i = 0; i < 120; ++i) {
+        field.game().playStep(cGame::kPlayStep);
+        field.refill();
+    }
+    for (auto _ : state) {
+        field.game().playStep(cGame::kPlayStep);
+        state.PauseTiming();
+        field.refill();
+        state.ResumeTiming();
+    }
+    state.counters["aircraft"] = 200;
+    state.counters["sim_s_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()) * cGame::kPlayStep,
+                                                       benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AircraftStep)->Unit(benchmark::kMicrosecond);
+
+// The worst fall estimate: a falling aircraft with no speed circles its far
+// crash point, so the simulation runs to its bound.
+void BM_EstimateFallTimeAtTheBound(benchmark::State& state)
+{
+    cBattleField field({kAircraftUnits, {6, 7}, 0, true});
+    const std::string text = R"(<p kind="2" speed="60" falling_speed="0" acceleration_falling_speed="1000" scale_min="0.5"
+                                   scale_max="1"><base rect="0,0,30,30"/></p>)";
+    const Engine::cXML description(text.data(), text.size());
+    cAircraftBase unit(description, 6);
+    unit.load(0xFFFFFFFFu);
+    unit.setPath(field.road(0), 10.0f);
+    unit.update(cGame::kPlayStep);
+    cCrashStrike far;
+    far.m_point = cVector2(1200, 900);
+    unit.setCrashStrike(far);
+    unit.onHit(1e6f, cVector2(), 0);
+    unit.update(cGame::kPlayStep); // the fall begins
+    unit.update(cGame::kPlayStep); // its speed ramp is down to 0
+    if (unit.estimateFallTime() < cAircraftBase::kFallTimeBound) {
+        state.SkipWithError("the fall ends before the bound");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(unit.estimateFallTime());
+    state.counters["simulated_s"] = cAircraftBase::kFallTimeBound;
+}
+BENCHMARK(BM_EstimateFallTimeAtTheBound)->Unit(benchmark::kMicrosecond);
 
 // A round's arrival among 400 units: the area damage walks them all.
 void BM_ApplyDamageAmong400(benchmark::State& state)

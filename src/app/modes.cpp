@@ -296,6 +296,9 @@ bool updateOverlays(float dt)
 
 void drawOverlays()
 {
+    // The lessons' hints sit on the screen, under the dialogs.
+    if (cTutorialManager* tutorial = getTutorialManager())
+        tutorial->draw();
     if (g_dialogsManager != nullptr)
         g_dialogsManager->draw();
     if (g_appMode != 0) {

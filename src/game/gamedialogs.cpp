@@ -195,6 +195,8 @@ void cGame::restartMission(void* game, bool deleteSave)
         return;
     }
     releaseDataDocument(path.c_str());
+    if (cTutorialManager* tutorials = getTutorialManager())
+        tutorials->cancel(kCollectionTutorial);
     Engine::trace(" --- Mission %d restarted", g_gameState->m_currentMission);
     self->loadMission(g_gameState->m_currentMission);
 }

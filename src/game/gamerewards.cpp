@@ -16,6 +16,7 @@
 #include "gui/manager.h"
 #include "menus/tutorial.h"
 #include "menus/tutorialmanager.h"
+#include "menus/tutorialpointer.h"
 #include "narrowstring.h"
 #include "profile.h"
 #include "trace.h"
@@ -62,9 +63,9 @@ void finishFirstSteps()
     // The anti-tank lesson that began waits for the next tank.
     if (cTutorial* antitank = tutorials->findStep(1))
         antitank->setProgress(0);
-    if (cTutorial* first = tutorials->findStep(0)) {
-        first->setProgress(first->getThreshold());
-        tutorials->markCompleted(0);
+    if (auto* first = dynamic_cast<cTutorialTowerDeployment*>(tutorials->findStep(cTutorialTowerDeployment::kKind))) {
+        first->finish();
+        tutorials->markCompleted(cTutorialTowerDeployment::kKind);
     }
 }
 

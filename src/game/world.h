@@ -93,6 +93,8 @@ public:
     /** The first main path of that id; null (with a trace) when none. */
     cPath* findPath(int pathId) const;
     cPath* findPathSilent(int pathId) const;
+    /** The level file's points of the main path of that id; empty when there is none. */
+    void getPathPoints(int pathId, std::vector<Engine::cVector2>& out) const;
     /** The main path with a sample strictly nearer than maxDistance to (x, y), the nearest winning. */
     cPath* findNearestPath(float x, float y, unsigned& outIndex, float maxDistance) const;
     const std::vector<Engine::cVector2>& getExtraTowerPlaces() const { return m_extraTowerPlaces; }

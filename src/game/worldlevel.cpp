@@ -303,6 +303,20 @@ cPath* cWorld::findPathSilent(int pathId) const
     return it != m_paths.end() ? *it : nullptr;
 }
 
+void cWorld::getPathPoints(int pathId, std::vector<Engine::cVector2>& out) const
+{
+    out.clear();
+    const cPath* path = findPathSilent(pathId);
+    if (path == nullptr)
+        return;
+    const std::vector<Engine::cVector2>& points = path->getBasePoints();
+    // A built path of three or more points carries a made-up control point at either end.
+    if (points.size() >= 5)
+        out.assign(points.begin() + 1, points.end() - 1);
+    else
+        out = points;
+}
+
 cPath* cWorld::findPath(int pathId) const
 {
     cPath* path = findPathSilent(pathId);

@@ -2,6 +2,7 @@
 
 #include "app/gamestate.h"
 #include "game/game.h"
+#include "game/towers/towersmanager.h"
 #include "game/world.h"
 #include "menus/tutorialmanager.h"
 
@@ -43,4 +44,61 @@ void cTutorialAntitank::update(float dt)
         m_time += dt * static_cast<float>(factor);
     if (g_game != nullptr && g_game->m_world != nullptr)
         g_game->m_world->updateGlow(dt);
+}
+
+namespace {
+
+// The lessons of the HUD wait for the player's first tower.
+bool hasTower()
+{
+    return g_game != nullptr && g_game->m_towersManager != nullptr && !g_game->m_towersManager->getTowers().empty();
+}
+
+} // namespace
+
+cTutorialUnpauseGame::~cTutorialUnpauseGame()
+{
+    // A step dropped while it shows (a resize, a profile load) takes its glow along.
+    if (m_state == kShowing && g_game != nullptr)
+        g_game->highlightPauseButton(false);
+}
+
+void cTutorialUnpauseGame::update(float)
+{
+    if (isFinished() || g_game == nullptr || g_gameState == nullptr)
+        return;
+    if (m_state == kWaiting) {
+        if (hasTower() && g_gameState->m_paused) {
+            m_paused = g_gameState->m_paused;
+            g_game->highlightPauseButton(true);
+            m_state = kShowing;
+        }
+    } else if (m_state == kShowing && g_gameState->m_paused != m_paused) {
+        g_game->highlightPauseButton(false);
+        m_state = kFinished;
+    }
+}
+
+cTutorialSpeedupGame::~cTutorialSpeedupGame()
+{
+    if (m_state == kShowing && g_game != nullptr)
+        g_game->highlightSpeedupButton(false);
+}
+
+void cTutorialSpeedupGame::update(float)
+{
+    if (isFinished() || g_game == nullptr || g_gameState == nullptr)
+        return;
+    const cTutorialManager* manager = getTutorialManager();
+    if (manager == nullptr || !manager->isCompleted(cTutorialUnpauseGame::kKind))
+        return;
+    if (m_state == kWaiting) {
+        if (hasTower() && !g_gameState->m_paused) {
+            g_game->highlightSpeedupButton(true);
+            m_state = kShowing;
+        }
+    } else if (m_state == kShowing && g_gameState->m_speedUp) {
+        g_game->highlightSpeedupButton(false);
+        m_state = kFinished;
+    }
 }

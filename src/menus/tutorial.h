@@ -12,6 +12,9 @@ class cTowerBase;
  */
 class cTutorial {
 public:
+    /** States: waiting for the situation, showing the hint, finished. */
+    static constexpr std::int32_t kWaiting = 0;
+    static constexpr std::int32_t kShowing = 1;
     static constexpr std::int32_t kFinished = 2;
 
     explicit cTutorial(std::uint32_t kind);
@@ -35,6 +38,7 @@ public:
     std::int32_t getProgress() const { return m_progress; }
     std::int32_t getTarget() const { return m_target; }
     std::int32_t getThreshold() const { return m_threshold; }
+    std::int32_t getState() const { return m_state; }
     float getTime() const { return m_time; }
 
     cTutorial(const cTutorial&) = delete;
@@ -57,5 +61,36 @@ protected:
 class cTutorialAntitank final : public cTutorial {
 public:
     cTutorialAntitank();
+    void update(float dt) override;
+};
+
+/**
+ * The pause lesson (kind 2): once a tower stands while the game is paused,
+ * the HUD's pause button glows with its hint until the player changes the
+ * pause. Its time does not run.
+ */
+class cTutorialUnpauseGame final : public cTutorial {
+public:
+    static constexpr std::uint32_t kKind = 2;
+
+    cTutorialUnpauseGame() : cTutorial(kKind) {}
+    ~cTutorialUnpauseGame() override;
+    void update(float dt) override;
+
+private:
+    bool m_paused = false;
+};
+
+/**
+ * The speed-up lesson (kind 11): after the pause lesson is completed, once a
+ * tower stands while the game runs, the speed-up button glows with its hint
+ * until the player speeds the game up.
+ */
+class cTutorialSpeedupGame final : public cTutorial {
+public:
+    static constexpr std::uint32_t kKind = 11;
+
+    cTutorialSpeedupGame() : cTutorial(kKind) {}
+    ~cTutorialSpeedupGame() override;
     void update(float dt) override;
 };

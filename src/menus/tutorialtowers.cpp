@@ -1,7 +1,11 @@
 #include "menus/tutorialtowers.h"
 
+#include "app/app.h"
+#include "game/panzoom.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
+#include "ui/dialog.h"
+#include "ui/tooltip.h"
 
 #include "safeguards.h"
 
@@ -9,6 +13,18 @@ namespace {
 
 constexpr std::int32_t kWatching = 0;
 constexpr std::int32_t kPanelShown = 1;
+constexpr std::int32_t kMissionMode = 3;
+
+// The hint points at the tower where the player sees it.
+void showHint(std::int32_t id, const cTowerBase& tower)
+{
+    if (g_toolTip == nullptr)
+        return;
+    Engine::cVector2 point = tower.getPosition();
+    if (const cPanZoom* camera = getGameCamera())
+        camera->worldToScreen(point);
+    g_toolTip->show(&id, &point, false, true);
+}
 
 } // namespace
 
@@ -16,9 +32,25 @@ void cTutorialTowerStep::watchTower(cTowerBase* tower, cTowerInfo* panel)
 {
     m_state = kWatching;
     m_tower = tower;
-    if (tower != nullptr)
+    if (tower != nullptr) {
         tower->setGlow(true);
+        showHint(hintId(), *tower);
+    }
     m_panel = panel;
+}
+
+bool cTutorialTowerStep::onMissionScreen()
+{
+    if (g_appMode == kMissionMode)
+        return true;
+    // Away from the mission the buttons are out of sight: the lesson waits for its tower again.
+    if (m_state == kPanelShown) {
+        if (m_panel != nullptr)
+            glowPanel(false);
+        m_tower = nullptr;
+        m_state = kWatching;
+    }
+    return false;
 }
 
 void cTutorialTowerStep::forgetTower(const cTowerBase* tower)
@@ -37,9 +69,13 @@ cTutorialTowerRepair::~cTutorialTowerRepair()
         m_panel->setGlow(false);
 }
 
+void cTutorialTowerRepair::glowPanel(bool on) { m_panel->setGlow(on); }
+
 void cTutorialTowerRepair::update(float dt)
 {
     cTutorial::update(dt);
+    if (!onMissionScreen())
+        return;
     if (m_tower == nullptr || m_panel == nullptr)
         return;
     const bool shown = m_panel->getTower() == m_tower;
@@ -65,9 +101,13 @@ void cTutorialTowerRepair::finish()
     m_state = kFinished;
 }
 
+void cTutorialTowerUpgrade::glowPanel(bool on) { m_panel->setButtonsGlow(on); }
+
 void cTutorialTowerUpgrade::update(float dt)
 {
     cTutorial::update(dt);
+    if (!onMissionScreen())
+        return;
     if (m_panel == nullptr)
         return;
     if (m_state == kWatching && m_tower != nullptr && m_panel->getTower() == m_tower) {

@@ -7,8 +7,10 @@
 class cTowerInfo;
 
 /**
- * The lessons that point at one tower: the tower glows until the player
- * selects it, then the tower panel's buttons glow until the player acts.
+ * The lessons that point at one tower: the tower glows, with a hint, until
+ * the player selects it, then the tower panel's buttons glow until the player
+ * acts. They follow the player only on the mission screen: elsewhere a step
+ * that shows its buttons lets go of its tower and waits again.
  * The watched tower and panel are not owned; each lets go of a tower that is
  * being deleted (forgetTower) and of a panel that is (watchTower(null, null)).
  */
@@ -22,9 +24,14 @@ public:
 
     cTowerBase* getWatchedTower() const { return m_tower; }
     cTowerInfo* getPanel() const { return m_panel; }
-    std::int32_t getState() const { return m_state; }
-
 protected:
+    /** The tooltip that names the lesson's button. */
+    virtual std::int32_t hintId() const = 0;
+    /** The panel's buttons of the lesson glow or not; the panel exists. */
+    virtual void glowPanel(bool on) = 0;
+    /** True on the mission screen; elsewhere a step that shows the panel waits for its tower again. */
+    bool onMissionScreen();
+
     cTowerBase* m_tower = nullptr;
     cTowerInfo* m_panel = nullptr;
 };
@@ -34,11 +41,17 @@ class cTutorialTowerRepair final : public cTutorialTowerStep {
 public:
     static constexpr std::uint32_t kKind = 7;
 
+    static constexpr std::int32_t kHint = 6;
+
     cTutorialTowerRepair() : cTutorialTowerStep(kKind) {}
     ~cTutorialTowerRepair() override;
     void update(float dt) override;
     /** The highlights go off and the step ends. */
     void finish();
+
+protected:
+    std::int32_t hintId() const override { return kHint; }
+    void glowPanel(bool on) override;
 };
 
 /** Kind 6: upgrade a ready tower; the upgrade buttons glow while the panel shows it. */
@@ -46,8 +59,14 @@ class cTutorialTowerUpgrade final : public cTutorialTowerStep {
 public:
     static constexpr std::uint32_t kKind = 6;
 
+    static constexpr std::int32_t kHint = 5;
+
     cTutorialTowerUpgrade() : cTutorialTowerStep(kKind) {}
     void update(float dt) override;
     /** The buttons' glow goes off and the step ends. */
     void finish();
+
+protected:
+    std::int32_t hintId() const override { return kHint; }
+    void glowPanel(bool on) override;
 };

@@ -61,6 +61,10 @@ public:
     bool showDragOverSlot(const cTowerBase* tower, const Engine::cVector2& point);
     /** The field tower dropped at the screen point: true when a slot took it over. No slot does yet. */
     bool dropTowerOnSlot(cTowerBase* tower, const Engine::cVector2& point);
+    /** The screen position of the first slot: the panel's offset plus the first slot's place. */
+    void getFirstSlotPosition(Engine::cVector2& out) const { out = m_panelOffset + m_startPos; }
+    /** Whether a slot has taken over a field tower since the slots were built. */
+    bool wasTowerDropped() const { return m_towerDropped; }
     /** The "1" entries of the profile's "hero_towers_additional"; 0 without a game state. */
     static std::int32_t countPurchasedAdditionalSlots();
 
@@ -77,6 +81,8 @@ public:
     Engine::cVector2 m_panelOffset;
     Engine::cVector2 m_pickedSlotPosition;
     std::int32_t m_pickedTowerWorld = -1;
+    /** Set when a slot takes over a field tower. */
+    bool m_towerDropped = false;
 
     cHeroSlots(const cHeroSlots&) = delete;
     cHeroSlots& operator=(const cHeroSlots&) = delete;

@@ -1,14 +1,17 @@
-// The data set's first mission with towers placed by the test beside its
-// roads, effects and sounds on, its first wave played by the game's own play
-// step: the towers fire, units fall and pay, and two runs with equal seeds
-// give equal traces. Under the sanitizers it also shows that no bullet keeps
-// a freed unit or tower.
+// The data set's missions with towers placed by the test beside their roads,
+// effects and sounds on, a wave played by the game's own play step: the
+// towers fire, units fall and pay, armed units stop and fire back at the
+// towers, aircraft fly their roads and are shot down, and two runs with equal
+// seeds give equal traces. Under the sanitizers it also shows that no bullet
+// keeps a freed unit or tower.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,7 @@
 #include "game/towers/dissolvingmanager.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"
+#include "game/units/aircraftbase.h"
 #include "game/units/enemybase.h"
 #include "game/units/enemymanager.h"
 #include "game/units/path.h"
@@ -57,6 +61,25 @@ struct sRun {
     int killed = 0;
     int money = 0;
     int startMoney = 0;
+    /** Steps in which an armed unit stood held by its cannon. */
+    int heldSteps = 0;
+    /** Towers below full health or destroyed at the end. */
+    int towersHit = 0;
+    /** Aircraft seen, and those seen starting to fall (counted as they come: addresses are reused). */
+    int aircraft = 0;
+    int fallen = 0;
+    std::set<const void*> flying, falling;
+    bool nanPosition = false;
+    /** A rifleman was seen: in a wave of aircraft and trucks, one a truck released. */
+    bool troops = false;
+};
+
+/** Which wave of which mission of world 0, and the towers beside the roads. */
+struct sScenario {
+    std::uint32_t mission = 0;
+    std::int32_t wave = 0;
+    /** Guns that reach aircraft (the machine-gun nest's twin branch) in place of the mixed types. */
+    bool airGuns = false;
 };
 
 std::string line(const char* pattern, double a, double b = 0.0, double c = 0.0, double d = 0.0)
@@ -84,14 +107,15 @@ protected:
         m_data.reset();
     }
 
-    /** Towers beside each road, a third and two thirds along it, off to one side. */
-    static void placeTowers(cWorld& world, cTowersManager& towers)
+    /** Towers beside each road, a third and two thirds along it (every sixth for air guns), off to one side. */
+    static void placeTowers(cWorld& world, cTowersManager& towers, bool airGuns)
     {
+        const unsigned parts = airGuns ? 6 : 3;
         for (cPath* path : world.getPaths()) {
             const unsigned count = path->getPointCount();
-            for (unsigned k = 1; k <= 2 && count > 4; ++k) {
+            for (unsigned k = 1; k < parts && count > 4; ++k) {
                 cVector2 at, next;
-                const unsigned i = count * k / 3;
+                const unsigned i = count * k / parts;
                 if (!path->getPoint(i, at) || !path->getPoint(i + 1, next))
                     continue;
                 const cVector2 along = next - at;
@@ -99,16 +123,41 @@ protected:
                 if (length <= 0.0f)
                     continue;
                 const cVector2 place(at.x - along.y / length * 55.0f, at.y + along.x / length * 55.0f);
-                const std::int32_t type = kTypes[(i + k) % 3];
-                cTowerBase* tower = towers.createTower(type, getTowersHierarchy(0)->getTower(static_cast<unsigned>(type)),
-                                                       0, &place, false);
+                const std::int32_t type = airGuns ? 0 : kTypes[(i + k) % 3];
+                cNode* node = getTowersHierarchy(0)->getTower(static_cast<unsigned>(type));
+                if (airGuns)
+                    node = node->getChild(0);
+                cTowerBase* tower = towers.createTower(type, node, 0, &place, false);
                 if (tower != nullptr)
                     towers.addTower(tower);
             }
         }
     }
 
-    sRun play(std::uint32_t seed)
+    static void observe(const cEnemyManager& enemies, sRun& run)
+    {
+        std::set<const void*> flying, falling;
+        for (const cEnemyBase* unit : enemies.getEnemies()) {
+            const cVector2 at = unit->getPosition();
+            run.nanPosition = run.nanPosition || !std::isfinite(at.x) || !std::isfinite(at.y);
+            run.troops = run.troops || unit->getClassIndex() == 0;
+            if (!unit->getCannons().empty() && !unit->isMoving())
+                ++run.heldSteps;
+            if (const auto* plane = dynamic_cast<const cAircraftBase*>(unit)) {
+                const bool isFalling = plane->getState() == cAircraftBase::kStateFall;
+                flying.insert(plane);
+                run.aircraft += run.flying.count(plane) == 0 ? 1 : 0;
+                if (isFalling) {
+                    falling.insert(plane);
+                    run.fallen += run.falling.count(plane) == 0 ? 1 : 0;
+                }
+            }
+        }
+        run.flying = std::move(flying);
+        run.falling = std::move(falling);
+    }
+
+    sRun play(std::uint32_t seed, const sScenario& scenario = {})
     {
         sRun run;
         auto device = Platform::gpu::createRecordingDevice(1024, 768);
@@ -142,19 +191,19 @@ protected:
             game.m_bulletsManager = bullets.get();
             game.m_interceptorsManager = interceptors.get();
             g_game = &game;
-            EXPECT_TRUE(game.loadMission(0));
+            EXPECT_TRUE(game.loadMission(scenario.mission));
             // A mission loads paused.
             game.setPaused(false);
             auto towers = std::make_unique<cTowersManager>(&world, nullptr);
             game.m_towersManager = towers.get();
-            placeTowers(world, *towers);
+            placeTowers(world, *towers, scenario.airGuns);
             EXPECT_GE(towers->getTowers().size(), 2u);
             state->m_lives = 20;
             state->setMoney(0);
             run.startMoney = state->getMoney();
             Engine::crtSrand(seed);
             PfxParticles::SeedParticleRandom(seed);
-            world.startWave(0);
+            world.startWave(scenario.wave);
             const cMissionManager& missions = *world.getMissionManager();
             std::size_t lastBullets = 0;
             for (int step = 0; step < kMaxSteps; ++step) {
@@ -163,6 +212,7 @@ protected:
                 if (bullets->getBullets().size() > lastBullets)
                     run.shots += static_cast<int>(bullets->getBullets().size() - lastBullets);
                 lastBullets = bullets->getBullets().size();
+                observe(*enemies, run);
                 if (step % 60 == 59) {
                     run.trace += line("%.0f: money %.0f lives %.0f killed %.0f", step / 60, state->getMoney(),
                                       state->m_lives, state->m_enemiesKilled);
@@ -175,6 +225,9 @@ protected:
             }
             EXPECT_TRUE(missions.isWaveAllSent() && enemies->getEnemyCount() == 0) << "the first wave ends";
             run.killed = state->m_enemiesKilled;
+            run.towersHit = static_cast<int>(towers->getDestroyedTowers().size());
+            for (const auto& tower : towers->getTowers())
+                run.towersHit += tower->getHealthPercent() < 100 ? 1 : 0;
             run.money = state->getMoney();
             // Bullets go before the units and towers they aim at.
             game.m_bulletsManager = nullptr;
@@ -215,6 +268,27 @@ TEST_F(DataBattle, TheFirstMissionsTowersKillAndPayAndEqualSeedsPlayAlike)
     const sRun second = play(4242);
     EXPECT_EQ(first.trace, second.trace);
     EXPECT_EQ(first.shots, second.shots);
+    // Its riflemen carry rifles: they stop for their towers and hit them.
+    EXPECT_GT(first.heldSteps, 0);
+    EXPECT_GT(first.towersHit, 0) << first.trace;
+}
+
+// The third mission's fighters over the third road, with supply trucks on the
+// first: the machine-gun nests shoot the fighters down, they fall and crash;
+// the trucks' soldiers come out of the wrecks;
+// the wave ends, no position is ever NaN, and equal seeds fly alike.
+TEST_F(DataBattle, FightersFlyTheirRoadFallAndCrashAndEqualSeedsFlyAlike)
+{
+    const sScenario air{2, 2, true};
+    const sRun first = play(77, air);
+    EXPECT_EQ(first.aircraft, 3) << first.trace;
+    EXPECT_GT(first.fallen, 0) << "shot down: " << first.trace;
+    EXPECT_FALSE(first.nanPosition);
+    EXPECT_TRUE(first.troops) << "the trucks' soldiers come out";
+    const sRun second = play(77, air);
+    EXPECT_EQ(first.trace, second.trace);
+    EXPECT_EQ(first.fallen, second.fallen);
+    EXPECT_EQ(first.killed, second.killed);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "app/profilekeys.h"
 #include "game/mission_fixture.h"
 #include "game/world.h"
+#include "menus/tutorial.h"
+#include "menus/tutorialmanager.h"
 #include "profile.h"
 #include "ui/dialog.h"
 #include "ui/starsdialog.h"
@@ -221,9 +223,12 @@ TEST_F(MissionEnd, ARestartDeletesTheSaveAndStartsAgainAtTheFirstWave)
 {
     m_state->m_lives = 3;
     m_game->m_state = cGame::kInGameMenu;
+    ASSERT_NE(getTutorialManager()->start(3), nullptr) << "the hero-slot lesson of the last victory";
     m_traces.clear();
     cGame::restartMission(m_game.get(), true);
     EXPECT_EQ(traced(" --- Mission 0 restarted"), 1);
+    EXPECT_EQ(getTutorialManager()->findStep(3), nullptr) << "a restart cancels the hero-slot lesson";
+    EXPECT_FALSE(getTutorialManager()->isActive(3));
     EXPECT_EQ(traced(" --- Wave 1 of 1 started"), 1);
     EXPECT_EQ(m_game->m_state, cGame::kPlaying);
     EXPECT_EQ(m_state->m_lives, 20);

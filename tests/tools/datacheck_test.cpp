@@ -671,6 +671,41 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
          },
          "game/towers_hierarchy.xml: worlds/world[0]/towers/tower_a/branch_1: attack_speed of a tower with a gun \"0.8,0,1\" needs 3 "
          "values above 0"},
+        {"an aircraft without its shadow",
+         [](const GameDataCopy& d) { editFile(d, "game/units/world_0.xml", [](std::string& t) { eraseLine(t, "<aircraft altitude"); }); },
+         "game/units/world_0.xml: units/fighter: an aircraft needs an \"aircraft\" element: without it no shadow is drawn"},
+        {"an aircraft carrying troops",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/units/world_1.xml",
+                      [](std::string& t) { replaceFirst(t, "<aircraft altitude", "<troop_carrier count=\"0\"/><aircraft altitude"); });
+         },
+         "game/units/world_1.xml: units/fighter: an aircraft carries no \"troop_carrier\": it would unload while falling"},
+        {"a fall that never speeds up",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/units/world_0.xml", [](std::string& t) { replaceFirst(t, " falling_speed=\"1.2\"", " falling_speed=\"0\""); });
+         },
+         "game/units/world_0.xml: units/fighter: falling_speed \"0\" must be above 0"},
+        {"a falling aircraft that grows",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/units/world_0.xml",
+                      [](std::string& t) { replaceFirst(t, "scale_min=\"0.5\"", "scale_min=\"1.5\""); });
+         },
+         "game/units/world_0.xml: units/fighter: scale_min \"1.5\" and scale_max \"1\" need 0 < scale_min <= scale_max"},
+        {"a fall turning on no circle",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/units/world_0.xml",
+                      [](std::string& t) { replaceFirst(t, "approach_radius=\"80,0\"", "approach_radius=\"0,0\""); });
+         },
+         "game/units/world_0.xml: units/bomber: approach_radius \"0,0\" needs a length above 0"},
+        {"a lock-on that never ends",
+         [](const GameDataCopy& d) {
+             editFile(d, "particles/particles.xml", [](std::string& t) {
+                 replaceFirst(t, "name=\"aircraft_lock_on\" filename=\"particles/sparks.pfx\"",
+                              "name=\"aircraft_lock_on\" filename=\"particles/sparks.pfx\" loop=\"-1\"");
+             });
+         },
+         "particles/particles.xml: particles: effect \"aircraft_lock_on\" plays for ever, but it is started as an effect that "
+         "must end"},
     };
     for (const SeededFault& fault : faults) {
         SCOPED_TRACE(fault.title);
@@ -756,6 +791,44 @@ TEST(DataCheck, TheOverlayLayoutsAreCheckedAsTheirReadersUseThem)
                                    "progressbar/progressbar.xml: names the missing file gui/bar.png",
                                    "common/fadeeffect.xml: missing",
                                }))
+        << ::testing::PrintToString(report.problems);
+}
+
+TEST(DataCheck, TheTutorialPointersAndTheirHintsAreChecked)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("help/pointer.png", readSourceFile("data/help/pointer.png"));
+    // A pointer that cannot press, one whose texture is missing, values out of range, a hint without its text.
+    folder.write("help/tutorial.xml", R"(<t><tower_deployment speed="0" timeout="-1" slot="0">
+        <pointer texture="help/pointer.png" rect="0,0,64,64" frames="1" mode="0"/></tower_deployment>
+        <towers_management speed="-2"><pointer texture="help/hand.png" frames="4" mode="1"/></towers_management></t>)");
+    std::string tips;
+    for (int i = 0; i < 7; ++i)
+        tips += "<tip text=\"hint_" + std::to_string(i) + "\" width=\"10\"/>";
+    folder.write("common/tooltip.xml", "<t><tips>" + tips + "</tips></t>");
+    std::string strings;
+    for (int i = 0; i < 7; ++i)
+        if (i != 5)
+            strings += "<s><text>hint_" + std::to_string(i) + "</text><translation>x</translation></s>";
+    folder.write("sys/strings.xml", "<Strings>" + strings + "</Strings>");
+
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    std::vector<std::string> tutorial;
+    for (const std::string& line : report.problems)
+        if (line.rfind("help/", 0) == 0 || line.find("hint") != std::string::npos)
+            tutorial.push_back(line);
+    EXPECT_EQ(tutorial, (std::vector<std::string>{
+                            "help/tutorial.xml: tower_deployment: \"speed\" must be above 0, or the pointer never arrives",
+                            "help/tutorial.xml: tower_deployment: \"timeout\" must not be negative",
+                            "help/tutorial.xml: tower_deployment: \"slot\" counts the path's points from 1",
+                            "help/tutorial.xml: tower_deployment/pointer: needs at least two \"frames\" to press (mode 1) and let go (mode 3)",
+                            "help/tutorial.xml: tower_deployment/pointer: \"mode\" must be 1 (play once forward); the lesson turns it to 3 to let go",
+                            "help/tutorial.xml: towers_management: \"speed\" must be above 0, or the pointer never arrives",
+                            "help/tutorial.xml: towers_management/pointer: names the missing texture \"help/hand.png\"",
+                            "common/tooltip.xml: hint 5: its text hint_5 is not in sys/strings.xml",
+                            "common/tooltip.xml: tips: no hint 7, which the lessons show",
+                        }))
         << ::testing::PrintToString(report.problems);
 }
 

@@ -23,6 +23,7 @@
 #include "menupanelscheck.h"
 #include "narrowstring.h"
 #include "overlaycheck.h"
+#include "tutorialcheck.h"
 #include "missionovercheck.h"
 #include "screenscheck.h"
 #include "shellcheck.h"
@@ -285,6 +286,13 @@ public:
             m_report.problems.push_back(line);
     }
 
+    // The lessons' pointers and the hints they show, read as the tutorial reads them.
+    void checkTutorial()
+    {
+        for (const std::string& line : checkTutorialData(*m_services.files))
+            m_report.problems.push_back(line);
+    }
+
     // The shell's precache map and dialogs, read as the screens and the exit confirmation read them.
     void checkShell()
     {
@@ -471,6 +479,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkGame();
     checker.checkTables();
     checker.checkOverlays();
+    checker.checkTutorial();
     checker.checkWidgets();
     checker.checkShell();
     checker.checkMainMenu();

@@ -335,6 +335,8 @@ std::set<std::string> cGameRules::checkUnits(const std::string& file)
             problem(file, unit.path, "no \"base\" sprite with a texture");
         checkCannons(file, unit.node, unit.path);
         checkUnitRules(file, unit);
+        if (kind == 2)
+            checkAircraftRules(file, unit);
     }
     for (const cChild& unit : childrenOf(section, "units"))
         checkCarriedParts(file, unit, names);

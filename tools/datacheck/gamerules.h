@@ -75,6 +75,8 @@ private:
     // What units carry (armsrules.cpp).
     void checkCannonRules(const std::string& file, const cChild& cannon, bool aircraft);
     void checkCarriedParts(const std::string& file, const cChild& unit, const std::set<std::string>& units);
+    // A flying unit's keys (aircraftrules.cpp).
+    void checkAircraftRules(const std::string& file, const cChild& unit);
 
     // What units leave, start and play (unitrules.cpp).
     void checkUnitRules(const std::string& file, const cChild& unit);
@@ -127,6 +129,8 @@ private:
     std::map<std::string, std::pair<int, int>> m_images;
     /** The effects the units' deaths start by their "parts_name", to be checked against the effect lists. */
     std::set<std::string> m_partsEffects;
+    /** The aircraft's lock-on effects: the aim effect starts once one has ended, so they must end. */
+    std::set<std::string> m_lockOnEffects;
     /** The effects units hold ("effects"), which may loop. */
     std::set<std::string> m_carriedEffects;
     cFrame m_frame;

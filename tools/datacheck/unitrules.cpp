@@ -123,6 +123,7 @@ void cGameRules::checkUnitEffects()
 {
     std::set<std::string> ending(std::begin(kEndingEffects), std::end(kEndingEffects));
     ending.insert(m_partsEffects.begin(), m_partsEffects.end());
+    ending.insert(m_lockOnEffects.begin(), m_lockOnEffects.end());
     for (const char* list : kEffectLists) {
         const Engine::iXML* root = document(list);
         if (root == nullptr)

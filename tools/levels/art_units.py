@@ -212,17 +212,10 @@ def truck_wreck(s):
 
 # ---------------------------------------------------------------- aircraft
 
-def propeller(t, x, y, r, frame):
-    out = [(t.ellipse(x, y, 1.4, r), solid("#d8d8d0", 0.28))]
-    angle = 0.35 + frame * 1.2
-    for k in range(3):
-        a = angle + k * 2.0944
-        out.append((t.capsule(x, y, x + 0.9 * math.cos(a), y + r * math.sin(a), 0.8), solid("#2a2a28", 0.75)))
-    out.append((t.circle(x, y, 1.5), shaded("#3c3c3a", 0.3, 0.1)))
-    return out
+# The propellers are animated parts of their own (tools/images/unit_parts_art.py),
+# mounted at the noses and engines drawn here.
 
-
-def fighter(s, frame):
+def fighter(s):
     def items(t):
         out = [
             (t.poly([(8, -2), (8, 2), (4, 25), (-4, 25), (-3, 2), (-3, -2), (-4, -25), (4, -25)]),
@@ -235,11 +228,11 @@ def fighter(s, frame):
             (t.ellipse(6, 0, 4.6, 2.5), shaded(s.glass, 0.6, 0.2)),
             (t.ellipse(-6, 10, 4, 1.6), solid(s.patch, 0.8)),
         ]
-        return out + propeller(t, 23.5, 0, 9.5, frame)
+        return out
     return render(56, 54, (28, 27), items)
 
 
-def bomber(s, frame):
+def bomber(s):
     def items(t):
         out = [
             (t.poly([(10, -3), (10, 3), (6, 40), (-3, 40), (-4, 3), (-4, -3), (-3, -40), (6, -40)]),
@@ -256,7 +249,7 @@ def bomber(s, frame):
             (t.ellipse(-14, -6, 5, 2), solid(s.patch, 0.8)),
             (t.ellipse(-5, 26, 6, 2), solid(s.patch, 0.8)),
         ]
-        return out + propeller(t, 12.5, -17, 10, frame) + propeller(t, 12.5, 17, 10, frame)
+        return out
     return render(84, 86, (42, 43), items)
 
 
@@ -288,8 +281,8 @@ def sprites(s):
         "assault_cannon": [assault_cannon(s)],
         "supply_truck": [truck(s, 0)],
         "truck_wreck": [truck_wreck(s)],
-        "fighter": [fighter(s, f) for f in range(2)],
-        "bomber": [bomber(s, f) for f in range(2)],
+        "fighter": [fighter(s)],
+        "bomber": [bomber(s)],
         "aircraft_gun": [aircraft_gun(s)],
         "bomb_bay": [bomb_bay(s)],
     }

@@ -98,6 +98,13 @@ UNIT_EFFECTS = {
     "assault_gun": [("smoke", (-27, 0))],
 }
 
+# Per unit, its animated parts: (sprite, mount in the unit's frame).
+ANIMATIONS = {
+    "fighter": [("propeller_small", (24, 0))],
+    "bomber": [("propeller_large", (13, -17)), ("propeller_large", (13, 17))],
+}
+PART_FPS = 30
+
 TROOPS = {"supply_truck": {"count": 3, "contain_id": "rifleman", "delta_time": 1.2}}
 
 # World 1's army is tougher and pays a little more.

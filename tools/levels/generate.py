@@ -26,6 +26,7 @@ import art_misc  # noqa: E402
 import battle_art  # noqa: E402
 import art_towers  # noqa: E402
 import art_units  # noqa: E402
+import unit_parts_art  # noqa: E402
 import geometry  # noqa: E402
 import layout  # noqa: E402
 from pngio import write_png_indexed  # noqa: E402
@@ -66,6 +67,8 @@ def build_sheets():
     for world, scheme in ((0, art_units.GREY_ARMY), (1, art_units.WHITE_ARMY)):
         units = Sheet("game/textures/units_world_%d.png" % world, 256)
         for name, frames in art_units.sprites(scheme).items():
+            units.add(name, frames)
+        for name, frames in unit_parts_art.parts().items():
             units.add(name, frames)
         sheets["units", world] = units
 

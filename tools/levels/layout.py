@@ -121,6 +121,11 @@ def units(world, sheets):
             holder = unit.sub("effects")
             for effect, (x, y) in effects:
                 holder.sub("effect", [("position", "%d,%d" % (x, y)), ("name", effect)])
+        animations = campaign.ANIMATIONS.get(name)
+        if animations:
+            holder = unit.sub("animations")
+            for part, mount in animations:
+                holder.add(sprite("part", sheet, part, position=mount, fps=campaign.PART_FPS))
         troops = campaign.TROOPS.get(name)
         if troops:
             carrier = unit.sub("troop_carrier", list(troops.items()))

@@ -418,6 +418,9 @@ SOUNDS = {
     # The enemies' guns, and a shell bursting where it lands.
     "enemy_shot_small.wav": lambda: explosion(0.08, 69, 0.6, 0.35),
     "enemy_shot_cannon.wav": lambda: explosion(0.4, 70, 0.3, 0.55),
+    # A tank's turret as it fires: the breech's clank under a dull recoil thump,
+    # heard besides the shell's own report.
+    "turret_fire.wav": lambda: mix(clank(0.3, 72, 0.35), explosion(0.25, 73, 0.15, 0.3)),
     "shell_explode.wav": lambda: explosion(0.6, 71, 0.4, 0.6),
     # The comics' frames.
     "comics_dawn.wav": birdsong,

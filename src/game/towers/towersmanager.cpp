@@ -209,6 +209,11 @@ cTowerBase* cTowersManager::findTowerTarget(const Engine::cVector2& point, float
     float limit = range;
     for (const auto& tower : m_towers) {
         const Engine::cVector2 offset = tower->getPosition() - point;
+        // Most towers are out of reach: the squared distance refuses them
+        // before the bearing's arc tangent is paid for.
+        const float reach = tower->getSelfRadius() + limit;
+        if (reach > 0.0f && offset.x * offset.x + offset.y * offset.y >= reach * reach)
+            continue;
         // Kept as the game has always aimed: a bearing across the half turn
         // from the facing is not wrapped, so it may be refused.
         const float difference = std::fmod(facing - offset.angle(nullptr), kTwoPi);

@@ -101,6 +101,8 @@ private:
     void placeInFlight(float dt);
     void updateReturn(float dt);
     void updateFall(float dt);
+    void steerFall(float dt);
+    void carryMountsInFall(float dt);
     /** Explosion, hedgehog and sound at the crash point. */
     void crash();
     float turningRadius() const { return m_battleVector.length(); }

@@ -14,6 +14,7 @@
 #include "trace.h"
 #include "ui/emitter.h"
 #include "ui/explodingmanager.h"
+#include "ui/matrix.h"
 
 #include "safeguards.h"
 
@@ -38,6 +39,35 @@ void effectAt(const char* name, const Engine::cVector2& at)
 } // namespace
 
 void cAircraftBase::updateFall(float dt)
+{
+    steerFall(dt);
+    carryMountsInFall(dt);
+}
+
+// The guns and parts stay on the falling aircraft, their mounts drawn in with
+// its shrinking scale: left where it was hit, they would hang in the air.
+// The guns are only carried; they no longer aim or fire.
+void cAircraftBase::carryMountsInFall(float dt)
+{
+    cMatrix mount = *m_matrix;
+    mount.setRotation(m_angle);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column)
+            mount.m_m[row][column] *= m_fallScale;
+    for (const auto& cannon : m_cannons) {
+        // Turned with the aircraft, keeping the aim they had against its heading.
+        cannon->setRotation(cannon->getRotation() + (m_angle - cannon->getBaseAngle()));
+        cannon->setTransform(m_position, m_angle, mount);
+    }
+    for (const auto& part : m_animParts) {
+        part->setTransform(m_position, m_angle, mount);
+        part->update(dt);
+    }
+    for (const auto& smoke : m_effects)
+        smoke->place(m_position, mount);
+}
+
+void cAircraftBase::steerFall(float dt)
 {
     m_fallTime += dt;
     // A fall that circles its point for ever (no speed, or the point inside

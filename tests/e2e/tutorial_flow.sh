@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# A fresh profile's first mission teaches building: a hand carries a ghost
+# tower from the towers bar's first slot to the road and comes back again.
+# Dragging a real tower out of the bar and dropping it on the field ends the
+# lesson; the tower built while the mission is paused lights the pause
+# button, and playing clears that light. Pixels are read back from the
+# window; every wait is bounded.
+set -u
+game=$1
+probe=$2
+wmclose=$3
+
+fail() { echo "FAIL: $*" >&2; [ -n "${log:-}" ] && grep -v 'Loaded texture' "$log" | tail -n 40 >&2; exit 1; }
+
+work=$(mktemp -d)
+export XDG_DATA_HOME="$work"
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+log="$work/stderr.txt"
+. "$(dirname "$0")/first_player.sh"
+cd "$(dirname "$game")" || fail "no game folder"
+"$game" 2>"$log" &
+pid=$!
+window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "the game showed no window"
+
+wait_loaded() {
+  for _ in $(seq 300); do
+    [ "$(grep -c 'Requested resources has been loaded' "$log")" -ge "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "loading $1 never finished"
+}
+last_mode() { grep -o 'Precaching resources for mode: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$'; }
+press() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; }
+key() { xdotool keydown --window "$window" "$1" sleep 0.1 keyup --window "$window" "$1"; }
+colour() { "$probe" "$window" "$1" "$2" 2>/dev/null | cut -d' ' -f3; }
+# Whether the pixel's hex colour has every channel at or above the level (two hex digits).
+at_least() {
+  local c=$1 level=$((16#$2))
+  [ -n "$c" ] && [ $((16#${c:0:2})) -ge "$level" ] && [ $((16#${c:2:2})) -ge "$level" ] && [ $((16#${c:4:2})) -ge "$level" ]
+}
+
+# The lesson's hand rests with its white finger on the road's fourth point
+# (612, 282 on the 1024 x 768 level, at the 800 x 600 window's zoom).
+finger="484 228"
+# The top of the pause button's disc, above the hints that hang below the HUD.
+pause_top="636 13"
+# The first tower slot of the bar, and where the pointer lets the tower go
+# (the tower hangs above the pointer).
+slot="470 545"
+drop="380 410"
+
+wait_loaded 2
+name_first_player tina
+press 400 300
+wait_loaded 3
+press 710 558
+wait_loaded 4
+[ "$(last_mode)" = 3 ] || fail "the comics' skip button did not lead into the mission"
+echo "into mission 0: ok"
+
+# The hand arrives, leaves for the slot and arrives again.
+seen=0 away=0
+for _ in $(seq 150); do
+  c=$(colour $finger)
+  if at_least "$c" F0; then
+    [ $away = 1 ] && seen=2 && break
+    seen=1
+  elif [ $seen = 1 ]; then
+    away=1
+  fi
+  sleep 0.1
+done
+[ $seen = 2 ] || fail "the hand pointer did not come to the road twice (last pixel '$c')"
+echo "the first mission shows the hand pointer: ok"
+
+xdotool mousemove --window "$window" $slot mousedown 1 sleep 0.2 \
+  mousemove --window "$window" 470 525 sleep 0.2 mousemove --window "$window" 450 480 sleep 0.2 \
+  mousemove --window "$window" $drop sleep 0.3 mouseup 1
+sleep 0.3
+for _ in $(seq 30); do
+  at_least "$(colour $finger)" F0 && fail "the hand still shows after the first tower"
+  sleep 0.1
+done
+echo "a dragged tower ends the lesson: ok"
+
+# Paused with a tower: the pause button glows (its light pulses).
+lit=""
+for _ in $(seq 40); do
+  c=$(colour $pause_top)
+  [ -n "$c" ] && [ $((16#${c:2:2})) -ge $((16#F0)) ] && lit=1 && break
+  sleep 0.1
+done
+[ -n "$lit" ] || fail "the pause button did not light up (pixel '$c')"
+key space
+# The light pulses: only a long dark run shows it is off.
+dark_run=0
+for _ in $(seq 60); do
+  c=$(colour $pause_top)
+  if [ -n "$c" ] && [ $((16#${c:2:2})) -lt $((16#E8)) ]; then
+    dark_run=$((dark_run + 1))
+    [ $dark_run -ge 15 ] && break
+  else
+    dark_run=0
+  fi
+  sleep 0.1
+done
+[ $dark_run -ge 15 ] || fail "the pause button stayed lit after playing (pixel '$c')"
+echo "pausing shows the light, playing clears it: ok"
+
+"$wmclose" "$window" || fail "could not ask the window to close"
+sleep 0.5
+press 250 340
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the game is still running"
+wait "$pid" || fail "the game ended with $?"
+pid=""
+echo "tutorial flow: ok"

@@ -1,0 +1,226 @@
+// Real pixels of the data set's armed units and aircraft on an offscreen GL
+// device: a tank's turret turned at a tower, a fighter over its shadow with
+// its propeller spinning at the nose, and a shot-down fighter drawn shrunk
+// with its guns and propeller carried along.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/constructions/constructionsmanager.h"
+#include "game/game.h"
+#include "game/gameconfig.h"
+#include "game/towers/dissolvingmanager.h"
+#include "game/units/aircraftbase.h"
+#include "game/units/enemybase.h"
+#include "game/units/enemymanager.h"
+#include "game/units/path.h"
+#include "game/weapons/cannon.h"
+#include "game/world.h"
+#include "gfx/drawables_fixture.h"
+#include "gfx/gfx_fixture.h"
+#include "platform/gpu.h"
+
+using namespace Platform::gpu;
+using Engine::cVector2;
+
+namespace {
+
+constexpr std::uint32_t kW = 256, kH = 160;
+constexpr std::uint32_t kGrass = 0xFF3C7828u;
+constexpr float kPi = 3.14159265f;
+
+std::string readSourceFile(const std::string& relative)
+{
+    const char* root = std::getenv("BRAX_SOURCE_DIR");
+    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Two straight roads left to right: the fliers' at y 40, the tanks' at y 120.
+const char* const kLevel = R"(<level><mission lives="9"><background><background rect="0,0,256,160"/><pathes>
+  <path id="0"><p point="-40,40"/><p point="80,40"/><p point="180,40"/><p point="300,40"/></path>
+  <path id="1"><p point="-40,120"/><p point="80,120"/><p point="180,120"/><p point="300,120"/></path>
+  </pathes></background></mission></level>)";
+
+struct Rgb {
+    int r, g, b;
+    int distanceTo(const Rgb& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+};
+const Rgb kGrassRgb{0x3C, 0x78, 0x28};
+
+class ArmedUnitsRender : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device = createOffscreenDevice(kW, kH);
+        ASSERT_NE(device, nullptr);
+        setBaseStates(*device);
+        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
+        scope->renderer->applyProjection();
+        resources = std::make_unique<cDrawableResources>(*device);
+        for (const char* file : {"game/units/world_0.xml", "game/textures/units_world_0.png", "game/textures/battle.png",
+                                 "game/dissolvings.xml"})
+            resources->addFile(file, readSourceFile(std::string("data/") + file));
+        resources->addFile("game/game_configs.xml", R"(<c><worlds><world world_number="0"/></worlds></c>)");
+        resources->addFile("game/worlds.xml", R"(<w world_size="256,160"><worlds><world world_number="0" path="game/level.xml"
+            units_path="game/units/world_0.xml"/></worlds></w>)");
+        resources->addFile("game/level.xml", kLevel);
+        new cGameConfig(nullptr);
+        cWorld::loadWorldList();
+        cEnemyManager::forgetUnitsTable();
+        world = std::make_unique<cWorld>();
+        ASSERT_TRUE(world->selectWorld(0, false));
+        ASSERT_TRUE(world->loadLevel(0));
+        dissolving = std::make_unique<cDissolvingManager>();
+        game.m_world = world.get();
+        game.m_constructionsManager = &constructions;
+        game.m_dissolvingManager = dissolving.get();
+        g_game = &game;
+        enemies = std::make_unique<cEnemyManager>(world.get(), nullptr);
+        game.m_enemyManager = enemies.get();
+        device->clear(0, nullptr, ClearTarget, kGrass, 0.0f, 0);
+        scope->renderer->beginFrame();
+    }
+    void TearDown() override
+    {
+        game.m_enemyManager = nullptr;
+        enemies.reset();
+        g_game = nullptr;
+        dissolving.reset();
+        world.reset();
+        cEnemyManager::forgetUnitsTable();
+        delete g_gameConfig;
+        g_worldCount = 0;
+        g_worldNumbers.clear();
+        g_worldHoliday.clear();
+        g_worldWeather.clear();
+        g_worldSizeLoaded = false;
+        g_worldSize[0] = 1024;
+        g_worldSize[1] = 768;
+        resources.reset();
+        scope.reset();
+        device.reset();
+    }
+
+    void readFrame()
+    {
+        scope->renderer->flush();
+        pixels.assign(static_cast<std::size_t>(kW) * kH, 0);
+        ASSERT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+        scope->renderer->endFrame();
+    }
+    Rgb at(float x, float y) const
+    {
+        const auto px = static_cast<std::size_t>(std::lround(x)), py = static_cast<std::size_t>(std::lround(y));
+        const std::uint32_t p = pixels[py * kW + px];
+        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+    }
+    int offGrass(cVector2 p) const { return at(p.x, p.y).distanceTo(kGrassRgb); }
+
+    /** A unit of the name on the path at the point nearest to x. */
+    cEnemyBase* spawnAt(const std::string& name, std::int32_t path, float x)
+    {
+        cPath* road = world->findPath(path);
+        const float y = path == 0 ? 40.0f : 120.0f;
+        cEnemyBase* unit = enemies->spawnEnemy(cEnemyManager::getUnitIds().at(name), 0xFFFFFFFFu, path,
+                                               static_cast<float>(road->findNearestPoint(x, y)));
+        EXPECT_NE(unit, nullptr);
+        return unit;
+    }
+    cAircraftBase* fighterAt(float x)
+    {
+        auto* plane = dynamic_cast<cAircraftBase*>(spawnAt("fighter", 0, x));
+        EXPECT_NE(plane, nullptr);
+        if (plane != nullptr)
+            plane->update(cGame::kPlayStep); // takes its place on the path
+        return plane;
+    }
+
+    std::unique_ptr<iDevice> device;
+    std::unique_ptr<cRendererScope> scope;
+    std::unique_ptr<cDrawableResources> resources;
+    std::unique_ptr<cWorld> world;
+    cConstructionsManager constructions;
+    std::unique_ptr<cDissolvingManager> dissolving;
+    cGame game;
+    std::unique_ptr<cEnemyManager> enemies;
+    std::vector<std::uint32_t> pixels;
+};
+
+TEST_F(ArmedUnitsRender, ATurretTurnedAtATowerAndAFighterOverItsShadowWithItsPropeller)
+{
+    // The tank drives right; its turret is turned straight up, at a tower there.
+    cEnemyBase* tank = spawnAt("light_tank", 1, 190.0f);
+    ASSERT_EQ(tank->getCannons().size(), 1u);
+    tank->update(cGame::kPlayStep); // the turret takes its place on the hull
+    cCannon& turret = *tank->getCannons().front();
+    const cVector2 hull = tank->getPosition();
+    const cVector2 tower(turret.getWorldPosition().x, 60.0f);
+    const cVector2 toTower = tower - turret.getWorldPosition();
+    turret.setRotation(std::atan2(toTower.y, toTower.x));
+    cAircraftBase* fighter = fighterAt(64.0f);
+    ASSERT_EQ(fighter->getState(), cAircraftBase::kStatePath);
+    ASSERT_LT(std::fabs(fighter->getAngle()), 0.2f) << "it flies right, along its road";
+    enemies->drawBelowBridges();
+    enemies->drawAboveBridges();
+    readFrame();
+
+    // The barrel reaches past the hull towards the tower, not behind the turret.
+    const cVector2 mount = turret.getWorldPosition();
+    EXPECT_GT(offGrass(mount + cVector2(0.0f, -21.0f)), 40) << "the barrel, pointing at the tower";
+    EXPECT_LT(offGrass(mount + cVector2(0.0f, 21.0f)), 10) << "grass behind the turret";
+    EXPECT_LT(offGrass(hull + cVector2(-27.0f, 0.0f)), 10) << "the barrel is not along the hull";
+
+    // The shadow: 40 below the fighter, the grass darkened, not painted over.
+    const cVector2 plane = fighter->getPosition();
+    const Rgb shadow = at(plane.x - 8.0f, plane.y + 40.0f);
+    EXPECT_LT(shadow.g, kGrassRgb.g - 15) << "darker than the grass";
+    EXPECT_GT(shadow.g, kGrassRgb.g / 3) << "the grass shows through";
+    EXPECT_GT(shadow.g, shadow.r) << "still green: a tint, not a copy";
+    // The propeller's hub in front of the nose, where the fuselage ends.
+    const cVector2 nose = plane + cVector2(std::cos(fighter->getAngle()), std::sin(fighter->getAngle())) * 24.0f;
+    const Rgb hub = at(nose.x, nose.y);
+    EXPECT_LT(hub.r + hub.g + hub.b, 3 * 90) << "the dark hub of the spinning part";
+}
+
+TEST_F(ArmedUnitsRender, AShotDownFighterIsDrawnShrunkAndWithoutItsShadow)
+{
+    cAircraftBase* fighter = fighterAt(60.0f);
+    cCrashStrike strike;
+    strike.m_point = fighter->getPosition() + cVector2(120.0f, 50.0f);
+    fighter->setCrashStrike(strike);
+    const cVector2 hitNose = fighter->getPosition() + cVector2(24.0f, 0.0f);
+    fighter->onHit(1e6f, cVector2(), kHitOrdinary);
+    fighter->update(cGame::kPlayStep); // the fall begins
+    ASSERT_EQ(fighter->getState(), cAircraftBase::kStateFall);
+    fighter->startCrash();
+    for (int i = 0; i < 600 && fighter->getFallScale() > 0.7f; ++i)
+        ASSERT_EQ(fighter->update(cGame::kPlayStep), cEnemyBase::kKeep);
+    ASSERT_LE(fighter->getFallScale(), 0.7f);
+    enemies->drawAboveBridges();
+    readFrame();
+
+    // Across the wings: the tips (25 out at full size) are grass, the root is drawn.
+    const cVector2 plane = fighter->getPosition();
+    const cVector2 across(-std::sin(fighter->getAngle()), std::cos(fighter->getAngle()));
+    EXPECT_GT(offGrass(plane + across * 8.0f), 40) << "the shrunk wing";
+    EXPECT_LT(offGrass(plane + across * 22.0f), 10) << "nothing of the full-size wing";
+    EXPECT_LT(offGrass(plane - across * 22.0f), 10) << "nothing of the full-size wing";
+    EXPECT_LT(offGrass(plane + cVector2(0.0f, 40.0f)), 10) << "no shadow under a falling aircraft";
+    // The propeller falls with it, at its shrunk nose; nothing is left where it was hit.
+    const cVector2 heading(std::cos(fighter->getAngle()), std::sin(fighter->getAngle()));
+    const Rgb hub = at(plane.x + heading.x * 24.0f * 0.7f, plane.y + heading.y * 24.0f * 0.7f);
+    EXPECT_LT(hub.r + hub.g + hub.b, 3 * 90) << "the dark hub at the shrunk nose";
+    EXPECT_LT(offGrass(hitNose), 10) << "no propeller left in the air";
+    for (const auto& gun : fighter->getCannons())
+        EXPECT_NEAR(gun->getRotation(), fighter->getAngle(), 1e-4f) << "fixed guns turn with the falling aircraft";
+}
+
+} // namespace

@@ -1,0 +1,314 @@
+// The lessons that watch a running mission, driven frame by frame: the pause
+// and speed-up hints, the first-tower pointer, the hero-slot pointer and the
+// tower lessons, over the towers' fixture with a pointer over a fake input.
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "app/pointer.h"
+#include "game/tower_fixture.h"
+#include "game/towers/towerinfo.h"
+#include "game/towersbar.h"
+#include "game/towersbar_fixture.h"
+#include "gfx/animation2.h"
+#include "menus/tutorial.h"
+#include "menus/tutorialmanager.h"
+#include "menus/tutorialpointer.h"
+#include "menus/tutorialtowers.h"
+#include "ui/countdown.h"
+#include "ui/glow.h"
+#include "ui/heroslots.h"
+
+namespace {
+
+using namespace towertest;
+
+constexpr float kFrame = 0.05f;
+// Path 1 runs through (100, 300), (300, 300), (500, 300), (700, 300); the lesson points at its second point.
+const cVector2 kTarget(300.0f, 300.0f);
+const cVector2 kSourceDelta(0.0f, 24.0f);
+
+std::string lessons()
+{
+    const char* pointer = R"(<pointer rect="0,0,8,8" frames="4" fps="20" mode="1"/>)";
+    return std::string(R"(<t><tower_deployment speed="40" timeout="0.5" source_delta="0,24" default_target="50,60" slot="2">)") +
+           pointer + R"(</tower_deployment><towers_management speed="40" timeout="0.5" target_delta="5,5">)" + pointer +
+           "</towers_management></t>";
+}
+
+std::string lessonLevel()
+{
+    return R"(<level><mission lives="5" money_start="0"><background mask="game/level.mask" box_exploding_pos="500,700">
+      <background rect="0,0,1024,768"/><pathes>)" +
+           enemytest::road(1, 300, 100, 700) + enemytest::road(2, 500, 0, 900) + R"(</pathes></background></mission></level>)";
+}
+
+class Lessons : public Towers {
+protected:
+    void SetUp() override
+    {
+        Towers::SetUp();
+        m_effects->files.add("help/tutorial.xml", lessons());
+        m_effects->files.add("game/level.xml", lessonLevel());
+        m_effects->files.add(cTowersBarV1::kFileName, towersbar_test::layout());
+        m_mode = g_appMode;
+        g_appMode = 3;
+        clearPointerCache();
+        setPointerInputEnabled(true);
+    }
+    void TearDown() override
+    {
+        g_appMode = m_mode;
+        m_game.m_towersBar = nullptr;
+        m_bar.reset();
+        clearPointerCache();
+        Towers::TearDown();
+    }
+
+    void begin()
+    {
+        startTowers();
+        state().m_currentMission = 0;
+        m_bar = std::make_unique<cTowersBarV1>();
+        m_game.m_towersBar = m_bar.get();
+    }
+
+    cTutorialManager& tutorials() { return *getTutorialManager(); }
+
+    void frame(bool held = false)
+    {
+        m_input.down = held;
+        updatePointerSnapshot();
+        tutorials().update(kFrame);
+        tutorials().draw();
+    }
+
+    /** Frames until the condition holds; false when it never does within the bound. */
+    template <class Condition>
+    bool frameUntil(Condition done, int bound = 400)
+    {
+        for (int i = 0; i < bound; ++i) {
+            if (done())
+                return true;
+            frame();
+        }
+        return done();
+    }
+
+    cVector2 slotPosition() const
+    {
+        cVector2 slot;
+        m_bar->getSlotControl(0, slot);
+        return slot;
+    }
+
+    std::unique_ptr<cTowersBarV1> m_bar;
+    std::int32_t m_mode = -1;
+};
+
+TEST_F(Lessons, PauseHintComesWithTheFirstTowerAndSpeedUpOnlyAfterIt)
+{
+    begin();
+    state().m_paused = false;
+    auto* pause = dynamic_cast<cTutorialUnpauseGame*>(tutorials().start(cTutorialUnpauseGame::kKind));
+    auto* speed = dynamic_cast<cTutorialSpeedupGame*>(tutorials().start(cTutorialSpeedupGame::kKind));
+    ASSERT_NE(pause, nullptr);
+    ASSERT_NE(speed, nullptr);
+    frame();
+    EXPECT_EQ(pause->getState(), cTutorial::kWaiting) << "no tower yet";
+    add(0, cell(3, 3));
+    frame();
+    EXPECT_EQ(pause->getState(), cTutorial::kWaiting) << "the game runs: nothing to unpause";
+    EXPECT_EQ(speed->getState(), cTutorial::kWaiting) << "the speed-up waits for the pause lesson";
+
+    state().m_paused = true;
+    frame();
+    ASSERT_EQ(pause->getState(), cTutorial::kShowing);
+    frame();
+    EXPECT_EQ(pause->getState(), cTutorial::kShowing) << "the hint stays while the pause does";
+    EXPECT_EQ(speed->getState(), cTutorial::kWaiting);
+
+    state().m_paused = false;
+    frame();
+    EXPECT_EQ(tutorials().findStep(cTutorialUnpauseGame::kKind), nullptr);
+    EXPECT_TRUE(tutorials().isCompleted(cTutorialUnpauseGame::kKind));
+    ASSERT_EQ(tutorials().findStep(cTutorialSpeedupGame::kKind), speed);
+    EXPECT_EQ(speed->getState(), cTutorial::kShowing);
+
+    state().m_speedUp = true;
+    frame();
+    EXPECT_EQ(tutorials().findStep(cTutorialSpeedupGame::kKind), nullptr);
+    EXPECT_TRUE(tutorials().isCompleted(cTutorialSpeedupGame::kKind));
+}
+
+TEST_F(Lessons, FirstTowerPointerCarriesTheGhostToThePathAndStartsOver)
+{
+    begin();
+    auto* step = dynamic_cast<cTutorialTowerDeployment*>(tutorials().start(cTutorialTowerDeployment::kKind));
+    ASSERT_NE(step, nullptr);
+    frame();
+    ASSERT_EQ(step->getState(), cTutorial::kShowing);
+    ASSERT_NE(step->getGhost(), nullptr) << "a ghost of the world's first tower";
+    EXPECT_TRUE(m_towers->getTowers().empty()) << "the ghost is never built";
+    const cVector2 home = slotPosition() + kSourceDelta;
+    frame();
+    EXPECT_EQ(step->getSource(), home) << "the bar's first slot, moved by the delta";
+
+    ASSERT_TRUE(frameUntil([&] { return step->getPhase() == 2; })) << "the hand arrives";
+    EXPECT_EQ(step->getPointerPosition(), kTarget) << "at the screen position of the second path point";
+    EXPECT_EQ(step->getGhost()->getPosition(), kTarget) << "carrying the ghost";
+    ASSERT_TRUE(frameUntil([&] { return step->getPhase() == 0; })) << "lets go, rests and starts over";
+    EXPECT_EQ(step->getPointerPosition(), home);
+    EXPECT_TRUE(step->isVisible());
+    ASSERT_TRUE(frameUntil([&] { return step->getPhase() == 1; })) << "and moves again";
+
+    // The player holds the pointer: the hand hides until the rest after the release.
+    frame(true);
+    EXPECT_FALSE(step->isVisible());
+    EXPECT_EQ(step->getPhase(), 3);
+    for (int i = 0; i < 30; ++i)
+        frame(true);
+    EXPECT_FALSE(step->isVisible()) << "hidden as long as the pointer is held";
+    EXPECT_EQ(step->getPhase(), 3);
+    frame();
+    EXPECT_FALSE(step->isVisible()) << "the rest runs from the release";
+    ASSERT_TRUE(frameUntil([&] { return step->isVisible(); }, 20));
+    EXPECT_EQ(step->getPointerPosition(), home);
+
+    add(0, cell(3, 3));
+    frame();
+    EXPECT_EQ(tutorials().findStep(cTutorialTowerDeployment::kKind), nullptr) << "the first tower ends it";
+    EXPECT_TRUE(tutorials().isCompleted(cTutorialTowerDeployment::kKind));
+}
+
+TEST_F(Lessons, FirstTowerLessonEndsOutsideTheFirstMissionAndIdlesWithoutItsDocument)
+{
+    begin();
+    state().m_currentMission = 1;
+    tutorials().add(std::make_unique<cTutorialTowerDeployment>(tutorials().getDocument()));
+    frame();
+    EXPECT_EQ(tutorials().findStep(cTutorialTowerDeployment::kKind), nullptr);
+    EXPECT_TRUE(tutorials().isCompleted(cTutorialTowerDeployment::kKind));
+
+    // A missing document, or a node without its pointer: the step stays idle.
+    state().m_currentMission = 0;
+    const std::string noPointer = R"(<t><tower_deployment slot="-1"/></t>)";
+    const Engine::cXML document(noPointer.data(), noPointer.size());
+    for (const Engine::iXML* root : {static_cast<const Engine::iXML*>(nullptr), static_cast<const Engine::iXML*>(&document)}) {
+        tutorials().add(std::make_unique<cTutorialTowerDeployment>(root));
+        auto* step = dynamic_cast<cTutorialTowerDeployment*>(tutorials().findStep(cTutorialTowerDeployment::kKind));
+        ASSERT_NE(step, nullptr);
+        for (int i = 0; i < 10; ++i)
+            frame();
+        EXPECT_EQ(step->getState(), cTutorial::kWaiting);
+        EXPECT_EQ(step->getGhost(), nullptr);
+        tutorials().cancel(cTutorialTowerDeployment::kKind);
+    }
+}
+
+TEST_F(Lessons, FirstTowerTargetFallsBackToTheDefaultForSlotsOffThePath)
+{
+    begin();
+    for (const char* slot : {"0", "-3", "4", "99"}) {
+        SCOPED_TRACE(slot);
+        const std::string text = std::string(R"(<t><tower_deployment speed="2000" default_target="50,60" slot=")") + slot +
+                                 R"("><pointer rect="0,0,8,8" frames="1"/></tower_deployment></t>)";
+        const Engine::cXML document(text.data(), text.size());
+        tutorials().add(std::make_unique<cTutorialTowerDeployment>(&document));
+        auto* step = dynamic_cast<cTutorialTowerDeployment*>(tutorials().findStep(cTutorialTowerDeployment::kKind));
+        ASSERT_TRUE(frameUntil([&] { return step->getPhase() == 2; }, 20));
+        EXPECT_EQ(step->getPointerPosition(), cVector2(50.0f, 60.0f));
+        tutorials().cancel(cTutorialTowerDeployment::kKind);
+    }
+}
+
+TEST_F(Lessons, HeroSlotPointerCarriesTheBestTowerUntilOneIsDropped)
+{
+    begin();
+    cTowerBase* rookie = add(0, cell(2, 3));
+    cTowerBase* veteran = add(1, cell(6, 4));
+    veteran->addExperience(5.0f);
+    auto* step = dynamic_cast<cTutorialTowersManagement*>(tutorials().start(cTutorialTowersManagement::kKind));
+    ASSERT_NE(step, nullptr);
+    frame();
+    EXPECT_EQ(step->getState(), cTutorial::kWaiting) << "only while the hero collection is open";
+    m_bar->setHeroMode(true);
+    frame();
+    ASSERT_EQ(step->getState(), cTutorial::kShowing);
+    ASSERT_NE(step->getGhost(), nullptr);
+    const cTowerBase* chosen = veteran->getExperience() >= rookie->getExperience() ? veteran : rookie;
+    EXPECT_EQ(step->getGhost()->getType(), chosen->getType());
+    cVector2 slot;
+    m_bar->getHeroSlots().getFirstSlotPosition(slot);
+    EXPECT_EQ(step->getTarget(), slot + cVector2(5.0f, 5.0f));
+    ASSERT_TRUE(frameUntil([&] { return step->getPhase() == 2; }));
+    EXPECT_EQ(step->getPointerPosition(), step->getTarget());
+
+    m_bar->getHeroSlots().m_towerDropped = true;
+    frame();
+    EXPECT_EQ(tutorials().findStep(cTutorialTowersManagement::kKind), nullptr) << "a drop on a hero slot ends it";
+    EXPECT_TRUE(tutorials().isCompleted(cTutorialTowersManagement::kKind));
+}
+
+TEST_F(Lessons, TowerLessonsGlowThePanelAndEndOnUpgradeAndFullHealth)
+{
+    begin();
+    cTowerInfo& panel = m_towers->getTowerInfo();
+    cTowerBase* tower = add(0, cell(3, 3));
+    auto* repair = dynamic_cast<cTutorialTowerRepair*>(tutorials().start(cTutorialTowerRepair::kKind));
+    ASSERT_NE(repair, nullptr);
+    tower->onHit(tower->getHealth() / 2.0f, tower->getPosition(), 0);
+    repair->watchTower(tower, &panel);
+    EXPECT_TRUE(tower->getGlow().isActive()) << "the tower glows until it is selected";
+    frame();
+    EXPECT_EQ(repair->getState(), cTutorial::kWaiting);
+    panel.setTower(tower);
+    frame();
+    EXPECT_EQ(repair->getState(), cTutorial::kShowing);
+    EXPECT_FALSE(tower->getGlow().isActive());
+    tower->restoreHealth();
+    frame();
+    EXPECT_EQ(tutorials().findStep(cTutorialTowerRepair::kKind), nullptr) << "full health ends it";
+    EXPECT_TRUE(tutorials().isCompleted(cTutorialTowerRepair::kKind));
+
+    auto* upgrade = dynamic_cast<cTutorialTowerUpgrade*>(tutorials().start(cTutorialTowerUpgrade::kKind));
+    ASSERT_NE(upgrade, nullptr);
+    panel.setTower(nullptr);
+    upgrade->watchTower(tower, &panel);
+    panel.setTower(tower);
+    frame();
+    EXPECT_EQ(upgrade->getState(), cTutorial::kShowing);
+    // Away from the mission screen the lesson lets go and waits again.
+    g_appMode = 4;
+    frame();
+    EXPECT_EQ(upgrade->getState(), cTutorial::kWaiting);
+    EXPECT_EQ(upgrade->getWatchedTower(), nullptr);
+    g_appMode = 3;
+    upgrade->watchTower(tower, &panel);
+    frame();
+    state().setMoney(100000);
+    state().setStars(1000);
+    m_towers->performUpgrade(tower, true);
+    frame();
+    EXPECT_EQ(tutorials().findStep(cTutorialTowerUpgrade::kKind), nullptr) << "the upgrade ends it";
+    EXPECT_TRUE(tutorials().isCompleted(cTutorialTowerUpgrade::kKind));
+}
+
+TEST_F(Lessons, DeletedTowerLeavesTheTowerLessonsWaiting)
+{
+    begin();
+    cTowerInfo& panel = m_towers->getTowerInfo();
+    for (const std::uint32_t kind : {cTutorialTowerUpgrade::kKind, cTutorialTowerRepair::kKind}) {
+        SCOPED_TRACE(kind);
+        auto* step = dynamic_cast<cTutorialTowerStep*>(tutorials().start(kind));
+        ASSERT_NE(step, nullptr);
+        cTowerBase* tower = make(0, cell(4, 4));
+        step->watchTower(tower, &panel);
+        delete tower;
+        EXPECT_EQ(step->getWatchedTower(), nullptr);
+        frame();
+        EXPECT_EQ(tutorials().findStep(kind), step) << "it waits for another tower";
+        EXPECT_EQ(step->getState(), cTutorial::kWaiting);
+    }
+}
+
+} // namespace
