@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/array.h"
 #include "app/gamestate.h"
+#include "editor/editorhost.h"
 #include "game/bullets/bulletsmanager.h"
 #include "game/collectherotowers.h"
 #include "game/constructions/constructionsmanager.h"
@@ -97,6 +98,7 @@ bool cGame::loadPending()
     m_state = kPlaying;
     m_exitRequest = kExitNone;
     m_hud = std::make_unique<guiManager>();
+    m_editorHost = cEditorHost::createWhenEnabled();
     readLayout();
     m_effects = getExplodingManager();
     if (m_effects != nullptr)
@@ -209,6 +211,8 @@ void cGame::unloadResources()
 
 void cGame::deleteParts()
 {
+    // The editor holds the level and the camera: it goes before them.
+    m_editorHost.reset();
     deletePart(m_floatingText);
     deletePart(m_towersBar);
     deletePart(m_dissolvingManager);

@@ -16,6 +16,7 @@ class cCollectHeroTowers;
 class cConstructionsManager;
 class cDialog;
 class cDissolvingManager;
+class cEditorHost;
 class cEmitter;
 class cEnemyManager;
 class cExplodingManager;
@@ -300,6 +301,8 @@ public:
 
     cWaveInfoEffect* getWaveInfoEffect() const { return m_waveInfoEffect.get(); }
     cStatistic* getStatistic() const { return m_statistic.get(); }
+    /** The level editor's host; none unless the developer setting asks for it. */
+    cEditorHost* getEditorHost() const { return m_editorHost.get(); }
     cInGameMenu* getInGameMenu() const { return m_inGameMenu.get(); }
     cCollectHeroTowers* getCollectHeroTowers() const { return m_collectHeroTowers.get(); }
     cMissionOver* getMissionOver() const { return m_missionOver.get(); }
@@ -386,6 +389,7 @@ private:
     cExplodingManager* m_effects = nullptr;
     cNotification* m_notifications = nullptr;
     std::unique_ptr<guiManager> m_hud;
+    std::unique_ptr<cEditorHost> m_editorHost;
     // The keys' last seen states: each acts on the frame its key goes down.
     bool m_spaceDown = false;
     bool m_oneDown = false;

@@ -4,6 +4,7 @@
 // skipped.
 
 #include "app/gamestate.h"
+#include "editor/editorhost.h"
 #include "game/bullets/bulletsmanager.h"
 #include "game/collectherotowers.h"
 #include "game/constructions/constructionsmanager.h"
@@ -129,6 +130,8 @@ void cGame::render()
         renderer->applyProjection();
     }
     renderScreenLayer();
+    if (m_editorHost)
+        m_editorHost->draw();
 }
 
 void cGame::renderBattle()

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/backup.h"
+#include "editor/editorhost.h"
 #include "app/gamestate.h"
 #include "game/collectherotowers.h"
 #include "game/constructions/constructionsmanager.h"
@@ -56,6 +57,9 @@ bool pressed(bool down, bool& last)
 std::int32_t cGame::update(float dt)
 {
     if (g_gameState == nullptr)
+        return kExitNone;
+    // The level editor, when a maintainer has it on, holds the mission still.
+    if (m_editorHost && m_editorHost->update(dt))
         return kExitNone;
     std::int32_t result = kExitNone;
     updateBaseStrike(dt);

@@ -247,7 +247,6 @@ cWorld::~cWorld()
     delete m_pathPoint;
     delete m_missionManager;
     delete m_background;
-    m_retiredDocuments.clear();
 }
 
 void cWorld::releaseLevelXml()
@@ -322,11 +321,8 @@ void cWorld::reloadLevel()
         std::string key = name;
         std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         auto* cache = dynamic_cast<Engine::cResourceManager*>(resources);
-        Engine::iResource* old = cache != nullptr ? cache->findResource(key) : nullptr;
+        // The cache keeps the old document until it goes: what was read from it may still be in use.
         resources->forgetResource(name);
-        // The cache no longer frees the old document: the world keeps it until it goes.
-        if (old != nullptr)
-            m_retiredDocuments.emplace_back(old);
         try {
             resources->getResource(name);
             reread = cache == nullptr || cache->findResource(key) != nullptr;

@@ -237,8 +237,6 @@ private:
     std::list<std::shared_ptr<gfxSprite>> m_bridges;
     std::int32_t m_supplyCountdown = 0;
     cGlow* m_glow = nullptr;
-    /** Level documents the cache forgot on a reload: nobody else frees them, and they may still be read until the world goes. */
-    std::vector<std::unique_ptr<Engine::iResource>> m_retiredDocuments;
 };
 
 /** Number of playable worlds. */

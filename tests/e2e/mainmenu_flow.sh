@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The main menu as a player meets it: the splash leads to it (a screenshot
 # is kept), its options button opens the options and Escape brings the menu
-# back, its exit button shows the exit confirmation, whose first button ends
+# back, its achievements button opens the list of the player's achievements
+# (a screenshot is kept) and the list's close button takes it away, its exit
+# button shows the exit confirmation, whose first button ends
 # the program with 0. A second start's play leaves the menu for the first
 # play's comics. Screens are followed through the program's stderr, buttons
 # through their pixels; every wait is bounded.
@@ -31,6 +33,16 @@ exit_x=754
 exit_y=46
 yes_x=250
 yes_y=340
+# The achievements button; the dialog's gold rim, its first row's medal and
+# its close button.
+achievements_x=400
+achievements_y=446
+rim_x=172
+rim_y=300
+medal_x=214
+medal_y=300
+close_x=400
+close_y=450
 
 start_game() {
   log="$work/stderr-$1.txt"
@@ -85,6 +97,15 @@ wait_loaded 3
 xdotool key --window "$window" Escape
 wait_gold "$play_x" "$play_y" shown "the play button after the options"
 echo "options and back: ok"
+
+press "$achievements_x" "$achievements_y"
+wait_gold "$rim_x" "$rim_y" shown "the achievements dialog"
+wait_gold "$medal_x" "$medal_y" shown "the first achievement's medal"
+import -window root "${shot%.png}-achievements.png" || fail "no screenshot of the achievements"
+press "$close_x" "$close_y"
+wait_gold "$rim_x" "$rim_y" gone "the achievements dialog after its close button"
+wait_gold "$play_x" "$play_y" shown "the play button after the achievements"
+echo "achievements: the list, then closed: ok"
 
 press "$exit_x" "$exit_y"
 wait_gold "$yes_x" "$yes_y" shown "the exit confirmation"

@@ -1,6 +1,7 @@
 // The main menu's dialogs and panels in real pixels over the game's own data:
 // the first start's profile creation, the profiles list with three names, a
-// page of more games and the credits in the middle of their scroll.
+// page of more games, the credits in the middle of their scroll, and the
+// achievements with rows in progress, complete and claimed.
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -11,12 +12,18 @@
 
 #include <gtest/gtest.h>
 
+#include "achievements.h"
+#include "app/achievementnames.h"
 #include "app/gamestate.h"
 #include "app/texturesregistry.h"
 #include "gfx/drawables_fixture.h"
 #include "gfx/gfx_fixture.h"
+#include "gui/configurableunion.h"
+#include "menus/achievementevent.h"
+#include "menus/achievementsdialog.h"
 #include "menus/createprofile.h"
 #include "menus/credits.h"
+#include "menus/eventmanager.h"
 #include "menus/mainmenu.h"
 #include "menus/moregames.h"
 #include "menus/profiles.h"
@@ -52,7 +59,8 @@ protected:
                                  "textures/dialog.png", "gui/widgets.png", "mainmenu/mainmenu.xml", "mainmenu/background.png",
                                  "mainmenu/buttons.png", "mainmenu/logo.png", "mainmenu/logo_text.png", "mainmenu/panels.png",
                                  "mainmenu/moregames.png", "mainmenu/profile_create.xml", "mainmenu/profiles.xml",
-                                 "mainmenu/moregames.xml", "mainmenu/credits.xml"})
+                                 "mainmenu/moregames.xml", "mainmenu/credits.xml", "mainmenu/achievements.xml",
+                                 "common/notifications.xml", "game/default_events.xml"})
             resources->addFile(file, readSourceFile(std::string("data/") + file));
         TexturesRegistry::destroyInstance();
         state = std::make_unique<cGameState>();
@@ -101,6 +109,23 @@ protected:
     {
         const std::uint32_t p = at(pixels, x, y);
         return ((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) > 100 && (p & 0xFF) < 100;
+    }
+    static bool isGreen(const std::vector<std::uint32_t>& pixels, int x, int y)
+    {
+        const std::uint32_t p = at(pixels, x, y);
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        return g > r + 30 && g > b + 50;
+    }
+    static bool isGrey(const std::vector<std::uint32_t>& pixels, int x, int y)
+    {
+        const std::uint32_t p = at(pixels, x, y);
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        return r > 90 && std::abs(r - g) < 12 && std::abs(g - b) < 16;
+    }
+    static bool isDark(const std::vector<std::uint32_t>& pixels, int x, int y)
+    {
+        const std::uint32_t p = at(pixels, x, y);
+        return ((p >> 16) & 0xFF) < 70 && ((p >> 8) & 0xFF) < 70 && (p & 0xFF) < 80;
     }
     void addProfiles(std::initializer_list<const char*> names)
     {
@@ -172,6 +197,62 @@ TEST_F(PanelsFrame, TheCreditsScrollInsideTheirWindow)
     EXPECT_TRUE(isGold(pixels, kLeft + 2, kTop + 190)) << "the panel's rim";
     EXPECT_GT(lightPixels(pixels, kLeft + 20, kTop + 70, kLeft + 440, kTop + 306), 50) << "authors in the window";
     EXPECT_LT(lightPixels(pixels, kLeft + 20, kTop + 10, kLeft + 440, kTop + 66), 5) << "nothing above the window";
+}
+
+// The list shows two rows: the first in progress, the second complete, then
+// claimed.
+TEST_F(PanelsFrame, AchievementRowsInProgressCompleteAndClaimed)
+{
+    loadAchievementNames();
+    Engine::setAchievementsSystem(new Engine::cAchievementsSystem());
+    {
+        cEventManager events;
+        g_eventManager = &events;
+        addProfiles({"anna"});
+        events.loadDefaultEvents();
+        events.flushEventChanges();
+        cAchievements dialog;
+        dialog.show(true);
+        ASSERT_GE(dialog.getRows().size(), 2u);
+        const auto eventOf = [](const cConfigurableGuiUnion* row) {
+            const auto* handler = dynamic_cast<const cAchievementCommandHandler*>(row->getCommandHandler());
+            return dynamic_cast<cAchievementEventInfo*>(g_eventManager->findEventById(handler->getEventId()));
+        };
+        cConfigurableGuiUnion* second = *std::next(dialog.getRows().begin());
+        cAchievementEventInfo* progressing = eventOf(dialog.getRows().front());
+        cAchievementEventInfo* complete = eventOf(second);
+        ASSERT_TRUE(progressing != nullptr && complete != nullptr);
+        progressing->setProgress(40);
+        complete->setProgress(100);
+        events.queueEventChange(progressing, cEventManager::kChangeChanged);
+        events.queueEventChange(complete, cEventManager::kChangeChanged);
+        events.flushEventChanges();
+        const auto frame = [&] {
+            device->clear(0, nullptr, ClearTarget, 0xFF000000u, 0.0f, 0);
+            dialog.render();
+            std::vector<std::uint32_t> pixels(kW * kH);
+            EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+            return pixels;
+        };
+        // The claim buttons' faces, right of the rows' icons, and the second row's tick.
+        const int getX = 490, firstY = 300, secondY = 372;
+        auto pixels = frame();
+        EXPECT_TRUE(isGold(pixels, kLeft + 2, kTop + 190)) << "the panel's rim";
+        EXPECT_TRUE(isGrey(pixels, getX, firstY)) << "in progress: the claim button is shown disabled";
+        EXPECT_TRUE(isGreen(pixels, getX, secondY)) << "complete: the claim button is enabled";
+        EXPECT_TRUE(isGreen(pixels, 426, 360)) << "complete: the tick";
+
+        second->getCommandHandler()->execute("get");
+        events.flushEventChanges();
+        pixels = frame();
+        EXPECT_TRUE(isDark(pixels, getX, secondY)) << "claimed: the button is gone";
+        EXPECT_TRUE(isGreen(pixels, 426, 360)) << "claimed: the tick stays";
+        EXPECT_TRUE(isGrey(pixels, getX, firstY));
+        g_eventManager = nullptr;
+    }
+    Engine::setAchievementsSystem(nullptr);
+    g_achievementNames.clear();
+    g_achievementAliases.clear();
 }
 
 } // namespace

@@ -74,7 +74,11 @@ public:
     virtual iMesh* getMesh(const std::string& name) = 0;
     virtual cAnimation* getAnimation(const std::string& name) = 0;
     virtual iXML* getXML(const std::string& name) = 0;
-    /** The next request of the name loads the file again; the object is not freed. */
+    /**
+     * The next request of the name loads the file again. The object is not
+     * freed: its holders may still use it, so the manager keeps it aside until
+     * it is deleted or the manager goes.
+     */
     virtual void forgetResource(const std::string& name) = 0;
     /** Takes a resource out of every index; called by every resource's destructor. */
     virtual void removeResource(iResource* resource) = 0;
@@ -149,6 +153,8 @@ public:
     /** Sizes of the name index and the owner index. */
     size_t getNameCount() const { return m_names.size(); }
     size_t getOwnerCount() const { return m_owners.size(); }
+    /** Forgotten objects still alive, which the manager frees when it goes. */
+    size_t getForgottenCount() const { return m_forgotten.size(); }
     /** Traces every loaded texture with its size and count, then the total. */
     void reportLoadedTextures() const;
     const std::vector<std::string>& getAtlasNames() const { return m_atlas_names; }
@@ -166,6 +172,10 @@ private:
     std::map<std::string, iResource*> m_names;
     std::map<iResource*, std::string> m_owners;
     std::set<iResource*> m_device;
+    // Objects whose name was forgotten while holders may still use them.
+    // Their holders' releases by name reach the name's newer object, so
+    // counts cannot free them: they go with the manager.
+    std::set<iResource*> m_forgotten;
     std::vector<std::string> m_atlas_names;
     std::map<std::string, SubTextureInfo> m_subTextures;
     std::map<int32_t, std::unique_ptr<iResourceKind>> m_kinds;

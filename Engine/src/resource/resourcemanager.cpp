@@ -40,6 +40,11 @@ cResourceManager::~cResourceManager()
         m_device.erase(resource);
         delete resource;
     }
+    // Taken out first for the same reason.
+    const std::set<iResource*> forgotten = std::move(m_forgotten);
+    m_forgotten.clear();
+    for (iResource* resource : forgotten)
+        delete resource;
 }
 
 void cResourceManager::registerKind(int32_t kind, std::unique_ptr<iResourceKind> factory)
@@ -190,11 +195,13 @@ void cResourceManager::forgetResource(const std::string& name)
         return;
     m_owners.erase(it->second);
     m_device.erase(it->second);
+    m_forgotten.insert(it->second);
     m_names.erase(it);
 }
 
 void cResourceManager::removeResource(iResource* resource)
 {
+    m_forgotten.erase(resource);
     auto owner = m_owners.find(resource);
     if (owner == m_owners.end())
         return;

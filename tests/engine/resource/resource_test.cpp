@@ -264,3 +264,36 @@ TEST_F(Resources, ReportsListEveryLine)
                              "--------- 0Kb ---- 0 Mb ------------------\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 }
+
+// A holder of a forgotten document keeps using it after a newer one took the
+// name; the manager frees it when it goes (LeakSanitizer sees it otherwise),
+// and one its holder deletes itself is not freed twice.
+TEST_F(Resources, ForgottenObjectsStayUntilTheManagerGoes)
+{
+    m_files->add("level.xml", "<l><old/></l>");
+    m_files->add("mask.xml", "<mask/>");
+    start();
+    Engine::iXML* old = m_manager->getXML("level.xml");
+    m_manager->getXML("mask.xml");
+    iResource* mask = held("mask.xml");
+    m_manager->forgetResource("LEVEL.XML");
+    m_manager->forgetResource("mask.xml");
+    EXPECT_EQ(held("level.xml"), nullptr);
+    EXPECT_EQ(m_manager->getOwnerCount(), 0u);
+    EXPECT_EQ(m_manager->getForgottenCount(), 2u);
+    EXPECT_THROW(m_manager->getResourceInfo(mask), const char*) << "the manager no longer knows it by name";
+
+    m_files->add("level.xml", "<l><new/></l>");
+    Engine::iXML* newer = m_manager->getXML("level.xml");
+    EXPECT_NE(newer, old);
+    Engine::iXML* child = nullptr;
+    EXPECT_TRUE(old->getChild("old", child)) << "the holder still reads its document";
+    EXPECT_TRUE(newer->getChild("new", child));
+
+    m_manager->releaseUnused();
+    EXPECT_EQ(m_manager->getForgottenCount(), 2u) << "counts do not reach a forgotten object";
+    delete mask;
+    EXPECT_EQ(m_manager->getForgottenCount(), 1u);
+    m_manager->forgetResource("nothing.xml");
+    EXPECT_EQ(m_manager->getForgottenCount(), 1u);
+}

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The maintainers' level editor: with level_editor="1" in the "developer"
+# section of the user's settings, F12 on a mission screen shows the editor's
+# buttons over the mission (a screenshot is kept), "save all" writes the
+# level and its mask into the per-user folder, and F12 again hides the
+# editor. Screens are followed through the program's stderr, the buttons
+# through their pixels; every wait is bounded.
+set -u
+game=$1
+probe=$2
+shot=$3
+
+fail() { echo "FAIL: $*" >&2; [ -n "${log:-}" ] && grep -v 'Loaded texture' "$log" | tail -n 40 >&2; exit 1; }
+
+work=$(mktemp -d)
+export XDG_DATA_HOME="$work"
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+user="$work/Braxwell"
+mkdir -p "$user/sys"
+printf '<?xml version="1.0" encoding="UTF-16"?><main><developer level_editor="1"/></main>' |
+  iconv -f UTF-8 -t UTF-16 >"$user/sys/settings.xml" || fail "no settings file"
+
+log="$work/stderr.txt"
+. "$(dirname "$0")/first_player.sh"
+cd "$(dirname "$game")" || fail "no game folder"
+"$game" 2>"$log" &
+pid=$!
+window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "the game showed no window"
+
+wait_loaded() {
+  for _ in $(seq 300); do
+    [ "$(grep -c 'Requested resources has been loaded' "$log")" -ge "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "loading $1 never finished"
+}
+last_mode() { grep -o 'Precaching resources for mode: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$'; }
+press() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; }
+key() { xdotool keydown --window "$window" "$1" sleep 0.1 keyup --window "$window" "$1"; }
+# Waits until the pixel is a button's gold face: "shown" or "gone".
+wait_gold() {
+  local x=$1 y=$2 want=$3 what=$4 colour
+  for _ in $(seq 50); do
+    colour=$("$probe" "$window" "$x" "$y" 2>/dev/null | cut -d' ' -f3)
+    if [ -n "$colour" ] && [ $((16#${colour:0:2})) -gt 150 ] && [ $((16#${colour:2:2})) -gt 100 ] && [ $((16#${colour:4:2})) -lt 100 ]; then
+      [ "$want" = shown ] && return 0
+    else
+      [ "$want" = gone ] && return 0
+    fi
+    sleep 0.1
+  done
+  fail "$what was not $want (pixel '$colour')"
+}
+
+# The editor's buttons stand at the left edge, 140 x 44: "undo" at y 50,
+# "save all" at y 290.
+undo_x=20
+undo_y=80
+save_x=20
+save_y=320
+
+wait_loaded 2
+name_first_player anna
+press 400 300
+wait_loaded 3
+[ "$(last_mode)" = 6 ] || fail "the first play did not show the comics"
+press 710 558
+wait_loaded 4
+[ "$(last_mode)" = 3 ] || fail "the comics' skip button did not lead into the mission"
+wait_gold "$undo_x" "$undo_y" gone "the mission's left edge"
+echo "into mission 0: ok"
+
+key F12
+wait_gold "$undo_x" "$undo_y" shown "the editor's undo button"
+grep -q 'Level editor opened.' "$log" || fail "no editor traced"
+import -window root "$shot" || fail "no screenshot"
+echo "F12 shows the editor (screenshot $shot): ok"
+
+press "$save_x" "$save_y"
+for _ in $(seq 50); do
+  [ -f "$user/game/levels/world_0.xml" ] && [ -f "$user/game/levels/world_0.mask" ] && break
+  sleep 0.1
+done
+[ -f "$user/game/levels/world_0.xml" ] || fail "save all wrote no level into the per-user folder"
+[ -f "$user/game/levels/world_0.mask" ] || fail "save all wrote no mask into the per-user folder"
+echo "save all writes the level and its mask for this user: ok"
+
+key F12
+wait_gold "$undo_x" "$undo_y" gone "the editor after F12"
+kill -0 "$pid" 2>/dev/null || fail "the game ended"
+echo "F12 hides the editor: ok"
