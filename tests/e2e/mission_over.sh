@@ -79,4 +79,15 @@ done
 body=$(colour 240 225)
 [ $((16#${body:2:2})) -gt $((16#${body:4:2})) ] || fail "no olive panel body at its place (pixel $body)"
 echo "the result panel shows: ok"
+
+# "next" at the right of the lower panel; the buttons answer once the
+# panel's counters have run.
+next=""
+for _ in $(seq 20); do
+  grep -q ' --- Mission 1 of the world 0 loaded' "$log" && next=1 && break
+  press 490 418
+  sleep 0.5
+done
+[ -n "$next" ] || fail "next after a defeat did not load mission 1"
+echo "a defeat opens mission 1: ok"
 echo "mission over: ok"
