@@ -16,6 +16,7 @@
 #include "resource/resourcemanager.h"
 #include "trace.h"
 #include "ui/animatedtext.h"
+#include "xml.h"
 #include "xmldocument.h"
 
 #include "safeguards.h"
@@ -222,7 +223,10 @@ void cEditor::buildMenu()
     const Engine::iXML* description = editorMenuDescription();
     if (description == nullptr)
         return;
-    auto* status = new cAnimatedText(0, description, "info_world_name");
+    // The status line's own look, sized to sit under the mission's top bar;
+    // a description without one lends the world name's.
+    const char* look = Engine::xmlChild(description, "editor_status") != nullptr ? "editor_status" : "info_world_name";
+    auto* status = new cAnimatedText(0, description, look);
     status->setPosition(static_cast<float>(g_screenWidth) * 0.5f, 40.0f);
     if (cEditorMode* mode = getMode(m_modeIndex))
         status->setText(mode->getStatusText());

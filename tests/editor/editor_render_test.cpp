@@ -1,6 +1,7 @@
 // Real pixels of the editor over the first mission of the game's data: the
 // tower cells at two zooms, read back at cell centres, and the object
 // places and bridges drawn at the camera's zoom.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,8 @@
 #include "game/world.h"
 #include "gfx/drawables_fixture.h"
 #include "gfx/gfx_fixture.h"
+#include "gui/manager.h"
+#include "gui/text.h"
 #include "image.h"
 #include "platform/gpu.h"
 #include "profile.h"
@@ -121,7 +124,9 @@ protected:
         resources = std::make_unique<cDrawableResources>(*device);
         for (const char* file : {"game/worlds.xml", "game/game_configs.xml", "game/game.xml", "game/levels/world_0.xml",
                                  "game/levels/world_0.png", "game/levels/world_0.mask", "game/units/world_0.xml",
-                                 "game/textures/grid.png", "game/textures/props_world_0.png", "game/textures/mission_icons.png"})
+                                 "game/textures/grid.png", "game/textures/props_world_0.png", "game/textures/mission_icons.png",
+                                 "game/in_game_menu.xml", "textures/dialog.png", "fonts/sans_20.fnt", "fonts/sans_20.png",
+                                 "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png"})
             resources->addFile(file, readSourceFile(std::string("data/") + file));
         state = std::make_unique<cGameState>();
         world = std::make_unique<cWorld>();
@@ -232,6 +237,33 @@ TEST_F(EditorFrame, ObjectsAndBridgesFollowTheCameraZoom)
     ASSERT_GT(bridgesAtOne, 400);
     EXPECT_NEAR(objectsAtHalf * 4.0, objectsAtOne, objectsAtOne * 0.15);
     EXPECT_NEAR(bridgesAtHalf * 4.0, bridgesAtOne, bridgesAtOne * 0.15);
+}
+
+// A long status line stays on one line between the mission's top bar (its
+// texts end 34 below the top, its buttons take the right 192), the editor's
+// buttons at the left edge (140 wide) and the screen's sides.
+TEST_F(EditorFrame, TheStatusLineFitsUnderTheTopBar)
+{
+    ASSERT_NE(editor->getMenu(), nullptr);
+    auto* status = dynamic_cast<guiText*>(editor->getMenu()->getObject(0));
+    ASSERT_NE(status, nullptr);
+    status->setText(L"mouse pos.x = 908.799988, pos.y= 714.239990");
+    const Picture shown = frame([&] { status->render(); });
+    int left = kWidth, right = -1, top = kHeight, bottom = -1;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if ((shown.at(x, y) & 0xFFFFFFu) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GT(right - left, 200) << "the line is drawn";
+    EXPECT_GT(top, 34);
+    EXPECT_LT(bottom, 70);
+    EXPECT_GT(left, 140);
+    EXPECT_LT(right, g_screenWidth - 192);
+    EXPECT_NEAR((left + right) / 2, g_screenWidth / 2, 8) << "centred";
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 // the first start's profile creation, the profiles list with three names, a
 // page of more games, the credits in the middle of their scroll, and the
 // achievements with rows in progress, complete and claimed.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include "app/achievementnames.h"
 #include "app/gamestate.h"
 #include "app/texturesregistry.h"
+#include "config/cstringmanager.h"
 #include "gfx/drawables_fixture.h"
 #include "gfx/gfx_fixture.h"
 #include "gui/configurableunion.h"
@@ -60,7 +63,7 @@ protected:
                                  "mainmenu/buttons.png", "mainmenu/logo.png", "mainmenu/logo_text.png", "mainmenu/panels.png",
                                  "mainmenu/moregames.png", "mainmenu/profile_create.xml", "mainmenu/profiles.xml",
                                  "mainmenu/moregames.xml", "mainmenu/credits.xml", "mainmenu/achievements.xml",
-                                 "common/notifications.xml", "game/default_events.xml"})
+                                 "common/notifications.xml", "game/default_events.xml", "sys/strings.xml"})
             resources->addFile(file, readSourceFile(std::string("data/") + file));
         TexturesRegistry::destroyInstance();
         state = std::make_unique<cGameState>();
@@ -104,6 +107,32 @@ protected:
                 count += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 170;
             }
         return count;
+    }
+    /** The first and last pixel rows of the box holding a pixel of the kind; first > last when none does. */
+    template <typename Kind>
+    static std::pair<int, int> rowsOf(const std::vector<std::uint32_t>& pixels, int x0, int y0, int x1, int y1, Kind kind)
+    {
+        int first = y1, last = y0 - 1;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (kind(pixels, x, y)) {
+                    first = std::min(first, y);
+                    last = std::max(last, y);
+                }
+        return {first, last};
+    }
+    /** The achievement titles' pale gold. */
+    static bool isTitleGold(const std::vector<std::uint32_t>& pixels, int x, int y)
+    {
+        const std::uint32_t p = at(pixels, x, y);
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        return r > 200 && g > 170 && g < 230 && b > 90 && b < 160;
+    }
+    /** The reward amounts' cream. */
+    static bool isCream(const std::vector<std::uint32_t>& pixels, int x, int y)
+    {
+        const std::uint32_t p = at(pixels, x, y);
+        return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 170;
     }
     static bool isGold(const std::vector<std::uint32_t>& pixels, int x, int y)
     {
@@ -203,6 +232,7 @@ TEST_F(PanelsFrame, TheCreditsScrollInsideTheirWindow)
 // claimed.
 TEST_F(PanelsFrame, AchievementRowsInProgressCompleteAndClaimed)
 {
+    const auto strings = std::make_unique<Engine::cStringManager>("sys/strings.xml");
     loadAchievementNames();
     Engine::setAchievementsSystem(new Engine::cAchievementsSystem());
     {
@@ -241,6 +271,17 @@ TEST_F(PanelsFrame, AchievementRowsInProgressCompleteAndClaimed)
         EXPECT_TRUE(isGrey(pixels, getX, firstY)) << "in progress: the claim button is shown disabled";
         EXPECT_TRUE(isGreen(pixels, getX, secondY)) << "complete: the claim button is enabled";
         EXPECT_TRUE(isGreen(pixels, 426, 360)) << "complete: the tick";
+        // The header stays clear of the list's clipped sides; each row's title
+        // (gold) stands on its own line above the reward amount (cream).
+        EXPECT_GT(lightPixels(pixels, 200, 170, 600, 205), 100) << "the header is drawn";
+        EXPECT_EQ(lightPixels(pixels, 186, 170, 196, 205) + lightPixels(pixels, 596, 170, 606, 205), 0) << "the header is cut at the sides";
+        for (const int rowTop : {252, 324}) {
+            const auto [titleTop, titleBottom] = rowsOf(pixels, 240, rowTop, 410, rowTop + 68, isTitleGold);
+            const auto [amountTop, amountBottom] = rowsOf(pixels, 240, rowTop, 410, rowTop + 68, isCream);
+            ASSERT_LE(titleTop, titleBottom) << "no title in the row at " << rowTop;
+            ASSERT_LE(amountTop, amountBottom) << "no amount in the row at " << rowTop;
+            EXPECT_LT(titleBottom, amountTop) << "the title and the amount overlap in the row at " << rowTop;
+        }
 
         second->getCommandHandler()->execute("get");
         events.flushEventChanges();
