@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/pointer.h"
+#include "app/profilekeys.h"
 #include "app/towershierarchy.h"
 #include "game/interceptor_fixture.h"
+#include "game/towers/towerinfo.h"
+#include "profile.h"
 
 namespace {
 
@@ -261,6 +265,96 @@ TEST_F(Manager, ALoadRefusedHalfWayLeavesNoInterceptor)
     m_towers->load(&whole);
     EXPECT_FALSE(m_towers->hasLoadFailed());
     EXPECT_EQ(m_interceptors->getCount(), 3u);
+}
+
+// The tower panel with its resurrect button 70 above the tower.
+const char* const kPanel = R"(<towerinfo border_delta="40,40,60,60"><gui>
+  <btn_level_up_max><button><out rect="0,0,40,40" position="-20,-90"/></button></btn_level_up_max>
+  <btnrepair><button><out rect="0,0,40,40" position="-60,10"/></button></btnrepair>
+  <btnresp><button><out rect="0,0,40,40" position="-20,-90"/></button></btnresp>
+  <btnsell><button><out rect="0,0,40,40" position="20,10"/></button></btnsell>
+  <btnupgrade_c><button><out rect="0,0,40,40" position="-20,-90"/></button></btnupgrade_c>
+  <btnupgrade_c_st><button><out rect="0,0,40,40" position="-20,-90"/></button></btnupgrade_c_st>
+  <btnupgrade_l><button><out rect="0,0,40,40" position="-60,-80"/></button></btnupgrade_l>
+  <btnupgrade_l_st><button><out rect="0,0,40,40" position="-60,-80"/></button></btnupgrade_l_st>
+  <btnupgrade_r><button><out rect="0,0,40,40" position="20,-80"/></button></btnupgrade_r>
+  <btnupgrade_r_st><button><out rect="0,0,40,40" position="20,-80"/></button></btnupgrade_r_st>
+  <btnupgrade_up><button><out rect="0,0,40,40" position="-20,-90"/></button></btnupgrade_up>
+</gui><range rect="0,0,200,200" hotspot="100,100" diameter="200" color_good="8000FF00"/></towerinfo>)";
+
+class Revival : public Squadron {
+protected:
+    void SetUp() override
+    {
+        Squadron::SetUp();
+        m_effects->files.add(cTowerInfo::kFileName, kPanel);
+        startCombat();
+        m_game.setPaused(false);
+        clearPointerCache();
+        setPointerInputEnabled(true);
+        updatePointerSnapshot();
+    }
+    void TearDown() override
+    {
+        clearPointerCache();
+        g_openShopRequested = false;
+        Squadron::TearDown();
+    }
+
+    void frame(bool down, cVector2 at = cVector2())
+    {
+        m_input.down = down;
+        if (down)
+            m_input.position = at;
+        updatePointerSnapshot();
+        m_game.playStep(cGame::kPlayStep);
+    }
+
+    /** The ruin brought back through its panel's button, with one supply in hand. */
+    void resurrect(cTowerBase* tower)
+    {
+        Engine::cProfile::setInt(getProfileKey(29), 1);
+        m_towers->getTowerInfo().setTower(tower);
+        m_towers->getTowerInfo().draw();
+        frame(true, tower->getPosition() + cVector2(0, -70));
+        frame(false);
+    }
+};
+
+TEST_F(Revival, AControlTowerBroughtBackFliesAsManyInterceptorsAsItsLevelWants)
+{
+    // Brought back once every interceptor has crashed, or while they still fall.
+    for (const bool crashedFirst : {true, false}) {
+        SCOPED_TRACE(crashedFirst ? "after the crashes" : "during the fall");
+        cControlTower* tower = radar();
+        tower->setLevel(1); // planes 3
+        ASSERT_EQ(of(tower).size(), 3u);
+        tower->onHit(1000.0f, cVector2(), 0);
+        frame(false);
+        ASSERT_TRUE(m_towers->isDeadTower(tower));
+        if (crashedFirst) {
+            play(60 * 40);
+            ASSERT_EQ(m_interceptors->getCount(), 0u) << "none replaced while it lies in ruins";
+        }
+        resurrect(tower);
+        ASSERT_FALSE(m_towers->isDeadTower(tower));
+        EXPECT_FALSE(g_openShopRequested);
+        const std::vector<cInterceptor*> back = of(tower);
+        ASSERT_EQ(back.size(), 3u);
+        if (crashedFirst) {
+            EXPECT_FALSE(back[0]->isReload()) << "the first takes off at once";
+            EXPECT_TRUE(back[1]->isReload());
+            EXPECT_TRUE(back[2]->isReload());
+        }
+        // The falling ones crash and are replaced one for one: never more than its planes.
+        play(60 * 40);
+        const std::vector<cInterceptor*> later = of(tower);
+        EXPECT_EQ(later.size(), 3u);
+        for (const cInterceptor* plane : later)
+            EXPECT_NE(plane->getState(), cInterceptor::kStateFall);
+        m_interceptors->clear();
+        m_towers->clear();
+    }
 }
 
 } // namespace

@@ -69,6 +69,11 @@ void cControlTower::setup(cTowerBase* previous)
 void cControlTower::setLevel(std::int32_t level)
 {
     cTowerBase::setLevel(level);
+    topUpInterceptors();
+}
+
+void cControlTower::topUpInterceptors()
+{
     cInterceptorsManager* interceptors = getInterceptorsManager();
     if (interceptors == nullptr)
         return;

@@ -35,6 +35,12 @@ public:
     void setup(cTowerBase* previous) override;
     /** The level, then the interceptors topped up to its "planes". */
     void setLevel(std::int32_t level) override;
+    /**
+     * Tops the interceptors filed under this tower up to its level's
+     * "planes": the first new one starts at once, every further one after
+     * its reload. A level change and a resurrection call it.
+     */
+    void topUpInterceptors();
     void onTargeted() override;
     void onHit(const float& damage, const Engine::cVector2& position, const std::int32_t& kind) override;
 

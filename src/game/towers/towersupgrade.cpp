@@ -12,6 +12,7 @@
 #include "game/gamesounds.h"
 #include "game/interceptors/interceptorsmanager.h"
 #include "game/parse.h"
+#include "game/towers/controltower.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
 #include "game/towers/towersmanager.h"
@@ -237,6 +238,11 @@ void cTowersManager::resurrectTower()
         && cGame::getItemCount(kResurrectionItem) != 0) {
         tower->restoreHealth();
         m_towers.splice(m_towers.end(), m_destroyedTowers, ruin);
+        // Its interceptors fell with it and none replaced them while it lay
+        // in ruins: a control tower brought back gets its squadron again.
+        // Those still falling are counted and replaced as they crash.
+        if (auto* control = dynamic_cast<cControlTower*>(tower))
+            control->topUpInterceptors();
         m_towerInfo->setTower(tower);
         g_game->useResurrection();
         m_resurrectionCandidate = nullptr;
