@@ -123,8 +123,10 @@ void cTowerHeroSlot::render()
 
 bool cTowerHeroSlot::hitTest(const Engine::cVector2& point)
 {
-    if (m_priceButton != nullptr)
+    if (m_priceButton != nullptr) {
+        placePriceButton();
         return m_priceButton->hitTest(point);
+    }
     if (m_background == nullptr)
         return false;
     const Engine::cVector2 saved = m_background->getPosition();
