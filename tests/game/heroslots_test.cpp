@@ -219,9 +219,12 @@ TEST_F(HeroSlotsTest, APressPicksAHeroOnlyThroughTheGates)
 
     slots.m_acceptsInput = true;
     EXPECT_EQ(frame(slots, true, second), 2);
-    frame(slots, false, second);
     EXPECT_EQ(slots.getHintSlot(), 0) << "the hero's world";
     EXPECT_EQ(m_state->m_lastPress, -2);
+    cVector2 at;
+    slots.getHintPosition(at);
+    EXPECT_EQ(at, cVector2(300, 500));
+    frame(slots, false, second);
 
     slots.openBuySlotDialog(2, 30, 0);
     slots.getHintSlot() = 4;
