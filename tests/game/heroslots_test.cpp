@@ -13,6 +13,7 @@
 #include "menus/tutorialmanager.h"
 #include "towersbar_fixture.h"
 #include "ui/buyheroslotsdlg.h"
+#include "ui/buystarsbutton.h"
 #include "ui/heroslots.h"
 #include "ui/herotowerslotadditional.h"
 #include "ui/towerheroslot.h"
@@ -357,6 +358,39 @@ TEST_F(HeroSlotsTest, ADraggedHeroHighlightsOneSlot)
     EXPECT_FALSE(slots.showDragOverSlot(nullptr, cVector2(0, 0)));
     EXPECT_FALSE(slots.dropTowerOnSlot(nullptr, slots.getSlotWidget(1)->getPosition()));
     EXPECT_FALSE(slots.wasTowerDropped());
+}
+
+} // namespace
+
+namespace {
+
+using namespace towersbar_test;
+
+class BuyStars : public dialogs_test::DialogTest {};
+
+void countClick(guiObject* widget) { ++*reinterpret_cast<int*>(widget->getData("release", &countClick)); }
+
+TEST_F(BuyStars, ClicksNeverToggleTheButton)
+{
+    const std::string xml = R"(<b><button state="0"><group group_id="0"><out texture="ui.raw" rect="0,0,40,40" position="0,0"/></group>)"
+                            R"(<group group_id="1"><out texture="ui.raw" rect="64,0,40,40" position="0,0"/></group></button></b>)";
+    const Engine::cXML node(xml.c_str(), xml.size());
+    guiManager manager;
+    auto* button = new cBuyStarsButton(1, node);
+    int clicks = 0;
+    button->addActionListener("release", &countClick, reinterpret_cast<std::intptr_t>(&clicks));
+    manager.addObject(button);
+    for (int i = 0; i < 2; ++i) {
+        input->down = true;
+        input->position = {5, 5};
+        updatePointerSnapshot();
+        manager.update(0.016f);
+        input->down = false;
+        updatePointerSnapshot();
+        manager.update(0.016f);
+    }
+    EXPECT_EQ(clicks, 2);
+    EXPECT_FALSE(button->isChecked());
 }
 
 } // namespace
