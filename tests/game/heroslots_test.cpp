@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/profilekeys.h"
+#include "game/towers/towerbase.h"
 #include "gui/manager.h"
 #include "gui/text.h"
 #include "game/memorystream.h"
@@ -350,14 +351,38 @@ TEST_F(HeroSlotsTest, TheExtraSlotButtonOpensTheDialogOfItsCurrency)
     EXPECT_EQ(slots.getBuyByStarsDialog().m_price, 10);
 }
 
-TEST_F(HeroSlotsTest, ADraggedHeroHighlightsOneSlot)
+TEST_F(HeroSlotsTest, ADraggedHeroHighlightsOneSlotAndADropSwapsItIn)
 {
     fill({1, 2});
     m_state->m_hudBlocked = true;
     cHeroSlots& slots = make(heroLayout(kFiveSlots));
+    cTowerBase tower(nullptr, 3, nullptr);
+    tower.getHeroProperties() = cHeroTowerProperties(3, 0.0f, 1, 2);
     EXPECT_FALSE(slots.showDragOverSlot(nullptr, cVector2(0, 0)));
-    EXPECT_FALSE(slots.dropTowerOnSlot(nullptr, slots.getSlotWidget(1)->getPosition()));
+
+    const cVector2 second = slots.getSlotWidget(2)->getPosition() + cVector2(5, 5);
+    EXPECT_TRUE(slots.showDragOverSlot(&tower, second));
+    EXPECT_EQ(slots.getSlotWidget(1)->getHighlightButton(), nullptr);
+    cTowerHeroSlotPublic* highlight = slots.getSlotWidget(2)->getHighlightButton();
+    ASSERT_EQ(highlight, slots.getSlotWidget(2)->getPriceButtonOfType(3));
+    EXPECT_FALSE(highlight->m_showPrice);
+    EXPECT_FALSE(slots.showDragOverSlot(&tower, cVector2(5, 5)));
+    EXPECT_EQ(slots.getSlotWidget(2)->getHighlightButton(), nullptr) << "cleared by the next pass";
+
+    const cVector2 gap = slots.getSlotWidget(1)->getPosition() + cVector2(50, 5);
+    EXPECT_FALSE(slots.dropTowerOnSlot(&tower, gap));
     EXPECT_FALSE(slots.wasTowerDropped());
+    EXPECT_EQ(m_state->getHeroTower(2)->m_id, 2);
+
+    EXPECT_TRUE(slots.dropTowerOnSlot(&tower, second));
+    EXPECT_EQ(m_state->getHeroTower(2)->m_id, 3);
+    EXPECT_EQ(m_state->getHeroTower(2)->m_subLevel, 2);
+    EXPECT_TRUE(slots.wasTowerDropped());
+    slots.rebuildSlots();
+    EXPECT_TRUE(slots.wasTowerDropped()) << "sticky";
+
+    m_state->m_hudBlocked = false;
+    EXPECT_FALSE(slots.dropTowerOnSlot(&tower, second)) << "only in collection mode";
 }
 
 } // namespace
