@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "app/herotowerproperties.h"
@@ -12,6 +13,14 @@ class iXML;
 }
 
 class cTowerBase;
+class cTowerHeroSlot;
+class gfxSprite;
+class guiManager;
+class guiObject;
+class cBuyHeroSlotsByStars;
+class cBuyHeroSlotsByCoins;
+class cNotEnoughDlg;
+class cSlotAvailability;
 
 /**
  * The hero part of the towers bar: the hero towers of the player's deck as
@@ -19,8 +28,9 @@ class cTowerBase;
  * current world's "hero" entry of the bar's description, and a snapshot of
  * the deck taken when a mission starts and written back when it is left.
  *
- * This form keeps the layout, the slot counts and the snapshot; it builds
- * no slot widgets yet, so nothing is drawn and no slot is ever picked.
+ * While the hero-tower collection of a won mission is open (the game state's
+ * HUD block) every slot is shown, empty ones too, followed by the buttons of
+ * the extra slots that can be bought.
  */
 class cHeroSlots : public iSerializable {
 public:
@@ -31,13 +41,17 @@ public:
     explicit cHeroSlots(const Engine::iXML* barRoot);
     /** Writes int32 count (the records') and the stream form of deck slots 1 .. count. */
     void save(Engine::iFile* stream) const override;
-    /** Reads them back into the deck (a count outside 0 .. kMaxSlots reads nothing), then rebuilds. */
+    /**
+     * Reads them back into the deck, then rebuilds. A count outside
+     * 0 .. total or a damaged record fails the load (throws) and leaves
+     * the deck as it was.
+     */
     void load(Engine::iFile* stream) override;
     ~cHeroSlots() override;
-    virtual void render() {}
+    virtual void render();
     /** The hero tower id of a slot picked this frame, or -1. */
     virtual std::int32_t update(float dt);
-    virtual void setOffset(const Engine::cVector2& offset) { m_panelOffset = offset; }
+    virtual void setOffset(const Engine::cVector2& offset);
 
     /** Deck slots 1 .. in use whose hero tower exists and is not empty. */
     std::int32_t getFilledSlotsCount() const;
@@ -45,28 +59,55 @@ public:
     void getHintPosition(Engine::cVector2& out) const { out = m_pickedSlotPosition; }
     std::int32_t& getHintSlot() { return m_pickedTowerWorld; }
     /** No purchase dialog is shown. */
-    bool areDialogsHidden() const { return true; }
+    bool areDialogsHidden() const;
     const std::vector<cHeroTowerProperties>& getSlotRecords() const { return m_records; }
     /** The deck's slots 1 .. in use become the records; then the slots are rebuilt when asked. */
     void saveSlotsToGameState(bool rebuild);
     /** The records become the deck's slots 1 .. in use; the count copied (0 when none). */
     std::int32_t loadSlotsFromGameState();
-    /** Recounts the slots in use from the bought extra slots. */
+    /**
+     * Recounts the slots in use and builds the slot widgets: the filled slots
+     * in a row ending at the start position (empty ones hidden but kept), or
+     * in collection mode every slot and then the extra-slot buttons.
+     */
     void rebuildSlots();
     /**
      * A field tower dragged at the screen point during the collection: the
-     * slot under it shows the tower; true when one does. No slot takes a
-     * tower yet.
+     * slot under it shows the tower's type; true when one does.
      */
     bool showDragOverSlot(const cTowerBase* tower, const Engine::cVector2& point);
-    /** The field tower dropped at the screen point: true when a slot took it over. No slot does yet. */
+    /**
+     * The field tower dropped at the screen point in collection mode: the slot
+     * under it takes the tower and the field tower becomes the slot's old
+     * hero tower; true when a slot took it.
+     */
     bool dropTowerOnSlot(cTowerBase* tower, const Engine::cVector2& point);
-    /** The screen position of the first slot: the panel's offset plus the first slot's place. */
-    void getFirstSlotPosition(Engine::cVector2& out) const { out = m_panelOffset + m_startPos; }
+    /** The screen position of the first slot; unchanged without slots in use. */
+    void getFirstSlotPosition(Engine::cVector2& out) const;
     /** Whether a slot has taken over a field tower since the slots were built. */
     bool wasTowerDropped() const { return m_towerDropped; }
-    /** The "1" entries of the profile's "hero_towers_additional"; 0 without a game state. */
-    static std::int32_t countPurchasedAdditionalSlots();
+    /**
+     * The "1" entries among the first (total - base) entries of the profile's
+     * "hero_towers_additional"; 0 without a game state. A negative limit counts
+     * every entry.
+     */
+    static std::int32_t countPurchasedAdditionalSlots(std::int32_t limit = -1);
+    /** The entry index of the n-th "0" entry (from 0); the number of zero entries when there are fewer. */
+    static std::int32_t getAdditionalSlotIndex(std::int32_t n);
+
+    /** Currency 1 stars, 2 coins: the matching buy dialog with price and balance; other values nothing. */
+    void openBuySlotDialog(std::int32_t currency, std::int32_t price, std::int32_t extraSlotIndex);
+    /** The not-enough notice, for stars only. */
+    void openNotEnoughDialog(std::int32_t currency, std::int32_t price, std::int32_t extraSlotIndex);
+    void openAvailabilityDialog(std::int32_t number);
+    /** The "release" listener of every extra-slot button. */
+    static void onExtraSlotReleased(guiObject* button);
+
+    guiManager& getWidgets() const { return *m_widgets; }
+    cTowerHeroSlot* getSlotWidget(std::int32_t id) const;
+    cBuyHeroSlotsByStars& getBuyByStarsDialog() const { return *m_buyByStarsDialog; }
+    cBuyHeroSlotsByCoins& getBuyByCoinsDialog() const { return *m_buyByCoinsDialog; }
+    cNotEnoughDlg& getNotEnoughDialog() const { return *m_notEnoughDialog; }
 
     bool m_acceptsInput = false;
     std::int32_t m_anchor = 0;
@@ -90,6 +131,19 @@ public:
 private:
     void readLayout(const Engine::iXML& hero);
     void readSettings(const Engine::iXML& settings);
+    /** The bought extra slots that fit the layout. */
+    std::int32_t boughtSlots() const;
+    /** The "slots" child of the bar's entry for the world; null without one. */
+    const Engine::iXML* worldSlots(std::int32_t world) const;
+    void addExtraSlotButtons(Engine::cVector2 position);
+    void reportTeamProgress() const;
 
+    std::unique_ptr<guiManager> m_widgets;
+    std::unique_ptr<gfxSprite> m_slotSprite;
     std::vector<cHeroTowerProperties> m_records;
+    const Engine::iXML* m_barDescription = nullptr;
+    std::unique_ptr<cBuyHeroSlotsByStars> m_buyByStarsDialog;
+    std::unique_ptr<cBuyHeroSlotsByCoins> m_buyByCoinsDialog;
+    std::unique_ptr<cNotEnoughDlg> m_notEnoughDialog;
+    std::unique_ptr<cSlotAvailability> m_availabilityDialog;
 };

@@ -17,7 +17,11 @@ constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 /** The medium rank icon. */
 constexpr unsigned kRankIconSize = 1;
 
-/** The node the tower reached: its root, then one branch per level; null when the path leaves the table. */
+/**
+ * The node the tower reached: its root, then one branch per level. A digit
+ * past the table's two branches, or a path leaving the table, stops at the
+ * last node found, so that a damaged record still shows its tower.
+ */
 const cNode* reachedNode(const cHeroTowerProperties& tower)
 {
     const cTowersHierarchy* table = getTowersHierarchy(static_cast<int>(tower.m_world));
@@ -26,7 +30,12 @@ const cNode* reachedNode(const cHeroTowerProperties& tower)
     const cNode* node = table->getTower(static_cast<unsigned>(tower.m_id));
     for (std::int32_t i = 0; node != nullptr && i < tower.m_depth; ++i) {
         const int digit = tower.getLevel(static_cast<unsigned>(i));
-        node = node->getChild(digit < 1 ? 0u : static_cast<unsigned>(digit));
+        if (digit > 1)
+            break;
+        const cNode* next = node->getChild(digit < 1 ? 0u : 1u);
+        if (next == nullptr)
+            break;
+        node = next;
     }
     return node;
 }
@@ -96,6 +105,11 @@ void cTowerHeroSlotBase::render()
     const Engine::cVector2 p = m_position + m_offset;
     if ((m_tower == nullptr || m_tower->m_id == -1) && m_background != nullptr)
         m_background->drawAt(p.x, p.y);
+    drawIcons(p);
+}
+
+void cTowerHeroSlotBase::drawIcons(const Engine::cVector2& p)
+{
     if (m_rankIcon != nullptr) {
         const Engine::cVector2 q = anchored(m_rankDelta + p);
         if (m_tower != nullptr)

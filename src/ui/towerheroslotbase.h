@@ -38,8 +38,8 @@ public:
     /**
      * Shows the tower (not owned; null changes nothing). The icons are those
      * of the node the tower reached in its world's towers table, following
-     * its level digits (below 1 taking branch 0); a tower whose path leaves
-     * the table shows no icons.
+     * its level digits (below 1 taking branch 0); a path that leaves the
+     * table stops at the last node found.
      */
     virtual void setTower(cHeroTowerProperties* tower);
     virtual cHeroTowerProperties* getTower() const { return m_tower; }
@@ -53,6 +53,8 @@ public:
     const Engine::cVector2& getRankDelta() const { return m_rankDelta; }
 
 protected:
+    /** The rank icon, then the hero icon in its frame, from the slot's screen position p. */
+    void drawIcons(const Engine::cVector2& p);
     /** The point converted by the background's anchor; unconverted without a background. */
     Engine::cVector2 anchored(const Engine::cVector2& point) const;
     /** The frame of "icon_game_frame" in the slots' layout file; null without it. */

@@ -146,19 +146,30 @@ TEST_F(HeroSlots, LevelDigitsWalkTheUpgradeTree)
     }
 }
 
-TEST_F(HeroSlots, APathThatLeavesTheTreeShowsNoIcons)
+// A damaged record (a digit past the two branches, or more levels than the
+// tree is deep) still shows its tower as far as the path went.
+TEST_F(HeroSlots, APathThatLeavesTheTreeStopsAtTheLastNodeFound)
+{
+    struct Case {
+        std::int32_t depth;
+        const char* levels;
+        const char* reached;
+    } const cases[] = {{2, "2", "root"}, {1, "9", "root"}, {2, "12", "right"}, {3, "000", "deep"}, {2, "11", "right"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.depth << " levels '" << c.levels << "'");
+        cHeroTowerProperties tower(0, 0.0f, c.depth, 0);
+        tower.m_levels = c.levels;
+        slot->setTower(&tower);
+        EXPECT_EQ(slot->getRankIcon(), rankIcon(c.reached));
+        EXPECT_EQ(slot->getHeroIcon(), heroIcon(c.reached));
+    }
+}
+
+TEST_F(HeroSlots, ATowerMissingFromItsTableShowsNoIcons)
 {
     cHeroTowerProperties first(0, 0.0f, 0, 0);
     slot->setTower(&first);
     ASSERT_NE(slot->getRankIcon(), nullptr);
-    for (const char* levels : {"2", "9", "12"}) {
-        cHeroTowerProperties tower(0, 0.0f, 2, 0);
-        tower.m_levels = levels;
-        slot->setTower(&tower);
-        EXPECT_EQ(slot->getRankIcon(), nullptr) << levels;
-        EXPECT_EQ(slot->getHeroIcon(), nullptr) << levels;
-        EXPECT_TRUE(drawn().empty()) << levels;
-    }
     for (std::int32_t id : {1, 7, -5}) {
         cHeroTowerProperties missing(id, 0.0f, 1, 0);
         slot->setTower(&missing);
