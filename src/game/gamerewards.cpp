@@ -55,14 +55,22 @@ void raiseUnlockedWorlds(std::int32_t worldNumber)
     Engine::cProfile::setInt(key, std::max(Engine::cProfile::getInt(key, 0), worldNumber + 1));
 }
 
+// The anti-tank lesson that began waits for the next tank: its glow on the
+// third tower slot must not outlast the battle, whatever its end.
+void rewindAntitankLesson()
+{
+    cTutorialManager* tutorials = getTutorialManager();
+    cTutorial* antitank = tutorials != nullptr ? tutorials->findStep(1) : nullptr;
+    if (antitank != nullptr && antitank->getProgress() != 0)
+        antitank->setProgress(0);
+}
+
 void finishFirstSteps()
 {
     cTutorialManager* tutorials = getTutorialManager();
     if (tutorials == nullptr)
         return;
-    // The anti-tank lesson that began waits for the next tank.
-    if (cTutorial* antitank = tutorials->findStep(1))
-        antitank->setProgress(0);
+    rewindAntitankLesson();
     if (auto* first = dynamic_cast<cTutorialTowerDeployment*>(tutorials->findStep(cTutorialTowerDeployment::kKind))) {
         first->finish();
         tutorials->markCompleted(cTutorialTowerDeployment::kKind);
@@ -123,6 +131,7 @@ void cGame::onVictory(float dt)
 void cGame::onDefeat()
 {
     Engine::trace(" --- Mission lost");
+    rewindAntitankLesson();
     if (g_gameSoundManager != nullptr)
         g_gameSoundManager->play("game_over", false);
     m_resultMissionState = kStatePlayed;

@@ -15,6 +15,8 @@
 #include "game/mission_fixture.h"
 #include "game/world.h"
 #include "gui/manager.h"
+#include "menus/tutorial.h"
+#include "menus/tutorialmanager.h"
 #include "ui/glowcheckbox.h"
 
 using namespace missiontest;
@@ -145,6 +147,26 @@ TEST_F(GamePlay, ADefeatRunsOncePerStep)
     EXPECT_EQ(m_game->m_state, cGame::kLost);
     EXPECT_EQ(traced(" --- Mission lost"), 1) << "four slices, one defeat";
     EXPECT_EQ(enemyCount(), 0u) << "the battle stopped";
+}
+
+// The third tower slot glows while the anti-tank lesson stands at progress 2:
+// a lost battle must take the lesson back as a won one does.
+TEST_F(GamePlay, ADefeatRewindsTheAntitankLessonThatBegan)
+{
+    load();
+    cTutorialManager& tutorials = *m_state->getTutorialManager();
+    if (tutorials.findStep(1) == nullptr)
+        tutorials.start(1);
+    cTutorial* step = tutorials.findStep(1);
+    ASSERT_NE(step, nullptr);
+    step->setProgress(2);
+    m_game->setPaused(false);
+    m_state->m_lives = 0;
+    m_game->playStep(cGame::kPlayStep);
+    ASSERT_EQ(m_game->m_state, cGame::kLost);
+    ASSERT_EQ(tutorials.findStep(1), step) << "the lesson waits for the next tank";
+    EXPECT_EQ(step->getProgress(), 0);
+    EXPECT_FALSE(tutorials.isCompleted(1));
 }
 
 TEST_F(GamePlay, TheSpeedUpAdvancesThePlayByItsFactor)

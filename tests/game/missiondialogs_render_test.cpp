@@ -178,6 +178,8 @@ TEST_F(MissionDialogsFrame, TheMenuShowsTheWorldsTitleAndTheMissionNumber)
     EXPECT_EQ(yellowCount(untitled, 210, 100, 590, 140, 200), 0) << "no title before it is set";
     EXPECT_GT(yellowCount(first, 210, 100, 590, 140, 200), 60) << "the title in gold";
     EXPECT_GT(yellowCount(first, 210, 155, 590, 185, 180), 30) << "\"Mission \" and the number";
+    // The dialog's top edge is at y 90: the title leaves the rim and what is above it as they were.
+    EXPECT_EQ(crop(first, 200, 70, 600, 98), crop(untitled, 200, 70, 600, 98)) << "the title stays clear of the top rim";
     EXPECT_EQ(crop(first, 210, 100, 590, 140), crop(tenth, 210, 100, 590, 140)) << "one title for both missions";
     EXPECT_NE(crop(first, 210, 155, 590, 185), crop(tenth, 210, 155, 590, 185)) << "\"Mission 1\" then \"Mission 10\"";
     // "Mission 10" is one digit longer: its right end reaches further.

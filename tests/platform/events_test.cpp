@@ -115,7 +115,8 @@ TEST(EventTranslation, WindowEventsBecomeActivationAndSystemCommands)
     EXPECT_EQ(translate(windowEvent(SDL_WINDOWEVENT_CLOSE)), (std::vector<Expected>{{Close, 0}}));
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    EXPECT_EQ(translate(quit), (std::vector<Expected>{{Close, 0}})); // a signal asks like the close box
+    // A termination signal ends the program without asking: no one may be there to answer.
+    EXPECT_EQ(translate(quit), (std::vector<Expected>{{Quit, 0}}));
     EXPECT_TRUE(translate(windowEvent(SDL_WINDOWEVENT_MOVED)).empty());
 }
 

@@ -88,6 +88,21 @@ def thinned(node):
     return node
 
 
+def layers_of(node):
+    for emitter in node.get("emitters", []):
+        for layer in emitter.get("layers", []):
+            yield layer
+            yield from layers_of(layer)
+
+
+def check_shapes(description, effect):
+    """A layer without a shape of its effect draws its particles as plain squares."""
+    ids = {shape.get("id") for shape in effect.get("shapes", [])}
+    for layer in layers_of(effect):
+        if layer.get("shape") not in ids:
+            sys.exit("%s: layer '%s' names no shape of the effect" % (description, layer.get("name")))
+
+
 def build(pfxmake, data, scratch):
     particles = os.path.join(data, "particles")
     simplified = os.path.join(data, "particlesSimplified")
@@ -96,6 +111,8 @@ def build(pfxmake, data, scratch):
     for description, output in BITMAPS.items():
         run([pfxmake, "--bitmaps", os.path.join(HERE, description), os.path.join(particles, output)])
     for description, output in EFFECTS.items():
+        with open(os.path.join(HERE, description)) as source:
+            check_shapes(description, json.load(source))
         run([pfxmake, os.path.join(HERE, description), os.path.join(particles, output)])
         with open(os.path.join(HERE, description)) as source:
             derived = thinned(with_absolute_images(json.load(source)))

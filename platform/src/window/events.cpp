@@ -177,9 +177,10 @@ void translateEvent(const SDL_Event& event, WindowHandle window, std::vector<Mes
 {
     switch (event.type) {
     case SDL_QUIT:
-        // A signal (or the session) asks the program to end: treat it as a
-        // close request so the game decides, as for the close box.
-        out.push_back(make(window, MessageType::Close));
+        // With quit-on-last-window-close off, only a termination signal (or
+        // the session ending) gets here. Nobody is at the window to answer a
+        // confirmation, so the program ends as after a confirmed exit.
+        out.push_back(make(window, MessageType::Quit));
         break;
     case SDL_WINDOWEVENT:
         translateWindowEvent(event.window, window, out);
