@@ -185,3 +185,9 @@ cGameSound* cGameSoundManager::getSound(const std::string& name) const
     const auto it = m_sounds.find(name);
     return it != m_sounds.end() ? it->second.get() : nullptr;
 }
+
+void playGameSoundOnce(const std::string& name)
+{
+    if (g_gameSoundManager != nullptr && !name.empty())
+        g_gameSoundManager->play(name.c_str(), false);
+}

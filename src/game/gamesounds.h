@@ -86,3 +86,6 @@ private:
 
 /** The game's sounds; null until the start-up creates them. Callers test it before use. */
 extern cGameSoundManager* g_gameSoundManager;
+
+/** Plays the named sound once, unlooped; nothing without sounds or a name. */
+void playGameSoundOnce(const std::string& name);

@@ -23,6 +23,13 @@ cExplodingManager* g_explodingManager = nullptr;
 
 cExplodingManager* getExplodingManager() { return g_explodingManager; }
 
+void playEffectAt(const char* name, float x, float y)
+{
+    const float point[2] = {x, y};
+    if (g_explodingManager != nullptr)
+        g_explodingManager->createEffect(name, point, false);
+}
+
 namespace {
 
 constexpr const char* kParticleList = "particles/particles.xml";

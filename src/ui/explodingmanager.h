@@ -112,3 +112,6 @@ extern cExplodingManager* g_explodingManager;
 
 /** g_explodingManager. */
 cExplodingManager* getExplodingManager();
+
+/** Starts a one-shot, unowned effect at (x, y) when the effects manager exists. */
+void playEffectAt(const char* name, float x, float y);

@@ -10,40 +10,13 @@ game=$1
 probe=$2
 shot=$3
 
-fail() { echo "FAIL: $*" >&2; [ -n "${log:-}" ] && grep -v 'Loaded texture' "$log" | tail -n 40 >&2; exit 1; }
-
-work=$(mktemp -d)
-export XDG_DATA_HOME="$work"
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+. "$(dirname "$0")/session.sh"
 user="$work/Braxwell"
 mkdir -p "$user/sys"
 printf '<?xml version="1.0" encoding="UTF-16"?><main><developer level_editor="1"/></main>' |
   iconv -f UTF-8 -t UTF-16 >"$user/sys/settings.xml" || fail "no settings file"
+start_game
 
-log="$work/stderr.txt"
-. "$(dirname "$0")/first_player.sh"
-cd "$(dirname "$game")" || fail "no game folder"
-"$game" 2>"$log" &
-pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-[ -n "$window" ] || fail "the game showed no window"
-
-wait_loaded() {
-  for _ in $(seq 300); do
-    [ "$(grep -c 'Requested resources has been loaded' "$log")" -ge "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "loading $1 never finished"
-}
-last_mode() { grep -o 'Precaching resources for mode: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$'; }
-press() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; }
-key() { xdotool keydown --window "$window" "$1" sleep 0.1 keyup --window "$window" "$1"; }
 # Waits until the pixel is a button's gold face: "shown" or "gone".
 wait_gold() {
   local x=$1 y=$2 want=$3 what=$4 colour

@@ -13,24 +13,9 @@ set -u
 game=$1
 probe=$2
 
-fail() { echo "FAIL: $*" >&2; [ -n "${log:-}" ] && grep -v 'Loaded texture\|bullet damage\|exp to tower' "$log" | tail -n 40 >&2; exit 1; }
-
-work=$(mktemp -d)
-export XDG_DATA_HOME="$work"
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-log="$work/stderr.txt"
-. "$(dirname "$0")/first_player.sh"
-cd "$(dirname "$game")" || fail "no game folder"
-"$game" 2>"$log" &
-pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-[ -n "$window" ] || fail "the game showed no window"
+quiet='Loaded texture\|bullet damage\|exp to tower'
+. "$(dirname "$0")/session.sh"
+start_game
 
 count() { grep -c -- "$1" "$log"; }
 wait_count() {
@@ -40,10 +25,7 @@ wait_count() {
   done
   fail "'$1' was not seen $2 times"
 }
-last_mode() { grep -o 'Precaching resources for mode: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$'; }
 press() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.2 mousedown 1 sleep 0.1 mouseup 1; sleep 0.3; }
-key() { xdotool keydown --window "$window" "$1" sleep 0.1 keyup --window "$window" "$1"; }
-region() { "$probe" "$window" "$1" "$2" "$3" "$4" 2>/dev/null | cut -d' ' -f3; }
 # True when the pixel is one of the dialogs' gold buttons (probed 50 pixels
 # left of a button's centre, beside its caption).
 is_gold() {

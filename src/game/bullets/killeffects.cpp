@@ -28,13 +28,7 @@ constexpr const char* kExplosionEffect = "hit_ground";
 constexpr const char* kObstacleEffect = "enemy_hadgehog";
 constexpr std::int32_t kKindAircraftUnit = 2;
 
-void effectAt(const char* name, const Engine::cVector2& at)
-{
-    if (cExplodingManager* effects = getExplodingManager()) {
-        const float point[2] = {at.x, at.y};
-        effects->createEffect(name, point, false);
-    }
-}
+void effectAt(const char* name, const Engine::cVector2& at) { playEffectAt(name, at.x, at.y); }
 
 /**
  * The obstacle template under common/towers/tower_a/<level>/construction of

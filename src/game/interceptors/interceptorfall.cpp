@@ -21,18 +21,7 @@ constexpr float kEstimateStep = 0.005f;
 constexpr float kCrashReachSquared = 25.0f;
 constexpr float kSmokeEdge = 0.7f;
 
-void playOnce(const std::string& name)
-{
-    if (g_gameSoundManager != nullptr && !name.empty())
-        g_gameSoundManager->play(name.c_str(), false);
-}
-
-void effectAt(const char* name, const Engine::cVector2& at)
-{
-    const float point[2] = {at.x, at.y};
-    if (cExplodingManager* effects = getExplodingManager())
-        effects->createEffect(name, point, false);
-}
+void effectAt(const char* name, const Engine::cVector2& at) { playEffectAt(name, at.x, at.y); }
 
 cEmitter* ownedEffectAt(const char* name, const Engine::cVector2& at)
 {
@@ -85,7 +74,7 @@ void cInterceptor::prepareFall()
         m_strike.m_point.y += std::sin(m_angle) * m_glideDistances[l];
     }
     if (m_strike.m_point != m_position)
-        playOnce(m_fallingSound);
+        playGameSoundOnce(m_fallingSound);
     rampTo(m_fallingSpeed[l] * kDegrees, m_fallingAcceleration[l] * kDegrees);
 }
 
@@ -162,5 +151,5 @@ void cInterceptor::crash()
     effectAt(kPartsEffect, m_position);
     if (cEmitter* wreck = ownedEffectAt(kExplodingEffect, m_position))
         m_effects.emplace_back(wreck);
-    playOnce(m_explosionSound);
+    playGameSoundOnce(m_explosionSound);
 }

@@ -23,18 +23,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kEstimateStep = 0.005f;
 
-void playOnce(const std::string& name)
-{
-    if (g_gameSoundManager != nullptr && !name.empty())
-        g_gameSoundManager->play(name.c_str(), false);
-}
-
-void effectAt(const char* name, const Engine::cVector2& at)
-{
-    const float point[2] = {at.x, at.y};
-    if (cExplodingManager* effects = getExplodingManager())
-        effects->createEffect(name, point, false);
-}
+void effectAt(const char* name, const Engine::cVector2& at) { playEffectAt(name, at.x, at.y); }
 
 } // namespace
 
@@ -98,13 +87,13 @@ void cAircraftBase::crash()
     if (strike.m_hedgehog && strike.m_path != nullptr &&
         cBulletBase::createHedgehogFromDeadUnit(strike.m_point, strike.m_path) != nullptr)
         effectAt(kHedgehogEffect, strike.m_point);
-    playOnce(m_explosionSound);
+    playGameSoundOnce(m_explosionSound);
 }
 
 void cAircraftBase::startCrash()
 {
     m_scaleTween = std::make_shared<cLinearTween>(m_scaleMax, m_scaleMin, estimateFallTime());
-    playOnce(m_fallingSound);
+    playGameSoundOnce(m_fallingSound);
 }
 
 float cAircraftBase::estimateFallTime() const
