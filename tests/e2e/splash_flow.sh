@@ -93,11 +93,13 @@ echo "a click on the second image leads to the main menu: ok"
 
 # The exit dialog's left button (gold) at (250, 340) ends the program.
 "$wmclose" "$window" || fail "could not ask the window to close"
-for _ in $(seq 50); do
+asked=""
+for _ in $(seq 150); do
   colour=$("$probe" "$window" 250 340 2>/dev/null | cut -d' ' -f3)
-  [ -n "$colour" ] && [ $((16#${colour:0:2})) -gt 150 ] && [ $((16#${colour:4:2})) -lt 100 ] && break
+  [ -n "$colour" ] && [ $((16#${colour:0:2})) -gt 150 ] && [ $((16#${colour:4:2})) -lt 100 ] && asked=1 && break
   sleep 0.1
 done
+[ -n "$asked" ] || fail "the exit dialog did not show (pixel '$colour')"
 xdotool mousemove --window "$window" 250 340 mousedown 1 sleep 0.1 mouseup 1
 for _ in $(seq 100); do
   kill -0 "$pid" 2>/dev/null || break
