@@ -56,8 +56,9 @@ std::string soundName(const Engine::iXML& sound, const wchar_t* key)
     return name.empty() ? name : holidayName(name);
 }
 
-/** Starts an effect the effects manager keeps, turned to the heading; nothing for an empty name. */
-void startEffect(const std::string& name, const Engine::cVector2& at, float direction)
+} // namespace
+
+void cBulletBase::startEffect(const std::string& name, const Engine::cVector2& at, float direction)
 {
     cExplodingManager* effects = getExplodingManager();
     if (effects == nullptr || name.empty())
@@ -66,8 +67,6 @@ void startEffect(const std::string& name, const Engine::cVector2& at, float dire
     if (cEmitter* effect = effects->createEffect(name.c_str(), point, false))
         effect->setDirection(direction);
 }
-
-} // namespace
 
 cBulletBase::cBulletBase(const Engine::iXML& description, const Engine::cVector2& start, const Engine::cVector2& target,
                          std::uint32_t level, cNode* towerLevels)

@@ -119,6 +119,8 @@ public:
     cBulletBase& operator=(const cBulletBase&) = delete;
 
 protected:
+    /** Starts an effect the effects manager keeps, turned to the heading; nothing for an empty name. */
+    static void startEffect(const std::string& name, const Engine::cVector2& at, float direction);
     /** A tower's chance or burning value of the bullet's level; 0 without the tower's table. */
     float levelValue(const cArray<float, 3> cNode::*list) const;
     /** Moves and turns the bullet by one step; the distance moved. */

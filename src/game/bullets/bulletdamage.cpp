@@ -67,11 +67,8 @@ bool falloff(float d, float reach, float loss, float& k)
 
 void startEffectAt(const char* name, const cEnemyBase& enemy)
 {
-    if (cExplodingManager* effects = getExplodingManager()) {
-        const Engine::cVector2 at = enemy.getPosition();
-        const float point[2] = {at.x, at.y};
-        effects->createEffect(name, point, false);
-    }
+    const Engine::cVector2 at = enemy.getPosition();
+    playEffectAt(name, at.x, at.y);
 }
 
 } // namespace

@@ -18,21 +18,6 @@
 
 #include "safeguards.h"
 
-namespace {
-
-/** Starts a manager-owned effect at the point, its particles sent along the heading. */
-void effectAt(const std::string& name, const Engine::cVector2& at, float direction)
-{
-    cExplodingManager* effects = getExplodingManager();
-    if (effects == nullptr || name.empty())
-        return;
-    const float point[2] = {at.x, at.y};
-    if (cEmitter* effect = effects->createEffect(name.c_str(), point, false))
-        effect->setDirection(direction);
-}
-
-} // namespace
-
 // ---------------------------------------------------------------- common
 
 cLaunchDamageBullet::cLaunchDamageBullet(const Engine::iXML& description, const Engine::cVector2& start,
@@ -62,7 +47,7 @@ float cLaunchDamageBullet::listValue(const Engine::iXML& description, const wcha
 bool cLaunchDamageBullet::update(float step)
 {
     if (!m_done) {
-        effectAt(m_startEffect, m_position, m_direction);
+        startEffect(m_startEffect, m_position, m_direction);
         applyDamage();
         m_done = true;
         giveExperience();
@@ -96,7 +81,7 @@ void cBulletShotgun::applyDamage()
         if (!(c > 0.0f))
             continue;
         hitTarget(enemy, c * m_power);
-        effectAt(m_endEffect, enemy->getPosition(), m_direction);
+        startEffect(m_endEffect, enemy->getPosition(), m_direction);
         Engine::trace("shotgun bullet damage target with %f hit coefficient", static_cast<double>(c));
     }
 }
@@ -144,7 +129,7 @@ void cPiercingBullet::applyDamage()
         const float c = m_towerLevels->getHitCoefficient(level, static_cast<unsigned>(enemy->getClassIndex()));
         const float factor = enemy == nearest ? 1.0f : m_piercing;
         hitTarget(enemy, c * m_power * factor);
-        effectAt(enemy->getKind() == 0 ? "trooper_hit_by_railgun" : "tank_hit_by_railgun", enemy->getPosition(),
+        startEffect(enemy->getKind() == 0 ? "trooper_hit_by_railgun" : "tank_hit_by_railgun", enemy->getPosition(),
                  m_direction);
         if (enemy->getHealth() <= 0.0f)
             ++m_kills;

@@ -88,8 +88,6 @@ public:
     static constexpr const char* kSmokeEffect = "enemy_smoke";
     static constexpr const char* kPartsEffect = "parts_fighter";
     static constexpr const char* kExplodingEffect = "exploding_technics";
-    static constexpr const char* kHitGroundEffect = "aircraft_hit_ground";
-    static constexpr const char* kHedgehogEffect = "enemy_hadgehog";
 
     /** Built from the tower's entry of the interceptors document; the reload flag may be null (clear). */
     cInterceptor(const Engine::iXML* entry, cTowerBase* tower, const bool* reload);

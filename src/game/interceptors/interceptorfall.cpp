@@ -15,9 +15,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kDegrees = 0.0174533f;
-constexpr float kEstimateStep = 0.005f;
 constexpr float kCrashReachSquared = 25.0f;
 constexpr float kSmokeEdge = 0.7f;
 
@@ -80,35 +78,9 @@ void cInterceptor::prepareFall()
 
 float cInterceptor::estimateFallTime() const
 {
-    cLinearTween ramp = m_speedTween ? cLinearTween(*m_speedTween) : cLinearTween(0.0f, 0.0f, 0.0f);
-    const float reach = m_approachVector.length();
-    const Engine::cVector2 target = m_strike.m_point;
-    Engine::cVector2 position = m_position;
-    float heading = m_angle;
-    float time = 0.0f;
-    while (airmath::distanceSquared(position, target) > kCrashReachSquared) {
-        // A fall without speed, or one that circles its point, never arrives.
-        if (time >= kFallTimeBound)
-            return kFallTimeBound;
-        time += kEstimateStep;
-        const float w = ramp.step(kEstimateStep);
-        const float beta = airmath::angleOf(target - position);
-        const float a = beta + kPi;
-        const float b = heading + kPi;
-        float d = a - b;
-        if (d > kPi)
-            d -= 2.0f * kPi;
-        else if (d <= -kPi)
-            d += 2.0f * kPi;
-        if (d == 0.0f)
-            heading = beta;
-        position += Engine::cVector2(std::cos(heading), std::sin(heading)) * (w * reach * kEstimateStep);
-        if (d > 0.0f)
-            heading += w * kEstimateStep;
-        else if (d < 0.0f)
-            heading -= w * kEstimateStep;
-    }
-    return time;
+    bool gaveUp = false;
+    return airmath::fallTime(m_speedTween.get(), m_approachVector.length(), m_position, m_angle, m_strike.m_point,
+                             kCrashReachSquared, kFallTimeBound, gaveUp);
 }
 
 void cInterceptor::updateScale(float dt)
@@ -138,15 +110,7 @@ void cInterceptor::updateFall(float dt)
 
 void cInterceptor::crash()
 {
-    const cCrashStrike& strike = m_strike;
-    if (strike.m_explode) {
-        cBulletBase::explode(strike.m_point, strike.m_damage, 2.0f * m_selfRadius, strike.m_coefficients, 0.1f);
-        if (!strike.m_hedgehog)
-            effectAt(kHitGroundEffect, strike.m_point);
-    }
-    if (strike.m_hedgehog && strike.m_path != nullptr &&
-        cBulletBase::createHedgehogFromDeadUnit(strike.m_point, strike.m_path) != nullptr)
-        effectAt(kHedgehogEffect, strike.m_point);
+    m_strike.land(2.0f * m_selfRadius);
     m_finished = true;
     effectAt(kPartsEffect, m_position);
     if (cEmitter* wreck = ownedEffectAt(kExplodingEffect, m_position))

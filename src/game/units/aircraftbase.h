@@ -33,8 +33,6 @@ public:
     static constexpr float kFallTimeBound = 30.0f;
     /** Within 5 units of its crash point a falling aircraft crashes. */
     static constexpr float kCrashReachSquared = 25.0f;
-    static constexpr const char* kHitGroundEffect = "aircraft_hit_ground";
-    static constexpr const char* kHedgehogEffect = "enemy_hadgehog";
 
     cAircraftBase(const Engine::iXML& description, std::int32_t classIndex);
     /** Calls back the attacker's interceptors while a mission runs. */

@@ -1,7 +1,6 @@
 // The fall of a shot-down aircraft, its crash and its drawing.
 #include <cmath>
 
-#include "game/bullets/bulletbase.h"
 #include "game/gamesounds.h"
 #include "game/interceptors/serializabletween.h"
 #include "game/units/aircraftbase.h"
@@ -13,19 +12,9 @@
 #include "gfx/animation2.h"
 #include "trace.h"
 #include "ui/emitter.h"
-#include "ui/explodingmanager.h"
 #include "ui/matrix.h"
 
 #include "safeguards.h"
-
-namespace {
-
-constexpr float kPi = 3.14159265358979f;
-constexpr float kEstimateStep = 0.005f;
-
-void effectAt(const char* name, const Engine::cVector2& at) { playEffectAt(name, at.x, at.y); }
-
-} // namespace
 
 void cAircraftBase::updateFall(float dt)
 {
@@ -78,15 +67,7 @@ void cAircraftBase::steerFall(float dt)
 
 void cAircraftBase::crash()
 {
-    const cCrashStrike& strike = m_crashStrike;
-    if (strike.m_explode) {
-        cBulletBase::explode(strike.m_point, strike.m_damage, 2.0f * m_selfRadius, strike.m_coefficients, 0.1f);
-        if (!strike.m_hedgehog)
-            effectAt(kHitGroundEffect, strike.m_point);
-    }
-    if (strike.m_hedgehog && strike.m_path != nullptr &&
-        cBulletBase::createHedgehogFromDeadUnit(strike.m_point, strike.m_path) != nullptr)
-        effectAt(kHedgehogEffect, strike.m_point);
+    m_crashStrike.land(2.0f * m_selfRadius);
     playGameSoundOnce(m_explosionSound);
 }
 
@@ -98,37 +79,12 @@ void cAircraftBase::startCrash()
 
 float cAircraftBase::estimateFallTime() const
 {
-    cLinearTween ramp = m_speedRamp ? cLinearTween(*m_speedRamp) : cLinearTween(0.0f, 0.0f, 0.0f);
-    const float reach = m_approachRadius.length();
-    const Engine::cVector2 target = m_crashStrike.m_point;
-    Engine::cVector2 position = m_position;
-    float heading = m_angle;
-    float time = 0.0f;
-    while (airmath::distanceSquared(position, target) > kCrashReachSquared) {
-        if (time >= kFallTimeBound) {
-            Engine::trace("(WW) Aircraft fall estimate stopped at %g s without reaching the crash point.",
-                          static_cast<double>(kFallTimeBound));
-            return kFallTimeBound;
-        }
-        time += kEstimateStep;
-        const float w = ramp.step(kEstimateStep);
-        const float beta = airmath::angleOf(target - position);
-        const float a = beta + kPi;
-        const float b = heading + kPi;
-        float d = a - b;
-        if (a >= b && d > kPi)
-            d -= 2.0f * kPi;
-        else if (a < b && d <= -kPi)
-            d += 2.0f * kPi;
-        if (d == 0.0f) {
-            heading = beta;
-            position += Engine::cVector2(std::cos(heading), std::sin(heading)) * (w * reach * kEstimateStep);
-        } else {
-            const float step = d > 0.0f ? -w * kEstimateStep : w * kEstimateStep;
-            position += Engine::cVector2(std::cos(heading), std::sin(heading)) * (w * reach * kEstimateStep);
-            heading -= step;
-        }
-    }
+    bool gaveUp = false;
+    const float time = airmath::fallTime(m_speedRamp.get(), m_approachRadius.length(), m_position, m_angle,
+                                         m_crashStrike.m_point, kCrashReachSquared, kFallTimeBound, gaveUp);
+    if (gaveUp)
+        Engine::trace("(WW) Aircraft fall estimate stopped at %g s without reaching the crash point.",
+                      static_cast<double>(kFallTimeBound));
     return time;
 }
 

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <vector>
 
+#include "game/bullets/bulletbase.h"
 #include "game/interceptors/serializabletween.h"
 #include "game/units/combatmanagers.h"
 #include "game/units/enemybase.h"
 #include "game/units/enemymanager.h"
 #include "game/units/path.h"
 #include "mathutil.h"
+#include "ui/explodingmanager.h"
 
 #include "safeguards.h"
 
@@ -84,7 +86,53 @@ Engine::cVector2 rotated(const Engine::cVector2& v, float angle)
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
+float fallTime(const cLinearTween* ramp, float reach, Engine::cVector2 position, float heading,
+               const Engine::cVector2& target, float reachSquared, float bound, bool& gaveUp)
+{
+    constexpr float kPi = 3.14159265358979f;
+    constexpr float kStep = 0.005f;
+    cLinearTween speed = ramp != nullptr ? cLinearTween(*ramp) : cLinearTween(0.0f, 0.0f, 0.0f);
+    gaveUp = false;
+    float time = 0.0f;
+    while (distanceSquared(position, target) > reachSquared) {
+        // A fall without speed, or one that circles its point, never arrives.
+        if (time >= bound) {
+            gaveUp = true;
+            return bound;
+        }
+        time += kStep;
+        const float w = speed.step(kStep);
+        const float beta = angleOf(target - position);
+        const float a = beta + kPi;
+        const float b = heading + kPi;
+        float d = a - b;
+        if (d > kPi)
+            d -= 2.0f * kPi;
+        else if (d <= -kPi)
+            d += 2.0f * kPi;
+        if (d == 0.0f)
+            heading = beta;
+        position += Engine::cVector2(std::cos(heading), std::sin(heading)) * (w * reach * kStep);
+        if (d > 0.0f)
+            heading += w * kStep;
+        else if (d < 0.0f)
+            heading -= w * kStep;
+    }
+    return time;
+}
+
 } // namespace airmath
+
+void cCrashStrike::land(float radius) const
+{
+    if (m_explode) {
+        cBulletBase::explode(m_point, m_damage, radius, m_coefficients, 0.1f);
+        if (!m_hedgehog)
+            playEffectAt("aircraft_hit_ground", m_point.x, m_point.y);
+    }
+    if (m_hedgehog && m_path != nullptr && cBulletBase::createHedgehogFromDeadUnit(m_point, m_path) != nullptr)
+        playEffectAt("enemy_hadgehog", m_point.x, m_point.y);
+}
 
 cAirManeuvers::cAirManeuvers() = default;
 cAirManeuvers::~cAirManeuvers() = default;

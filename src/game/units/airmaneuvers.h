@@ -19,6 +19,9 @@ struct cCrashStrike {
     bool m_hedgehog = false;
     cArray<float, 8> m_coefficients;
     float m_damage = 0.0f;
+
+    /** The landing: the blast within `radius` and its ground effect, or the hedgehog the flyer leaves. */
+    void land(float radius) const;
 };
 
 /**
@@ -103,4 +106,13 @@ inline float distanceSquared(const Engine::cVector2& a, const Engine::cVector2& 
     return d.x * d.x + d.y * d.y;
 }
 inline float angleOf(const Engine::cVector2& v) { return std::atan2(v.y, v.x); }
+/**
+ * The simulated time a falling flyer needs to come within sqrt(reachSquared)
+ * of the target, turning towards it at the ramp's angular speed (radians per
+ * second; a copy of `ramp` is stepped, none means no speed) while it moves
+ * `reach` per radian. A fall that never arrives stops at `bound`, with
+ * `gaveUp` set.
+ */
+float fallTime(const cLinearTween* ramp, float reach, Engine::cVector2 position, float heading,
+               const Engine::cVector2& target, float reachSquared, float bound, bool& gaveUp);
 } // namespace airmath
