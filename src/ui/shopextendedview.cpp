@@ -253,6 +253,7 @@ std::int32_t cShopExtendedView::liveChildId(const std::string& tag) const
 
 void cShopExtendedView::returnToOpener()
 {
+    Engine::trace(" --- The shop closes back to mode %d", m_openedFrom);
     unloadMode(4);
     // The screen below was never unloaded: it runs on without a precache.
     g_appMode = m_openedFrom;
