@@ -12,10 +12,11 @@ shop.png, 1024 x 1024 with alpha:
   (720, 620) 96 x 96    towers emblem;  (820, 620) hero emblem;  (920, 620) base emblem
   (720, 720) 140 x 24   counter background
 
-roulette.png, 512 x 512 with alpha:
-  (0, 0)     320 x 320  the wheel: 12 alternating sectors inside a rim, a hub
-  (330, 0)   24 x 150   arrow (pointing up, its foot at the bottom)
-  (360, 0)   48 x 48    stars prize;  (410, 0) repair prize (a wrench on a disc)
+roulette.png, 1024 x 512 with alpha:
+  (0, 0)     320 x 320  the sector disc: 12 alternating sectors (the dialog's own picture)
+  (512, 0)   320 x 320  the wheel's rim and hub, transparent between them (drawn over the arrows)
+  (330, 0)   150 x 24   arrow (pointing right, its foot at the left end)
+  (330, 30)  48 x 48    stars prize;  (380, 30) repair prize (a wrench on a disc)
   (330, 160) 160 x 48   spin button; (330, 212) pressed
   (330, 270) 48 x 48    close button; (382, 270) pressed
 
@@ -152,22 +153,31 @@ def wheel(x, y, w, h):
     d = math.hypot(dx, dy)
     r = w / 2 - 1
     a = max(0.0, min(1.0, r + 0.5 - d)) * 255
-    if d > r - 10:
-        return (120, 90, 40, a)
-    if d < 22:
-        return (200, 170, 90, a)
     sector = int(((math.degrees(math.atan2(dy, dx)) + 360.0) % 360.0) // 30)
     if sector % 2 == 0:
         return (150, 50, 40, a)
     return (230, 210, 170, a)
 
 
+def rim(x, y, w, h):
+    dx, dy = x - w / 2 + 0.5, y - h / 2 + 0.5
+    d = math.hypot(dx, dy)
+    r = w / 2 - 1
+    a = max(0.0, min(1.0, r + 0.5 - d)) * 255
+    if d > r - 10:
+        return (120, 90, 40, a)
+    if d < 16:
+        return (200, 170, 90, 255)
+    return (0, 0, 0, 0)
+
+
 def arrow(x, y, w, h):
-    half = w / 2
-    if y < 30:
-        inside = abs(x - half + 0.5) < (y / 30.0) * half
+    half = h / 2
+    tip = w - 30
+    if x >= tip:
+        inside = abs(y - half + 0.5) < ((w - x) / 30.0) * half
     else:
-        inside = abs(x - half + 0.5) < 4
+        inside = abs(y - half + 0.5) < 4
     return (240, 230, 60, 255) if inside else (0, 0, 0, 0)
 
 
@@ -191,11 +201,12 @@ def draw_shop():
 
 
 def draw_roulette():
-    c = Canvas(512, 512)
+    c = Canvas(1024, 512)
     c.fill((0, 0, 320, 320), wheel)
-    c.fill((330, 0, 24, 150), arrow)
-    c.fill((360, 0, 48, 48), icon((40, 60, 120), star_shape))
-    c.fill((410, 0, 48, 48), icon((60, 110, 60), wrench))
+    c.fill((512, 0, 320, 320), rim)
+    c.fill((330, 0, 150, 24), arrow)
+    c.fill((330, 30, 48, 48), icon((40, 60, 120), star_shape))
+    c.fill((380, 30, 48, 48), icon((60, 110, 60), wrench))
     c.fill((330, 160, 160, 48), face((200, 150, 50), True))
     c.fill((330, 212, 160, 48), face((150, 110, 40), False))
     c.fill((330, 270, 48, 48), icon((190, 40, 30), cross))
