@@ -12,7 +12,8 @@ shop.png, 1024 x 1024 with alpha:
   (720, 620) 96 x 96    towers emblem;  (820, 620) hero emblem;  (920, 620) base emblem
   (720, 720) 140 x 24   counter background
 
-roulette.png, 1024 x 512 with alpha:
+roulette.png, 1024 x 1024 with alpha:
+  (0, 520)   440 x 480  the roulette's panel
   (0, 0)     320 x 320  the sector disc: 12 alternating sectors (the dialog's own picture)
   (512, 0)   320 x 320  the wheel's rim and hub, transparent between them (drawn over the arrows)
   (330, 0)   150 x 24   arrow (pointing right, its foot at the left end)
@@ -201,7 +202,8 @@ def draw_shop():
 
 
 def draw_roulette():
-    c = Canvas(1024, 512)
+    c = Canvas(1024, 1024)
+    c.fill((0, 520, 440, 480), panel)
     c.fill((0, 0, 320, 320), wheel)
     c.fill((512, 0, 320, 320), rim)
     c.fill((330, 0, 150, 24), arrow)
