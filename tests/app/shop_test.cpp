@@ -2,7 +2,6 @@
 // the columns the layout asks for, the page kept between visits, the
 // locked-state overlays, the attention pulse, the lesson around "continue"
 // and the save on unload.
-#include <cstdarg>
 #include <map>
 #include <string>
 #include <utility>
@@ -19,7 +18,7 @@
 #include "menus/selectionmanager.h"
 #include "menus/tutorial.h"
 #include "menus/tutorialmanager.h"
-#include "reports.h"
+#include "recording_reports.h"
 #include "shell_fixture.h"
 #include "trace.h"
 #include "ui/animatedtext.h"
@@ -60,40 +59,6 @@ std::string shopLayout()
            column("bogus", 400) + "</tab_control></shop_back><locked_states>" + overlay(1) + overlay(2) + overlay(3) + overlay(4) +
            "</locked_states></shop>";
 }
-
-/** Keeps each report with its parameters. */
-class cRecordingReports final : public Engine::iReportDelegate {
-public:
-    std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
-
-    void logEvent(const char* name) override { events.push_back({name, {}}); }
-    void logEventFlag(const char*, va_list) override {}
-    void logEventWithParams(const char* name, va_list params) override
-    {
-        std::map<std::string, std::string> values;
-        for (;;) {
-            const char* key = va_arg(params, const char*);
-            const char* value = key != nullptr ? va_arg(params, const char*) : nullptr;
-            if (key == nullptr || value == nullptr)
-                break;
-            values[key] = value;
-        }
-        events.push_back({name, values});
-    }
-    void beginTimedEvent(const char*) override {}
-    void beginTimedEventWithParams(const char*, va_list) override {}
-    void endTimedEvent(const char*) override {}
-    void endTimedEventWithParams(const char*, va_list) override {}
-
-    std::vector<std::map<std::string, std::string>> named(const std::string& name) const
-    {
-        std::vector<std::map<std::string, std::string>> found;
-        for (const auto& [event, values] : events)
-            if (event == name)
-                found.push_back(values);
-        return found;
-    }
-};
 
 const std::int32_t kLockKeys[] = {kKeyPageUpgradesLockedState, kKeyPageSuppliesLockedState, kKeyPageCollectionsLockedState,
                                   kKeyPageBaseUpgradesLockedState};
