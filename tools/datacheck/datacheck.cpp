@@ -28,6 +28,7 @@
 #include "missionovercheck.h"
 #include "screenscheck.h"
 #include "shellcheck.h"
+#include "shopcheck.h"
 #include "startupcheck.h"
 #include "pfxparticles/PfxInterfaces.h"
 #include "platform/gpu_recording.h"
@@ -318,6 +319,8 @@ public:
         for (const std::string& line : checkScreensData(*m_services.files))
             m_report.problems.push_back(line);
         for (const std::string& line : checkMissionOverData(*m_services.files))
+            m_report.problems.push_back(line);
+        for (const std::string& line : checkShopData(*m_services.files))
             m_report.problems.push_back(line);
     }
 
