@@ -171,6 +171,8 @@ void cMissionGoalsView::load(const Engine::iXML* node)
         m_supplies.load(supplies);
     if (const Engine::iXML* enemies = childOf(*node, "enemies_types"))
         m_enemiesTypes.load(enemies);
+    if (const Engine::iXML* heroes = childOf(*node, "heroes_deck"))
+        m_heroes.buildSlots(heroes);
     guiUnion::load(node);
 }
 
@@ -185,6 +187,7 @@ void cMissionGoalsView::bindButtons()
 void cMissionGoalsView::updateLayout()
 {
     guiUnion::updateLayout();
+    m_heroes.layoutOnScreen();
     m_supplies.updateLayout();
     m_map.updateLayout();
     m_enemiesTypes.updateLayout();
@@ -199,6 +202,7 @@ void cMissionGoalsView::render()
     m_enemiesTypes.render();
     // The supplies panel is loaded, filled and placed like the enemy kinds, so it shows with them.
     m_supplies.render();
+    m_heroes.render();
 }
 
 std::int32_t cMissionGoalsView::update(float dt)
@@ -239,7 +243,8 @@ void cMissionGoalsView::refresh()
     m_enemiesTypes.setMission(m_goals.get());
     m_supplies.setMission(m_goals.get());
     m_map.load(m_goals != nullptr ? m_goals->m_startViewImages : nullptr);
-    setPromptsVisible(false);
+    m_heroes.fillSlots();
+    setPromptsVisible(m_heroes.m_hasDeckHero);
 }
 
 void cMissionGoalsView::setPromptsVisible(bool hasDeckHero)
@@ -255,7 +260,7 @@ void cMissionGoalsView::onAccept()
 {
     if (g_gameState == nullptr)
         return;
-    const bool hasDeckHero = false;
+    const bool hasDeckHero = m_heroes.m_hasDeckHero;
     const std::int32_t collected = Engine::cProfile::getInt(getProfileKey(kKeyHeroTowersInCollectionAdditional), 0);
     if (!hasDeckHero && !m_promptShown && collected >= 1) {
         if (hasChild("prompt_1") && hasChild("prompt_2") && hasChild("prompt_3")) {

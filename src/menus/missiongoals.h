@@ -6,6 +6,7 @@
 
 #include "app/array.h"
 #include "gui/union.h"
+#include "menus/missiondeckstrip.h"
 #include "menus/missiongoalspanels.h"
 
 namespace Engine {
@@ -106,12 +107,14 @@ public:
     bool isPromptShown() const { return m_promptShown; }
     const cMissionSupplies& getSupplies() const { return m_supplies; }
     const cMissionEnemiesTypes& getEnemiesTypes() const { return m_enemiesTypes; }
+    const cMissionHeroes& getHeroes() const { return m_heroes; }
     const cMissionMap& getMap() const { return m_map; }
 
     cMissionGoalsView(const cMissionGoalsView&) = delete;
     cMissionGoalsView& operator=(const cMissionGoalsView&) = delete;
 
     cMissionSupplies m_supplies;
+    cMissionHeroes m_heroes;
     cMissionMap m_map;
     cMissionEnemiesTypes m_enemiesTypes;
     std::unique_ptr<cMissionGoals> m_goals;

@@ -14,6 +14,7 @@
 #include "app/gamestate.h"
 #include "game/gameconfig.h"
 #include "game/world.h"
+#include "gfx/renderer.h"
 #include "gui/text_fixture.h"
 #include "menus/missiongoals.h"
 #include "profile.h"
@@ -83,6 +84,34 @@ inline std::string suppliesPanel(const std::string& positionsText = positions(2,
            "</icons><text_proto " + fontKeys() + R"( string="" position="20,200"/></supplies>)";
 }
 
+/** Four kind buttons 40 x 40 of the strip's texture. */
+inline std::string kindButtons()
+{
+    std::string s = "<slots>";
+    for (int i = 0; i < 4; ++i)
+        s += R"(<k><button><out texture="ui.raw" rect=")" + std::to_string(i * 64) + R"(,0,40,40" position="0 0"/></button></k>)";
+    return s + "</slots>";
+}
+
+/**
+ * The hero strip: world 0 configures a list of `total` slots with `inUse`
+ * in use at (100, 520), items 60 apart; world 1 only its heroes' slots; a
+ * world 3 entry without "slots".
+ */
+inline std::string heroesDeck(int total = 3, int inUse = 1)
+{
+    const std::string list =
+        R"(<list position="100 520" vertical="0" extents="600 60" item_offset="60" distance_to_drop="25" distance_to_change_list_state="10")"
+        R"( sector_start="45" sector_end="135" relative_parent_anchor="0"/>)";
+    const std::string extra = R"(<additional_slot><slot><button state="0"><group group_id="0"><out texture="ui.raw" rect="0,192,40,40" position="0 0"/>)"
+                              R"(</group></button></slot></additional_slot>)";
+    return R"(<heroes_deck><worlds><world world_number="0"><slots_settings slots_total=")" + std::to_string(total) + R"(" slots_in_use=")" +
+           std::to_string(inUse) + R"("/>)" + list +
+           R"(<tower_icon_proto rank_delta="0,30" rank_icon_delta="20,0" slot_size="40,40"><slot texture="ui.raw" rect="128,128,40,40"/></tower_icon_proto>)" +
+           kindButtons() + extra + R"(</world><world world_number="1">)" + kindButtons() +
+           R"(</world><world world_number="3"/></worlds></heroes_deck>)";
+}
+
 inline std::string viewLayout()
 {
     return "<view size=\"800,600\" position=\"400,300\">" +
@@ -90,7 +119,7 @@ inline std::string viewLayout()
                      "<caption " + fontKeys() + R"( string="play" position="0,0"><entry )" + fontKeys() + R"( string="anyway" position="0,0"/></caption>)") +
            buttonTag("button", "close", 700, 20) + textTag("prompt_1", "empty", 10, 400) + textTag("prompt_2", "ready", 10, 420) +
            textTag("prompt_3", "collected", 10, 440) + textTag("caption1", "world %s", 10, 10) + textTag("caption2", "mission %d", 10, 30) +
-           enemiesPanel() + suppliesPanel() + "</view>";
+           enemiesPanel() + suppliesPanel() + heroesDeck() + "</view>";
 }
 
 inline const char* const kLevel = R"(<level>
@@ -121,6 +150,7 @@ protected:
     static void addData(cDrawableResources& files, bool withWorlds)
     {
         files.addFile("button.png", rawImage(40, 20, [](int, int) { return 0xFFC0A040u; }));
+        files.addFile("ui.raw", rawImage(256, 256, [](int, int) { return 0xFF80C0E0u; }));
         files.addFile("game/game_configs.xml", R"(<c><worlds><world world_number="0" mission_count="3"/><world world_number="5" mission_count="1"/>
             <world world_number="2" mission_count="1"/></worlds></c>)");
         if (withWorlds)
@@ -148,6 +178,8 @@ protected:
     void startGameState()
     {
         Engine::cProfile::clearValues();
+        g_screenWidth = 800;
+        g_screenHeight = 600;
         state = std::make_unique<cGameState>();
         strings->table[L"world_desert"] = L"desert";
         saves = 0;
@@ -159,6 +191,15 @@ protected:
         g_worldCount = 0;
         g_worldNumbers.clear();
         Engine::cProfile::clearValues();
+    }
+
+    /** The layout with a hero strip of these counts in place of the default one. */
+    void useDeck(int total, int inUse)
+    {
+        std::string layout = viewLayout();
+        layout.replace(layout.find("<heroes_deck>"), heroesDeck().size(), heroesDeck(total, inUse));
+        resources->addFile(cMissionGoalsView::kFileName, layout);
+        resources->manager().forgetResource(cMissionGoalsView::kFileName);
     }
 
     /** A shown view set to the mission. */

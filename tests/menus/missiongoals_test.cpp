@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "menus/missiongoals.h"
 #include "menus/missiongoals_fixture.h"
 #include "menus/missiongoalspanels.h"
+#include "ui/towerslist.h"
 #include "ui/shopextendedview.h"
 #include "ui/suppliescontrol.h"
 
@@ -215,6 +217,86 @@ TEST_F(MissionGoals, ThePointerPressesAcceptAndClose)
     open(0, 0);
     press(605, 505);
     EXPECT_EQ(view->getResult(), 1);
+}
+
+// ---- The hero strip.
+
+/** The ids of the strip's items and whether each is a deck slot (true) or an extra-slot button. */
+std::vector<std::pair<std::int32_t, bool>> stripItems(const cMissionHeroes& heroes)
+{
+    std::vector<std::pair<std::int32_t, bool>> items;
+    const guiList* list = heroes.getList();
+    for (std::int32_t i = 0; list != nullptr && i < list->getItemCount(); ++i)
+        items.emplace_back(list->getItem(i)->getId(), dynamic_cast<const cHeroDeckTowerSlot*>(list->getItem(i)) != nullptr);
+    return items;
+}
+
+using Items = std::vector<std::pair<std::int32_t, bool>>;
+
+TEST_F(MissionGoals, TheStripShowsTheDeckThenNumberedExtraSlotButtons)
+{
+    open(0, 0);
+    EXPECT_EQ(Engine::cProfile::getString("hero_towers_additional", ""), "0 0 ");
+    EXPECT_EQ(stripItems(view->getHeroes()), (Items{{1, true}, {2, false}, {3, false}}));
+    EXPECT_FALSE(view->getHeroes().m_hasDeckHero);
+    EXPECT_TRUE(visible("prompt_1"));
+
+    // The second extra slot bought: two deck slots and one button.
+    Engine::cProfile::setString("hero_towers_additional", "0 1 ");
+    open(0, 0);
+    EXPECT_EQ(view->getHeroes().getSlotsInUse(), 2);
+    EXPECT_EQ(view->getHeroes().getAdditionalSlotsCount(), 1);
+    EXPECT_EQ(stripItems(view->getHeroes()), (Items{{1, true}, {2, true}, {3, false}}));
+}
+
+TEST_F(MissionGoals, ADeckHeroShowsTheReadyPromptAndAcceptStartsAtOnce)
+{
+    cHeroTowerProperties hero(2);
+    hero.m_world = 1;
+    state->replaceHeroTower(1, hero);
+    Engine::cProfile::setInt("hero_towers_in_collection_additional", 3);
+    open(0, 0);
+    EXPECT_TRUE(view->getHeroes().m_hasDeckHero);
+    EXPECT_FALSE(visible("prompt_1"));
+    EXPECT_TRUE(visible("prompt_2"));
+    EXPECT_FALSE(visible("prompt_3"));
+    view->onAccept();
+    EXPECT_EQ(view->getResult(), 1);
+}
+
+TEST_F(MissionGoals, AHeroOfAWorldWithoutSlotsEndsTheFilling)
+{
+    useDeck(4, 3);
+    for (const auto& [slot, world] : {std::pair{1, 1u}, std::pair{2, 3u}, std::pair{3, 0u}}) {
+        cHeroTowerProperties hero(slot);
+        hero.m_world = world;
+        state->replaceHeroTower(slot, hero);
+    }
+    open(0, 0);
+    // World 3 has an entry without "slots", and world 7 none at all: either ends the strip there.
+    EXPECT_EQ(stripItems(view->getHeroes()), (Items{{1, true}}));
+    EXPECT_TRUE(view->getHeroes().m_hasDeckHero);
+
+    cHeroTowerProperties stray(1);
+    stray.m_world = 7;
+    state->replaceHeroTower(2, stray);
+    open(0, 0);
+    EXPECT_EQ(stripItems(view->getHeroes()), (Items{{1, true}}));
+}
+
+TEST_F(MissionGoals, TheStripIsNeverGivenInput)
+{
+    open(0, 0);
+    const guiObject* extra = view->getHeroes().getList()->getItem(1);
+    ASSERT_NE(extra, nullptr);
+    input->position = extra->getOffset() + extra->getPosition() + Engine::cVector2(5, 5);
+    input->down = true;
+    view->update(0.1f);
+    input->down = false;
+    view->update(0.1f);
+    EXPECT_EQ(view->getResult(), 0);
+    EXPECT_EQ(view->getHeroes().getSelectedIndex(), -1);
+    EXPECT_EQ(Engine::cProfile::getString("hero_towers_additional", ""), "0 0 ");
 }
 
 // ---- Panels.
