@@ -77,8 +77,9 @@ void cBonusAction::restore()
     const bool stored = readProfileSeconds(kCountdownKey, finish);
     m_countdown.setFinishTime(finish);
     m_active = Engine::cProfile::getInt(kActiveKey, 0) != 0;
-    if (!m_active && (!stored || finish == -1))
-        m_waitingForFirstStart = true;
+    // A sale that already ran is not waiting any more: were the flag kept from
+    // construction, a restored sale would skip its pause and never be saved.
+    m_waitingForFirstStart = !m_active && (!stored || finish == -1);
 }
 
 void cBonusAction::update(float dt)
