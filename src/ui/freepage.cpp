@@ -17,13 +17,6 @@ namespace {
 
 constexpr std::uint32_t kBankTutorial = 10;
 
-std::uint32_t itemEventId(const guiObject* item)
-{
-    const auto* group = dynamic_cast<const cConfigurableGuiUnion*>(item);
-    const auto* action = group != nullptr ? dynamic_cast<const cActionForEvent*>(group->getCommandHandler()) : nullptr;
-    return action != nullptr ? action->getEventId() : 0;
-}
-
 } // namespace
 
 cFreePage::cFreePage(std::int32_t id, const Engine::iXML& node) : guiUnion(id)
@@ -31,7 +24,7 @@ cFreePage::cFreePage(std::int32_t id, const Engine::iXML& node) : guiUnion(id)
     const Engine::iXML* sliderNode = Engine::xmlChild(&node, "supply_slider");
     if (sliderNode == nullptr)
         return;
-    m_slider = std::make_unique<cSlider>(std::make_unique<cFreePageSliderCompositor>());
+    m_slider = std::make_unique<cSlider>(std::make_unique<cFreePageSliderCompositor>(*this));
     m_slider->load(*sliderNode);
     // The page asks for a layout itself when its items change.
     m_slider->setAutoCompose(false);
@@ -70,7 +63,7 @@ std::int32_t cFreePage::countUnseen() const
         return 0;
     std::int32_t count = 0;
     for (const guiObject* item : m_slider->getItems()) {
-        const cEventInfo* event = g_eventManager->findEventById(itemEventId(item));
+        const cEventInfo* event = g_eventManager->findEventById(freePageItemEventId(*this, item));
         if (event != nullptr && !event->isOld())
             ++count;
     }
@@ -82,7 +75,7 @@ void cFreePage::markSeen()
     if (g_eventManager == nullptr || !isVisible())
         return;
     for (const guiObject* item : m_slider->getItems()) {
-        cEventInfo* event = g_eventManager->findEventById(itemEventId(item));
+        cEventInfo* event = g_eventManager->findEventById(freePageItemEventId(*this, item));
         if (event != nullptr && !event->isOld()) {
             event->setOld(true);
             g_eventManager->queueEventChange(event, cEventManager::kChangeChanged);

@@ -3,9 +3,8 @@
 #include <limits>
 
 #include "app/gamestate.h"
-#include "gui/configurableunion.h"
+#include "gui/union.h"
 #include "menus/achievementevent.h"
-#include "menus/eventactions.h"
 #include "menus/eventmanager.h"
 #include "ui/notification.h"
 
@@ -13,11 +12,10 @@
 
 namespace {
 
-const cEventInfo* itemEvent(const guiObject* item)
+const cEventInfo* itemEvent(const guiUnion& page, const guiObject* item)
 {
-    const auto* group = dynamic_cast<const cConfigurableGuiUnion*>(item);
-    const auto* action = group != nullptr ? dynamic_cast<const cActionForEvent*>(group->getCommandHandler()) : nullptr;
-    return action != nullptr && g_eventManager != nullptr ? g_eventManager->findEventById(action->getEventId()) : nullptr;
+    const std::uint32_t id = freePageItemEventId(page, item);
+    return id != 0 && g_eventManager != nullptr ? g_eventManager->findEventById(id) : nullptr;
 }
 
 std::int32_t progressOf(const cEventInfo& event)
@@ -29,10 +27,24 @@ std::int32_t progressOf(const cEventInfo& event)
 
 } // namespace
 
-bool cFreePageSliderCompositor::before(const guiObject* a, const guiObject* b)
+std::uint32_t freePageItemEventId(const guiUnion& page, const guiObject* item)
 {
-    const cEventInfo* first = itemEvent(a);
-    const cEventInfo* second = itemEvent(b);
+    if (item == nullptr)
+        return 0;
+    const std::string& name = page.getChildName(item->getId());
+    std::uint32_t id = 0;
+    for (const char c : name) {
+        if (c < '0' || c > '9' || id > 429496728u)
+            return 0;
+        id = id * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    return id;
+}
+
+bool cFreePageSliderCompositor::before(const guiObject* a, const guiObject* b) const
+{
+    const cEventInfo* first = itemEvent(m_page, a);
+    const cEventInfo* second = itemEvent(m_page, b);
     // An item whose event is gone sorts last, so that the order stays consistent.
     const std::int32_t typeA = first != nullptr ? first->getEventType() : std::numeric_limits<std::int32_t>::max();
     const std::int32_t typeB = second != nullptr ? second->getEventType() : std::numeric_limits<std::int32_t>::max();
@@ -43,6 +55,6 @@ bool cFreePageSliderCompositor::before(const guiObject* a, const guiObject* b)
 
 void cFreePageSliderCompositor::compose(cSlider& slider)
 {
-    slider.sortItems(&cFreePageSliderCompositor::before);
+    slider.sortItems([this](const guiObject* a, const guiObject* b) { return before(a, b); });
     cSliderCompositor::compose(slider);
 }

@@ -28,8 +28,13 @@ inline std::string buttonAt(const std::string& type, const std::string& tag, int
     std::string text = "<" + type + R"( tag=")" + tag + R"(" )" + extra + R"(><button><group group_id="0"><out texture="ui.raw" rect="0,0,64,32" position=")" +
                        std::to_string(x) + "," + std::to_string(y) + R"("/></group><group group_id="1"><out texture="ui.raw" rect="64,0,64,32" position=")" +
                        std::to_string(x) + "," + std::to_string(y) + R"("/></group></button>)";
-    for (int i = 0; i < captions; ++i)
-        text += "<caption " + fontKeys() + R"( string="" position="0,)" + std::to_string(12 * i) + R"("/>)";
+    // The first caption holds the further ones.
+    if (captions > 0) {
+        text += "<caption " + fontKeys() + R"( string="" position="4,4">)";
+        for (int i = 1; i < captions; ++i)
+            text += "<more " + fontKeys() + R"( string="" position="4,)" + std::to_string(4 + 14 * i) + R"("/>)";
+        text += "</caption>";
+    }
     return text + "</" + type + ">";
 }
 
@@ -108,6 +113,8 @@ protected:
   <groups><g group="B"><k src="pack_coins" dst="coins_small"/><k src="pack_stars" dst="stars_small"/></g></groups>
 </p>)");
         writeData("bank/bank.xml", bankLayout());
+        // A sale of 20 percent that starts at its first update, for the hosts that build a promotions manager.
+        writeData("actions/actions.xml", R"(<a><p tag="bonusaction"><condition/><action percent="20" first_start_after_level="0"/></p></a>)");
         writeData("game/buy_next_missions.xml", nextMissionsLayout());
         device = Platform::gpu::createRecordingDevice(800, 600);
         scope = std::make_unique<cRendererScope>(device.get(), 800, 600);
@@ -140,6 +147,18 @@ protected:
         g_purchases = m_purchases.get();
         events().flushEventChanges();
         m_reports.log.clear();
+    }
+
+    /** The program again (its files read anew) with the same player. */
+    void restartPlayer()
+    {
+        g_purchases = nullptr;
+        m_purchases.reset();
+        stopProgram();
+        startProgram();
+        Engine::registerTextureKind(*m_resources);
+        m_purchases = std::make_unique<cPurchases>();
+        g_purchases = m_purchases.get();
     }
 
     /** One frame of the widget with the pointer in that state; what its update answered. */
