@@ -10,14 +10,14 @@ layouts name:
                                       lighter band along the top for the tabs
     tab out      736   0  144 x 40    a tab face, dim
     tab selected 736  48  144 x 40    the same face, bright gold
-    card         736  96  200 x 150   an offer's card, parchment with a rim
-    coins        736 256   64 x 64    a pile of three gold coins
-    stars        800 256   64 x 64    a gold star on a blue disc
-    heart        864 256   64 x 64    a red heart (lives)
-    money bag    928 256   64 x 64    a green bag (mission money)
-    gift         736 320   64 x 64    a wrapped box with a ribbon (free offers)
-    badge        800 320   32 x 32    a red disc under the free offers' count
-    glow         832 320  160 x 56    a soft yellow ring that frames a tab
+    card         736  96  200 x 184   an offer's card, parchment with a rim
+    coins        736 288   64 x 64    a pile of three gold coins
+    stars        800 288   64 x 64    a gold star on a blue disc
+    heart        864 288   64 x 64    a red heart (lives)
+    money bag    928 288   64 x 64    a green bag (mission money)
+    gift         736 352   64 x 64    a wrapped box with a ribbon (free offers)
+    badge        800 352   32 x 32    a red disc under the free offers' count
+    glow         832 352  160 x 56    a soft yellow ring that frames a tab
 
 Every pixel comes from coverage functions at pixel centres, so rerunning
 gives the same file.
@@ -55,8 +55,8 @@ def tab(c, y, face):
 
 
 def card(c):
-    c.fill(box(736, 96, 200, 150, 16), solid(OUTLINE))
-    c.fill(box(739, 99, 194, 144, 14), shaded("#f4ebcd", 0.2, 0.25, 4.0))
+    c.fill(box(736, 96, 200, 184, 16), solid(OUTLINE))
+    c.fill(box(739, 99, 194, 178, 14), shaded("#f4ebcd", 0.2, 0.25, 4.0))
 
 
 def coins(c, ox, oy):
@@ -126,13 +126,13 @@ def main():
     tab(c, 0, "#7a7450")
     tab(c, 48, GOLD)
     card(c)
-    coins(c, 736, 256)
-    stars(c, 800, 256)
-    heart(c, 864, 256)
-    money_bag(c, 928, 256)
-    gift(c, 736, 320)
-    badge(c, 800, 320)
-    glow(c, 832, 320)
+    coins(c, 736, 288)
+    stars(c, 800, 288)
+    heart(c, 864, 288)
+    money_bag(c, 928, 288)
+    gift(c, 736, 352)
+    badge(c, 800, 352)
+    glow(c, 832, 352)
     target = os.path.join(ROOT, "data", "bank", "bank.png")
     write_png_filtered(target, c.w, c.h, c.rgba_bytes())
     print("wrote", os.path.relpath(target, ROOT))
