@@ -44,6 +44,8 @@ void run(Dialog& dialog, cFakeInput& input)
         dialog.update(0.25f);
         dialog.render();
     }
+    // The queued quads name the widgets' textures: they are drawn before any widget may go.
+    gfxRenderer::getInstance()->flush();
 }
 
 void runBank(cFakeInput& input)
@@ -72,6 +74,7 @@ void runBeginners(cFakeInput& input)
     pack.open();
     pack.onTransaction(pack.getPurchaseKey(), 0);
     pack.render();
+    gfxRenderer::getInstance()->flush();
 }
 
 } // namespace
