@@ -18,7 +18,8 @@ bool cAttentionPulse::update(float dt)
     if (m_timeLeft > 0.0f) {
         m_target->setGlowActive(true);
         m_target->setGlowColor(1.0f, 0.0f, 0.0f);
-        m_target->update(dt * kExtraSpeed);
+        // On top of its normal step: the counter visibly hurries.
+        m_target->update(dt * kExtraPace);
         return true;
     }
     stop();

@@ -3,20 +3,17 @@
 class cAnimatedText;
 
 /**
- * The short red pulse of a balance counter that tells the player a purchase
- * lacks currency: the counter glows red and runs its count faster while the
- * pulse lasts.
+ * Flashes a balance counter red for a moment when a purchase lacks its
+ * currency: the counter glows and runs faster while the pulse lasts. The
+ * counter belongs to its dialog; whoever deletes it stops the pulse first.
  */
 class cAttentionPulse {
 public:
-    static constexpr float kDefaultSeconds = 0.7f;
-    static constexpr float kExtraSpeed = 4.1f;
-
-    /** Starts on the counter (not owned), replacing a running pulse. */
+    /** Flashes the target for that long, replacing a running pulse. */
     void start(float seconds, cAnimatedText* target);
-    /** True while flashing; in the step that runs out the glow goes off and the pulse becomes idle. */
+    /** Advances the pulse; true while it still flashes. The glow goes off when it ends. */
     bool update(float dt);
-    /** The glow goes off; idle. */
+    /** The glow off, idle. */
     void stop();
 
     bool isRunning() const { return m_target != nullptr; }
@@ -24,6 +21,8 @@ public:
     float getTimeLeft() const { return m_timeLeft; }
 
 private:
+    static constexpr float kExtraPace = 4.1f;
+
     float m_timeLeft = 0.0f;
     cAnimatedText* m_target = nullptr;
 };

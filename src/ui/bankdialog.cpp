@@ -24,6 +24,8 @@ namespace {
 
 constexpr const char* kPages[] = {cBankDialog::kBuyPage, cBankDialog::kConversionPage, cBankDialog::kFreePage};
 constexpr const char* kTabs[] = {"buy", "conversion", "free"};
+/** How long a short balance pulses. */
+constexpr float kNotEnoughSeconds = 0.7f;
 
 void closeBank(guiObject* widget)
 {
@@ -126,7 +128,7 @@ void cBankDialog::showNotEnough(const std::string& page, bool openNow)
 {
     if (openNow)
         openPage(page);
-    m_attention.start(cAttentionPulse::kDefaultSeconds, dynamic_cast<cAnimatedText*>(getChild(page == kBuyPage ? "info_coins" : "info_stars")));
+    m_attention.start(kNotEnoughSeconds, dynamic_cast<cAnimatedText*>(getChild(page == kBuyPage ? "info_coins" : "info_stars")));
     m_attentionPage = page;
 }
 

@@ -17,6 +17,7 @@
 #include "file/cfilemanager.h"
 #include "gamestatecheck.h"
 #include "gamecheck.h"
+#include "herolistcheck.h"
 #include "image.h"
 #include "levelcheck.h"
 #include "mainmenucheck.h"
@@ -28,6 +29,7 @@
 #include "screenscheck.h"
 #include "bankcheck.h"
 #include "shellcheck.h"
+#include "shopcheck.h"
 #include "startupcheck.h"
 #include "pfxparticles/PfxInterfaces.h"
 #include "platform/gpu_recording.h"
@@ -262,6 +264,8 @@ public:
             {"common/perks.xml", &checkPerks},
             {"game/towers_bar_v1.xml", &checkTowersBar},
             {"game/towerinfo.xml", &checkTowerInfo},
+            {"game/mission_goals_view.xml", &checkStartViewHeroList},
+            {"shop_extended/shop_extended_view.xml", &checkShopHeroLists},
         };
         for (const auto& [name, check] : tables) {
             if (!m_services.files->isIndexed(name))
@@ -323,6 +327,8 @@ public:
         for (const std::string& line : checkScreensData(*m_services.files))
             m_report.problems.push_back(line);
         for (const std::string& line : checkMissionOverData(*m_services.files))
+            m_report.problems.push_back(line);
+        for (const std::string& line : checkShopData(*m_services.files))
             m_report.problems.push_back(line);
     }
 
