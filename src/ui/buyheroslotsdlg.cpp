@@ -1,5 +1,6 @@
 #include "ui/buyheroslotsdlg.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/gamestate.h"
@@ -92,7 +93,8 @@ void cNotEnoughDlg::setPrice(std::int32_t, std::int32_t currency)
 bool cBuyHeroSlotsDlgBase::buy(std::int32_t currency)
 {
     close();
-    if (g_gameState == nullptr)
+    // Without its slots nothing could record the purchase: nothing is paid.
+    if (g_gameState == nullptr || m_owner == nullptr || m_extraSlotIndex < 0)
         return false;
     const std::int32_t have = balance(currency);
     if (have < m_price)
@@ -101,12 +103,10 @@ bool cBuyHeroSlotsDlgBase::buy(std::int32_t currency)
         g_gameState->setCoins(have - m_price);
     else
         g_gameState->setStars(have - m_price);
-    if (m_owner != nullptr && m_extraSlotIndex >= 0) {
-        const auto extra = static_cast<unsigned>(std::max(m_owner->m_slotsTotal - m_owner->m_baseSlotsInUse, 0));
-        cGameState::setAdditionalSlotBought(static_cast<unsigned>(m_extraSlotIndex), extra);
-        ++m_owner->m_slotsInUse;
-        m_owner->rebuildSlots();
-    }
+    const auto extra = static_cast<unsigned>(std::max(m_owner->m_slotsTotal - m_owner->m_baseSlotsInUse, 0));
+    cGameState::setAdditionalSlotBought(static_cast<unsigned>(m_extraSlotIndex), extra);
+    ++m_owner->m_slotsInUse;
+    m_owner->rebuildSlots();
     return true;
 }
 
