@@ -366,6 +366,14 @@ TEST_F(HeroSlotsTest, TheExtraSlotButtonOpensTheDialogOfItsCurrency)
     stars->onRelease(&slots);
     EXPECT_TRUE(slots.getBuyByStarsDialog().isVisible());
     EXPECT_EQ(slots.getBuyByStarsDialog().m_price, 10);
+    slots.getBuyByStarsDialog().close();
+
+    // A click through the slots' own update: the button's release listener.
+    slots.m_acceptsInput = true;
+    const cVector2 on = stars->getPosition() + cVector2(5, 5);
+    frame(slots, true, on);
+    EXPECT_EQ(frame(slots, false, on), -1) << "an extra slot is no hero to build";
+    EXPECT_TRUE(slots.getBuyByStarsDialog().isVisible());
 }
 
 TEST_F(HeroSlotsTest, ADraggedHeroHighlightsOneSlotAndADropSwapsItIn)
