@@ -218,7 +218,8 @@ TEST(DataCheck, TheWidgetAtlasHoldsEveryPieceTheWidgetsCut)
           "gui/widgets.png: coin (304, 256, 48 x 48) lies outside the 256 x 128 image",
           "gui/widgets.png: empty slot (168, 64, 72 x 72) lies outside the 256 x 128 image",
           "gui/widgets.png: hero frame (248, 64, 112 x 56) lies outside the 256 x 128 image",
-          "gui/widgets.png: rank icons (368, 64, 72 x 24) lies outside the 256 x 128 image"}},
+          "gui/widgets.png: rank icons (368, 64, 72 x 24) lies outside the 256 x 128 image",
+          "gui/widgets.png: extra slots (144, 144, 216 x 72) lies outside the 256 x 128 image"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
