@@ -21,6 +21,7 @@
 #include "herolistcheck.h"
 #include "image.h"
 #include "levelcheck.h"
+#include "missiongoalscheck.h"
 #include "mainmenucheck.h"
 #include "menupanelscheck.h"
 #include "narrowstring.h"
@@ -29,6 +30,7 @@
 #include "missionovercheck.h"
 #include "screenscheck.h"
 #include "shellcheck.h"
+#include "shopcheck.h"
 #include "startupcheck.h"
 #include "pfxparticles/PfxInterfaces.h"
 #include "platform/gpu_recording.h"
@@ -231,6 +233,8 @@ public:
                 const cXML document(level);
                 for (const std::string& reason : checkLevelPaths(document))
                     problem(level, reason);
+                for (const std::string& reason : checkMissionGoalsLists(document))
+                    problem(level, reason);
             });
         }
     }
@@ -264,6 +268,7 @@ public:
             {"game/towers_bar_v1.xml", &checkTowersBar},
             {"game/towerinfo.xml", &checkTowerInfo},
             {"game/mission_goals_view.xml", &checkStartViewHeroList},
+            {"game/mission_goals_view.xml", &checkMissionGoalsView},
             {"shop_extended/shop_extended_view.xml", &checkShopHeroLists},
         };
         for (const auto& [name, check] : tables) {
@@ -319,6 +324,8 @@ public:
         for (const std::string& line : checkScreensData(*m_services.files))
             m_report.problems.push_back(line);
         for (const std::string& line : checkMissionOverData(*m_services.files))
+            m_report.problems.push_back(line);
+        for (const std::string& line : checkShopData(*m_services.files))
             m_report.problems.push_back(line);
     }
 
