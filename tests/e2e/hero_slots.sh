@@ -69,7 +69,12 @@ echo "the hero panel shows the deck's two heroes: ok"
 
 gold0=$(region $gold)
 ground=$(region 405 205 40 40)
-drag 48 550 $cell
+# While the mission fades in, a pull may go unseen: it is tried again until
+# the gold shows the price paid.
+for _ in 1 2 3; do
+  drag 48 550 $cell
+  [ "$(region $gold)" != "$gold0" ] && break
+done
 [ "$(region $gold)" != "$gold0" ] || fail "building the hero tower cost nothing"
 [ "$(region 405 205 40 40)" != "$ground" ] || fail "no tower stands where the hero was dropped"
 wait_panel after
