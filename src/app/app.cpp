@@ -19,6 +19,7 @@
 #include "gfx/renderer.h"
 #include "input.h"
 #include "logic.h"
+#include "menus/bonusactionsmanager.h"
 #include "menus/mainmenu.h"
 #include "menus/reminder.h"
 #include "menus/selectionmanager.h"
@@ -75,6 +76,7 @@ void deleteGlobalObjects()
     // Perk icons hold textures: they go while the resource manager still exists.
     deleteGlobal(g_perks);
     deleteGlobal(g_reminder);
+    deleteGlobal(g_bonusActionsManager);
     deleteGlobal(g_purchases);
     for (auto& entry : g_towersHierarchies)
         entry.second.reset();

@@ -117,11 +117,13 @@ bool runStep(std::int32_t step)
     case 3:
         deleteGlobal(g_reminder);
         g_reminder = createReminder();
-        recreate(g_purchases);
         break;
     case 4:
         recreate(g_addStarsDialog);
         recreate(g_suppliesControl);
+        break;
+    case 5:
+        recreate(g_purchases);
         break;
     case 7:
         recreate(g_explodingManager);

@@ -1,9 +1,14 @@
 #include "app/purchases.h"
 
-#include <cwctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
+#include "menus/bonusaction.h"
+#include "menus/bonusactionsmanager.h"
 #include "menus/eventdata.h"
 #include "textconv.h"
+#include "trace.h"
 #include "xml.h"
 #include "xmldocument.h"
 
@@ -37,16 +42,44 @@ cPurchaseRecord parsePayment(const Engine::iXML& node)
     return record;
 }
 
+/** The percent of the running sale; 0 without a promotions manager or a running sale. */
+float runningSalePercent()
+{
+    if (g_bonusActionsManager == nullptr)
+        return 0.0f;
+    const auto* sale = dynamic_cast<const cBonusAction*>(g_bonusActionsManager->getActiveAction(cBonusActionsManager::kBonusAction));
+    return sale != nullptr && sale->isActive() ? sale->getPercent() : 0.0f;
+}
+
 } // namespace
+
+std::int32_t cPurchases::computeBonus(std::int32_t amount, float percent)
+{
+    const float bonus = std::trunc(static_cast<float>(amount) * percent * 0.01f);
+    // A huge percent would make the conversion to int undefined: the bonus saturates instead.
+    if (std::isnan(bonus))
+        return 0;
+    if (bonus >= 2147483648.0f)
+        return std::numeric_limits<std::int32_t>::max();
+    if (bonus < -2147483648.0f)
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(bonus);
+}
 
 cPurchases::cPurchases()
 {
     const cEventDataDocument document(kFile);
     if (document.root() != nullptr)
         load(*document.root());
+    else
+        Engine::trace("(EE) Not found purchases.xml");
 }
 
-cPurchases::~cPurchases() = default;
+cPurchases::~cPurchases()
+{
+    m_payments.clear();
+    m_groups.clear();
+}
 
 void cPurchases::load(const Engine::iXML& document)
 {
@@ -71,11 +104,17 @@ void cPurchases::load(const Engine::iXML& document)
 
 cPurchaseRecord cPurchases::getPurchase(const std::string& key)
 {
-    // No promotion runs in this program, so the bonus stays 0.
     cPurchaseRecord record = m_payments[key];
+    record.bonus = computeBonus(record.amount, runningSalePercent());
     record.price = record.defaultPrice;
-    record.bonus = 0;
     return record;
+}
+
+void cPurchases::listPurchaseKeys(std::list<std::string>& keys) const
+{
+    keys.clear();
+    for (const auto& [key, record] : m_payments)
+        keys.push_back(key);
 }
 
 const std::string& cPurchases::resolveKey(const std::string& key, const std::string& group) const

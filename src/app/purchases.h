@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <string>
 
@@ -22,7 +23,8 @@ struct cPurchaseRecord {
 /**
  * The packs of coins and stars the game can offer, read once from
  * "common/purchases.xml", and named groups translating purchase keys. A
- * missing file leaves the catalog empty.
+ * missing file leaves the catalog empty. While a sale promotion runs, each
+ * looked-up record carries its bonus.
  */
 class cPurchases {
 public:
@@ -36,6 +38,10 @@ public:
     /** The group's destination for the key, or the key itself. */
     const std::string& resolveKey(const std::string& key, const std::string& group) const;
     void load(const Engine::iXML& document);
+    /** Every purchase key, in key order; the list is emptied first. */
+    void listPurchaseKeys(std::list<std::string>& keys) const;
+    /** The bonus of a running sale: amount x percent / 100 truncated toward zero, held within 32 bits. */
+    static std::int32_t computeBonus(std::int32_t amount, float percent);
 
     const std::map<std::string, cPurchaseRecord>& getPayments() const { return m_payments; }
 

@@ -256,6 +256,8 @@ public:
     void goToNextMission();
     /** The mission-over panel's next-mission button. */
     static void onNextMission(void* game);
+    /** Leaves the mission for the mission selection after the next missions were offered, the hero slots stored first. */
+    void onOpenNextMissions() { leaveToMissionSelection(); }
     /** The same mission again from its first wave; the save goes first when asked. */
     static void restartMission(void* game, bool deleteSave);
     static void onRestartConfirmed(void* game);

@@ -18,6 +18,7 @@
 #include "app/gamestate.h"
 #include "reports.h"
 #include "textconv.h"
+#include "ui/bankdialog.h"
 #include "xml.h"
 #include "xmldocument.h"
 
@@ -237,8 +238,9 @@ void cWatchSomethingInInternetAction::execute(const std::string& command)
 void cOpenBankMessageAction::execute(const std::string& command)
 {
     (void)command;
-    // No screen of this program opens the bank, so there is nothing to hand the page to.
-    (void)getBankDialog();
+    // No screen of this program makes a bank, so the accessor answers none.
+    if (cBankDialog* bank = getBankDialog())
+        bank->openPage(m_page);
     reportActionTap(m_reportName.empty() ? m_page : m_reportName);
 }
 

@@ -131,6 +131,11 @@ void cSlider::addItem(guiObject* widget) { m_items.push_back(widget); }
 
 void cSlider::removeItem(guiObject* widget) { std::erase(m_items, widget); }
 
+void cSlider::sortItems(const std::function<bool(const guiObject*, const guiObject*)>& before)
+{
+    std::stable_sort(m_items.begin(), m_items.end(), before);
+}
+
 void cSlider::setScroll(float x, float y) { m_appliedScroll = {x, y}; }
 
 std::int32_t cSlider::getPageWidth() const { return m_slidePage ? m_slidePage->m_pageWidth : 0; }

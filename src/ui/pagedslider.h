@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,8 @@ public:
     /** Forgets the applied scroll and shows the page. */
     virtual void setPage(std::int32_t page);
     virtual const std::vector<guiObject*>& getItems() const;
+    /** Puts the items in that order; items the order holds equal keep their order. */
+    void sortItems(const std::function<bool(const guiObject*, const guiObject*)>& before);
 
     bool isAutoCompose() const { return m_autoCompose; }
     const Engine::cVector2& getAppliedScroll() const { return m_appliedScroll; }

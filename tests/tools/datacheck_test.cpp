@@ -1279,7 +1279,79 @@ TEST(DataCheck, TheMenuPanelsAreCheckedAsTheirDialogsReadThem)
         << ::testing::PrintToString(problems);
 }
 
-} // namespace
+TEST(DataCheck, TheCatalogPromotionsAndBankLayoutsAreCheckedAsTheirReadersUseThem)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("common/purchases.xml", R"(<p>
+  <payments>
+    <a purchase_key="coins_small" default_price="0.99" currency="coins" amount="100"/>
+    <a purchase_key="coins_small" currency="coins" amount="5"/>
+    <a purchase_key="odd" currency="Stars" amount="0"/>
+    <a currency="stars" amount="2.5"/>
+    <a purchase_key="buyWorldMissions0" default_price="40" currency="coins"/>
+    <a purchase_key="buyWorldMissions1" default_price="forty" currency="coins"/>
+  </payments>
+  <groups>
+    <g group="B"><k src="pack" dst="coins_small"/><k src="gone" dst="nothing"/><k src="half"/></g>
+    <g group="B"/>
+  </groups>
+</p>)");
+    folder.write("actions/actions.xml", R"(<a>
+  <p tag="bonusaction"><condition min_start_delay="9" max_start_delay="8"/><action time="0"/></p>
+  <p tag="bonusaction"><condition/><action/></p>
+  <p tag="happy_hours"><condition/><action/></p>
+  <p tag="effective_defence"><condition/></p>
+</a>)");
+    folder.write("bank/bank.xml", R"(<bank>
+  <button_ex tag="buy"/><button_ex tag="free"/><button tag="close"/><animated_text tag="info_stars"/>
+  <buy_page><btn_buy purchase_key="pack"/><btn_buy purchase_key="unknown"/></buy_page>
+  <conversion_page><convertion_slider/><conversion type="coins_to_stars"><convertion_button from="0"/></conversion>
+    <conversion type="gold"><convertion_button from="3"/></conversion></conversion_page>
+  <noenable/>
+</bank>)");
+    folder.write("game/buy_next_missions.xml", R"(<d><text tag="description"/><button tag="buy"/></d>)");
+    folder.write("game/worlds.xml", R"(<w><worlds><a world_number="0"/><b world_number="1"/><c world_number="2"/></worlds></w>)");
+    folder.write("game/beginers_pack_dialog.xml", R"(<d purchase_key="stars_big"><text tag="price"/><text tag="getStars"/><text tag="getCoins"/><button tag="ok"/><button tag="close"/></d>)");
+
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    std::vector<std::string> bank;
+    for (const std::string& line : report.problems)
+        if (line.rfind("common/purchases.xml", 0) == 0 || line.rfind("actions/", 0) == 0 || line.rfind("bank/bank.xml", 0) == 0 ||
+            line.rfind("game/buy_next", 0) == 0 || line.rfind("game/beginers", 0) == 0)
+            bank.push_back(line);
+    EXPECT_EQ(bank, (std::vector<std::string>{
+                        "common/purchases.xml: a: key \"coins_small\" again: the first record wins",
+                        "common/purchases.xml: a: \"currency\" must be \"stars\" or \"coins\", not \"Stars\"",
+                        "common/purchases.xml: a: \"amount\" must be a whole number of at least 1",
+                        "common/purchases.xml: a: no \"purchase_key\"",
+                        "common/purchases.xml: a: \"amount\" must be a whole number of at least 1",
+                        "common/purchases.xml: B/k: \"dst\" nothing is no payment",
+                        "common/purchases.xml: B/k: needs \"src\" and \"dst\"",
+                        "common/purchases.xml: g: group \"B\" again: it replaces the first",
+                        "actions/actions.xml: p: time must be a number above 0",
+                        "actions/actions.xml: p: min_start_delay is above max_start_delay",
+                        "actions/actions.xml: p: a second \"bonusaction\": only the first runs",
+                        "actions/actions.xml: p: \"tag\" happy_hours names no promotion that runs",
+                        "actions/actions.xml: p: needs \"condition\" and \"action\": it would not run",
+                        "bank/bank.xml: no \"conversion\"",
+                        "bank/bank.xml: no \"free_page\"",
+                        "bank/bank.xml: no \"info_coins\"",
+                        "bank/bank.xml: no \"number\"",
+                        "bank/bank.xml: no \"number_back\"",
+                        "bank/bank.xml: no \"tutorial_glow_effect\"",
+                        "bank/bank.xml: buy_page: no \"buy_slider\"",
+                        "bank/bank.xml: noenable: no \"ok\"",
+                        "bank/bank.xml: buy_page/btn_buy: \"purchase_key\" unknown leads to no payment of common/purchases.xml",
+                        "bank/bank.xml: conversion/convertion_button: \"from\" must be above 0",
+                        "bank/bank.xml: conversion: \"type\" gold is no conversion: the offer is not built",
+                        "game/buy_next_missions.xml: no \"close\"",
+                        "common/purchases.xml: buyWorldMissions1: its price is not a positive whole number of coins",
+                        "common/purchases.xml: no payment \"buyWorldMissions2\": the world's missions cannot be bought",
+                        "game/beginers_pack_dialog.xml: \"purchase_key\" stars_big leads to no payment of common/purchases.xml",
+                    }))
+        << ::testing::PrintToString(bank);
+}
 
 namespace {
 
@@ -1379,3 +1451,5 @@ TEST(DataCheck, TheShopAndTheRouletteAreCheckedAsTheirReadersUseThem)
                         }))
         << ::testing::PrintToString(report.problems);
 }
+
+} // namespace

@@ -29,6 +29,7 @@
 #include "tutorialcheck.h"
 #include "missionovercheck.h"
 #include "screenscheck.h"
+#include "bankcheck.h"
 #include "shellcheck.h"
 #include "shopcheck.h"
 #include "startupcheck.h"
@@ -302,6 +303,13 @@ public:
             m_report.problems.push_back(line);
     }
 
+    // The purchase catalog, the promotions and the bank family's layouts.
+    void checkBank()
+    {
+        for (const std::string& line : checkBankData(*m_services.files))
+            m_report.problems.push_back(line);
+    }
+
     // The shell's precache map and dialogs, read as the screens and the exit confirmation read them.
     void checkShell()
     {
@@ -508,6 +516,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkHeroSlots();
     checker.checkScreens();
     checker.checkEvents();
+    checker.checkBank();
     return report;
 }
 
