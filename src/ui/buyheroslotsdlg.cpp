@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "app/apphelpers.h"
 #include "app/gamestate.h"
 #include "gui/text.h"
 #include "menus/tutorial.h"
 #include "menus/tutorialmanager.h"
+#include "ui/bankdialog.h"
 #include "ui/herotowerslotadditional.h"
 #include "ui/heroslots.h"
 
@@ -88,8 +90,8 @@ void cNotEnoughDlg::setPrice(std::int32_t, std::int32_t currency)
     showCaption(text);
 }
 
-// No bank exists to top the balance up: a short balance buys nothing. The
-// game state keeps the change until its next save.
+// A short balance buys nothing. The game state keeps a purchase until its
+// next save.
 bool cBuyHeroSlotsDlgBase::buy(std::int32_t currency)
 {
     close();
@@ -97,8 +99,12 @@ bool cBuyHeroSlotsDlgBase::buy(std::int32_t currency)
     if (g_gameState == nullptr || m_owner == nullptr || m_extraSlotIndex < 0)
         return false;
     const std::int32_t have = balance(currency);
-    if (have < m_price)
+    if (have < m_price) {
+        // The bank, where a screen has one, opens on the page that tops this currency up.
+        if (cBankDialog* bank = getBankDialog())
+            bank->showNotEnough(currency == kCoins ? "buy_page" : "conversion_page", true);
         return false;
+    }
     if (currency == kCoins)
         g_gameState->setCoins(have - m_price);
     else
