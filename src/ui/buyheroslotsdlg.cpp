@@ -1,11 +1,14 @@
 #include "ui/buyheroslotsdlg.h"
 
+#include <algorithm>
 #include <string>
 
+#include "app/apphelpers.h"
 #include "app/gamestate.h"
 #include "gui/text.h"
 #include "menus/tutorial.h"
 #include "menus/tutorialmanager.h"
+#include "ui/bankdialog.h"
 #include "ui/herotowerslotadditional.h"
 #include "ui/heroslots.h"
 
@@ -87,26 +90,29 @@ void cNotEnoughDlg::setPrice(std::int32_t, std::int32_t currency)
     showCaption(text);
 }
 
-// No bank exists to top the balance up: a short balance buys nothing. The
-// game state keeps the change until its next save.
+// A short balance buys nothing. The game state keeps a purchase until its
+// next save.
 bool cBuyHeroSlotsDlgBase::buy(std::int32_t currency)
 {
     close();
-    if (g_gameState == nullptr)
+    // Without its slots nothing could record the purchase: nothing is paid.
+    if (g_gameState == nullptr || m_owner == nullptr || m_extraSlotIndex < 0)
         return false;
     const std::int32_t have = balance(currency);
-    if (have < m_price)
+    if (have < m_price) {
+        // The bank, where a screen has one, opens on the page that tops this currency up.
+        if (cBankDialog* bank = getBankDialog())
+            bank->showNotEnough(currency == kCoins ? "buy_page" : "conversion_page", true);
         return false;
+    }
     if (currency == kCoins)
         g_gameState->setCoins(have - m_price);
     else
         g_gameState->setStars(have - m_price);
-    if (m_owner != nullptr && m_extraSlotIndex >= 0) {
-        const auto extra = static_cast<unsigned>(std::max(m_owner->m_slotsTotal - m_owner->m_baseSlotsInUse, 0));
-        cGameState::setAdditionalSlotBought(static_cast<unsigned>(m_extraSlotIndex), extra);
-        ++m_owner->m_slotsInUse;
-        m_owner->rebuildSlots();
-    }
+    const auto extra = static_cast<unsigned>(std::max(m_owner->m_slotsTotal - m_owner->m_baseSlotsInUse, 0));
+    cGameState::setAdditionalSlotBought(static_cast<unsigned>(m_extraSlotIndex), extra);
+    ++m_owner->m_slotsInUse;
+    m_owner->rebuildSlots();
     return true;
 }
 

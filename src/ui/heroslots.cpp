@@ -126,17 +126,19 @@ void cHeroSlots::rebuildSlots()
         else
             position = position + m_iconsDelta;
     }
-    if (collection)
-        addExtraSlotButtons(position);
+    if (collection && !addExtraSlotButtons(position))
+        return;
     reportTeamProgress();
     m_widgets->setOffset(m_panelOffset.x, m_panelOffset.y);
 }
 
-void cHeroSlots::addExtraSlotButtons(Engine::cVector2 position)
+bool cHeroSlots::addExtraSlotButtons(Engine::cVector2 position)
 {
+    if (m_slotsTotal <= m_slotsInUse)
+        return true;
     const Engine::iXML* hero = Engine::xmlChild(getCurrentWorldInfo(m_barDescription), "hero");
     if (hero == nullptr)
-        return;
+        return false;
     for (std::int32_t k = 0; k < m_slotsTotal - m_slotsInUse; ++k) {
         auto button = std::make_unique<cHeroTowerSlotAdditional>(m_slotsInUse + 1 + k, *hero, "slot_additional",
                                                                  getAdditionalSlotIndex(k), m_slotsTotal - m_baseSlotsInUse);
@@ -146,6 +148,7 @@ void cHeroSlots::addExtraSlotButtons(Engine::cVector2 position)
         m_widgets->addObject(button.release());
         position = position + m_iconsDelta;
     }
+    return true;
 }
 
 // With no slot at all the share is undefined: nothing is reported.
@@ -303,6 +306,7 @@ bool cHeroSlots::showDragOverSlot(const cTowerBase* tower, const Engine::cVector
         slot->setOffset(m_panelOffset.x, m_panelOffset.y);
         slot->placePriceButton();
         slot->setDragHighlight(type);
+        Engine::trace("type - %d", type);
     }
     return hit;
 }

@@ -135,7 +135,8 @@ private:
     std::int32_t boughtSlots() const;
     /** The "slots" child of the bar's entry for the world; null without one. */
     const Engine::iXML* worldSlots(std::int32_t world) const;
-    void addExtraSlotButtons(Engine::cVector2 position);
+    /** The buttons of the extra slots for sale; false when the world has no "hero" entry. */
+    bool addExtraSlotButtons(Engine::cVector2 position);
     void reportTeamProgress() const;
 
     std::unique_ptr<guiManager> m_widgets;

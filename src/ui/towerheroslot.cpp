@@ -51,7 +51,10 @@ void cTowerHeroSlot::setHeroTower(cHeroTowerProperties* tower)
     if (tower == nullptr || tower->m_id == -1)
         return;
     setTower(tower);
-    m_priceButton = getPriceButtonOfType(tower->m_id);
+    // A tower missing from its world's table shows no price button either.
+    const cTowersHierarchy* table = getTowersHierarchy(static_cast<int>(tower->m_world));
+    if (table != nullptr && table->getTower(static_cast<unsigned>(tower->m_id)) != nullptr)
+        m_priceButton = getPriceButtonOfType(tower->m_id);
 }
 
 void cTowerHeroSlot::setAnchor(std::int32_t anchor)

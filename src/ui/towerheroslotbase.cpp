@@ -66,8 +66,7 @@ void cTowerHeroSlotBase::setTower(cHeroTowerProperties* tower)
     m_rankIcon = m_heroIcon = nullptr;
     if (tower->m_id == -1)
         return;
-    // A tower missing from its table shows no icons, and so does one whose
-    // level digits lead past a node's two branches.
+    // A tower missing from its table shows no icons.
     const cNode* node = reachedNode(*tower);
     if (node == nullptr)
         return;

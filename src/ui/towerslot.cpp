@@ -28,6 +28,12 @@ cTowerSlot::cTowerSlot(std::int32_t id, const Engine::iXML& node) : cPriceButton
     cTowerSlot::load(node);
 }
 
+cTowerSlot::cTowerSlot(std::int32_t id, const Engine::iXML* parent, const std::string& child) : cPriceButton(id, parent, child)
+{
+    if (const Engine::iXML* node = Engine::xmlChild(parent, child))
+        cTowerSlot::load(*node);
+}
+
 cTowerSlot::~cTowerSlot() = default;
 
 void cTowerSlot::load(const Engine::iXML& node)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "ui/pricebutton.h"
 
@@ -19,6 +20,8 @@ class cTowerSlot : public cPriceButton {
 public:
     /** The price button of the node, then its plates and the short-money text. */
     cTowerSlot(std::int32_t id, const Engine::iXML& node);
+    /** The price button of the parent's child of that name; its slot parts only when the child exists. */
+    cTowerSlot(std::int32_t id, const Engine::iXML* parent, const std::string& child);
     ~cTowerSlot() override;
 
     /** The button (its look following the money), then the plate and the price at the anchored image position. */

@@ -1,6 +1,7 @@
 // The hero slots of the towers bar over the bar's fixture: their counts from
 // the layout and the profile, the row they build, picking a hero, a hero
 // dragged over them, the mid-mission save and the purchase of extra slots.
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,8 @@ std::string heroLayout(const std::string& settings, bool hero = true)
     return "<b><worlds><world world_number=\"0\">" + (hero ? heroNode : std::string()) + "<slots deep=\"3\">" + prices +
            "</slots></world></worlds></b>";
 }
+
+const char* const kThreeTowers = R"(<world><towers><a price="50"/><b price="60"/><c price="70"/></towers></world>)";
 
 const std::string kFiveSlots = R"(<slots_settings slots_total="5" slots_in_use="2"><additional_slots>
     <s price_stars="10"/><s price_coins="30"/><s price_stars="20" price_coins="40"/></additional_slots></slots_settings>)";
@@ -188,13 +191,21 @@ TEST_F(HeroSlotsTest, TheRowEndsAtTheStartAndSkipsEmptySlots)
     EXPECT_EQ(first, cVector2(60, 500));
 }
 
-TEST_F(HeroSlotsTest, AHeroIdOutsideTheFourTypesShowsAnEmptySlot)
+TEST_F(HeroSlotsTest, AHeroOutsideTheFourTypesOrItsTableShowsAnEmptySlot)
 {
     m_state->replaceHeroTower(1, cHeroTowerProperties(7));
     m_state->replaceHeroTower(2, cHeroTowerProperties(-3));
-    const cHeroSlots& slots = make(heroLayout(R"(<slots_settings slots_total="2" slots_in_use="2"/>)"));
+    m_state->replaceHeroTower(3, cHeroTowerProperties(2));
+    // Type 3 has its price button but no tower in the table: it shows nothing either.
+    const Engine::cXML three(kThreeTowers, std::strlen(kThreeTowers));
+    g_towersHierarchies[0] = std::make_unique<cTowersHierarchy>(&three);
+    m_state->replaceHeroTower(4, cHeroTowerProperties(3));
+    const cHeroSlots& slots = make(heroLayout(R"(<slots_settings slots_total="4" slots_in_use="4"/>)"));
     EXPECT_EQ(slots.getSlotWidget(1)->getPriceButton(), nullptr);
     EXPECT_EQ(slots.getSlotWidget(2)->getPriceButton(), nullptr);
+    EXPECT_EQ(slots.getSlotWidget(3)->getPriceButton(), slots.getSlotWidget(3)->getPriceButtonOfType(2));
+    ASSERT_NE(slots.getSlotWidget(4)->getPriceButtonOfType(3), nullptr);
+    EXPECT_EQ(slots.getSlotWidget(4)->getPriceButton(), nullptr);
 }
 
 TEST_F(HeroSlotsTest, AMissingSlotsEntryStopsTheRow)
@@ -333,6 +344,12 @@ TEST_F(HeroSlotsTest, AConfirmationPaysAndOpensTheNextSlot)
         EXPECT_EQ(m_state->getTutorialManager()->isCompleted(4), c.bought && c.currency == 1);
         m_state->getTutorialManager()->load();
     }
+    // A dialog without its slots could record nothing: it takes nothing.
+    cBuyHeroSlotsByCoins orphan(nullptr);
+    m_state->setCoins(50);
+    orphan.setPrice(10, 2);
+    orphan.onConfirm();
+    EXPECT_EQ(m_state->getCoins(), 50);
 }
 
 TEST_F(HeroSlotsTest, TheExtraSlotButtonOpensTheDialogOfItsCurrency)
@@ -349,6 +366,14 @@ TEST_F(HeroSlotsTest, TheExtraSlotButtonOpensTheDialogOfItsCurrency)
     stars->onRelease(&slots);
     EXPECT_TRUE(slots.getBuyByStarsDialog().isVisible());
     EXPECT_EQ(slots.getBuyByStarsDialog().m_price, 10);
+    slots.getBuyByStarsDialog().close();
+
+    // A click through the slots' own update: the button's release listener.
+    slots.m_acceptsInput = true;
+    const cVector2 on = stars->getPosition() + cVector2(5, 5);
+    frame(slots, true, on);
+    EXPECT_EQ(frame(slots, false, on), -1) << "an extra slot is no hero to build";
+    EXPECT_TRUE(slots.getBuyByStarsDialog().isVisible());
 }
 
 TEST_F(HeroSlotsTest, ADraggedHeroHighlightsOneSlotAndADropSwapsItIn)

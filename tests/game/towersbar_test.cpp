@@ -247,4 +247,20 @@ TEST_F(Bar, ASlotPricedFiftyTakesAPressFromFiftyOnly)
     }
 }
 
+// The form from a parent's child reads the slot's plates only when the child is there.
+TEST_F(Bar, ATowerSlotFromAChildHasItsPlatesOnlyWhenTheChildExists)
+{
+    const std::string xml = "<b><s><button><out texture=\"ui.raw\" rect=\"0,0,40,40\"/></button>"
+                            "<price_sprite texture=\"ui.raw\" rect=\"64,0,30,10\"/><price_disabled/></s></b>";
+    const Engine::cXML node(xml.c_str(), xml.size());
+    const cTowerSlot present(1, &node, "s");
+    EXPECT_NE(present.getPriceSprite(), nullptr);
+    EXPECT_NE(present.getPriceDisabledFont(), nullptr);
+    EXPECT_EQ(present.getPriceSpriteDisabled(), nullptr);
+    const cTowerSlot absent(2, &node, "missing");
+    EXPECT_EQ(absent.getPriceSprite(), nullptr);
+    EXPECT_EQ(absent.getPriceDisabledFont(), nullptr);
+    EXPECT_TRUE(absent.m_showPrice);
+}
+
 } // namespace

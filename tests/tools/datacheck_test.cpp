@@ -218,7 +218,8 @@ TEST(DataCheck, TheWidgetAtlasHoldsEveryPieceTheWidgetsCut)
           "gui/widgets.png: coin (304, 256, 48 x 48) lies outside the 256 x 128 image",
           "gui/widgets.png: empty slot (168, 64, 72 x 72) lies outside the 256 x 128 image",
           "gui/widgets.png: hero frame (248, 64, 112 x 56) lies outside the 256 x 128 image",
-          "gui/widgets.png: rank icons (368, 64, 72 x 24) lies outside the 256 x 128 image"}},
+          "gui/widgets.png: rank icons (368, 64, 72 x 24) lies outside the 256 x 128 image",
+          "gui/widgets.png: extra slots (144, 144, 216 x 72) lies outside the 256 x 128 image"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1351,6 +1352,65 @@ TEST(DataCheck, TheCatalogPromotionsAndBankLayoutsAreCheckedAsTheirReadersUseThe
                     }))
         << ::testing::PrintToString(bank);
 }
+
+namespace {
+
+TEST(DataCheck, TheHeroSlotsLayoutPricesAndConfirmationsAreChecked)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("sys/strings.xml", R"(<Strings>
+  <s><text>stars_caption</text><translation>%dp for your %da</translation></s>
+  <s><text>short_caption</text><translation>You have %cu</translation></s>
+</Strings>)");
+    const std::string slots = "<slots><s/><s/><s/><s/></slots>";
+    // World 0 is sound; world 1 has no button images, a count past its total
+    // and three slots; world 2 one price entry too few, one without a price,
+    // entries of two tags.
+    folder.write("game/towers_bar_v1.xml", R"(<b><worlds>
+  <world world_number="0"><hero><slot/><slot_additional/><slots_settings slots_total="3" slots_in_use="1">
+    <additional_slots><s price_stars="5"/><s price_coins="7"/></additional_slots></slots_settings></hero>)" +
+                                               slots + R"(</world>
+  <world world_number="1"><hero><slots_settings slots_total="2" slots_in_use="3"/></hero><slots><s/><s/><s/></slots></world>
+  <world world_number="2"><hero><slot/><slot_additional/><slots_settings slots_total="4" slots_in_use="1">
+    <additional_slots><s price_stars="0" price_coins="x"/><t price_stars="3"/></additional_slots></slots_settings></hero>)" +
+                                               slots + R"(</world>
+</worlds></b>)");
+    const auto layout = [](const std::string& caption, bool buy = true) {
+        return std::string("<d>") + (buy ? R"(<button_ex tag="buy_btn"/>)" : "") + R"(<button_ex tag="close_btn"/><text tag="caption" string=")" + caption + R"("/></d>)";
+    };
+    folder.write("game/confirmation_buy_hero_deck_slot_by_stars.xml", layout("stars_caption"));
+    folder.write("game/confirmation_buy_hero_deck_slot_by_coins.xml", layout("%dp of %dp", false));
+    folder.write("game/confirmation_not_enough.xml", layout("short_caption"));
+    folder.write("game/slot_availability_view.xml", R"(<d><button_ex tag="close_btn"/></d>)");
+
+    std::vector<std::string> problems;
+    for (const std::string& line : DataCheck::checkDataSet(folder.base()).problems)
+        for (const char* mine : {"game/towers_bar_v1.xml: worlds/", "game/confirmation_", "game/slot_availability"})
+            if (line.rfind(mine, 0) == 0)
+                problems.push_back(line);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "game/towers_bar_v1.xml: worlds/world 1/hero: no \"slot\"",
+                            "game/towers_bar_v1.xml: worlds/world 1/hero: no \"slot_additional\"",
+                            "game/towers_bar_v1.xml: worlds/world 1: the hero types need four price buttons in \"slots\"",
+                            "game/towers_bar_v1.xml: worlds/world 1/hero/slots_settings: \"slots_in_use\" 3 is not within 0 .. "
+                            "\"slots_total\" 2 (at least 1)",
+                            "game/towers_bar_v1.xml: worlds/world 2/hero/slots_settings: 2 \"additional_slots\" entries for 3 extra "
+                            "slots: one price entry per extra slot",
+                            "game/towers_bar_v1.xml: worlds/world 2/hero/slots_settings: extra slot 0 has no whole \"price_stars\" or "
+                            "\"price_coins\" above 0",
+                            "game/towers_bar_v1.xml: worlds/world 2/hero/slots_settings: \"additional_slots\" entries of more than one "
+                            "tag: they are read in tag order, not in slot order",
+                            "game/confirmation_buy_hero_deck_slot_by_coins.xml: no \"buy_btn\": the dialog could not be answered",
+                            "game/confirmation_buy_hero_deck_slot_by_coins.xml: the translated \"caption\" \"%dp of %dp\" holds 2 \"%dp\", not 1",
+                            "game/confirmation_buy_hero_deck_slot_by_coins.xml: the translated \"caption\" \"%dp of %dp\" holds 0 \"%da\", not 1",
+                            "game/confirmation_not_enough.xml: the translated \"caption\" \"You have %cu\" holds 0 \"%cur\", not 1",
+                            "game/slot_availability_view.xml: no \"level_txt\"",
+                        }))
+        << ::testing::PrintToString(problems);
+}
+
+} // namespace
 
 TEST(DataCheck, TheShopAndTheRouletteAreCheckedAsTheirReadersUseThem)
 {

@@ -1,16 +1,19 @@
 // The small dialogs: the not-enough dialog's numbers and buttons, the
 // add-stars announcement that loads its layout when shown and drops it when
-// hidden, and the payment choice.
+// hidden, the payment choice, and the buy-hero offer on both sides of its
+// price.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/gamestate.h"
 #include "dialogs_fixture.h"
 #include "gui/buttonex.h"
 #include "gui/manager.h"
 #include "gui/text.h"
 #include "ui/addstarsdialog.h"
+#include "ui/buyherodlg.h"
 #include "ui/selectpaymentmethod.h"
 #include "ui/starsdialog.h"
 
@@ -212,6 +215,48 @@ TEST_F(SimpleDialogs, ThePaymentChoiceReportsTheClickedMethod)
     EXPECT_EQ(dialog.getResult(), 100);
     EXPECT_TRUE(backFrame(dialog));
     EXPECT_EQ(dialog.getResult(), 2);
+}
+
+// The layout's texts are data, never formats: a "%s" or "%n" stays as it is.
+TEST_F(SimpleDialogs, TheBuyHeroOfferFollowsTheStarsAgainstThePrice)
+{
+    const std::string xml = "<dialog>" + button("btnleft", 10, 150) + button("btnright", 210, 150) + button("btncenter", 110, 100) +
+                            button("btnrightcenter", 110, 150, 1) + button("btnclose", 300, 0) +
+                            text("description", "Buy for %d of your %d stars? %s%n") + text("insufficient", "%d stars needed %d") +
+                            "</dialog>";
+    const Engine::cXML node(xml.c_str(), xml.size());
+    cGameState& state = world->useGameState();
+    struct Case {
+        std::int32_t stars;
+        bool enough;
+        const wchar_t* text;
+    } const cases[] = {
+        {40, true, L"Buy for 40 of your 40 stars? %s%n"},
+        {39, false, L"40 stars needed %d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stars);
+        state.setStars(c.stars);
+        cBuyHeroDlg dialog(&node);
+        dialog.setPrice(40);
+        dialog.show(true);
+        EXPECT_EQ((c.enough ? dialog.getDescriptionText() : dialog.getInsufficientText())->getText(), c.text);
+        EXPECT_EQ(dialog.getDescriptionText()->isVisible(), c.enough);
+        EXPECT_EQ(dialog.getLeftButton()->isVisible(), c.enough);
+        EXPECT_EQ(dialog.getRightButton()->isVisible(), c.enough);
+        EXPECT_EQ(dialog.getInsufficientText()->isVisible(), !c.enough);
+        EXPECT_EQ(dialog.getRightCenterButton()->isVisible(), !c.enough);
+        EXPECT_FALSE(dialog.getCenterButton()->isVisible());
+        EXPECT_FALSE(dialog.getCloseButton()->isVisible());
+        cCalls calls;
+        dialog.setCallback(&cCalls::left, &calls);
+        dialog.setCallback2(&cCalls::right, &calls);
+        EXPECT_TRUE(c.enough ? click(dialog, 20, 160) : click(dialog, 120, 160));
+        EXPECT_EQ(calls.log, (std::vector<std::string>{c.enough ? "left" : "right"}));
+    }
+    const cBuyHeroDlg empty(nullptr);
+    EXPECT_EQ(empty.getDescriptionText(), nullptr);
+    EXPECT_EQ(empty.getPrice(), 0);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "config/csettings.h"
 #include "config/cstringmanager.h"
 #include "dialogcheck.h"
+#include "heroslotscheck.h"
 #include "effectcheck.h"
 #include "eventcheck.h"
 #include "file/cfilemanager.h"
@@ -354,6 +355,15 @@ public:
         });
     }
 
+    // The hero slots' layout, prices and purchase confirmations, built as the towers bar builds them.
+    void checkHeroSlots()
+    {
+        guarded("hero slots", [&] {
+            for (const std::string& line : checkHeroSlotsData(*m_services.files))
+                m_report.problems.push_back(line);
+        });
+    }
+
     // The widget atlas holds every piece the widgets cut from it; the hero slots' frame loads.
     void checkWidgets()
     {
@@ -503,6 +513,7 @@ cReport checkDataSet(const std::string& baseFolder)
     checker.checkMainMenu();
     checker.checkStartup();
     checker.checkDialogs();
+    checker.checkHeroSlots();
     checker.checkScreens();
     checker.checkEvents();
     checker.checkBank();

@@ -30,7 +30,7 @@ constexpr cPiece kPieces[] = {
     {"spinner strip", 0, 144, 128, 32}, {"slider thumb", 224, 0, 32, 32},   {"scroll left", 256, 0, 32, 32},
     {"scroll right", 288, 0, 32, 32},  {"slider track", 224, 40, 240, 16}, {"star", 256, 256, 48, 48},
     {"coin", 304, 256, 48, 48},        {"page dots", 128, 64, 32, 16},     {"empty slot", 168, 64, 72, 72},
-    {"hero frame", 248, 64, 112, 56},  {"rank icons", 368, 64, 72, 24},
+    {"hero frame", 248, 64, 112, 56},  {"rank icons", 368, 64, 72, 24},   {"extra slots", 144, 144, 216, 72},
 };
 
 bool showsSomething(const Engine::cImage& image, const cPiece& piece)

@@ -28,6 +28,11 @@ rectangles the widget layouts name:
                                         then grey
     rank icons      368  64   72 x 24   three 24 x 24 frames: a badge with one,
                                         two and three chevrons
+    extra slots     144 144  216 x 72   three 72 x 72 faces of a hero slot for
+                                        sale: a star (priced in stars), a coin
+                                        (priced in coins), each above the
+                                        place of the price (from y 40), then
+                                        the grey locked face with a padlock
 
 Rows from y 256 hold the overlays' pieces, at the rectangles the layouts name:
 
@@ -467,6 +472,65 @@ def draw_hero_frames(canvas):
                      framed_shader(HERO_FRAME, HERO_FRAME, 8, layers, lambda u, v: None))
 
 
+SMALL_STAR = star_points(36.0, 21.0, 13.0, 5.5)
+
+
+def extra_slot_shader(symbol, locked):
+    """A slot face with a gold rim (grey when locked) and a symbol over its fill."""
+    top, bottom = ((92, 92, 86), (58, 58, 54)) if locked else ((78, 92, 46), (40, 48, 22))
+    rim = (150, 150, 142) if locked else GOLD
+
+    def fill(u, v):
+        colour = mix(top, bottom, clamp01(v / SLOT))
+        painted = symbol(u, v)
+        if painted is None:
+            return colour
+        ink, cover = painted
+        return mix(colour, ink, cover)
+
+    layers = [(2.0, OUTLINE), (2.0, rim), (1.0, (20, 22, 12))]
+    return framed_shader(SLOT, SLOT, 10, layers, fill)
+
+
+def small_star(u, v):
+    d = polygon_distance(u, v, SMALL_STAR)
+    cover = clamp01(0.5 - d)
+    if cover <= 0.0:
+        return None
+    return (OUTLINE if d > -1.5 else mix(GOLD_LIGHT, GOLD, clamp01((v - 8.0) / 24.0))), cover
+
+
+def small_coin(u, v):
+    r = math.hypot(u - 36.0, v - 21.0)
+    cover = clamp01(12.5 - r)
+    if cover <= 0.0:
+        return None
+    if r > 11.0:
+        return OUTLINE, cover
+    if 7.0 < r < 8.5:
+        return (150, 116, 40), cover
+    return mix((255, 214, 96), (200, 150, 50), clamp01((u - 24.0 + v - 9.0) / 48.0)), cover
+
+
+def padlock(u, v):
+    # The body: a rounded box 26 x 20 below the middle; the shackle: a ring's upper half above it.
+    body = rounded_box_distance(u - 23.0, v - 34.0, 26.0, 20.0, 3.0)
+    if body < 0.5:
+        keyhole = math.hypot(u - 36.0, v - 42.0) < 2.5 or (abs(u - 36.0) < 1.0 and 42.0 <= v < 48.0)
+        colour = (40, 40, 38) if keyhole or body > -1.5 else mix((214, 214, 206), (150, 150, 142), clamp01((v - 34.0) / 20.0))
+        return colour, clamp01(0.5 - body)
+    if v < 35.0:
+        ring = abs(math.hypot(u - 36.0, v - 34.0) - 8.5)
+        if ring < 3.0:
+            return ((40, 40, 38) if ring > 2.0 else (190, 190, 182)), clamp01(3.0 - ring)
+    return None
+
+
+def draw_extra_slots(canvas):
+    for index, (symbol, locked) in enumerate(((small_star, False), (small_coin, False), (padlock, True))):
+        canvas.paint(144 + index * SLOT, 144, SLOT, SLOT, extra_slot_shader(symbol, locked))
+
+
 def rank_shader(chevrons):
     """A round badge with `chevrons` gold chevrons pointing up, stacked about its middle."""
 
@@ -514,6 +578,7 @@ def main():
     draw_empty_slot(canvas)
     draw_hero_frames(canvas)
     draw_rank_icons(canvas)
+    draw_extra_slots(canvas)
     write_png(os.path.join(folder, "widgets.png"), WIDTH, HEIGHT, canvas.rgba())
     write_png(os.path.join(folder, "white.png"), 8, 8, bytes([255] * (8 * 8 * 4)))
 
