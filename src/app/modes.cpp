@@ -118,7 +118,7 @@ void startPlay()
         cGame::removeSaveFile();
     }
     if (g_selectionManager != nullptr)
-        g_selectionManager->setSelector(1);
+        g_selectionManager->setEntrySelector(1);
     setMode(2, true);
 }
 
@@ -189,7 +189,7 @@ void updateSelection(float dt)
             Engine::cProfile::setInt(getProfileKey(46), 1);
         Engine::cProfile::setString(getProfileKey(9), "towers");
         openShop(2, false);
-        g_selectionManager->setSelector(2);
+        g_selectionManager->setEntrySelector(2);
         break;
     case 3:
         setMode(3, true);
@@ -197,8 +197,6 @@ void updateSelection(float dt)
     default:
         break;
     }
-    if (g_backRequested && g_appMode == 2)
-        setMode(1, true);
 }
 
 void updateGame(float dt)
@@ -215,7 +213,7 @@ void updateGame(float dt)
         break;
     case cGame::kExitShopNextMission:
         if (g_selectionManager != nullptr)
-            g_selectionManager->setSelector(2);
+            g_selectionManager->setEntrySelector(2);
         if (g_gameState != nullptr)
             Engine::cProfile::setInt(getProfileKey(46), 1);
         openShop(3, true);
@@ -223,7 +221,7 @@ void updateGame(float dt)
         break;
     case cGame::kExitMissionSelection:
         if (g_selectionManager != nullptr)
-            g_selectionManager->setSelector(2);
+            g_selectionManager->setEntrySelector(2);
         setMode(2, true);
         break;
     case cGame::kExitOptions:
