@@ -108,6 +108,10 @@ void cSelectionManager::setSelector(std::int32_t selector)
         m_missionSelector->load(m_worldSelector->getSelectedWorld());
     else
         m_selector = kNoSelector;
+    if (m_selector == kWorlds)
+        Engine::trace(" --- Selection: worlds");
+    else if (m_selector == kMissions)
+        Engine::trace(" --- Selection: missions of world %d", m_missionSelector->getWorld());
 }
 
 std::int32_t cSelectionManager::update(float dt)
