@@ -26,6 +26,7 @@
 #include "tutorialcheck.h"
 #include "missionovercheck.h"
 #include "screenscheck.h"
+#include "selectioncheck.h"
 #include "shellcheck.h"
 #include "startupcheck.h"
 #include "pfxparticles/PfxInterfaces.h"
@@ -315,6 +316,8 @@ public:
         for (const std::string& line : checkScreensData(*m_services.files))
             m_report.problems.push_back(line);
         for (const std::string& line : checkMissionOverData(*m_services.files))
+            m_report.problems.push_back(line);
+        for (const std::string& line : checkSelectionData(*m_services.files))
             m_report.problems.push_back(line);
     }
 
