@@ -117,6 +117,13 @@ std::int32_t cMissionButton::update(float dt)
     return m_id;
 }
 
+void cMissionButton::setHover(bool hover)
+{
+    m_hover = hover;
+    if (!hover)
+        m_pressed = false;
+}
+
 void cMissionButton::reset()
 {
     m_pressed = false;

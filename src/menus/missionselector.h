@@ -34,7 +34,8 @@ public:
     void reset() override;
     bool hitTest(const Engine::cVector2& point) override;
     bool onMouseButton(bool down) override;
-    void setHover(bool hover) override { m_hover = hover; }
+    /** Losing the pointer abandons a pending press: a click needs the release over the button. */
+    void setHover(bool hover) override;
     void setOffset(float x, float y) override;
     const Engine::cVector2& getPosition() const override { return m_position; }
     void setPosition(float x, float y) override { m_position = {x, y}; }
