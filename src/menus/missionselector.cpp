@@ -13,6 +13,7 @@
 #include "gfx/xmlvalues.h"
 #include "gui/manager.h"
 #include "gui/text.h"
+#include "menus/missiongoals.h"
 #include "menus/selectiontext.h"
 #include "profile.h"
 #include "reports.h"
@@ -171,6 +172,7 @@ cMissionSelector::cMissionSelector(const Engine::iXML* screenNode) : m_screenNod
 cMissionSelector::~cMissionSelector()
 {
     unload();
+    m_missionGoals.reset();
     m_resumeConfirmation.reset();
     if (g_missionSelector == this)
         g_missionSelector = nullptr;
@@ -282,7 +284,7 @@ void cMissionSelector::unload()
     m_loaded = false;
 }
 
-bool cMissionSelector::hasModal() const { return m_resumeConfirmation != nullptr || m_startPending; }
+bool cMissionSelector::hasModal() const { return m_resumeConfirmation != nullptr || m_missionGoals != nullptr || m_startPending; }
 
 std::int32_t cMissionSelector::updateResumeConfirmation(float dt)
 {
@@ -303,6 +305,8 @@ std::int32_t cMissionSelector::update(float dt)
 {
     if (m_resumeConfirmation)
         return updateResumeConfirmation(dt);
+    if (m_missionGoals)
+        return updateMissionGoals(dt);
     if (m_startPending) {
         m_startPending = false;
         return 1;
@@ -347,9 +351,36 @@ void cMissionSelector::draw()
         m_slider->render();
     if (m_resumeConfirmation)
         m_resumeConfirmation->render();
+    if (m_missionGoals)
+        m_missionGoals->render();
 }
 
-void cMissionSelector::openMissionGoals() { m_startPending = true; }
+std::int32_t cMissionSelector::updateMissionGoals(float dt)
+{
+    m_missionGoals->update(dt);
+    const std::int32_t result = m_missionGoals->getResult();
+    if (result == 0)
+        return 0;
+    m_missionGoals.reset();
+    return result == 1 ? 1 : 0;
+}
+
+void cMissionSelector::openMissionGoals()
+{
+    m_missionGoals = std::make_unique<cMissionGoalsView>();
+    // A view without its layout could never be accepted or closed: the mission starts as it would from an accept.
+    if (!m_missionGoals->hasChild("accept")) {
+        Engine::trace("(EE) cMissionSelector: the mission start view has no layout; the mission starts at once.");
+        m_missionGoals.reset();
+        m_startPending = true;
+        return;
+    }
+    int world = g_gameState != nullptr ? g_gameState->m_currentWorld : m_world;
+    int mission = g_gameState != nullptr ? g_gameState->m_currentMission : 0;
+    m_missionGoals->setMission(world, mission);
+    m_missionGoals->show();
+    Engine::trace(" --- Mission start view: world %d, mission %d", world, mission);
+}
 
 void cMissionSelector::openResumeConfirmation()
 {

@@ -8,6 +8,7 @@
 
 class cDialog;
 class cEmitter;
+class cMissionGoalsView;
 class cSlider;
 class gfxAnimation2;
 class gfxFont;
@@ -81,7 +82,7 @@ public:
     void draw();
     /** The resume confirmation or the mission start is open. */
     bool hasModal() const;
-    /** Shows the start of the game state's last mission. */
+    /** Opens the start view of the game state's last world and mission. */
     void openMissionGoals();
     void openResumeConfirmation();
 
@@ -89,6 +90,7 @@ public:
     std::int32_t getWorld() const { return m_world; }
     void setWorld(std::int32_t world) { m_world = world; }
     const cDialog* getResumeConfirmation() const { return m_resumeConfirmation.get(); }
+    cMissionGoalsView* getMissionGoals() const { return m_missionGoals.get(); }
     const guiManager* getTexts() const { return m_texts.get(); }
     const guiManager* getButtons() const { return m_buttons.get(); }
     const cSlider* getSlider() const { return m_slider.get(); }
@@ -104,6 +106,7 @@ private:
     void addText(const Engine::iXML& node, const char* name, const std::wstring& text);
     void showStartPage(std::int32_t next);
     std::int32_t updateResumeConfirmation(float dt);
+    std::int32_t updateMissionGoals(float dt);
     void onMissionClicked(std::int32_t mission);
 
     const Engine::iXML* m_screenNode = nullptr;
@@ -112,7 +115,8 @@ private:
     std::int32_t m_columns = 4;
     std::int32_t m_rows = 3;
     std::unique_ptr<cDialog> m_resumeConfirmation;
-    /** Set while the mission start is open; the start view takes this over. */
+    std::unique_ptr<cMissionGoalsView> m_missionGoals;
+    /** The start view could not be built: the mission starts on the next update instead. */
     bool m_startPending = false;
     std::unique_ptr<guiManager> m_texts;
     std::unique_ptr<guiManager> m_buttons;

@@ -29,3 +29,17 @@ void cShopExtendedView::close()
     // The screen below was never unloaded: it runs on without a precache.
     g_appMode = m_openedFrom;
 }
+
+void cShopExtendedView::notEnoughStars(bool flash)
+{
+    if (!flash || g_shopExtendedView == nullptr)
+        return;
+    Engine::trace(" --- Not enough stars");
+}
+
+void cShopExtendedView::notEnoughCoins(bool flash)
+{
+    if (!flash || g_shopExtendedView == nullptr)
+        return;
+    Engine::trace(" --- Not enough coins");
+}

@@ -26,6 +26,14 @@ public:
     void setContinueAllowed(bool allowed) { m_continueAllowed = allowed; }
     bool isContinueAllowed() const { return m_continueAllowed; }
 
+    /**
+     * A purchase lacks stars (coins): with flash set, the shop's counter
+     * "info_stars" ("info_coins") pulses. This form of the shop has no
+     * counters yet, so nothing shows.
+     */
+    static void notEnoughStars(bool flash);
+    static void notEnoughCoins(bool flash);
+
     cShopExtendedView(const cShopExtendedView&) = delete;
     cShopExtendedView& operator=(const cShopExtendedView&) = delete;
 

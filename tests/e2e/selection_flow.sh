@@ -3,8 +3,8 @@
 # fresh profile plays its first mission through the comics and leaves it for
 # the main menu; play then opens the world row, a tap on the first world its
 # missions, back returns to the worlds and back again to the main menu. Play
-# leads to the worlds once more, and the first mission's button starts
-# mission 0. Screens are followed through the program's stderr; every wait is
+# leads to the worlds once more, the first mission's button opens its start
+# view, whose back button closes it and whose play starts mission 0. Screens are followed through the program's stderr; every wait is
 # bounded. With a folder as the fourth argument the world row and the mission
 # grid are saved there as shots.
 set -u
@@ -70,12 +70,23 @@ wait_traced ' --- Selection: worlds' 3
 press 240 300
 wait_traced ' --- Selection: missions of world 0' 2
 sleep 0.3
-# The first mission's button: the grid's top-left cell, at (220, 240).
+# The first mission's button: the grid's top-left cell, at (220, 240). Its
+# start view's back button closes it; play there starts the mission.
 press 220 240
+wait_traced ' --- Mission start view: world 0, mission 0' 1
+sleep 0.5
+shot startview
+press 124 536
+sleep 0.5
+[ "$(last_mode)" = 2 ] || fail "the start view's back button left the selection"
+press 220 240
+wait_traced ' --- Mission start view: world 0, mission 0' 2
+sleep 0.3
+press 676 536
 wait_loaded 9
-[ "$(last_mode)" = 3 ] || fail "the mission button did not start the mission"
+[ "$(last_mode)" = 3 ] || fail "play in the start view did not start the mission"
 [ "$(traced ' --- Mission load: world 0, mission 0')" -ge 2 ] || fail "mission 0 of world 0 was not loaded"
-echo "a mission button starts the mission: ok"
+echo "a mission button opens its start view, and play there starts the mission: ok"
 
 "$wmclose" "$window" || fail "could not ask the window to close"
 sleep 0.5

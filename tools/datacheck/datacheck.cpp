@@ -17,8 +17,10 @@
 #include "file/cfilemanager.h"
 #include "gamestatecheck.h"
 #include "gamecheck.h"
+#include "herolistcheck.h"
 #include "image.h"
 #include "levelcheck.h"
+#include "missiongoalscheck.h"
 #include "mainmenucheck.h"
 #include "menupanelscheck.h"
 #include "narrowstring.h"
@@ -230,6 +232,8 @@ public:
                 const cXML document(level);
                 for (const std::string& reason : checkLevelPaths(document))
                     problem(level, reason);
+                for (const std::string& reason : checkMissionGoalsLists(document))
+                    problem(level, reason);
             });
         }
     }
@@ -262,6 +266,9 @@ public:
             {"common/perks.xml", &checkPerks},
             {"game/towers_bar_v1.xml", &checkTowersBar},
             {"game/towerinfo.xml", &checkTowerInfo},
+            {"game/mission_goals_view.xml", &checkStartViewHeroList},
+            {"game/mission_goals_view.xml", &checkMissionGoalsView},
+            {"shop_extended/shop_extended_view.xml", &checkShopHeroLists},
         };
         for (const auto& [name, check] : tables) {
             if (!m_services.files->isIndexed(name))
