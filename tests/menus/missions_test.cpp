@@ -8,6 +8,7 @@
 #include "gfx/renderer.h"
 #include "gui/manager.h"
 #include "gui/text.h"
+#include "menus/missiongoals.h"
 #include "ui/pagedslider.h"
 #include "ui/slidepage.h"
 #include "game/world.h"
@@ -179,6 +180,33 @@ TEST_F(SelectionTest, UnlockingOpensTheNextMissionOnlyAfterAWonLimit)
     EXPECT_EQ(getWorldMissionCount(1), 3);
     EXPECT_EQ(getWorldMissionCount(2), 0) << "no level file";
     EXPECT_EQ(getWorldMissionCount(-1), 0) << "no world";
+}
+
+TEST_F(SelectionTest, TheStartViewHoldsTheScreenUntilPlayOrBack)
+{
+    const std::string button = R"(<button><out texture="button.png" rect="0,0,40,20" position="0,0"/></button>)";
+    resources->addFile(cMissionGoalsView::kFileName, R"(<v size="800,600"><button tag="close">)" + button + R"(</button><button tag="accept">)" +
+                                                         button + "</button></v>");
+    for (const bool play : {false, true}) {
+        SCOPED_TRACE(play ? "play" : "back");
+        openSelection();
+        openWorld(0);
+        clickMission(0);
+        cMissionGoalsView* view = missions().getMissionGoals();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(missions().hasModal());
+        g_backRequested = true;
+        EXPECT_EQ(screen().update(0.1f), cSelectionManager::kStay);
+        EXPECT_EQ(screen().getSelector(), cSelectionManager::kMissions) << "back is not acted on while the view is open";
+        g_backRequested = false;
+        if (play)
+            view->onAccept();
+        else
+            view->onClose();
+        EXPECT_EQ(screen().update(0.1f), play ? cSelectionManager::kStartMission : cSelectionManager::kStay);
+        EXPECT_EQ(missions().getMissionGoals(), nullptr);
+        restart();
+    }
 }
 
 TEST(SelectionText, CountsAreFilledWithoutPrintf)
