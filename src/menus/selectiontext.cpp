@@ -52,7 +52,11 @@ std::int32_t countIntPlaceholders(const std::wstring& format)
 std::int32_t missionMaxStars(const std::wstring& moneyFinish)
 {
     std::vector<std::int64_t> values;
-    const std::string text(moneyFinish.begin(), moneyFinish.end());
+    // Only ASCII takes part: a wide character must not turn into a digit by narrowing.
+    std::string text;
+    text.reserve(moneyFinish.size());
+    for (const wchar_t c : moneyFinish)
+        text.push_back(c >= 0 && c < 128 ? static_cast<char>(c) : ' ');
     const char* at = text.data();
     const char* const end = at + text.size();
     while (at < end) {

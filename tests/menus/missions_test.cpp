@@ -219,6 +219,7 @@ TEST(SelectionText, CountsAreFilledWithoutPrintf)
     EXPECT_EQ(missionMaxStars(L"5"), 15);
     EXPECT_EQ(missionMaxStars(L""), 0);
     EXPECT_EQ(missionMaxStars(L"-9 -9"), 0);
+    EXPECT_EQ(missionMaxStars(L"\x0131\x0132"), 0) << "wide characters are no digits";
 }
 
 } // namespace
