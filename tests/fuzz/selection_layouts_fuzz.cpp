@@ -37,6 +37,9 @@ void pointerFrame(cFakeInput& input, int i)
     updatePointerSnapshot();
 }
 
+// As a frame's end does: the queued quads are drawn before anything that owns their textures can go.
+void endFrame() { gfxRenderer::getInstance()->flush(); }
+
 void runWorlds(const Engine::iXML& layout, cFakeInput& input)
 {
     cWorldSelector worlds(&layout);
@@ -45,10 +48,12 @@ void runWorlds(const Engine::iXML& layout, cFakeInput& input)
         pointerFrame(input, i);
         worlds.update(0.1f);
         worlds.draw();
+        endFrame();
     }
     worlds.unload();
     worlds.load();
     worlds.draw();
+    endFrame();
 }
 
 void runMissions(const Engine::iXML& layout, cFakeInput& input)
@@ -61,6 +66,7 @@ void runMissions(const Engine::iXML& layout, cFakeInput& input)
             missions.update(0.1f);
             g_screenSizeChanged = i == 3 ? 1 : 0;
             missions.draw();
+            endFrame();
         }
         g_screenSizeChanged = 0;
         missions.unload();

@@ -66,6 +66,8 @@ protected:
     }
     void TearDown() override
     {
+        // The mission images are kept for the screen's life; they go before their textures.
+        cWorld::clearMissionIcons();
         state.reset();
         Engine::cProfile::clearValues();
         TexturesRegistry::destroyInstance();
