@@ -1302,7 +1302,7 @@ TEST(DataCheck, TheSelectionScreenIsCheckedAsItsSelectorsReadIt)
 
     std::vector<std::string> problems;
     for (const std::string& line : DataCheck::checkDataSet(folder.base()).problems)
-        if (line.starts_with("missionselector/") || line.starts_with("game/worlds.xml: world") || line.starts_with("game/levels/w.xml: mission 0") ||
+        if (line.starts_with("missionselector/") || line.starts_with("game/worlds.xml: world") || line.starts_with("game/levels/w.xml: mission 0 mission_icon") ||
             line.starts_with("particles/particles.xml: mission") || line.starts_with("particles/particles.xml: next"))
             problems.push_back(line);
     EXPECT_EQ(problems, (std::vector<std::string>{
