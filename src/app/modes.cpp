@@ -82,15 +82,6 @@ void finishLoading()
         time->resetFrameTime();
 }
 
-// The shop opens over the screen below it, which stays loaded.
-void openShop(std::int32_t fromMode, bool continueAllowed)
-{
-    setMode(4, false);
-    if (g_shopExtendedView != nullptr) {
-        g_shopExtendedView->setOpenedFrom(fromMode);
-        g_shopExtendedView->setContinueAllowed(continueAllowed);
-    }
-}
 
 // Main menu result 2.
 void startPlay()
@@ -185,11 +176,7 @@ void updateSelection(float dt)
         setMode(1, true);
         break;
     case 2:
-        if (g_gameState != nullptr)
-            Engine::cProfile::setInt(getProfileKey(46), 1);
-        Engine::cProfile::setString(getProfileKey(9), "towers");
-        openShop(2, false);
-        g_selectionManager->setEntrySelector(2);
+        openShopEntry(kShopFromSelection);
         break;
     case 3:
         setMode(3, true);
@@ -205,19 +192,10 @@ void updateGame(float dt)
         return;
     switch (g_gameScreen->update(dt)) {
     case cGame::kExitShop:
-        if (g_gameState != nullptr) {
-            Engine::cProfile::setInt(getProfileKey(46), 1);
-            Engine::cProfile::setInt(getProfileKey(45), 2);
-        }
-        openShop(3, false);
+        openShopEntry(kShopFromMission);
         break;
     case cGame::kExitShopNextMission:
-        if (g_selectionManager != nullptr)
-            g_selectionManager->setEntrySelector(2);
-        if (g_gameState != nullptr)
-            Engine::cProfile::setInt(getProfileKey(46), 1);
-        openShop(3, true);
-        setWhereIs(3, 0);
+        openShopEntry(kShopBeforeNextMission);
         break;
     case cGame::kExitMissionSelection:
         if (g_selectionManager != nullptr)
@@ -364,6 +342,28 @@ void drawCurrentMode()
 }
 
 } // namespace
+
+void openShopEntry(std::int32_t entry)
+{
+    const bool fromSelection = entry == kShopFromSelection;
+    if (g_gameState != nullptr) {
+        Engine::cProfile::setInt(getProfileKey(kKeyPageBaseUpgradesLockedState), 1);
+        if (entry == kShopFromMission)
+            Engine::cProfile::setInt(getProfileKey(kKeyPageCollectionsLockedState), 2);
+    }
+    if (fromSelection)
+        Engine::cProfile::setString(getProfileKey(kKeyShopLastOpenedPage), "towers");
+    // The shop opens over the screen below it, which stays loaded.
+    setMode(4, false);
+    if (g_shopExtendedView != nullptr) {
+        g_shopExtendedView->setOpenedFrom(fromSelection ? 2 : 3);
+        g_shopExtendedView->setContinueAllowed(entry == kShopBeforeNextMission);
+    }
+    if (entry != kShopFromMission && g_selectionManager != nullptr)
+        g_selectionManager->setEntrySelector(2);
+    if (entry == kShopBeforeNextMission)
+        setWhereIs(3, 0);
+}
 
 void setMode(std::int32_t mode, bool unload)
 {

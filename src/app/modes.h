@@ -11,6 +11,19 @@
  * following frames load its resources (load state 2) and only then run it.
  */
 
+/** The ways into the shop (mode 4). */
+constexpr std::int32_t kShopFromSelection = 1;
+constexpr std::int32_t kShopFromMission = 2;
+/** From a mission whose next mission is already loaded: the shop offers "continue". */
+constexpr std::int32_t kShopBeforeNextMission = 3;
+
+/**
+ * Opens the shop over the current screen without unloading it, after writing
+ * its opened-from mode, whether it offers "continue" and the profile values
+ * of that entry (the locked columns, the column to show).
+ */
+void openShopEntry(std::int32_t entry);
+
 /** Switches to the mode (nothing when it is the current one); unload first unloads the current mode. */
 void setMode(std::int32_t mode, bool unload);
 /** Releases the resources of the mode's screen; the splash and the comics are deleted too. */

@@ -15,3 +15,20 @@ public:
     iSlot(const iSlot&) = delete;
     iSlot& operator=(const iSlot&) = delete;
 };
+
+/** A slot that calls a member function of its owner, which outlives it. */
+template <class Owner, class Arg>
+class cSlot final : public iSlot<Arg> {
+public:
+    using Method = void (Owner::*)(Arg);
+    cSlot(Owner* owner, Method method) : m_owner(owner), m_method(method) {}
+    void operator()(Arg arg) override
+    {
+        if (m_owner != nullptr && m_method != nullptr)
+            (m_owner->*m_method)(arg);
+    }
+
+private:
+    Owner* m_owner;
+    Method m_method;
+};

@@ -1321,3 +1321,43 @@ TEST(DataCheck, TheSelectionScreenIsCheckedAsItsSelectorsReadIt)
 }
 
 } // namespace
+
+TEST(DataCheck, TheShopAndTheRouletteAreCheckedAsTheirReadersUseThem)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("gui/white.png", readSourceFile("data/gui/white.png"));
+    // A column of no known type and one without a tab, no star counter, a
+    // missing texture, and four overlays under two element names.
+    folder.write("shop_extended/shop_extended_view.xml", R"(<v><shop_back><close/><tab_control>
+      <shop_column type="towers"><tab_button/></shop_column><shop_column type="armour"><tab_button/></shop_column>
+      <shop_column type="collections"/></tab_control><image texture="shop/gone.png"/></shop_back>
+      <locked_states><a/><a/><a/><b/></locked_states></v>)");
+    folder.write("shop_extended/roulette/roulette.xml", R"(<r><roulette_back/><roulette sectors_count="0"><arrows>
+      <image texture="gui/white.png"/><a min_arrow_speed="300" max_arrow_speed="200" slow_coof="0"><image texture="gui/white.png"/></a>
+      </arrows></roulette></r>)");
+    folder.write("shop_extended/roulette/chests_and_prizes.xml", R"(<c><chests><freeze arrows="1"/>
+      <newby_chest arrows="1"><p name="stars"/><p name="rashodka"/><p name="gold"/></newby_chest></chests>
+      <sprites><stars texture="gui/white.png"/></sprites></c>)");
+
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    std::vector<std::string> problems;
+    for (const std::string& line : report.problems)
+        if (line.starts_with("shop_extended/"))
+            problems.push_back(line);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "shop_extended/shop_extended_view.xml: info_stars: missing",
+                            "shop_extended/shop_extended_view.xml: shop_column: \"type\" 'armour' is no column type",
+                            "shop_extended/shop_extended_view.xml: shop_column: 'collections' has no \"tab_button\": it cannot be chosen",
+                            "shop_extended/shop_extended_view.xml: locked_states: more than three children: the shop shows only the first three",
+                            "shop_extended/shop_extended_view.xml: locked_states: children under more than one element name: their order would not be the document's",
+                            "shop_extended/shop_extended_view.xml: names the missing file shop/gone.png",
+                            "shop_extended/roulette/roulette.xml: roulette: \"sectors_count\" must be at least 1",
+                            "shop_extended/roulette/roulette.xml: a: \"min_arrow_speed\" is above \"max_arrow_speed\"",
+                            "shop_extended/roulette/roulette.xml: a: \"slow_coof\" must be above 0: the arrow would stop at once",
+                            "shop_extended/roulette/chests_and_prizes.xml: freeze: is no chest supply",
+                            "shop_extended/roulette/chests_and_prizes.xml: newby_chest: prize 'rashodka' has no picture \"sprites/repair\"",
+                            "shop_extended/roulette/chests_and_prizes.xml: newby_chest: prize 'gold' is unknown",
+                        }))
+        << ::testing::PrintToString(report.problems);
+}

@@ -30,6 +30,7 @@
 #include "screenscheck.h"
 #include "selectioncheck.h"
 #include "shellcheck.h"
+#include "shopcheck.h"
 #include "startupcheck.h"
 #include "pfxparticles/PfxInterfaces.h"
 #include "platform/gpu_recording.h"
@@ -325,6 +326,8 @@ public:
         for (const std::string& line : checkMissionOverData(*m_services.files))
             m_report.problems.push_back(line);
         for (const std::string& line : checkSelectionData(*m_services.files))
+            m_report.problems.push_back(line);
+        for (const std::string& line : checkShopData(*m_services.files))
             m_report.problems.push_back(line);
     }
 
