@@ -109,7 +109,7 @@ void startPlay()
         cGame::removeSaveFile();
     }
     if (g_selectionManager != nullptr)
-        g_selectionManager->setSelector(1);
+        g_selectionManager->setEntrySelector(1);
     setMode(2, true);
 }
 
@@ -184,8 +184,6 @@ void updateSelection(float dt)
     default:
         break;
     }
-    if (g_backRequested && g_appMode == 2)
-        setMode(1, true);
 }
 
 void updateGame(float dt)
@@ -201,7 +199,7 @@ void updateGame(float dt)
         break;
     case cGame::kExitMissionSelection:
         if (g_selectionManager != nullptr)
-            g_selectionManager->setSelector(2);
+            g_selectionManager->setEntrySelector(2);
         setMode(2, true);
         break;
     case cGame::kExitOptions:
@@ -362,7 +360,7 @@ void openShopEntry(std::int32_t entry)
         g_shopExtendedView->setContinueAllowed(entry == kShopBeforeNextMission);
     }
     if (entry != kShopFromMission && g_selectionManager != nullptr)
-        g_selectionManager->setSelector(2);
+        g_selectionManager->setEntrySelector(2);
     if (entry == kShopBeforeNextMission)
         setWhereIs(3, 0);
 }

@@ -121,7 +121,7 @@ TEST_F(ShellTest, TheGamesExitRequestsLeaveTheMission)
         std::int32_t request, mode, selector;
     } cases[] = {{cGame::kExitMissionSelection, 2, 2}, {cGame::kExitMainMenu, 1, 1}};
     for (const auto& c : cases) {
-        g_selectionManager->setSelector(1);
+        g_selectionManager->setEntrySelector(1);
         setMode(3, true);
         ASSERT_TRUE(runUntilRunning(3));
         g_gameScreen->m_exitRequest = c.request;

@@ -57,7 +57,8 @@ protected:
         resources = std::make_unique<cDrawableResources>(*device);
         for (const char* file : {"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png",
                                  "textures/shop.png", "textures/roulette.png", "common/precached_pathes.xml",
-                                 "missionselector/selectionmanager.xml", "shop_extended/shop_extended_view.xml",
+                                 "missionselector/selectionmanager.xml", "missionselector/background.png",
+                                 "missionselector/selection.png", "shop_extended/shop_extended_view.xml",
                                  "shop_extended/roulette/roulette.xml", "shop_extended/roulette/chests_and_prizes.xml"})
             resources->addFile(file, readSourceFile(std::string("data/") + file));
         TexturesRegistry::destroyInstance();
@@ -132,7 +133,7 @@ TEST_F(ShopFrame, TheShopShowsOverTheSelectionWithTabsStarsAndALockedColumn)
     g_appMode = 4;
     const auto pixels = drawFrame([] { onRender(); });
 
-    EXPECT_EQ(at(pixels, 5, 5).r + at(pixels, 5, 5).g + at(pixels, 5, 5).b, 0) << "the selection screen beside the panel";
+    EXPECT_LT(at(pixels, 5, 5).r + at(pixels, 5, 5).g + at(pixels, 5, 5).b, 120) << "the selection screen's dark map beside the panel";
     const Rgb panel = at(pixels, 60, 120 + 300);
     EXPECT_TRUE(panel.b > panel.r && panel.b < 90) << "the steel panel " << panel.r << "," << panel.g << "," << panel.b;
     EXPECT_TRUE(isGold(at(pixels, 20 + 388 + 90, 30 + 76 + 10))) << "the chosen tab";

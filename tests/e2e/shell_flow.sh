@@ -6,8 +6,9 @@
 # next frame and their skip button leads into the mission, Escape opens its
 # menu, which leads to the main menu after a confirmation, and a
 # close request answered with the first button ends it with 0. Third run, over
-# the profile the second one kept: play leads to the selection, and a click
-# there to the mission.
+# the profile the second one kept: play leads to the selection, its first
+# world to the world's missions, the first mission's button to its start view
+# and play there to the mission.
 # Screens are followed through the program's stderr and the dialog through
 # its left button's pixels; every wait is bounded.
 set -u
@@ -156,9 +157,14 @@ wait_loaded 2
 press 400 300
 wait_loaded 3
 [ "$(last_mode)" = 2 ] || fail "after a restart, play took the first-play path again"
-press 400 300
+sleep 0.3
+press 240 300
+sleep 0.5
+press 220 240
+sleep 0.5
+press 676 536
 wait_loaded 4
-[ "$(last_mode)" = 3 ] || fail "a click in the selection did not start the mission"
+[ "$(last_mode)" = 3 ] || fail "the world and mission buttons in the selection did not start the mission"
 "$wmclose" "$window" || fail "could not ask the window to close"
 wait_dialog shown
 press "$yes_x" "$yes_y"

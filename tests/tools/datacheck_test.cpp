@@ -1412,6 +1412,48 @@ TEST(DataCheck, TheHeroSlotsLayoutPricesAndConfirmationsAreChecked)
 
 } // namespace
 
+namespace {
+
+TEST(DataCheck, TheSelectionScreenIsCheckedAsItsSelectorsReadIt)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("sys/strings.xml", R"(<S><s><text>stars</text><translation>%d of %d</translation></s>)"
+                                    R"(<s><text>score</text><translation>%d and %d</translation></s></S>)");
+    folder.write("gui/white.png", readSourceFile("data/gui/white.png"));
+    const std::string button = R"(<button><out texture="gui/white.png" rect="0,0,8,8"/></button>)";
+    // No shop button, no icons a page, a one-number stars text, a five-frame strip, a two-number score.
+    folder.write("missionselector/selectionmanager.xml",
+                 "<s><btnback>" + button + R"(</btnback><world_selector icons_per_page="0"><info_stars string="%d stars"/></world_selector>)" +
+                     R"(<mission_selector><mission_slider/><icons texture="gui/white.png" rect="0,0,8,8" frames="5"/>)" +
+                     R"(<info_stars string="stars"/><info_score string="score"/></mission_selector></s>)");
+    folder.write("game/worlds.xml", R"(<w><worlds><world world_number="0" path="game/levels/w.xml" tip_of_feast="no_tip">)"
+                                    R"(<title string="A"/><particles/></world></worlds></w>)");
+    folder.write("game/levels/w.xml", R"(<l><mission><mission_icon texture="gui/white.png" rect="0,0,8,8"/></mission></l>)");
+    folder.write("particles/particles.xml", R"(<p><particles><effect name="next_mission_marker" filename="x.pfx"/></particles></p>)");
+
+    std::vector<std::string> problems;
+    for (const std::string& line : DataCheck::checkDataSet(folder.base()).problems)
+        if (line.starts_with("missionselector/") || line.starts_with("game/worlds.xml: world") || line.starts_with("game/levels/w.xml: mission 0 mission_icon") ||
+            line.starts_with("particles/particles.xml: mission") || line.starts_with("particles/particles.xml: next"))
+            problems.push_back(line);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "missionselector/selectionmanager.xml: btnshop: missing, or no \"button\" with an \"out\" image: it cannot be clicked",
+                            "missionselector/selectionmanager.xml: world_selector: \"icons_per_page\" must be at least 1",
+                            "missionselector/selectionmanager.xml: info_stars: its text must hold exactly 2 %d placeholders",
+                            "missionselector/selectionmanager.xml: icons: must have 6 frames, one per mission state",
+                            "missionselector/selectionmanager.xml: info_score: its text must hold exactly 1 %d",
+                            "game/worlds.xml: world 0: no \"icon\": the world row shows it incompletely",
+                            "game/worlds.xml: world 0: \"no_tip\" is no text of sys/strings.xml",
+                            "game/levels/w.xml: mission 0 mission_icon: must have 6 frames, one per mission state",
+                            "particles/particles.xml: mission_selector_expl: missing: the selection screen starts it",
+                            "particles/particles.xml: next_mission_marker_sparcles: missing: the selection screen starts it",
+                        }))
+        << ::testing::PrintToString(problems);
+}
+
+} // namespace
+
 TEST(DataCheck, TheShopAndTheRouletteAreCheckedAsTheirReadersUseThem)
 {
     DataFolder folder;

@@ -30,6 +30,7 @@
 #include "missionovercheck.h"
 #include "screenscheck.h"
 #include "bankcheck.h"
+#include "selectioncheck.h"
 #include "shellcheck.h"
 #include "shopcheck.h"
 #include "startupcheck.h"
@@ -332,6 +333,8 @@ public:
         for (const std::string& line : checkScreensData(*m_services.files))
             m_report.problems.push_back(line);
         for (const std::string& line : checkMissionOverData(*m_services.files))
+            m_report.problems.push_back(line);
+        for (const std::string& line : checkSelectionData(*m_services.files))
             m_report.problems.push_back(line);
         for (const std::string& line : checkShopData(*m_services.files))
             m_report.problems.push_back(line);

@@ -49,6 +49,10 @@ EFFECTS = {
     "construction_dust.json": "construction_dust.pfx",
     "hedgehog_sparks.json": "hedgehog_sparks.pfx",
     "hedgehog_break.json": "hedgehog_break.pfx",
+    # The selection screen: its opening shower, the next mission's pulse and twinkles.
+    "mission_selector_expl.json": "mission_selector_expl.pfx",
+    "next_mission_marker.json": "next_mission_marker.pfx",
+    "next_mission_marker_sparcles.json": "next_mission_marker_sparcles.pfx",
 }
 # Bitmaps-file description -> bitmaps file under data/particles/.
 BITMAPS = {"flame.bitmaps.json": "flame.bmf"}

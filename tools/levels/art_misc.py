@@ -374,31 +374,51 @@ def rank_frames(size):
     return frames
 
 
+MISSION_COLOURS = {"leaf": "#3f7a34", "flake": "#3a6a9a", "star": "#8a2f2a"}
+# The rim of a won mission by its grade (states 2 to 5): bronze, silver, gold, bright gold.
+GRADE_RIMS = {2: "#b0703a", 3: "#c8ccd4", 4: "#e0b840", 5: "#fff0a0"}
+
+
 def mission_icon(kind):
-    """Mission buttons: a shield with the world's sign, a star for a final mission.
-    The signs stay faint: the selection writes the mission's number over them."""
-    canvas = Canvas(56, 56)
-    t = Tf(28, 28)
-    shield = [(-20, -22), (20, -22), (20, 2), (0, 24), (-20, 2)]
-    items = [(t.poly([(x + 2, y + 3) for x, y in shield]), solid("#000000", 0.3)),
-             (t.poly(shield), shaded({"leaf": "#3f7a34", "flake": "#3a6a9a", "star": "#8a2f2a"}[kind], 0.5, 0.35, 2.5)),
-             (t.poly([(x * 0.82, y * 0.82 - 1) for x, y in shield]), solid("#ffffff", 0.12))]
-    if kind == "leaf":
-        items += [(t.ellipse(0, -2, 7, 12, 0.6), shaded("#9ccc6a", 0.5, 0.3, alpha=0.4)),
-                  (t.capsule(-6, 9, 5, -12, 0.9), solid("#2d5a22", 0.4))]
-    elif kind == "flake":
-        for k in range(3):
-            a = k * math.pi / 3
-            items.append((t.capsule(-12 * math.cos(a), -12 * math.sin(a) - 1, 12 * math.cos(a), 12 * math.sin(a) - 1, 1.6),
-                          solid("#e8f2fa", 0.4)))
-        items.append((t.circle(0, -1, 3), solid("#e8f2fa", 0.4)))
-    else:
-        pts = []
-        for k in range(10):
-            a = -math.pi / 2 + k * math.pi / 5
-            r = 13 if k % 2 == 0 else 5.5
-            pts.append((r * math.cos(a), r * math.sin(a) - 1))
-        items.append((t.poly(pts), shaded("#f0c850", 0.5, 0.3, 1.5)))
-    canvas.draw(items)
-    canvas.halo()
-    return canvas
+    """Mission buttons, one frame per mission state: 0 closed (a grey shield
+    with a padlock), 1 open (the shield in the world's colour), 2 to 5 won
+    (the shield with a rim of its grade, 5 with a glint). The world's sign
+    stays faint: the selection writes the mission's number over it; a final
+    mission carries a star instead. The hotspot is the shield's centre."""
+    frames = []
+    for state in range(6):
+        canvas = Canvas(56, 56)
+        canvas.hotspot = (28, 28)
+        t = Tf(28, 28)
+        shield = [(-20, -22), (20, -22), (20, 2), (0, 24), (-20, 2)]
+        colour = "#5a5e66" if state == 0 else MISSION_COLOURS[kind]
+        items = [(t.poly([(x + 2, y + 3) for x, y in shield]), solid("#000000", 0.3))]
+        if state >= 2:
+            items.append((t.poly([(x * 1.16, y * 1.14 + 0.5) for x, y in shield]), shaded(GRADE_RIMS[state], 0.5, 0.2, 1.0)))
+        items += [(t.poly(shield), shaded(colour, 0.5, 0.35, 2.5)),
+                  (t.poly([(x * 0.82, y * 0.82 - 1) for x, y in shield]), solid("#ffffff", 0.12))]
+        if state == 0:
+            items += [(t.circle(0, -5, 7), solid("#c8ccd4", 0.9)), (t.circle(0, -5, 4), solid("#5a5e66", 1.0)),
+                      (t.poly([(-9, -3), (9, -3), (9, 11), (-9, 11)]), shaded("#c8ccd4", 0.4, 0.3, 1.0))]
+        elif kind == "leaf":
+            items += [(t.ellipse(0, -2, 7, 12, 0.6), shaded("#9ccc6a", 0.5, 0.3, alpha=0.4)),
+                      (t.capsule(-6, 9, 5, -12, 0.9), solid("#2d5a22", 0.4))]
+        elif kind == "flake":
+            for k in range(3):
+                a = k * math.pi / 3
+                items.append((t.capsule(-12 * math.cos(a), -12 * math.sin(a) - 1, 12 * math.cos(a), 12 * math.sin(a) - 1, 1.6),
+                              solid("#e8f2fa", 0.4)))
+            items.append((t.circle(0, -1, 3), solid("#e8f2fa", 0.4)))
+        else:
+            pts = []
+            for k in range(10):
+                a = -math.pi / 2 + k * math.pi / 5
+                r = 13 if k % 2 == 0 else 5.5
+                pts.append((r * math.cos(a), r * math.sin(a) - 1))
+            items.append((t.poly(pts), shaded("#f0c850", 0.5, 0.3, 1.5)))
+        if state == 5:
+            items.append((t.circle(13, -15, 3.5), solid("#fffbe0", 0.9)))
+        canvas.draw(items)
+        canvas.halo()
+        frames.append(canvas)
+    return frames

@@ -129,7 +129,7 @@ def build_sheets():
         ranks.add("rank_%d" % size, art_misc.rank_frames(size))
     sheets["ranks"] = ranks
 
-    missions = Sheet("game/textures/mission_icons.png", 180)
+    missions = Sheet("game/textures/mission_icons.png", 340)
     for kind in ("leaf", "flake", "star"):
         missions.add(kind, art_misc.mission_icon(kind))
     sheets["missions"] = missions

@@ -87,7 +87,15 @@ def worlds(sheets):
                                       ("path", "game/levels/world_%d.xml" % plan.number),
                                       ("units_path", "game/units/world_%d.xml" % plan.number),
                                       ("holiday_world", 0)])
-        entry.sub("title", [("string", campaign.TITLES[plan.number])])
+        entry.set("tip_of_feast", "world_%d_tip" % plan.number)
+        # The world's icon on the selection row: its picture, its title under it and a glint over it.
+        entry.sub("icon", [("texture", "missionselector/world_%d.png" % plan.number), ("rect", "0,0,256,192"),
+                           ("hotspot", "128,96")])
+        entry.sub("title", [("string", campaign.TITLES[plan.number]), ("font", "fonts/sans_bold_32.fnt"),
+                            ("texture", "fonts/sans_bold_32.png"), ("position", "0,150"), ("align", 0),
+                            ("color", "FFF0E0A0")])
+        particles = entry.sub("particles", [("size", "256,192")])
+        particles.sub("particle_effect", [("name", "button_sparkle"), ("position", "128,60")])
     return root
 
 

@@ -367,6 +367,8 @@ def bugle():
 
 SOUNDS = {
     "click.wav": click,
+    # A world chosen on the selection screen: a soft two-note chime over a click.
+    "select_world.wav": lambda: mix(click(), chime([880.0, 1318.5], 0.3, 0.25)),
     # Engines of the units on the field, played looped.
     "step_loop.wav": footsteps,
     "moto_loop.wav": lambda: engine_loop(92, 0.5, 0.25, 21, pulse=0.3, pulse_rate=16),
