@@ -294,8 +294,12 @@ bool cPageTower::update(float dt)
 void cPageTower::render()
 {
     m_widgets->render();
+    // The towers' own levels stay drawn on every page: all the pictures go
+    // first, so that a later page's picture does not cover an earlier tower.
     for (const auto& page : m_pages)
-        page->render();
+        page->renderBackgrounds();
+    for (const auto& page : m_pages)
+        page->renderLevels();
     for (const sIcon& icon : m_icons)
         if (icon.shown && icon.icon) {
             const Engine::cVector2& at = icon.icon->getPosition();

@@ -152,6 +152,20 @@ bool cPageTowerSub::update(float dt)
 
 void cPageTowerSub::render() { m_widgets->render(); }
 
+void cPageTowerSub::renderBackgrounds() const
+{
+    for (guiImageBackground* background : m_backgrounds)
+        if (background->isVisible())
+            background->render();
+}
+
+void cPageTowerSub::renderLevels() const
+{
+    for (std::int32_t i = 0; i < m_levelCount; ++i)
+        if (cTowerLevelButton* button = getLevelButton(i); button != nullptr && button->isVisible())
+            button->render();
+}
+
 bool cPageTowerSub::buyUpgrade(bool /*unused*/)
 {
     cTowerLevelButton* button = getSelectedButton();

@@ -33,6 +33,9 @@ public:
     /** Shows (fading, or at once) or hides the page; level 0 becomes the selected level. */
     virtual void setActive(bool active, bool immediately);
     virtual void render();
+    /** The backgrounds alone, then the level buttons alone: a page's picture never covers another's tower. */
+    void renderBackgrounds() const;
+    void renderLevels() const;
     /** True when a level button was clicked; it becomes the selected level. */
     virtual bool update(float dt);
 
