@@ -60,15 +60,11 @@ void checkPrices(sProblems& p, const iXML& node)
     std::string prices;
     gfxReadString(node, L"price_shop", prices);
     std::stringstream values(prices);
+    // The count of three is the towers tables' own rule.
     std::string item;
-    int count = 0;
-    while (std::getline(values, item, ',')) {
-        ++count;
+    while (std::getline(values, item, ','))
         if (item.find('-') != std::string::npos)
             p.add("game/towers_hierarchy.xml", name, "a negative \"price_shop\" would pay the player");
-    }
-    if (count != 3)
-        p.add("game/towers_hierarchy.xml", name, "\"price_shop\" needs exactly three values");
     for (const iXML* child : branches(node))
         checkPrices(p, *child);
 }

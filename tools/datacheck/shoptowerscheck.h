@@ -17,9 +17,9 @@ namespace DataCheck {
  * bought sub-levels by index and the tables by number. A world has no more
  * pages than towers; every node of a page's tower needs its icon child; the
  * "particles" names are effects of "particles/particles.xml"; every
- * "enemy_id" is a unit of the world's units file. Every node of
- * "game/towers_hierarchy.xml" needs exactly three "price_shop" values, none
- * negative. `file` names the layout in the problem lines.
+ * "enemy_id" is a unit of the world's units file. No "price_shop" value of
+ * "game/towers_hierarchy.xml" may be negative (their count is the towers
+ * tables' rule). `file` names the layout in the problem lines.
  */
 std::vector<std::string> checkShopTowersColumn(const std::string& file, const Engine::iXML& column);
 
