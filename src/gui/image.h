@@ -79,10 +79,13 @@ public:
     /** 0 none, 1 fading in, 2 fading out. */
     std::int32_t getFade() const { return m_fade; }
     float getAlpha() const { return m_alpha; }
+    /** While set, show and hide jump to their end instead of fading (a page switched during its load). */
+    void setNoFade(bool noFade) { m_instant = noFade; }
+    bool isNoFade() const { return m_instant; }
 
 private:
     std::int32_t m_fade = 0;
     float m_alpha = 1.0f;
-    /** Shows and hides at once, without a fade; nothing in the game sets it. */
+    /** Shows and hides at once, without a fade. */
     bool m_instant = false;
 };

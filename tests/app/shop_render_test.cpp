@@ -57,6 +57,7 @@ protected:
         resources = std::make_unique<cDrawableResources>(*device);
         for (const char* file : {"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png",
                                  "textures/shop.png", "textures/roulette.png", "common/precached_pathes.xml",
+                                 "game/game_configs.xml", "game/worlds.xml", "textures/shop_towers.png",
                                  "missionselector/selectionmanager.xml", "missionselector/background.png",
                                  "missionselector/selection.png", "shop_extended/shop_extended_view.xml",
                                  "shop_extended/roulette/roulette.xml", "shop_extended/roulette/chests_and_prizes.xml"})

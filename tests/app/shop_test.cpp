@@ -40,8 +40,13 @@ std::string button(const std::string& tag, int x, int y)
 
 std::string column(const std::string& type, int tabX)
 {
-    return R"(<shop_column type=")" + type + R"(" size="800,600" hotspot="0,0">)" + button("tab_button", tabX, 100) +
-           R"(<image tag="content" texture="button.png" rect="0,0,40,20" position="400,400"/></shop_column>)";
+    const std::string content = button("tab_button", tabX, 100) +
+                                R"(<image tag="content" texture="button.png" rect="0,0,40,20" position="400,400"/>)";
+    // The towers column loads the entry of the current world (number 0).
+    if (type == "towers")
+        return R"(<shop_column type="towers"><worlds><world world_number="0" size="800,600" hotspot="0,0">)" + content +
+               "</world></worlds></shop_column>";
+    return R"(<shop_column type=")" + type + R"(" size="800,600" hotspot="0,0">)" + content + "</shop_column>";
 }
 
 std::string overlay(int n) { return R"(<state size="800,600" hotspot="0,0"><image tag="o)" + std::to_string(n) + R"(" texture="button.png" rect="0,0,40,20" position="10,300"/></state>)"; }
@@ -69,6 +74,8 @@ protected:
     {
         ShellTest::SetUp();
         resources->addFile(cShopExtendedView::kLayoutFile, shopLayout());
+        resources->addFile("game/game_configs.xml", R"(<g><worlds><world world_number="0" mission_count="3"/></worlds></g>)");
+        resources->addFile("game/worlds.xml", R"(<w><worlds><world world_number="0"/></worlds></w>)");
         resources->addFile(cMissionGoalsView::kFileName, "<view size=\"800,600\" hotspot=\"0,0\">" + button("accept", 100, 500) +
                                                              button("close", 200, 500) + "</view>");
         Engine::setReportSystem(new Engine::cReportSystem());

@@ -1494,4 +1494,48 @@ TEST(DataCheck, TheShopAndTheRouletteAreCheckedAsTheirReadersUseThem)
         << ::testing::PrintToString(report.problems);
 }
 
+// The towers column against the towers tables: a third page for two towers, a
+// level without its icon, an unknown effect and unit, a world numbered past
+// its index and past the tower achievements, and a negative shop price.
+TEST(DataCheck, TheShopsTowersColumnFollowsTheTowersTables)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("game/game_configs.xml", R"(<g><worlds><world world_number="0"/><world world_number="5"/></worlds></g>)");
+    folder.write("game/worlds.xml", R"(<w><worlds><world world_number="0" units_path="game/units/u.xml"/></worlds></w>)");
+    folder.write("game/units/u.xml", R"(<f><units><rifleman internal_id="0" kind="0"/></units></f>)");
+    folder.write("particles/particles.xml", R"(<e><particles><effect name="fx" filename="particles/fx.pfx"/></particles></e>)");
+    folder.write("game/towers_hierarchy.xml", R"(<t><worlds><world world_number="0"><towers>
+      <tower_a tower_name="a" icon_name="perk_a" price_shop="1,-2,3"><branch_0 tower_name="b" icon_name="perk_b" price_shop="1,2"/></tower_a>
+      <tower_b tower_name="c" icon_name="perk_c" price_shop="0,1,2"/></towers></world>
+      <world world_number="5"><towers><tower_a tower_name="d" icon_name="perk_d" price_shop="0,1,2"/></towers></world></worlds></t>)");
+    const std::string page = R"(<page><particles stars="fx" icons="nofx"/><towers><perk_a/><perk_c/></towers></page>)";
+    folder.write("shop_extended/shop_extended_view.xml", R"(<v><shop_back><close/><info_stars/><tab_control>
+      <shop_column type="towers"><worlds><world world_number="0"><tab_button/><page_towers>
+      <effective_target_icons><i enemy_id="rifleman"/><i enemy_id="ghost"/></effective_target_icons><pages>)" +
+                                                         page + page + page + R"(</pages></page_towers></world>
+      <world world_number="5"><tab_button/><page_towers/></world><world world_number="1"/></worlds></shop_column>
+      </tab_control></shop_back></v>)");
+
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    std::vector<std::string> problems;
+    for (const std::string& line : report.problems)
+        if (line.starts_with("shop_extended/") || line.find("would pay") != std::string::npos ||
+            line.find("world's index") != std::string::npos)
+            problems.push_back(line);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "shop_extended/shop_extended_view.xml: shop_column: a towers world entry has no \"tab_button\": it cannot be chosen",
+                            "game/towers_hierarchy.xml: a: a negative \"price_shop\" would pay the player",
+                            "game/towers_hierarchy.xml: world 5: \"world_number\" must be the world's index",
+                            "shop_extended/shop_extended_view.xml: world 0: more tower pages than towers",
+                            "shop_extended/shop_extended_view.xml: world 0 page 0: no icon child 'perk_b': its level would draw nothing",
+                            "shop_extended/shop_extended_view.xml: world 0: the effect 'nofx' is not in particles/particles.xml",
+                            "shop_extended/shop_extended_view.xml: world 0: the effect 'nofx' is not in particles/particles.xml",
+                            "shop_extended/shop_extended_view.xml: world 0: \"enemy_id\" 'ghost' is no unit of the world",
+                            "shop_extended/shop_extended_view.xml: world 5: tower pages only for worlds 0 to 2: their achievement would be another's",
+                            "shop_extended/shop_extended_view.xml: world 5: \"world_number\" must be the world's index",
+                        }))
+        << ::testing::PrintToString(report.problems);
+}
+
 } // namespace

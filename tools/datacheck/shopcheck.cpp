@@ -1,6 +1,7 @@
 #include "shopcheck.h"
 
 #include "filechecker.h"
+#include "shoptowerscheck.h"
 
 #include <set>
 
@@ -111,9 +112,25 @@ private:
                 known = known || shopColumnTypeToString(t) == type;
             if (!known)
                 problem(file, "shop_column", "\"type\" '" + type + "' is no column type");
+            if (type == "towers" && xmlChild(column, "worlds") != nullptr) {
+                // The towers column loads the entry of the current world, tab included.
+                checkTowersColumn(file, *column);
+                continue;
+            }
             if (!hasTag(*column, "tab_button"))
                 problem(file, "shop_column", "'" + type + "' has no \"tab_button\": it cannot be chosen");
         }
+    }
+
+    void checkTowersColumn(const std::string& file, const iXML& column)
+    {
+        iXML* entry = nullptr;
+        const iXML* worlds = xmlChild(&column, "worlds");
+        for (std::size_t i = 0; worlds->getChildAt(i, entry); ++i)
+            if (entry != nullptr && !hasTag(*entry, "tab_button"))
+                problem(file, "shop_column", "a towers world entry has no \"tab_button\": it cannot be chosen");
+        for (const std::string& line : checkShopTowersColumn(file, column))
+            m_problems.push_back(line);
     }
 
     void checkLockedStates(const std::string& file, const iXML* states)

@@ -1,0 +1,208 @@
+// Real pixels of the towers column of the shop's own data at 800 x 600: the
+// tower page of the first tower with a grayed (locked) upgrade, the star rows
+// of the bought sub-levels, the buy button with the next sub-level's star,
+// and a page half way through its fade.
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "app/dialogsmanager.h"
+#include "app/gamestate.h"
+#include "app/perks.h"
+#include "app/profilekeys.h"
+#include "app/texturesregistry.h"
+#include "app/towershierarchy.h"
+#include "game/gameconfig.h"
+#include "game/units/enemymanager.h"
+#include "game/world.h"
+#include "gfx/drawables_fixture.h"
+#include "gfx/gfx_fixture.h"
+#include "gfx/renderer.h"
+#include "gui/image.h"
+#include "gui/manager.h"
+#include "gui/tabbedcontrol.h"
+#include "platform/gpu.h"
+#include "profile.h"
+#include "ui/pricebutton.h"
+#include "ui/shopextendedview.h"
+#include "ui/shoppagetower.h"
+#include "ui/shoppagetowers.h"
+#include "ui/shoppagetowersub.h"
+#include "ui/towerlevelbutton.h"
+
+using namespace Platform::gpu;
+
+namespace {
+
+constexpr std::uint32_t kW = 800, kH = 600;
+// The column's top-left corner on an 800 x 600 screen.
+constexpr int kX = 20, kY = 30;
+
+std::string readSourceFile(const std::string& relative)
+{
+    const char* root = std::getenv("BRAX_SOURCE_DIR");
+    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+class TowersColumnFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device = createOffscreenDevice(kW, kH);
+        ASSERT_NE(device, nullptr);
+        setBaseStates(*device);
+        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
+        scope->renderer->applyProjection();
+        resources = std::make_unique<cDrawableResources>(*device);
+        for (const char* file :
+             {"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png", "textures/shop.png",
+              "textures/shop_towers.png", "common/precached_pathes.xml", "shop_extended/shop_extended_view.xml",
+              "game/towers_hierarchy.xml", "common/perks.xml", "game/textures/perk_icons.png", "game/textures/ranks.png",
+              "game/worlds.xml", "game/units/world_0.xml", "game/units/world_1.xml"})
+            resources->addFile(file, readSourceFile(std::string("data/") + file));
+        TexturesRegistry::destroyInstance();
+        g_rendererReady = true;
+        g_loadState = 1;
+        g_dialogsManager = new cDialogsManager();
+        cEnemyManager::forgetUnitsTable();
+        state = std::make_unique<cGameState>();
+        g_worldNumbers = {0, 1};
+        g_worldCount = 2;
+        state->m_currentWorld = 0;
+        perks = std::make_unique<cPerks>();
+        g_perks = perks.get();
+        loadTowersHierarchies();
+    }
+    void TearDown() override
+    {
+        delete g_shopExtendedView;
+        g_shopExtendedView = nullptr;
+        delete g_dialogsManager;
+        g_dialogsManager = nullptr;
+        g_towersHierarchies.clear();
+        g_perks = nullptr;
+        perks.reset();
+        state.reset();
+        cEnemyManager::forgetUnitsTable();
+        delete g_gameConfig;
+        g_gameConfig = nullptr;
+        g_worldCount = 0;
+        g_worldNumbers.clear();
+        Engine::cProfile::setNewProfileHandler(nullptr);
+        g_appMode = -1;
+        g_loadState = 0;
+        g_rendererReady = false;
+        TexturesRegistry::destroyInstance();
+        resources.reset();
+        scope.reset();
+        device.reset();
+    }
+
+    cPageTowers* openTowers()
+    {
+        Engine::cProfile::setString(getProfileKey(kKeyShopLastOpenedPage), "towers");
+        g_shopExtendedView = new cShopExtendedView();
+        g_shopExtendedView->setOpenedFrom(2);
+        g_shopExtendedView->precache();
+        bool loaded = false;
+        for (int i = 0; i < 20 && !loaded; ++i)
+            loaded = g_shopExtendedView->loadPending();
+        EXPECT_TRUE(loaded);
+        g_appMode = 4;
+        cTabbedControlBase* tabs = g_shopExtendedView->getTabControl();
+        return tabs != nullptr ? dynamic_cast<cPageTowers*>(tabs->getPage(0)) : nullptr;
+    }
+
+    std::vector<std::uint32_t> drawFrame()
+    {
+        device->clear(0, nullptr, ClearTarget, 0xFF000000u, 0.0f, 0);
+        onRender();
+        std::vector<std::uint32_t> pixels(kW * kH);
+        EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+        return pixels;
+    }
+    static Rgb at(const std::vector<std::uint32_t>& pixels, int x, int y)
+    {
+        const std::uint32_t p = pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)];
+        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+    }
+    static bool isGold(const Rgb& c) { return c.r > 150 && c.g > 110 && c.b < 110; }
+    static int countIn(const std::vector<std::uint32_t>& pixels, int x0, int y0, int w, int h, bool (*test)(const Rgb&))
+    {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                n += test(at(pixels, x, y)) ? 1 : 0;
+        return n;
+    }
+
+    std::unique_ptr<iDevice> device;
+    std::unique_ptr<cRendererScope> scope;
+    std::unique_ptr<cDrawableResources> resources;
+    std::unique_ptr<cGameState> state;
+    std::unique_ptr<cPerks> perks;
+};
+
+// The first tower stands at column x 81..129, y 452; its two upgrades at
+// y 332, x 60 to either side. A fresh profile: the tower has one sub-level
+// bought (one star), its upgrades are locked and grayed.
+TEST_F(TowersColumnFrame, ATowerPageShowsItsTreeStarsAndBuyButton)
+{
+    state->setStars(50);
+    cPageTowers* column = openTowers();
+    ASSERT_NE(column, nullptr);
+    ASSERT_NE(column->getTowerPage(), nullptr);
+    ASSERT_EQ(column->getTowerPage()->getPageCount(), 4u);
+    const auto pixels = drawFrame();
+
+    const Rgb back = at(pixels, kX + 250, kY + 150);
+    EXPECT_GT(back.g, back.r) << "the green background of the first tower";
+    // The root's ring is gold; a locked upgrade's ring is grey.
+    EXPECT_TRUE(isGold(at(pixels, kX + 105, kY + 452 + 2))) << "the tower's ring";
+    const Rgb grey = at(pixels, kX + 45, kY + 332 + 2);
+    EXPECT_TRUE(grey.r > 90 && std::abs(grey.r - grey.b) < 30) << "the grayed upgrade " << grey.r << "," << grey.g << "," << grey.b;
+    // One medium star under the tower (x from 93), none under the upgrades.
+    const int starLeft = kX + 105 - 24 - 12 + 24;
+    EXPECT_GT(countIn(pixels, starLeft - 24, kY + 502, 24, 24, [](const Rgb& c) { return c.r + c.g > 300; }), 10) << "a star";
+    EXPECT_EQ(countIn(pixels, kX + 21, kY + 382, 24, 24, [](const Rgb& c) { return c.r > 200 && c.g > 170 && c.b < 100; }), 0)
+        << "no star under a locked upgrade";
+    // The buy button (green) with the next sub-level's big star beside its price.
+    const Rgb buy = at(pixels, kX + 530, kY + 440);
+    EXPECT_TRUE(buy.g > buy.r && buy.g > 100) << "the buy button";
+    EXPECT_GT(countIn(pixels, kX + 644, kY + 432, 32, 32, [](const Rgb& c) { return c.r + c.g > 300; }), 20) << "its star";
+}
+
+// A selector switches with a fade: half way, the new page's background is
+// between black and its full colour and the level buttons are half drawn;
+// the tower's own level never fades.
+TEST_F(TowersColumnFrame, APageHalfWayThroughItsFade)
+{
+    cPageTowers* column = openTowers();
+    ASSERT_NE(column, nullptr);
+    const auto before = drawFrame();
+    column->selectTower(1, false);
+    cPageTowerSub* page = column->getTowerPage()->getPage(1);
+    page->getWidgets().update(0.1f);
+    column->getTowerPage()->getPage(0)->getWidgets().update(0.1f);
+    EXPECT_NEAR(page->getBackground()->getAlpha(), 0.5f, 0.01f);
+    EXPECT_NEAR(page->getLevelButton(1)->getAlpha(), 0.5f, 0.01f);
+    EXPECT_FLOAT_EQ(page->getLevelButton(0)->getAlpha(), 1.0f);
+    const auto mid = drawFrame();
+    const Rgb a = at(before, kX + 250, kY + 150), b = at(mid, kX + 250, kY + 150);
+    EXPECT_GT(b.b, a.b) << "the blue of the second page comes in";
+    EXPECT_LT(b.g, a.g) << "the green of the first goes out";
+}
+
+} // namespace
