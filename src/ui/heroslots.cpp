@@ -19,6 +19,7 @@
 #include "profile.h"
 #include "trace.h"
 #include "ui/buyheroslotsdlg.h"
+#include "ui/extradeckslots.h"
 #include "ui/herotowerslotadditional.h"
 #include "ui/notification.h"
 #include "ui/towerheroslot.h"
@@ -33,13 +34,6 @@ constexpr std::int32_t kTeamAchievement = 10;
 /** The lesson on buying an extra slot and the one on a full deck. */
 constexpr std::uint32_t kBuySlotLesson = 4;
 constexpr std::uint32_t kFullDeckLesson = 12;
-
-std::string additionalSlots()
-{
-    if (g_gameState == nullptr)
-        return {};
-    return Engine::cProfile::getString(getProfileKey(kKeyHeroTowersAdditional), std::string());
-}
 
 bool collectionMode() { return g_gameState != nullptr && g_gameState->m_hudBlocked; }
 
@@ -84,39 +78,13 @@ void cHeroSlots::readSettings(const Engine::iXML& settings)
         m_slotsInUse = m_baseSlotsInUse;
     m_baseSlotsInUse = std::clamp(m_baseSlotsInUse, 0, kMaxSlots);
     m_slotsTotal = std::clamp(m_slotsTotal, m_baseSlotsInUse, kMaxSlots);
-    if (g_gameState != nullptr && additionalSlots().empty()) {
-        std::string entries;
-        for (std::int32_t i = m_baseSlotsInUse; i < m_slotsTotal; ++i)
-            entries += "0 ";
-        Engine::cProfile::setString(getProfileKey(kKeyHeroTowersAdditional), entries);
-    }
+    createAdditionalSlots(m_slotsTotal - m_baseSlotsInUse);
     m_slotsInUse = m_baseSlotsInUse + boughtSlots();
 }
 
-std::int32_t cHeroSlots::countPurchasedAdditionalSlots(std::int32_t limit)
-{
-    const std::string entries = additionalSlots();
-    std::int32_t bought = 0;
-    std::int32_t index = 0;
-    for (std::size_t i = 0; i < entries.size() && (limit < 0 || index < limit); i += 2, ++index)
-        if (entries[i] == '1')
-            ++bought;
-    return bought;
-}
+std::int32_t cHeroSlots::countPurchasedAdditionalSlots(std::int32_t limit) { return countBoughtSlots(limit); }
 
-std::int32_t cHeroSlots::getAdditionalSlotIndex(std::int32_t n)
-{
-    const std::string entries = additionalSlots();
-    std::int32_t zeros = 0;
-    for (std::size_t i = 0; i < entries.size(); i += 2) {
-        if (entries[i] != '0')
-            continue;
-        if (zeros == n)
-            return static_cast<std::int32_t>(i / 2);
-        ++zeros;
-    }
-    return zeros;
-}
+std::int32_t cHeroSlots::getAdditionalSlotIndex(std::int32_t n) { return findFreeAdditionalSlot(n); }
 
 // Entries past the extra slots the layout holds (a per-user profile) are not
 // counted, so that the slots in use never pass the records.

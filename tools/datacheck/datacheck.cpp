@@ -17,6 +17,7 @@
 #include "file/cfilemanager.h"
 #include "gamestatecheck.h"
 #include "gamecheck.h"
+#include "herolistcheck.h"
 #include "image.h"
 #include "levelcheck.h"
 #include "mainmenucheck.h"
@@ -262,6 +263,8 @@ public:
             {"common/perks.xml", &checkPerks},
             {"game/towers_bar_v1.xml", &checkTowersBar},
             {"game/towerinfo.xml", &checkTowerInfo},
+            {"game/mission_goals_view.xml", &checkStartViewHeroList},
+            {"shop_extended/shop_extended_view.xml", &checkShopHeroLists},
         };
         for (const auto& [name, check] : tables) {
             if (!m_services.files->isIndexed(name))

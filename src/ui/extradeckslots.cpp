@@ -1,0 +1,169 @@
+#include "ui/extradeckslots.h"
+
+#include <string>
+
+#include "app/gamestate.h"
+#include "app/profilekeys.h"
+#include "gfx/xmlvalues.h"
+#include "menus/tutorial.h"
+#include "menus/tutorialmanager.h"
+#include "profile.h"
+#include "ui/herodeck.h"
+#include "ui/shopextendedview.h"
+#include "xml.h"
+
+#include "safeguards.h"
+
+namespace {
+
+/** The lesson on buying an extra deck slot. */
+constexpr std::uint32_t kBuySlotLesson = 4;
+
+/** Whether entry i of the text reads as the digit alone: "d " or, at the end of an odd text, "d". */
+bool entryIs(const std::string& text, std::size_t entry, char digit)
+{
+    const std::size_t at = entry * 2;
+    if (at >= text.size() || text[at] != digit)
+        return false;
+    return at + 1 >= text.size() || text[at + 1] == ' ';
+}
+
+std::size_t entryCount(const std::string& text) { return (text.size() + 1) / 2; }
+
+} // namespace
+
+std::string getAdditionalSlotsText()
+{
+    if (g_gameState == nullptr)
+        return {};
+    return Engine::cProfile::getString(getProfileKey(kKeyHeroTowersAdditional), std::string());
+}
+
+std::int32_t countBoughtSlots(std::int32_t limit)
+{
+    const std::string text = getAdditionalSlotsText();
+    std::size_t entries = entryCount(text);
+    if (limit >= 0 && static_cast<std::size_t>(limit) < entries)
+        entries = static_cast<std::size_t>(limit);
+    std::int32_t bought = 0;
+    for (std::size_t i = 0; i < entries; ++i)
+        if (entryIs(text, i, '1'))
+            ++bought;
+    return bought;
+}
+
+std::int32_t findFreeAdditionalSlot(std::int32_t k)
+{
+    const std::string text = getAdditionalSlotsText();
+    std::int32_t free = 0;
+    for (std::size_t i = 0; i < entryCount(text); ++i) {
+        if (!entryIs(text, i, '0'))
+            continue;
+        if (free == k)
+            return static_cast<std::int32_t>(i);
+        ++free;
+    }
+    return free;
+}
+
+void createAdditionalSlots(std::int32_t count)
+{
+    if (g_gameState == nullptr || count <= 0 || !getAdditionalSlotsText().empty())
+        return;
+    std::string text;
+    for (std::int32_t i = 0; i < count; ++i)
+        text += "0 ";
+    Engine::cProfile::setString(getProfileKey(kKeyHeroTowersAdditional), text);
+}
+
+cAdditionalSlotInHeroDeck::cAdditionalSlotInHeroDeck(std::int32_t id, const Engine::iXML& additionalSlot, const std::string& child,
+                                                     std::int32_t extraSlotIndex)
+    : guiButtonEx(id, &additionalSlot, child), m_extraSlotIndex(extraSlotIndex)
+{
+    if (const Engine::iXML* settings = Engine::xmlChild(&additionalSlot, "slots_settings")) {
+        const std::int32_t bought = countBoughtSlots();
+        Engine::iXML* prices = nullptr;
+        if (const Engine::iXML* list = Engine::xmlChild(settings, "additional_slots"))
+            if (m_extraSlotIndex >= 0 && list->getChildAt(static_cast<std::size_t>(m_extraSlotIndex), prices) && prices != nullptr) {
+                gfxReadInt(*prices, L"price_stars", m_priceStars);
+                gfxReadInt(*prices, L"price_coins", m_priceCoins);
+            }
+        if (bought != m_extraSlotIndex) {
+            setState(kLocked);
+            setEnabledFlag(false);
+            updateImage();
+        } else {
+            // A slot priced in both currencies is sold for coins.
+            if (m_priceStars != 0)
+                setState(kStars);
+            if (m_priceCoins != 0)
+                setState(kCoins);
+        }
+    }
+    if (getState() != kLocked)
+        setCaption(std::to_wstring(getState() == kCoins ? m_priceCoins : m_priceStars), 0);
+}
+
+cAdditionalSlotInHeroDeck::~cAdditionalSlotInHeroDeck() = default;
+
+std::int32_t cAdditionalSlotInHeroDeck::update(float dt)
+{
+    bool glow = false;
+    if (getState() == kStars)
+        if (const cTutorialManager* lessons = getTutorialManager())
+            if (const cTutorial* step = lessons->findStep(kBuySlotLesson))
+                glow = step->getProgress() == 1;
+    setGlowActive(glow);
+    return guiButtonEx::update(dt);
+}
+
+// The balances and the profile text change in memory; the shop saves them
+// when it is left.
+void cAdditionalSlotInHeroDeck::buy(cHeroDeck* deck)
+{
+    if (deck == nullptr || g_gameState == nullptr)
+        return;
+    const bool stars = getState() == kStars;
+    if (!stars && getState() != kCoins)
+        return;
+    const std::int32_t price = stars ? m_priceStars : m_priceCoins;
+    const std::int32_t balance = stars ? g_gameState->getStars() : g_gameState->getCoins();
+    if (price > balance) {
+        if (stars)
+            cShopExtendedView::notEnoughStars(true);
+        else
+            cShopExtendedView::notEnoughCoins(true);
+        return;
+    }
+    if (stars)
+        g_gameState->setStars(balance - price);
+    else
+        g_gameState->setCoins(balance - price);
+    cGameState::setAdditionalSlotBought(static_cast<unsigned>(m_extraSlotIndex < 0 ? 0 : m_extraSlotIndex),
+                                        static_cast<unsigned>(deck->getSlotsTotal() < 0 ? 0 : deck->getSlotsTotal()));
+    deck->setSlotsInUse(deck->getSlotsInUse() + 1);
+    deck->setNeedsRefill(true);
+    deck->setSelectionResetDone(false);
+    if (!stars)
+        return;
+    if (cTutorialManager* lessons = getTutorialManager()) {
+        if (cTutorial* step = lessons->findStep(kBuySlotLesson); step != nullptr && step->getProgress() != 2)
+            step->setProgress(2);
+        lessons->markCompleted(kBuySlotLesson);
+    }
+}
+
+void onAdditionalSlotReleased(guiObject* button)
+{
+    auto* slot = dynamic_cast<cAdditionalSlotInHeroDeck*>(button);
+    if (slot == nullptr)
+        return;
+    slot->buy(reinterpret_cast<cHeroDeck*>(button->getData("release", &onAdditionalSlotReleased)));
+}
+
+cAdditionalSlotInMissionGoalView::cAdditionalSlotInMissionGoalView(std::int32_t id, const Engine::iXML* parent, const std::string& child)
+    : guiButtonEx(id, parent, child)
+{
+}
+
+cAdditionalSlotInMissionGoalView::~cAdditionalSlotInMissionGoalView() = default;

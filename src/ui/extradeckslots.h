@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "gui/buttonex.h"
+
+class cHeroDeck;
+
+/**
+ * @file
+ * The extra hero deck slots: the profile text "hero_towers_additional" holds
+ * one two-character entry per extra slot, "1 " for a bought one and "0 " for
+ * one still for sale. The deck list, the towers bar's hero slots and the
+ * mission start view all read it through these helpers. An entry is read on
+ * its own: only "1" counts as bought and only "0" as free, so that a damaged
+ * text (odd length, other characters) never makes a slot appear bought.
+ */
+
+/** The profile text; empty without a game state. */
+std::string getAdditionalSlotsText();
+/**
+ * The bought entries among the first `limit` entries (every entry when
+ * `limit` is negative); 0 without a game state.
+ */
+std::int32_t countBoughtSlots(std::int32_t limit = -1);
+/**
+ * The entry index of the k-th free entry (from 0); the number of free
+ * entries when there are fewer; 0 for an empty text or without a game state.
+ */
+std::int32_t findFreeAdditionalSlot(std::int32_t k);
+/**
+ * Stores `count` free entries, only while the text is empty and only for a
+ * positive count (a layout with more slots in use than in all gets none).
+ */
+void createAdditionalSlots(std::int32_t count);
+
+/**
+ * The button of a deck slot still for sale on the hero page: state 0 sold
+ * for stars, 1 for coins, 2 not yet for sale (an earlier slot must be bought
+ * first). Only the slot whose entry index equals the number of bought slots
+ * can be bought.
+ */
+class cAdditionalSlotInHeroDeck : public guiButtonEx {
+public:
+    static constexpr std::int32_t kStars = 0;
+    static constexpr std::int32_t kCoins = 1;
+    static constexpr std::int32_t kLocked = 2;
+
+    /** The button from the node's child; prices from "slots_settings"/"additional_slots" at the entry index. */
+    cAdditionalSlotInHeroDeck(std::int32_t id, const Engine::iXML& additionalSlot, const std::string& child,
+                              std::int32_t extraSlotIndex);
+    ~cAdditionalSlotInHeroDeck() override;
+
+    /** The glow shows the stars slot during the lesson on buying one; returns the id. */
+    std::int32_t update(float dt) override;
+    /**
+     * Pays the price of the button's state and turns the slot into a deck
+     * slot at the deck's next update; a short balance only flashes the
+     * shop's counter. Nothing without a deck or a game state, or when locked.
+     */
+    void buy(cHeroDeck* deck);
+
+    std::int32_t getPriceCoins() const { return m_priceCoins; }
+    std::int32_t getPriceStars() const { return m_priceStars; }
+    std::int32_t getExtraSlotIndex() const { return m_extraSlotIndex; }
+
+private:
+    std::int32_t m_priceCoins = 0;
+    std::int32_t m_priceStars = 0;
+    std::int32_t m_extraSlotIndex = 0;
+};
+
+/** The "release" listener of the deck's extra-slot buttons; its data is the deck. */
+void onAdditionalSlotReleased(guiObject* button);
+
+/** The mission start view's button of a deck slot not in use; it buys nothing. */
+class cAdditionalSlotInMissionGoalView : public guiButtonEx {
+public:
+    cAdditionalSlotInMissionGoalView(std::int32_t id, const Engine::iXML* parent, const std::string& child);
+    ~cAdditionalSlotInMissionGoalView() override;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+class iXML;
+}
+
+namespace DataCheck {
+
+/**
+ * The rules of a hero tower list node (the shop's hero deck and collection,
+ * the mission start view's hero strip), one reason per problem: an entry
+ * under "worlds" for world 0 and for every world a hero can come from, each
+ * with four kind buttons under "slots", "slots_settings" whose slots in use
+ * lie between 0 and the total, a "list" with a positive "distance_to_drop"
+ * and a "tower_icon_proto" with a positive "slot_size". A deck also needs an
+ * "additional_slot" with a "slot" button and one price child per extra slot.
+ */
+std::vector<std::string> checkHeroListNode(const Engine::iXML& node, const std::vector<int>& heroWorlds, bool deck);
+
+/**
+ * Every hero list node of the mission start view ("heroes_deck") and of the
+ * extended shop ("hero_deck", "hero_collection"), checked against the worlds
+ * of the game configuration. Needs the file and resource managers.
+ */
+std::vector<std::string> checkStartViewHeroList();
+std::vector<std::string> checkShopHeroLists();
+
+} // namespace DataCheck

@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Draws the hero lists' atlas, data/game/textures/hero_lists.png (512 x 256,
+with alpha), used by the hero deck and collection of the shop's hero page and
+by the mission start view's hero strip:
+
+    kind buttons      0   0  64 x 64 each, hero kinds 0 .. 3 at x 0, 64, 128,
+                             192: a framed tile in the kind's colour with its
+                             own mark (bar, ring, triangle, diamond)
+    kind pressed      0  64  the same, pushed in
+    empty slot      256   0  64 x 64  a dark sunken tile with a plus
+    collection back 320   0  72 x 72  the shelf tile behind a collection slot
+    floated kinds     0 128  64 x 64 each: the kind colours, lighter, for the
+                             slot that follows the pointer
+    floated empty   256 128  64 x 64
+    extra slot      320 128  64 x 64 for stars (gold, a star), 384 128 for
+                             coins (silver, a coin), 448 128 locked (grey, a
+                             padlock)
+
+Everything is drawn from coverage functions at pixel centres, so rerunning
+gives the same file.
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_widgets import (GOLD, OUTLINE, Canvas, clamp01, framed_shader, glossy, inner_shadow, mix,  # noqa: E402
+                          polygon_distance, star_points, vertical)
+from pngio import write_png  # noqa: E402
+
+WIDTH, HEIGHT = 512, 256
+TILE = 64
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+KIND_COLOURS = [((200, 70, 60), (120, 34, 28)), ((70, 120, 200), (30, 60, 120)),
+                ((90, 170, 80), (40, 96, 36)), ((210, 170, 60), (130, 96, 24))]
+MARK = (250, 244, 226)
+
+
+def kind_mark(kind, u, v):
+    """Coverage of the kind's mark at a point of a 64 x 64 tile."""
+    cx, cy = u - 32.0, v - 32.0
+    if kind == 0:
+        d = max(abs(cx) - 6.0, abs(cy) - 16.0)
+    elif kind == 1:
+        d = abs(math.hypot(cx, cy) - 13.0) - 4.0
+    elif kind == 2:
+        d = polygon_distance(u, v, [(32.0, 15.0), (49.0, 46.0), (15.0, 46.0)])
+    else:
+        d = abs(cx) + abs(cy) - 17.0
+    return clamp01(0.5 - d)
+
+
+def with_mark(fill, kind):
+    def shader(u, v):
+        return mix(fill(u, v), MARK, kind_mark(kind, u, v))
+
+    return shader
+
+
+def draw_kinds(canvas):
+    bands = [(2.0, OUTLINE), (2.0, GOLD)]
+    for kind, (light, dark) in enumerate(KIND_COLOURS):
+        out = glossy(vertical(light, dark, TILE), TILE, 0.3)
+        pressed = inner_shadow(vertical(dark, light, TILE), 16.0)
+        canvas.paint(kind * TILE, 0, TILE, TILE, framed_shader(TILE, TILE, 10.0, bands, with_mark(out, kind)))
+        canvas.paint(kind * TILE, TILE, TILE, TILE, framed_shader(TILE, TILE, 10.0, bands, with_mark(pressed, kind)))
+        lighter = vertical(mix(light, (255, 255, 255), 0.35), light, TILE)
+        canvas.paint(kind * TILE, 128, TILE, TILE, framed_shader(TILE, TILE, 12.0, [(3.0, (255, 250, 220))], lighter))
+
+
+def plus(fill):
+    def shader(u, v):
+        cx, cy = abs(u - 32.0), abs(v - 32.0)
+        d = min(max(cx - 3.0, cy - 12.0), max(cx - 12.0, cy - 3.0))
+        return mix(fill(u, v), (120, 116, 100), clamp01(0.5 - d))
+
+    return shader
+
+
+def draw_empty(canvas):
+    sunken = inner_shadow(vertical((46, 42, 34), (70, 64, 52), TILE), 20.0)
+    canvas.paint(256, 0, TILE, TILE, framed_shader(TILE, TILE, 10.0, [(2.0, OUTLINE), (1.5, (110, 100, 76))], plus(sunken)))
+    ghost = vertical((90, 86, 76), (60, 56, 48), TILE)
+    canvas.paint(256, 128, TILE, TILE, framed_shader(TILE, TILE, 12.0, [(3.0, (200, 196, 180))], plus(ghost)))
+
+
+def draw_back(canvas):
+    fill = vertical((110, 92, 62), (70, 56, 36), 72)
+    canvas.paint(320, 0, 72, 72, framed_shader(72, 72, 12.0, [(2.0, OUTLINE), (2.0, (150, 120, 60))], fill))
+
+
+STAR = star_points(32.0, 30.0, 18.0, 8.0)
+
+
+def star(fill):
+    def shader(u, v):
+        return mix(fill(u, v), (255, 246, 200), clamp01(0.5 - polygon_distance(u, v, STAR)))
+
+    return shader
+
+
+def coin(fill):
+    def shader(u, v):
+        r = math.hypot(u - 32.0, v - 30.0)
+        colour = mix(fill(u, v), (255, 214, 90), clamp01(16.5 - r))
+        return mix(colour, (170, 120, 30), clamp01(0.5 - abs(r - 11.0) + 1.0) * clamp01(16.5 - r))
+
+    return shader
+
+
+def padlock(fill):
+    def shader(u, v):
+        body = max(abs(u - 32.0) - 12.0, abs(v - 38.0) - 9.0)
+        shackle = abs(math.hypot(u - 32.0, v - 27.0) - 8.0) - 2.5 if v < 29.0 else 99.0
+        return mix(fill(u, v), (200, 200, 196), clamp01(0.5 - min(body, shackle)))
+
+    return shader
+
+
+def draw_extra(canvas):
+    bands = [(2.0, OUTLINE), (2.0, GOLD)]
+    gold = glossy(vertical((160, 120, 40), (100, 70, 20), TILE), TILE, 0.25)
+    silver = glossy(vertical((150, 150, 160), (90, 90, 100), TILE), TILE, 0.25)
+    grey = vertical((96, 96, 92), (64, 64, 60), TILE)
+    canvas.paint(320, 128, TILE, TILE, framed_shader(TILE, TILE, 10.0, bands, star(gold)))
+    canvas.paint(384, 128, TILE, TILE, framed_shader(TILE, TILE, 10.0, bands, coin(silver)))
+    canvas.paint(448, 128, TILE, TILE, framed_shader(TILE, TILE, 10.0, [(2.0, OUTLINE), (2.0, (120, 120, 114))], padlock(grey)))
+
+
+def main():
+    canvas = Canvas(WIDTH, HEIGHT)
+    draw_kinds(canvas)
+    draw_empty(canvas)
+    draw_back(canvas)
+    draw_extra(canvas)
+    write_png(os.path.join(ROOT, "data", "game", "textures", "hero_lists.png"), WIDTH, HEIGHT, canvas.rgba())
+
+
+if __name__ == "__main__":
+    main()
