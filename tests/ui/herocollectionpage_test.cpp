@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game.h"
+#include "game/towersbar_fixture.h"
 #include "game/towersbar.h"
 #include "gui/buttonex.h"
 #include "gui/manager.h"
@@ -20,6 +21,7 @@
 #include "ui/herodeck.h"
 #include "ui/herodeckmanager.h"
 #include "ui/heroslots.h"
+#include "ui/towerheroslot.h"
 #include "ui/tooltip.h"
 
 namespace {
@@ -336,6 +338,35 @@ TEST_F(HeroPage, WithoutMoveTheHintGoesToTheOriginAndNothingBreaks)
     EXPECT_EQ(m_tip->getQueue().front().position, cVector2());
     drag(collectionItem(0), deckItem(1));
     EXPECT_EQ(deckId(2), 0);
+}
+
+TEST_F(HeroPage, TheBarOfAMissionBehindTheShopShowsTheNewDeckAtOnce)
+{
+    addFile(cTowersBarV1::kFileName, towersbar_test::layout());
+    const Engine::cXML table(towersbar_test::kTable, std::char_traits<char>::length(towersbar_test::kTable));
+    g_towersHierarchies[0] = std::make_unique<cTowersHierarchy>(&table);
+    auto bar = std::make_unique<cTowersBarV1>();
+    cGame game;
+    game.m_towersBar = bar.get();
+    g_game = &game;
+    const cTowerHeroSlot* before = bar->getHeroSlots().getSlotWidget(2);
+    EXPECT_TRUE(before == nullptr || before->getTower() == nullptr || before->getTower()->m_id == -1);
+
+    drag(collectionItem(0), deckItem(1));
+    const cTowerHeroSlot* filled = bar->getHeroSlots().getSlotWidget(2);
+    ASSERT_NE(filled, nullptr) << "rebuilt in the frame of the drop";
+    ASSERT_NE(filled->getTower(), nullptr);
+    EXPECT_EQ(filled->getTower()->m_id, 0);
+
+    click(deckItem(1));
+    pressMove();
+    ASSERT_NE(bar->getHeroSlots().getSlotWidget(2), nullptr);
+    EXPECT_EQ(bar->getHeroSlots().getSlotWidget(2)->getTower()->m_id, -1) << "moved back out of the deck";
+
+    g_game = nullptr;
+    game.m_towersBar = nullptr;
+    bar.reset();
+    g_towersHierarchies.clear();
 }
 
 } // namespace
