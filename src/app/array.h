@@ -53,7 +53,8 @@ public:
     /**
      * Reads a list into elements 0, 1, ...: per element white space is
      * skipped, one number is read in the "C" format, and exactly one more
-     * character (the separator, whatever it is) is consumed. Reading stops at
+     * character (the separator, whatever it is) is consumed. An unsigned
+     * number beyond the type's range reads as its maximum. Reading stops at
      * the first number that cannot be read; elements it did not reach keep
      * their values, values beyond the N-th are ignored.
      * Returns the number of elements written.
@@ -65,8 +66,14 @@ public:
         std::size_t count = 0;
         while (count < N) {
             T value{};
-            if (!(in >> value))
-                break;
+            if (!(in >> value)) {
+                // An unsigned number past the type's range comes back as the
+                // maximum with the failure flag: keep the saturated value
+                // rather than dropping it or letting it wrap.
+                if (!std::is_unsigned_v<T> || value != std::numeric_limits<T>::max())
+                    break;
+                in.clear();
+            }
             m_values[count++] = value;
             in.get();
         }

@@ -5,7 +5,6 @@
 
 #include "app/apphelpers.h"
 #include "app/gamestate.h"
-#include "app/profilekeys.h"
 #include "file.h"
 #include "game/game.h"
 #include "game/recordbytes.h"
@@ -16,7 +15,6 @@
 #include "gui/manager.h"
 #include "menus/tutorial.h"
 #include "menus/tutorialmanager.h"
-#include "profile.h"
 #include "trace.h"
 #include "ui/buyheroslotsdlg.h"
 #include "ui/extradeckslots.h"

@@ -192,7 +192,8 @@ void cRoulette::startSpin()
     if (type < cSuppliesControl::kTypeCount && getSupplyCount(type) > 0)
         addSupplyCount(type, -1);
     for (sArrow* arrow : m_running) {
-        const std::int32_t range = arrow->maxSpeed - arrow->minSpeed;
+        // Wide: speeds from data near the int limits must not overflow.
+        const std::int64_t range = std::int64_t{arrow->maxSpeed} - arrow->minSpeed;
         arrow->speed = static_cast<float>(range > 0 ? arrow->minSpeed + Engine::crtRand() % range : arrow->minSpeed);
     }
 }
@@ -213,7 +214,8 @@ bool cRoulette::turnArrows(float dt)
 
 std::int32_t cRoulette::sectorAt(float angle) const
 {
-    float a = std::fmod(angle, kFullTurn);
+    // An arrow run to infinity by its data points nowhere in particular: sector 0.
+    float a = std::isfinite(angle) ? std::fmod(angle, kFullTurn) : 0.0f;
     if (a < 0.0f)
         a += kFullTurn;
     const auto i = static_cast<std::int32_t>(a / (kFullTurn / static_cast<float>(m_sectorsCount)));

@@ -91,6 +91,11 @@ TEST(Array, IntegerListsReadWholeNumbersOnly)
     overflow.fill(9);
     EXPECT_EQ(overflow.fromString(L"1,99999999999,3"), 1u);
     EXPECT_EQ(values(overflow), (std::vector<int>{1, 9, 9}));
+
+    // Past 32 bits an unsigned count saturates instead of wrapping or ending the list.
+    cArray<unsigned int, 4> counts;
+    EXPECT_EQ(counts.fromString(L"4294967296 99999999999999999999999 7 1"), 4u);
+    EXPECT_EQ(values(counts), (std::vector<unsigned>{4294967295u, 4294967295u, 7, 1}));
 }
 
 TEST(Array, ScaleTruncatesTheSinglePrecisionProduct)

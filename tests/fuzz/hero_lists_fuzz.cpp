@@ -70,6 +70,8 @@ void exercise(cTowersListControl& list)
     list.getSlotCenter(list.getMoveTargetIndex());
     list.setSelectedIndex(-1);
     list.getDragState();
+    // The queue holds the sprites' textures, which go with the list.
+    gfxRenderer::getInstance()->flush();
 }
 
 void buyEverything(cHeroDeck& deck)

@@ -282,7 +282,7 @@ const std::string kWorlds = R"(<root><worlds>
 </worlds></root>)";
 
 const std::string kLevel = R"(<root>
-<mission_a lives="20"><background>
+<mission_a lives="20" money_finish="3,2,1,0" supplies_start="0,0,0,0,0,0" enemies_count_by_type="1,0,0,0"><background>
   <pathes>
     <path id="1"><p point="0,0"/><p point="150,0"/><p point="300,0"/><p point="450,0"/></path>
     <path id="2"><p point="0,200"/><p point="100,200"/></path>
@@ -299,7 +299,7 @@ const std::string kLevel = R"(<root>
     <bridge enter_pos="50,500" exit_pos="120,500"/>
   </bridges>
 </background></mission_a>
-<mission_b lives="5"/>
+<mission_b lives="5" money_finish="3,2,1,0" supplies_start="0,0,0,0,0,0" enemies_count_by_type="1,0,0,0"/>
 </root>)";
 
 TEST(DataCheck, LevelPathsAreBuiltAndTheirFaultsReported)
@@ -876,10 +876,10 @@ TEST(DataCheck, WorldsAndMissionsLoadThroughTheLevelLoader)
       <world world_number="5" path="levels/gone.xml"><title string="Five"/></world></worlds></r>)");
     folder.write("levels/a.mask", std::string(191, '\1'));
     folder.write("levels/a.xml", R"(<level>
-      <m lives="3"><background mask="levels/a.mask"><background rect="0,0,1024,768"/>
+      <m lives="3" money_finish="3,2,1,0" supplies_start="0,0,0,0,0,0" enemies_count_by_type="1,0,0,0"><background mask="levels/a.mask"><background rect="0,0,1024,768"/>
         <pathes><path id="1"><p point="0,0"/><p point="300,0"/><p point="600,0"/></path></pathes>
         <extra_tower_places><p position="5,5"/></extra_tower_places></background></m>
-      <m lives="3"><background><background rect="0,0,1024,768"/></background></m>
+      <m lives="3" money_finish="3,2,1,0" supplies_start="0,0,0,0,0,0" enemies_count_by_type="1,0,0,0"><background><background rect="0,0,1024,768"/></background></m>
     </level>)");
     folder.write("game/game.xml", R"(<g><burn_box><s threshold="0.5" effect="fire"/><s threshold="0.2" effect="smoke"/></burn_box></g>)");
     folder.write("particles/particles.xml", R"(<e><particles><effect name="fire" filename="particles/x.pfx"/></particles></e>)");

@@ -20,6 +20,7 @@
 #include "herolistcheck.h"
 #include "image.h"
 #include "levelcheck.h"
+#include "missiongoalscheck.h"
 #include "mainmenucheck.h"
 #include "menupanelscheck.h"
 #include "narrowstring.h"
@@ -231,6 +232,8 @@ public:
                 const cXML document(level);
                 for (const std::string& reason : checkLevelPaths(document))
                     problem(level, reason);
+                for (const std::string& reason : checkMissionGoalsLists(document))
+                    problem(level, reason);
             });
         }
     }
@@ -264,6 +267,7 @@ public:
             {"game/towers_bar_v1.xml", &checkTowersBar},
             {"game/towerinfo.xml", &checkTowerInfo},
             {"game/mission_goals_view.xml", &checkStartViewHeroList},
+            {"game/mission_goals_view.xml", &checkMissionGoalsView},
             {"shop_extended/shop_extended_view.xml", &checkShopHeroLists},
         };
         for (const auto& [name, check] : tables) {

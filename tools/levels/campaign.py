@@ -463,6 +463,23 @@ FIRST_MISSION_NESTS = [(3, 5), (8, 4), (10, 6)]
 
 TITLES = {0: "Birch Hollow", 1: "Frostmarch"}
 
+# Supplies handed out the first time a profile opens a mission's start view,
+# per world and mission, by supply type: repairs, resurrections, security
+# strikes, divine hands, freezes, level-ups to the maximum.
+SUPPLIES_START = {
+    0: [[1, 0, 0, 0, 0, 0], [1, 1, 0, 0, 0, 0], [0, 1, 1, 0, 1, 0], [1, 1, 1, 1, 0, 1]],
+    1: [[1, 0, 0, 0, 1, 0], [0, 1, 1, 0, 1, 0], [2, 1, 1, 1, 1, 1]],
+}
+
+
+def enemies_count_by_type(waves):
+    """Units a mission sends, summed by enemy kind (trooper, tank, aircraft, motorcycle)."""
+    counts = [0, 0, 0, 0]
+    for entries in waves:
+        for unit, count, *_ in entries:
+            counts[UNITS[unit][1]] += count
+    return counts
+
 
 # The interceptors of each control tower name: (keys of the tower's entry:
 # the crash strike; keys of the plane; cannons as (mount, keys)). Lists hold

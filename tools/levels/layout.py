@@ -501,11 +501,18 @@ class Level:
     def document(self):
         root = Element("level")
         missions_sheet = self.sheets["missions"]
-        for money, lives, finish, icon, waves in campaign.MISSIONS[self.plan.number]:
-            mission = root.sub("mission", [("money_start", money), ("lives", lives), ("money_finish", finish)])
+        number = self.plan.number
+        for index, (money, lives, finish, icon, waves) in enumerate(campaign.MISSIONS[number]):
+            mission = root.sub("mission", [("money_start", money), ("lives", lives), ("money_finish", finish),
+                                           ("supplies_start", campaign.SUPPLIES_START[number][index]),
+                                           ("enemies_count_by_type", campaign.enemies_count_by_type(waves))])
             mission.add(self.background())
             mission.add(sprite("mission_icon", missions_sheet, icon,
                                extra=[("need_show_index", 0 if icon == "star" else 1)]))
+            # The start view's picture: the world's ground from tools/images/make_mission_goals.py.
+            images = mission.sub("mission_start_view_images", [("size", "256,192"), ("anchor", 4), ("position", "-212,-80")])
+            images.sub("image", [("tag", "picture"), ("texture", "game/textures/mission_goals.png"),
+                                 ("rect", "%d,128,256,192" % (256 * number)), ("position", "0,0")])
             entries = mission.sub("waves")
             for wave in waves:
                 enemies = entries.sub("wave").sub("enemies")

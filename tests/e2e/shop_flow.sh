@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The shop from a running mission: the in-game menu's Shop button opens it
+# over the mission (the towers column first), the base upgrades tab shows its
+# locked overlay, and "close" returns to the same mission without loading it
+# again; its menu's Continue and Space let the battle run on. Screens are
+# followed through the program's stderr, the shop's panel through pixels.
+set -u
+game=$1
+probe=$2
+
+. "$(dirname "$0")/session.sh"
+start_game
+
+road="140 215 200 45"
+# A steel, blue-grey pixel: red and green below blue.
+is_steel() { local c=$1; [ -n "$c" ] && [ $((16#${c:4:2})) -gt $((16#${c:0:2})) ] && [ $((16#${c:4:2})) -lt 120 ]; }
+
+wait_loaded 2
+name_first_player anna
+press 400 300
+wait_loaded 3
+press 710 558
+wait_loaded 4
+[ "$(last_mode)" = 3 ] || fail "the comics did not lead into the mission"
+
+# The in-game menu is a centred 400 x 420 dialog; Shop stands at (40, 181).
+key Escape
+sleep 0.5
+press 310 293
+wait_loaded 5
+[ "$(last_mode)" = 4 ] || fail "the in-game menu's Shop did not open the shop"
+shown=""
+for _ in $(seq 30); do
+  is_steel "$(colour 60 420)" && shown=1 && break
+  sleep 0.1
+done
+[ -n "$shown" ] || fail "the shop's panel is not drawn (pixel $(colour 60 420))"
+grep -q 'show_shop tab = towers' "$log" || fail "the shop did not open on its towers column"
+echo "the shop opens over the mission: ok"
+
+# The base upgrades tab (third, at panel x 388) is locked for this visit: a padlock on its overlay.
+press 498 130
+locked=""
+for _ in $(seq 30); do
+  c=$(colour 400 390)
+  [ -n "$c" ] && [ $((16#${c:0:2})) -gt 150 ] && [ $((16#${c:4:2})) -gt 100 ] && locked=1 && break
+  sleep 0.1
+done
+[ -n "$locked" ] || fail "the base upgrades column shows no lock (pixel $(colour 400 390))"
+echo "a locked column shows its overlay: ok"
+
+loads=$(grep -c 'Requested resources has been loaded' "$log")
+press 744 65
+for _ in $(seq 50); do
+  grep -q ' --- The shop closes back to mode 3' "$log" && break
+  sleep 0.1
+done
+grep -q ' --- The shop closes back to mode 3' "$log" || fail "close did not return to the mission"
+sleep 0.5
+[ "$(grep -c 'Requested resources has been loaded' "$log")" = "$loads" ] || fail "the mission was loaded again"
+[ "$(grep -c ' --- Mission load:' "$log")" = 1 ] || fail "the mission was started again"
+echo "close returns to the same mission: ok"
+
+# The in-game menu is still open: its Continue (220, 236) closes it; Space runs the battle.
+press 490 348
+sleep 0.5
+before=$(region $road)
+key space
+moved=""
+for _ in $(seq 80); do
+  sleep 0.1
+  [ "$(region $road)" != "$before" ] && moved=1 && break
+done
+[ -n "$moved" ] || fail "the battle did not go on after the shop"
+echo "the mission continues: ok"
