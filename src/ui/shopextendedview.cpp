@@ -346,8 +346,9 @@ std::int32_t cShopExtendedView::update(float dt)
 void cShopExtendedView::openMissionGoals()
 {
     m_missionGoals = std::make_unique<cMissionGoalsView>();
-    const std::int32_t world = g_gameState != nullptr ? g_gameState->m_currentWorld : 0;
-    const std::int32_t mission = g_gameState != nullptr ? g_gameState->m_currentMission : 0;
+    // The view may correct the indexes it is given.
+    std::int32_t world = g_gameState != nullptr ? g_gameState->m_currentWorld : 0;
+    std::int32_t mission = g_gameState != nullptr ? g_gameState->m_currentMission : 0;
     m_missionGoals->setMission(world, mission);
     m_missionGoals->show();
 }
