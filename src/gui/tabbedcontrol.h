@@ -79,7 +79,7 @@ public:
     virtual void setPageEnabled(bool enabled);
 
     /** Registers the page as the "release" listener of its child "tab_button". */
-    void bindTabButton();
+    virtual void bindTabButton();
     /** Makes this page the control's only active one. */
     void select();
 

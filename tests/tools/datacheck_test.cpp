@@ -1459,8 +1459,9 @@ TEST(DataCheck, TheShopAndTheRouletteAreCheckedAsTheirReadersUseThem)
     DataFolder folder;
     folder.write("sys/constants.xml", kConstants);
     folder.write("gui/white.png", readSourceFile("data/gui/white.png"));
-    // A column of no known type and one without a tab, no star counter, a
-    // missing texture, and four overlays under two element names.
+    // A column of no known type and a hero column without a tab, a "move" or
+    // lists, no star counter, a missing texture, and four overlays under two
+    // element names.
     folder.write("shop_extended/shop_extended_view.xml", R"(<v><shop_back><close/><tab_control>
       <shop_column type="towers"><tab_button/></shop_column><shop_column type="armour"><tab_button/></shop_column>
       <shop_column type="collections"/></tab_control><image texture="shop/gone.png"/></shop_back>
@@ -1478,6 +1479,9 @@ TEST(DataCheck, TheShopAndTheRouletteAreCheckedAsTheirReadersUseThem)
         if (line.starts_with("shop_extended/"))
             problems.push_back(line);
     EXPECT_EQ(problems, (std::vector<std::string>{
+                            "shop_extended/shop_extended_view.xml: collections/move: no \"button_ex\" tagged \"move\"",
+                            "shop_extended/shop_extended_view.xml: collections/hero_collection: missing",
+                            "shop_extended/shop_extended_view.xml: collections/hero_deck: missing",
                             "shop_extended/shop_extended_view.xml: info_stars: missing",
                             "shop_extended/shop_extended_view.xml: shop_column: \"type\" 'armour' is no column type",
                             "shop_extended/shop_extended_view.xml: shop_column: 'collections' has no \"tab_button\": it cannot be chosen",

@@ -68,4 +68,46 @@ TEST(HeroListCheck, EachFaultIsReportedWithItsEntry)
     }
 }
 
+std::string heroColumn(const std::string& move, int backgrounds, const std::string& texture = "a.png", bool deck = true)
+{
+    std::string slots;
+    for (int i = 0; i < backgrounds; ++i)
+        slots += R"(<b texture=")" + texture + R"("/>)";
+    const std::string list = R"(<worlds><world world_number="0"><floated_slot><slots>)" + slots + "</slots></floated_slot></world></worlds>";
+    return "<shop_column>" + move + "<hero_collection>" + list + "</hero_collection>" +
+           (deck ? "<hero_deck>" + list + "</hero_deck>" : std::string()) + "</shop_column>";
+}
+
+std::vector<std::string> checkColumn(const std::string& text)
+{
+    const Engine::cXML node(text.c_str(), text.size());
+    return DataCheck::checkHeroColumn(node, [](const std::string& name) { return name == "a.png"; });
+}
+
+TEST(HeroListCheck, TheHeroColumnNeedsMoveBothListsAndFourFloatedBackgrounds)
+{
+    const std::string move = R"(<button_ex tag="move"><button><group group_id="0"/><group group_id="1"/></button></button_ex>)";
+    EXPECT_EQ(checkColumn(heroColumn(move, 4)), std::vector<std::string>());
+    struct Case {
+        const char* name;
+        std::string column;
+        std::vector<std::string> problems;
+    } const cases[] = {
+        {"no move", heroColumn(R"(<button_ex tag="tab_button"/>)", 4), {"move: no \"button_ex\" tagged \"move\""}},
+        {"one state", heroColumn(R"(<button_ex tag="move"><button><group group_id="0"/></button></button_ex>)", 4),
+         {"move: no button state 1"}},
+        {"no deck", heroColumn(move, 4, "a.png", false), {"hero_deck: missing"}},
+        {"three backgrounds", heroColumn(move, 3),
+         {"hero_collection/worlds/0/floated_slot: fewer than four kind backgrounds under \"slots\"",
+          "hero_deck/worlds/0/floated_slot: fewer than four kind backgrounds under \"slots\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(checkColumn(c.column), c.problems);
+    }
+    const std::vector<std::string> broken = checkColumn(heroColumn(move, 4, "missing.png", false));
+    ASSERT_EQ(broken.size(), 5u);
+    EXPECT_EQ(broken[0], "hero_collection/worlds/0/floated_slot/slots: background 0 has no texture that loads");
+}
+
 } // namespace

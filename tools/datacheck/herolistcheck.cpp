@@ -3,6 +3,8 @@
 #include <set>
 
 #include "filemanager.h"
+#include "image.h"
+#include "resource/bytereader.h"
 #include "game/gameconfig.h"
 #include "game/parse.h"
 #include "resource/resourcemanager.h"
@@ -114,7 +116,107 @@ std::vector<std::string> checkFile(const char* fileName)
 
 std::vector<std::string> checkStartViewHeroList() { return checkFile("game/mission_goals_view.xml"); }
 
-std::vector<std::string> checkShopHeroLists() { return checkFile("shop_extended/shop_extended_view.xml"); }
+namespace {
+
+bool hasButtonState(const iXML& move, int state)
+{
+    const iXML* button = xmlChild(&move, "button");
+    iXML* child = nullptr;
+    std::string name;
+    for (size_t i = 0; button != nullptr && button->getChildAt(i, child, &name); ++i)
+        if (child != nullptr && name == "group" && Engine::xmlValueInt(child->getAttribute(L"group_id")) == state)
+            return true;
+    return false;
+}
+
+void checkFloatedSlots(const iXML& list, const std::string& where, const std::function<bool(const std::string&)>& textureLoads,
+                       std::vector<std::string>& problems)
+{
+    const iXML* worlds = xmlChild(&list, "worlds");
+    iXML* entry = nullptr;
+    for (size_t i = 0; worlds != nullptr && worlds->getChildAt(i, entry); ++i) {
+        if (entry == nullptr)
+            continue;
+        const std::string at = where + "/worlds/" + std::to_string(Engine::xmlValueInt(entry->getAttribute(L"world_number"))) + "/floated_slot";
+        const iXML* slots = xmlChild(xmlChild(entry, "floated_slot"), "slots");
+        if (slots == nullptr || slots->getChildCount() < 4) {
+            problems.push_back(at + ": fewer than four kind backgrounds under \"slots\"");
+            continue;
+        }
+        iXML* background = nullptr;
+        for (size_t k = 0; k < 4 && slots->getChildAt(k, background); ++k) {
+            const std::string texture = background != nullptr ? Engine::xmlValueString(background->getAttribute(L"texture")) : std::string();
+            if (texture.empty() || !textureLoads(texture))
+                problems.push_back(at + "/slots: background " + std::to_string(k) + " has no texture that loads");
+        }
+    }
+}
+
+/** The "collections" column of the shop's layout, wherever it sits. */
+const iXML* findHeroColumn(const iXML& node)
+{
+    iXML* child = nullptr;
+    std::string name;
+    for (size_t i = 0; node.getChildAt(i, child, &name); ++i) {
+        if (child == nullptr)
+            continue;
+        if (name == "shop_column" && Engine::xmlValueString(child->getAttribute(L"type")) == "collections")
+            return child;
+        if (const iXML* found = findHeroColumn(*child))
+            return found;
+    }
+    return nullptr;
+}
+
+bool textureFileLoads(const std::string& name)
+{
+    std::vector<uint8_t> bytes;
+    Engine::cImage image;
+    return Engine::readWholeFile(name, bytes) && Engine::decodeTextureImage(bytes.data(), bytes.size(), image);
+}
+
+} // namespace
+
+std::vector<std::string> checkHeroColumn(const iXML& column, const std::function<bool(const std::string&)>& textureLoads)
+{
+    std::vector<std::string> problems;
+    const iXML* move = nullptr;
+    iXML* child = nullptr;
+    std::string name;
+    for (size_t i = 0; column.getChildAt(i, child, &name); ++i)
+        if (child != nullptr && name == "button_ex" && Engine::xmlValueString(child->getAttribute(L"tag")) == "move")
+            move = child;
+    if (move == nullptr)
+        problems.push_back("move: no \"button_ex\" tagged \"move\"");
+    else
+        for (const int state : {0, 1})
+            if (!hasButtonState(*move, state))
+                problems.push_back("move: no button state " + std::to_string(state));
+    for (const char* list : {"hero_collection", "hero_deck"}) {
+        if (const iXML* node = xmlChild(&column, list))
+            checkFloatedSlots(*node, list, textureLoads, problems);
+        else
+            problems.push_back(std::string(list) + ": missing");
+    }
+    return problems;
+}
+
+std::vector<std::string> checkShopHeroLists()
+{
+    std::vector<std::string> problems = checkFile("shop_extended/shop_extended_view.xml");
+    Engine::iResourceManager* resources = Engine::iResourceManager::s_instance;
+    const iXML* root = resources->getXML("shop_extended/shop_extended_view.xml");
+    if (root == nullptr)
+        return problems;
+    if (const iXML* column = findHeroColumn(*root)) {
+        for (const std::string& reason : checkHeroColumn(*column, &textureFileLoads))
+            problems.push_back("collections/" + reason);
+    } else {
+        problems.push_back("no \"collections\" column");
+    }
+    resources->releaseResource("shop_extended/shop_extended_view.xml");
+    return problems;
+}
 
 std::vector<std::string> checkHeroListNode(const iXML& node, const std::vector<int>& heroWorlds, bool deck)
 {

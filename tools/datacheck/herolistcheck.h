@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,14 @@ namespace DataCheck {
  * "additional_slot" with a "slot" button and one price child per extra slot.
  */
 std::vector<std::string> checkHeroListNode(const Engine::iXML& node, const std::vector<int>& heroWorlds, bool deck);
+
+/**
+ * The rules of the shop's "collections" column, one reason per problem: a
+ * "move" button with button states 0 and 1, both "hero_collection" and
+ * "hero_deck", and in every world entry of either list a "floated_slot" whose
+ * "slots" holds four backgrounds with a texture that loads.
+ */
+std::vector<std::string> checkHeroColumn(const Engine::iXML& column, const std::function<bool(const std::string&)>& textureLoads);
 
 /**
  * Every hero list node of the mission start view ("heroes_deck") and of the

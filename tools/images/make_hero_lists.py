@@ -15,6 +15,10 @@ by the mission start view's hero strip:
     extra slot      320 128  64 x 64 for stars (gold, a star), 384 128 for
                              coins (silver, a coin), 448 128 locked (grey, a
                              padlock)
+    move button       0 192  96 x 48 each: an arrow to the collection (up)
+                             at x 0, to the deck (down) at x 96, and both
+                             greyed at x 192 and 288 for the disabled button
+    slider thumb    384 192  40 x 12, the grip of a list's slider
 
 Everything is drawn from coverage functions at pixel centres, so rerunning
 gives the same file.
@@ -127,12 +131,42 @@ def draw_extra(canvas):
     canvas.paint(448, 128, TILE, TILE, framed_shader(TILE, TILE, 10.0, [(2.0, OUTLINE), (2.0, (120, 120, 114))], padlock(grey)))
 
 
+def arrow(fill, down):
+    """A broad arrow pointing up (to the collection) or down (to the deck)."""
+    tip, base = (40.0, 8.0) if down else (8.0, 40.0)
+    head_base = 24.0
+
+    def shader(u, v):
+        head = polygon_distance(u, v, [(48.0, tip), (64.0, head_base), (32.0, head_base)])
+        shaft = max(abs(u - 48.0) - 6.0, abs(v - (base + head_base) / 2.0) - abs(base - head_base) / 2.0)
+        return mix(fill(u, v), MARK, clamp01(0.5 - min(head, shaft)))
+
+    return shader
+
+
+def draw_move(canvas):
+    bands = [(2.0, OUTLINE), (2.0, GOLD)]
+    blue = glossy(vertical((70, 120, 200), (30, 60, 120), 48), 48, 0.3)
+    grey = vertical((110, 110, 106), (70, 70, 66), 48)
+    grey_bands = [(2.0, OUTLINE), (2.0, (120, 120, 114))]
+    for i, down in enumerate((False, True)):
+        canvas.paint(i * 96, 192, 96, 48, framed_shader(96, 48, 10.0, bands, arrow(blue, down)))
+        canvas.paint(192 + i * 96, 192, 96, 48, framed_shader(96, 48, 10.0, grey_bands, arrow(grey, down)))
+
+
+def draw_thumb(canvas):
+    fill = vertical((230, 210, 150), (150, 120, 60), 12)
+    canvas.paint(384, 192, 40, 12, framed_shader(40, 12, 5.0, [(1.5, OUTLINE)], fill))
+
+
 def main():
     canvas = Canvas(WIDTH, HEIGHT)
     draw_kinds(canvas)
     draw_empty(canvas)
     draw_back(canvas)
     draw_extra(canvas)
+    draw_move(canvas)
+    draw_thumb(canvas)
     write_png(os.path.join(ROOT, "data", "game", "textures", "hero_lists.png"), WIDTH, HEIGHT, canvas.rgba())
 
 

@@ -1,0 +1,196 @@
+// Real pixels of the shop's hero page as the data set lays it out on an
+// 800 x 600 screen: both lists with a dragged hero above them on its kind
+// background, and an empty floated slot that shows only its empty icon.
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/gamestate.h"
+#include "app/pointer.h"
+#include "app/texturesregistry.h"
+#include "common/fake_input.h"
+#include "config/cstringmanager.h"
+#include "game/world.h"
+#include "gfx/drawables_fixture.h"
+#include "gfx/gfx_fixture.h"
+#include "menus/tutorialmanager.h"
+#include "platform/gpu.h"
+#include "profile.h"
+#include "ui/floatedslot.h"
+#include "ui/herocollection.h"
+#include "ui/herocollectionpage.h"
+#include "ui/herodeck.h"
+#include "ui/herodeckmanager.h"
+#include "xml.h"
+#include "xmldocument.h"
+
+using namespace Platform::gpu;
+using Engine::cVector2;
+
+namespace {
+
+constexpr std::uint32_t kW = 800, kH = 600;
+
+std::string readSourceFile(const std::string& relative)
+{
+    const char* root = std::getenv("BRAX_SOURCE_DIR");
+    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/** The "collections" column of the shop's layout, as its own document. */
+std::string heroColumn()
+{
+    const std::string layout = readSourceFile("data/shop_extended/shop_extended_view.xml");
+    const std::size_t begin = layout.find(R"(<shop_column type="collections")");
+    const std::size_t end = layout.find("</shop_column>", begin);
+    if (begin == std::string::npos || end == std::string::npos)
+        return "<shop_column/>";
+    return layout.substr(begin, end + 14 - begin);
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+class HeroPageFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device = createOffscreenDevice(kW, kH);
+        ASSERT_NE(device, nullptr);
+        setBaseStates(*device);
+        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
+        scope->renderer->applyProjection();
+        resources = std::make_unique<cDrawableResources>(*device);
+        for (const char* file : {"fonts/sans_20.fnt", "fonts/sans_20.png", "game/textures/hero_lists.png", "textures/shop.png", "sys/strings.xml"})
+            resources->addFile(file, readSourceFile(std::string("data/") + file));
+        TexturesRegistry::destroyInstance();
+        strings = std::make_unique<Engine::cStringManager>("sys/strings.xml");
+        Engine::cProfile::clearValues();
+        Engine::iInput::s_instance = &input;
+        clearPointerCache();
+        g_worldNumbers = {0, 1};
+        state = std::make_unique<cGameState>();
+        state->m_currentWorld = 0;
+        state->getTutorialManager()->setEnabledMask(0);
+    }
+    void TearDown() override
+    {
+        page.reset();
+        node.reset();
+        state.reset();
+        g_worldNumbers.clear();
+        clearPointerCache();
+        Engine::iInput::s_instance = nullptr;
+        Engine::cProfile::clearValues();
+        strings.reset();
+        TexturesRegistry::destroyInstance();
+        resources.reset();
+        scope.reset();
+        device.reset();
+    }
+
+    void loadPage()
+    {
+        const std::string xml = heroColumn();
+        node = std::make_unique<Engine::cXML>(xml.c_str(), xml.size());
+        page = std::make_unique<cHeroTowersCollectionPage>(1, nullptr, "collections");
+        page->load(node.get());
+        page->setPageActive(true);
+    }
+    void frame(bool down, cVector2 at)
+    {
+        input.down = down;
+        input.position = at;
+        updatePointerSnapshot();
+        page->update(0.016f);
+    }
+    template <class Draw>
+    void drawFrame(Draw&& draw)
+    {
+        device->clear(0, nullptr, ClearTarget, 0xFF000000u, 0.0f, 0);
+        scope->renderer->beginFrame();
+        draw();
+        scope->renderer->flush();
+        pixels.assign(kW * kH, 0);
+        ASSERT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+        scope->renderer->endFrame();
+    }
+    Rgb at(cVector2 p) const
+    {
+        const std::uint32_t v = pixels[static_cast<std::size_t>(p.y) * kW + static_cast<std::size_t>(p.x)];
+        return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)};
+    }
+    /** The centre of a list's item i: the list's top-left plus the item's place and half a slot. */
+    static cVector2 item(const cTowersListControl& list, int i) { return list.getSlotCenter(i); }
+
+    cFakeInput input;
+    std::unique_ptr<iDevice> device;
+    std::unique_ptr<cRendererScope> scope;
+    std::unique_ptr<cDrawableResources> resources;
+    std::unique_ptr<Engine::cStringManager> strings;
+    std::unique_ptr<cGameState> state;
+    std::unique_ptr<Engine::cXML> node;
+    std::unique_ptr<cHeroTowersCollectionPage> page;
+    std::vector<std::uint32_t> pixels;
+};
+
+TEST_F(HeroPageFrame, ADraggedHeroIsDrawnAboveBothLists)
+{
+    state->insertCollectionHeroTower(0, cHeroTowerProperties(0));
+    state->insertCollectionHeroTower(1, cHeroTowerProperties(1));
+    Engine::cProfile::setInt("hero_towers_in_collection_additional", 2);
+    state->replaceHeroTower(1, cHeroTowerProperties(2));
+    loadPage();
+    ASSERT_EQ(page->getCollection()->getList()->getItemCount(), 2);
+    const cVector2 from = item(*page->getCollection(), 0);
+    const cVector2 over = item(*page->getDeck(), 0);
+    frame(false, {});
+    frame(false, {});
+    frame(true, from);
+    frame(true, from + cVector2(0, 14));
+    frame(true, over);
+    ASSERT_TRUE(page->getDeckManager()->getDraggedFromCollection());
+    drawFrame([&] { page->render(); });
+
+    const Rgb blue = at(item(*page->getCollection(), 1) + cVector2(-24, 0));
+    EXPECT_GT(blue.b, blue.r + 60) << "the collection's second hero, kind 1";
+    const Rgb dragged = at(over + cVector2(-24, 0));
+    EXPECT_GT(dragged.r, dragged.g + 40) << "the dragged hero's red kind background covers the deck's green hero";
+    EXPECT_GT(dragged.r, 180) << "in the lighter floated colour";
+    const Rgb empty = at(item(*page->getDeck(), 1) + cVector2(-24, 0));
+    EXPECT_LT(empty.r, 110) << "the deck's empty slot";
+    const Rgb source = at(from + cVector2(-24, 0));
+    EXPECT_GT(source.r, source.g + 60) << "the dragged hero still stands in the collection";
+}
+
+TEST_F(HeroPageFrame, AnEmptyFloatedSlotShowsOnlyItsEmptyIcon)
+{
+    loadPage();
+    const Engine::iXML* floated = Engine::xmlChild(
+        Engine::xmlChild(Engine::xmlChild(Engine::xmlChild(node.get(), "hero_deck"), "worlds"), "world"), "floated_slot");
+    ASSERT_NE(floated, nullptr);
+    cCollectionPageFloatedSlot slot(floated);
+    cHeroTowerProperties none;
+    slot.setTower(&none);
+    slot.setBackground(page->getDeck()->getFloatedSlotEmptyIcon());
+    slot.setPosition(400, 300);
+    ASSERT_EQ(slot.getCurrentBackground(), nullptr);
+    drawFrame([&] { slot.render(); });
+
+    const Rgb ghost = at({380, 290});
+    EXPECT_GT(ghost.r, 40) << "the empty icon";
+    EXPECT_LT(std::abs(ghost.r - ghost.b), 20) << "grey, no kind colour";
+    const Rgb plus = at({400, 300});
+    EXPECT_GT(plus.r, ghost.r + 20) << "with its plus";
+    EXPECT_EQ(at({300, 300}).r, 0) << "nothing else";
+}
+
+} // namespace
