@@ -11,6 +11,7 @@
 #include "game/gameconfig.h"
 #include "game/world.h"
 #include "gui/text.h"
+#include "menus/missionselector.h"
 #include "trace.h"
 #include "ui/bankdialog.h"
 
@@ -18,7 +19,8 @@
 
 namespace {
 
-cOpenNextMissionsDialog::sWorldHooks g_worldHooks;
+// The mission selection owns the worlds' missions; tests swap in their own.
+cOpenNextMissionsDialog::sWorldHooks g_worldHooks{&getWorldMissionCount, &unlockWorld};
 
 /** Puts the values in place of the text's "%d"s, one after another, as plain text. */
 std::wstring fillNumbers(std::wstring text, std::initializer_list<std::wstring> values)

@@ -17,6 +17,7 @@
 #include "menus/eventkinds.h"
 #include "menus/tutorial.h"
 #include "menus/tutorialmanager.h"
+#include "menus/missionselector.h"
 #include "ui/animatedtext.h"
 #include "ui/bankdialog.h"
 #include "ui/buypage.h"
@@ -191,11 +192,20 @@ TEST_F(Bank, TheNoticeClosesOnOk)
     EXPECT_FALSE(notice.isVisible());
 }
 
+// Out of the box the dialog unlocks through the mission selection itself: a
+// purchase that took the coins and unlocked nothing would lose the player's money.
+TEST(NextMissionsHooks, DefaultToTheMissionSelection)
+{
+    EXPECT_EQ(cOpenNextMissionsDialog::getWorldHooks().missionCount, &getWorldMissionCount);
+    EXPECT_EQ(cOpenNextMissionsDialog::getWorldHooks().unlockWorld, &unlockWorld);
+}
+
 class NextMissions : public Bank {
 protected:
     void SetUp() override
     {
         Bank::SetUp();
+        m_savedHooks = cOpenNextMissionsDialog::getWorldHooks();
         cOpenNextMissionsDialog::setWorldHooks({&missionCount, &unlock});
         g_unlocked.clear();
         build();
@@ -203,9 +213,10 @@ protected:
     }
     void TearDown() override
     {
-        cOpenNextMissionsDialog::setWorldHooks({});
+        cOpenNextMissionsDialog::setWorldHooks(m_savedHooks);
         Bank::TearDown();
     }
+    cOpenNextMissionsDialog::sWorldHooks m_savedHooks;
     cOpenNextMissionsDialog& dialog() { return *bank->getNextMissionsDialog(); }
     std::wstring description() { return dynamic_cast<guiText*>(dialog().getChild("description"))->getText(); }
 
