@@ -1528,6 +1528,7 @@ TEST(DataCheck, TheShopsTowersColumnFollowsTheTowersTables)
             line.find("world's index") != std::string::npos)
             problems.push_back(line);
     EXPECT_EQ(problems, (std::vector<std::string>{
+                            "shop_extended/shop_extended_view.xml: no \"collections\" column",
                             "shop_extended/shop_extended_view.xml: shop_column: a towers world entry has no \"tab_button\": it cannot be chosen",
                             "game/towers_hierarchy.xml: a: a negative \"price_shop\" would pay the player",
                             "game/towers_hierarchy.xml: world 5: \"world_number\" must be the world's index",
