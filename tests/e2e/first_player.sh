@@ -8,10 +8,11 @@ first_player_rim_y=300
 first_player_ok_x=540
 first_player_ok_y=442
 
-# Waits until the pixel is the dialog's gold rim ("shown") or not ("gone").
+# Waits until the pixel is the dialog's gold rim ("shown") or not ("gone");
+# bounded generously, as a loaded machine draws slowly.
 first_player_wait() {
   local want=$1 colour gold
-  for _ in $(seq 50); do
+  for _ in $(seq 200); do
     colour=$("$probe" "$window" "$first_player_rim_x" "$first_player_rim_y" 2>/dev/null | cut -d' ' -f3)
     gold=no
     if [ -n "$colour" ] && [ $((16#${colour:0:2})) -gt 150 ] && [ $((16#${colour:2:2})) -gt 100 ] && [ $((16#${colour:4:2})) -lt 100 ]; then

@@ -43,14 +43,14 @@ done
 
 "$wmclose" "$window" || fail "could not ask the window to close"
 # The close request asks first: wait for the dialog's left button (gold), then press it.
-for _ in $(seq 50); do
+for _ in $(seq 200); do
   colour=$("$probe" "$window" 250 340 2>/dev/null | cut -d' ' -f3)
   [ -n "$colour" ] && [ $((16#${colour:0:2})) -gt 150 ] && [ $((16#${colour:4:2})) -lt 100 ] && break
   sleep 0.1
 done
 # A press lasts as long as a hand's, so that the frames see it down.
 xdotool mousemove --window "$window" 250 340 mousedown 1 sleep 0.1 mouseup 1
-for _ in $(seq 100); do
+for _ in $(seq 200); do
   kill -0 "$first" 2>/dev/null || break
   sleep 0.1
 done
