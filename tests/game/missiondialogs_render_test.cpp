@@ -45,13 +45,8 @@ protected:
 
     template <typename Draw> std::vector<std::uint32_t> drawFrame(Draw&& draw)
     {
-        clearToBlack();
-        scope->renderer->beginFrame();
-        draw();
-        scope->renderer->flush();
         std::vector<std::uint32_t> pixels;
-        EXPECT_EQ(readBack(pixels), Result::Ok);
-        scope->renderer->endFrame();
+        EXPECT_EQ(drawInFrame(draw, pixels), Result::Ok);
         if (const char* out = std::getenv("BRAX_SHOT")) {
             std::ofstream ppm(out, std::ios::binary);
             ppm << "P6 " << kW << " " << kH << " 255\n";

@@ -46,12 +46,7 @@ protected:
 
     void drawFrame(cMissionOver& panel)
     {
-        clearToBlack();
-        scope->renderer->beginFrame();
-        panel.render();
-        scope->renderer->flush();
-        ASSERT_EQ(readBack(pixels), Result::Ok);
-        scope->renderer->endFrame();
+        ASSERT_EQ(drawInFrame([&] { panel.render(); }, pixels), Result::Ok);
     }
     Rgb at(int x, int y) const { return realdata::rgbAt(pixels, kW, x, y); }
 

@@ -86,6 +86,18 @@ protected:
         EXPECT_EQ(readBack(pixels), Platform::gpu::Result::Ok);
         return pixels;
     }
+    /** The same inside one frame of the renderer, read before the frame ends. */
+    template <class Draw>
+    Platform::gpu::Result drawInFrame(Draw&& draw, std::vector<std::uint32_t>& pixels)
+    {
+        clearToBlack();
+        scope->renderer->beginFrame();
+        draw();
+        scope->renderer->flush();
+        const Platform::gpu::Result result = readBack(pixels);
+        scope->renderer->endFrame();
+        return result;
+    }
 
     std::unique_ptr<Platform::gpu::iDevice> device;
     std::unique_ptr<cRendererScope> scope;

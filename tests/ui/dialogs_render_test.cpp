@@ -44,12 +44,7 @@ protected:
     template <class Draw>
     void drawFrame(Draw&& draw)
     {
-        clearToBlack();
-        scope->renderer->beginFrame();
-        draw();
-        scope->renderer->flush();
-        ASSERT_EQ(readBack(pixels), Result::Ok);
-        scope->renderer->endFrame();
+        ASSERT_EQ(drawInFrame(draw, pixels), Result::Ok);
     }
     Rgb at(int x, int y) const { return realdata::rgbAt(pixels, kW, x, y); }
     /** The dialog's button faces: gold, red and green well above blue. */

@@ -96,12 +96,7 @@ protected:
     template <class Draw>
     void drawFrame(Draw&& draw)
     {
-        clearToBlack();
-        scope->renderer->beginFrame();
-        draw();
-        scope->renderer->flush();
-        ASSERT_EQ(readBack(pixels), Result::Ok);
-        scope->renderer->endFrame();
+        ASSERT_EQ(drawInFrame(draw, pixels), Result::Ok);
     }
     Rgb at(cVector2 p) const { return realdata::rgbAt(pixels, kW, static_cast<int>(p.x), static_cast<int>(p.y)); }
     /** The centre of a list's item i: the list's top-left plus the item's place and half a slot. */
