@@ -124,6 +124,19 @@ void cTowersListControl::buildFromEntry(const Engine::iXML& entry)
         m_floatedSlotEmptyIcon = std::make_unique<gfxSprite>(floated, "background");
 }
 
+bool cTowersListControl::appendTowerSlot(std::int32_t id, cHeroTowerProperties* tower)
+{
+    const Engine::iXML* slots = Engine::xmlChild(getWorldInfo(m_node, static_cast<int>(tower->m_world)), "slots");
+    if (slots == nullptr)
+        return false;
+    auto slot = std::make_unique<cHeroDeckTowerSlot>(this, id, *slots, m_rankIconDelta, m_rankDelta);
+    slot->setTower(tower);
+    slot->setBackground(m_emptySlotIcon.get());
+    slot->setIndex(m_list->getItemCount());
+    m_list->addItem(slot.release());
+    return true;
+}
+
 void cTowersListControl::readIconProto(const Engine::iXML& entry)
 {
     const Engine::iXML* proto = Engine::xmlChild(&entry, "tower_icon_proto");

@@ -105,6 +105,8 @@ protected:
     void buildFromEntry(const Engine::iXML& entry);
     /** "tower_icon_proto": the empty slot icon and the slot offsets and size. */
     void readIconProto(const Engine::iXML& entry);
+    /** Appends the tower's slot, laid out by its own world's "slots"; false, adding nothing, when that world has none. */
+    bool appendTowerSlot(std::int32_t id, cHeroTowerProperties* tower);
     /** The item at the point within "distance_to_drop"; -1 for none. */
     std::int32_t itemForDrop(const Engine::cVector2& point) const;
 
