@@ -21,13 +21,8 @@ void cMissionHeroes::layoutOnScreen()
 
 void cMissionHeroes::buildSlots(const Engine::iXML* node)
 {
-    const Engine::iXML* entry = getCurrentWorldInfo(node);
-    if (entry == nullptr)
+    if (!buildDeckFromEntry(node))
         return;
-    buildFromEntry(*entry);
-    createAdditionalSlots(m_slotsTotal - m_slotsInUse);
-    m_slotsInUse = std::max(m_slotsInUse + getAdditionalSlotsCount(), 0);
-    readIconProto(*entry);
     layoutOnScreen();
     m_node = node;
 }

@@ -77,13 +77,8 @@ std::int32_t cHeroDeck::getMoveTargetIndex() const
 
 void cHeroDeck::buildSlots(const Engine::iXML* node)
 {
-    const Engine::iXML* entry = getCurrentWorldInfo(node);
-    if (entry == nullptr)
+    if (!buildDeckFromEntry(node))
         return;
-    buildFromEntry(*entry);
-    createAdditionalSlots(m_slotsTotal - m_slotsInUse);
-    m_slotsInUse = std::max(m_slotsInUse + getAdditionalSlotsCount(), 0);
-    readIconProto(*entry);
     m_node = node;
     fillSlots();
 }
