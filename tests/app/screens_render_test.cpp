@@ -2,9 +2,6 @@
 // the first comics frame with the skip button, and the wave trails along a
 // road.
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,9 +1,6 @@
 // Real pixels of the render handler over the game's own data: while a mode's
 // resources load, the screen is not drawn, but the exit confirmation is.
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>

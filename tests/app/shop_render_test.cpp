@@ -2,9 +2,6 @@
 // with its tabs, star counter and a locked column's overlay under "close",
 // and the prize roulette with its prizes and arrows.
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>

@@ -4,8 +4,6 @@
 // and a page half way through its fade.
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>

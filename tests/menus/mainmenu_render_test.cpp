@@ -2,9 +2,6 @@
 // the profile's name on its button, and a message's gift dialog drawn over
 // everything.
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>

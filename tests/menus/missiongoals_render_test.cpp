@@ -3,9 +3,6 @@
 // counts, the picture, the hero strip with its extra-slot buttons, and the
 // prompt of each deck state.
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>

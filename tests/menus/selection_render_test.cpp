@@ -3,8 +3,6 @@
 // towards the edges, and the mission grid with its states and numbers.
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>

@@ -3,9 +3,6 @@
 // conversions on the conversion page and a rewarded achievement on the free
 // page, each page with its tab selected.
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>

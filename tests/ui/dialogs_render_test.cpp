@@ -2,9 +2,6 @@
 // dialog centred on a 1024 x 768 screen with its text and its one remaining
 // button, and a price button whose glow lights it up.
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>

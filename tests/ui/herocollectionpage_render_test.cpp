@@ -3,8 +3,6 @@
 // background, and an empty floated slot that shows only its empty icon.
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>

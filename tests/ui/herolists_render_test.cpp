@@ -3,8 +3,6 @@
 // locked), and a collection whose slots stand on their backs under a caption.
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
