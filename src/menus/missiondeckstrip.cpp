@@ -21,13 +21,8 @@ void cMissionHeroes::layoutOnScreen()
 
 void cMissionHeroes::buildSlots(const Engine::iXML* node)
 {
-    const Engine::iXML* entry = getCurrentWorldInfo(node);
-    if (entry == nullptr)
+    if (!buildDeckFromEntry(node))
         return;
-    buildFromEntry(*entry);
-    createAdditionalSlots(m_slotsTotal - m_slotsInUse);
-    m_slotsInUse = std::max(m_slotsInUse + getAdditionalSlotsCount(), 0);
-    readIconProto(*entry);
     layoutOnScreen();
     m_node = node;
 }
@@ -47,14 +42,8 @@ void cMissionHeroes::fillSlots()
             return;
         if (tower->m_id != -1)
             m_hasDeckHero = true;
-        const Engine::iXML* slots = Engine::xmlChild(getWorldInfo(m_node, static_cast<int>(tower->m_world)), "slots");
-        if (slots == nullptr)
+        if (!appendTowerSlot(i, tower))
             return;
-        auto slot = std::make_unique<cHeroDeckTowerSlot>(this, i, *slots, m_rankIconDelta, m_rankDelta);
-        slot->setTower(tower);
-        slot->setBackground(m_emptySlotIcon.get());
-        slot->setIndex(m_list->getItemCount());
-        m_list->addItem(slot.release());
     }
     for (std::int32_t k = 0; k < m_slotsTotal - m_slotsInUse; ++k) {
         const Engine::iXML* additional = Engine::xmlChild(getCurrentWorldInfo(m_node), "additional_slot");

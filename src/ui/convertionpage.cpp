@@ -1,25 +1,16 @@
 #include "ui/convertionpage.h"
 
+#include <memory>
+
 #include "gui/configurableunion.h"
 #include "textconv.h"
-#include "ui/buypage.h"
-#include "ui/buywithrealmoney.h"
 #include "ui/conversionunion.h"
 #include "ui/pagedslider.h"
 #include "xml.h"
 
 #include "safeguards.h"
 
-cConvertionPage::cConvertionPage(std::int32_t id, const Engine::iXML& node) : guiUnion(id)
-{
-    const Engine::iXML* sliderNode = Engine::xmlChild(&node, "convertion_slider");
-    if (sliderNode == nullptr)
-        return;
-    m_slider = std::make_unique<cSlider>();
-    m_slider->load(*sliderNode);
-    load(&node);
-    m_slider->compose();
-}
+cConvertionPage::cConvertionPage(std::int32_t id, const Engine::iXML& node) : cOffersPage(id) { loadWithSlider(node, "convertion_slider"); }
 
 cConvertionPage::~cConvertionPage() = default;
 
@@ -40,41 +31,17 @@ guiObject* cConvertionPage::createChild(const Engine::iXML* node, const std::str
 {
     if (guiObject* standard = guiUnion::createChild(node, typeName))
         return standard;
-    if (node == nullptr || !m_slider)
+    if (node == nullptr || getSlider() == nullptr)
         return nullptr;
     guiObject* offer = nullptr;
     if (typeName == "conversion") {
         offer = createConversion(*node);
     } else if (typeName == "btn_buy") {
-        auto* pack = new cConfigurableGuiUnion(getNextChildId(), nullptr, nullptr);
-        pack->load(node);
-        pack->setCommandHandler(std::make_unique<cBuyWithRealMoney>(resolvePackKey(*node)));
-        offer = pack;
+        offer = createPack(*node);
     }
     if (offer != nullptr)
-        m_slider->addItem(offer);
+        getSlider()->addItem(offer);
     return offer;
-}
-
-void cConvertionPage::render()
-{
-    guiUnion::render();
-    if (m_slider)
-        m_slider->render();
-}
-
-std::int32_t cConvertionPage::update(float dt)
-{
-    if (m_slider && m_slider->update(dt))
-        return 0;
-    return guiUnion::update(dt) != 0 ? m_id : 0;
-}
-
-void cConvertionPage::updateLayout()
-{
-    guiUnion::updateLayout();
-    if (m_slider)
-        m_slider->setScroll(0.0f, 0.0f);
 }
 
 void cConvertionPage::setActive(bool active) { guiUnion::setActive(active); }

@@ -77,13 +77,8 @@ std::int32_t cHeroDeck::getMoveTargetIndex() const
 
 void cHeroDeck::buildSlots(const Engine::iXML* node)
 {
-    const Engine::iXML* entry = getCurrentWorldInfo(node);
-    if (entry == nullptr)
+    if (!buildDeckFromEntry(node))
         return;
-    buildFromEntry(*entry);
-    createAdditionalSlots(m_slotsTotal - m_slotsInUse);
-    m_slotsInUse = std::max(m_slotsInUse + getAdditionalSlotsCount(), 0);
-    readIconProto(*entry);
     m_node = node;
     fillSlots();
 }
@@ -101,14 +96,8 @@ void cHeroDeck::fillSlots()
         return;
     for (std::int32_t i = 1; i <= m_slotsInUse; ++i) {
         cHeroTowerProperties* tower = g_gameState->getHeroTower(i);
-        const Engine::iXML* slots = Engine::xmlChild(getWorldInfo(m_node, tower->m_world), "slots");
-        if (slots == nullptr)
+        if (!appendTowerSlot(i, tower))
             return;
-        auto slot = std::make_unique<cHeroDeckTowerSlot>(this, i, *slots, m_rankIconDelta, m_rankDelta);
-        slot->setTower(tower);
-        slot->setBackground(m_emptySlotIcon.get());
-        slot->setIndex(m_list->getItemCount());
-        m_list->addItem(slot.release());
     }
     for (std::int32_t k = 0; k < m_slotsTotal - m_slotsInUse; ++k) {
         const Engine::iXML* additional = Engine::xmlChild(getCurrentWorldInfo(m_node), "additional_slot");

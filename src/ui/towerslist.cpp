@@ -7,6 +7,7 @@
 #include "gfx/sprite.h"
 #include "gfx/xmlvalues.h"
 #include "gui/buttonex.h"
+#include "ui/extradeckslots.h"
 #include "ui/floatedslot.h"
 #include "ui/heroslots.h"
 #include "xml.h"
@@ -122,6 +123,31 @@ void cTowersListControl::buildFromEntry(const Engine::iXML& entry)
     }
     if (const Engine::iXML* floated = Engine::xmlChild(&entry, "floated_slot"))
         m_floatedSlotEmptyIcon = std::make_unique<gfxSprite>(floated, "background");
+}
+
+bool cTowersListControl::buildDeckFromEntry(const Engine::iXML* node)
+{
+    const Engine::iXML* entry = getCurrentWorldInfo(node);
+    if (entry == nullptr)
+        return false;
+    buildFromEntry(*entry);
+    createAdditionalSlots(m_slotsTotal - m_slotsInUse);
+    m_slotsInUse = std::max(m_slotsInUse + getAdditionalSlotsCount(), 0);
+    readIconProto(*entry);
+    return true;
+}
+
+bool cTowersListControl::appendTowerSlot(std::int32_t id, cHeroTowerProperties* tower)
+{
+    const Engine::iXML* slots = Engine::xmlChild(getWorldInfo(m_node, static_cast<int>(tower->m_world)), "slots");
+    if (slots == nullptr)
+        return false;
+    auto slot = std::make_unique<cHeroDeckTowerSlot>(this, id, *slots, m_rankIconDelta, m_rankDelta);
+    slot->setTower(tower);
+    slot->setBackground(m_emptySlotIcon.get());
+    slot->setIndex(m_list->getItemCount());
+    m_list->addItem(slot.release());
+    return true;
 }
 
 void cTowersListControl::readIconProto(const Engine::iXML& entry)

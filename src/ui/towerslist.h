@@ -105,6 +105,14 @@ protected:
     void buildFromEntry(const Engine::iXML& entry);
     /** "tower_icon_proto": the empty slot icon and the slot offsets and size. */
     void readIconProto(const Engine::iXML& entry);
+    /**
+     * A deck's build from the current world's entry under the node: the
+     * layout, the extra slots it offers and the ones the profile bought, and
+     * the icon prototype. False, building nothing, without such an entry.
+     */
+    bool buildDeckFromEntry(const Engine::iXML* node);
+    /** Appends the tower's slot, laid out by its own world's "slots"; false, adding nothing, when that world has none. */
+    bool appendTowerSlot(std::int32_t id, cHeroTowerProperties* tower);
     /** The item at the point within "distance_to_drop"; -1 for none. */
     std::int32_t itemForDrop(const Engine::cVector2& point) const;
 

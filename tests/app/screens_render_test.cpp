@@ -2,9 +2,6 @@
 // the first comics frame with the skip button, and the wave trails along a
 // road.
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +15,7 @@
 #include "game/game.h"
 #include "game/units/path.h"
 #include "game/wavetrails.h"
-#include "gfx/drawables_fixture.h"
-#include "gfx/gfx_fixture.h"
+#include "gfx/realdata_frame.h"
 #include "gfx/renderer.h"
 #include "platform/gpu.h"
 
@@ -29,33 +25,16 @@ namespace {
 
 constexpr std::uint32_t kW = 800, kH = 600;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using realdata::Rgb;
 
-struct Rgb {
-    int r, g, b;
-};
-
-class ScreensFrame : public ::testing::Test {
+class ScreensFrame : public realdata::RealDataFrame {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
-        ASSERT_NE(device, nullptr);
-        setBaseStates(*device);
-        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
-        scope->renderer->applyProjection();
-        resources = std::make_unique<cDrawableResources>(*device);
-        for (const char* file : {"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png", "textures/dialog.png",
-                                 "textures/options.png", "options/options.xml", "options/fullscreen.xml", "common/precached_pathes.xml",
-                                 "game/game.xml", "comics/comics.xml", "comics/background.png", "comics/frame_1.png", "game/wave_trails.xml",
-                                 "game/textures/trails.png"})
-            resources->addFile(file, readSourceFile(std::string("data/") + file));
-        TexturesRegistry::destroyInstance();
+        ASSERT_NO_FATAL_FAILURE(openData({"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png", "textures/dialog.png",
+                                          "textures/options.png", "options/options.xml", "options/fullscreen.xml", "common/precached_pathes.xml",
+                                          "game/game.xml", "comics/comics.xml", "comics/background.png", "comics/frame_1.png", "game/wave_trails.xml",
+                                          "game/textures/trails.png"}));
         g_rendererReady = true;
         g_loadState = 1;
     }
@@ -70,32 +49,12 @@ protected:
         g_appMode = -1;
         g_loadState = 0;
         g_rendererReady = false;
-        TexturesRegistry::destroyInstance();
-        resources.reset();
-        scope.reset();
-        device.reset();
+        closeData();
     }
 
-    /** Clears the target to black, runs the draw and reads the frame back. */
-    template <class Draw>
-    std::vector<std::uint32_t> drawFrame(Draw draw)
-    {
-        device->clear(0, nullptr, ClearTarget, 0xFF000000u, 0.0f, 0);
-        draw();
-        std::vector<std::uint32_t> pixels(kW * kH);
-        EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
-        return pixels;
-    }
-    static Rgb at(const std::vector<std::uint32_t>& pixels, int x, int y)
-    {
-        const std::uint32_t p = pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)];
-        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
-    }
+    static Rgb at(const std::vector<std::uint32_t>& pixels, int x, int y) { return realdata::rgbAt(pixels, kW, x, y); }
     static bool isGold(const Rgb& c) { return c.r > 150 && c.g > 110 && c.b < 110; }
 
-    std::unique_ptr<iDevice> device;
-    std::unique_ptr<cRendererScope> scope;
-    std::unique_ptr<cDrawableResources> resources;
 };
 
 // The options are centred at (160, 130); the music slider's thumb rests at

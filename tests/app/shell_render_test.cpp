@@ -1,9 +1,6 @@
 // Real pixels of the render handler over the game's own data: while a mode's
 // resources load, the screen is not drawn, but the exit confirmation is.
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +10,7 @@
 #include "app/app.h"
 #include "app/splash.h"
 #include "app/texturesregistry.h"
-#include "gfx/drawables_fixture.h"
-#include "gfx/gfx_fixture.h"
+#include "gfx/realdata_frame.h"
 #include "image.h"
 #include "menus/eventmanager.h"
 #include "menus/mainmenu.h"
@@ -27,27 +23,14 @@ namespace {
 
 constexpr std::uint32_t kW = 800, kH = 600;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using realdata::readSourceFile;
 
-class ShellFrame : public ::testing::Test {
+class ShellFrame : public realdata::RealDataFrame {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
-        ASSERT_NE(device, nullptr);
-        setBaseStates(*device);
-        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
-        scope->renderer->applyProjection();
-        resources = std::make_unique<cDrawableResources>(*device);
-        for (const char* file : {"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png", "textures/logo.png",
-                                 "textures/dialog.png", "mainmenu/mainmenu.xml", "mainmenu/confirmation_exit.xml"})
-            resources->addFile(file, readSourceFile(std::string("data/") + file));
-        TexturesRegistry::destroyInstance();
+        ASSERT_NO_FATAL_FAILURE(openData({"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png", "textures/logo.png",
+                                          "textures/dialog.png", "mainmenu/mainmenu.xml", "mainmenu/confirmation_exit.xml"}));
         g_mainMenu = new cMainMenu();
         g_mainMenu->precache();
         ASSERT_TRUE(g_mainMenu->loadPending());
@@ -65,21 +48,11 @@ protected:
         g_appMode = -1;
         g_loadState = 0;
         g_rendererReady = false;
-        TexturesRegistry::destroyInstance();
-        resources.reset();
-        scope.reset();
-        device.reset();
+        closeData();
     }
 
     /** Draws one frame over a black target and reads it back. */
-    std::vector<std::uint32_t> drawFrame()
-    {
-        device->clear(0, nullptr, ClearTarget, 0xFF000000u, 0.0f, 0);
-        onRender();
-        std::vector<std::uint32_t> pixels(kW * kH);
-        EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
-        return pixels;
-    }
+    std::vector<std::uint32_t> drawFrame() { return RealDataFrame::drawFrame(onRender); }
     static int brightness(const std::vector<std::uint32_t>& pixels, int x, int y)
     {
         const std::uint32_t p = pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)];
@@ -92,9 +65,6 @@ protected:
         return ((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) > 110 && (p & 0xFF) < 100;
     }
 
-    std::unique_ptr<iDevice> device;
-    std::unique_ptr<cRendererScope> scope;
-    std::unique_ptr<cDrawableResources> resources;
 };
 
 // The logo's banner sits at the top middle of the menu; the dialog's left
@@ -115,19 +85,11 @@ TEST_F(ShellFrame, WhileLoadingOnlyTheExitDialogIsDrawn)
 // The game's own splash images over black: the first centred at full
 // alpha, the next one half faded in. The event manager stands for the global
 // objects, so the splash's creation steps find everything made.
-class SplashFrame : public ::testing::Test {
+class SplashFrame : public realdata::RealDataFrame {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
-        ASSERT_NE(device, nullptr);
-        setBaseStates(*device);
-        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
-        scope->renderer->applyProjection();
-        resources = std::make_unique<cDrawableResources>(*device);
-        for (const char* file : {"splash/splash.xml", "splash/studio.png", "splash/title.png"})
-            resources->addFile(file, readSourceFile(std::string("data/") + file));
-        TexturesRegistry::destroyInstance();
+        ASSERT_NO_FATAL_FAILURE(openData({"splash/splash.xml", "splash/studio.png", "splash/title.png"}));
         g_eventManager = new cEventManager();
         splash = std::make_unique<cSplash>();
         splash->precache();
@@ -138,19 +100,16 @@ protected:
         splash.reset();
         delete g_eventManager;
         g_eventManager = nullptr;
-        TexturesRegistry::destroyInstance();
-        resources.reset();
-        scope.reset();
-        device.reset();
+        closeData();
     }
     std::vector<std::uint32_t> drawFrame()
     {
-        device->clear(0, nullptr, ClearTarget, 0xFF000000u, 0.0f, 0);
+        clearToBlack();
         scope->renderer->beginFrame();
         splash->draw();
         scope->renderer->endFrame();
-        std::vector<std::uint32_t> pixels(kW * kH);
-        EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+        std::vector<std::uint32_t> pixels;
+        EXPECT_EQ(readBack(pixels), Result::Ok);
         return pixels;
     }
     /** The image's own pixel at (x, y), its colour scaled by its alpha and the fade, as drawn over black. */
@@ -177,9 +136,6 @@ protected:
         return pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)] & 0xFFFFFFu;
     }
 
-    std::unique_ptr<iDevice> device;
-    std::unique_ptr<cRendererScope> scope;
-    std::unique_ptr<cDrawableResources> resources;
     std::unique_ptr<cSplash> splash;
 };
 

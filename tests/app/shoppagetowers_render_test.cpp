@@ -4,8 +4,6 @@
 // and a page half way through its fade.
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,8 +20,7 @@
 #include "game/gameconfig.h"
 #include "game/units/enemymanager.h"
 #include "game/world.h"
-#include "gfx/drawables_fixture.h"
-#include "gfx/gfx_fixture.h"
+#include "gfx/realdata_frame.h"
 #include "gfx/renderer.h"
 #include "gui/image.h"
 #include "gui/manager.h"
@@ -45,34 +42,16 @@ constexpr std::uint32_t kW = 800, kH = 600;
 // The column's top-left corner on an 800 x 600 screen.
 constexpr int kX = 20, kY = 30;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using realdata::Rgb;
 
-struct Rgb {
-    int r, g, b;
-};
-
-class TowersColumnFrame : public ::testing::Test {
+class TowersColumnFrame : public realdata::RealDataFrame {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
-        ASSERT_NE(device, nullptr);
-        setBaseStates(*device);
-        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
-        scope->renderer->applyProjection();
-        resources = std::make_unique<cDrawableResources>(*device);
-        for (const char* file :
-             {"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png", "textures/shop.png",
-              "textures/shop_towers.png", "common/precached_pathes.xml", "shop_extended/shop_extended_view.xml",
-              "game/towers_hierarchy.xml", "common/perks.xml", "game/textures/perk_icons.png", "game/textures/ranks.png",
-              "game/worlds.xml", "game/units/world_0.xml", "game/units/world_1.xml"})
-            resources->addFile(file, readSourceFile(std::string("data/") + file));
-        TexturesRegistry::destroyInstance();
+        ASSERT_NO_FATAL_FAILURE(openData({"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png", "textures/shop.png",
+                                          "textures/shop_towers.png", "common/precached_pathes.xml", "shop_extended/shop_extended_view.xml",
+                                          "game/towers_hierarchy.xml", "common/perks.xml", "game/textures/perk_icons.png", "game/textures/ranks.png",
+                                          "game/worlds.xml", "game/units/world_0.xml", "game/units/world_1.xml"}));
         g_rendererReady = true;
         g_loadState = 1;
         g_dialogsManager = new cDialogsManager();
@@ -104,10 +83,7 @@ protected:
         g_appMode = -1;
         g_loadState = 0;
         g_rendererReady = false;
-        TexturesRegistry::destroyInstance();
-        resources.reset();
-        scope.reset();
-        device.reset();
+        closeData();
     }
 
     cPageTowers* openTowers()
@@ -125,19 +101,8 @@ protected:
         return tabs != nullptr ? dynamic_cast<cPageTowers*>(tabs->getPage(0)) : nullptr;
     }
 
-    std::vector<std::uint32_t> drawFrame()
-    {
-        device->clear(0, nullptr, ClearTarget, 0xFF000000u, 0.0f, 0);
-        onRender();
-        std::vector<std::uint32_t> pixels(kW * kH);
-        EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
-        return pixels;
-    }
-    static Rgb at(const std::vector<std::uint32_t>& pixels, int x, int y)
-    {
-        const std::uint32_t p = pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)];
-        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
-    }
+    std::vector<std::uint32_t> drawFrame() { return RealDataFrame::drawFrame(onRender); }
+    static Rgb at(const std::vector<std::uint32_t>& pixels, int x, int y) { return realdata::rgbAt(pixels, kW, x, y); }
     static bool isGold(const Rgb& c) { return c.r > 150 && c.g > 110 && c.b < 110; }
     static int countIn(const std::vector<std::uint32_t>& pixels, int x0, int y0, int w, int h, bool (*test)(const Rgb&))
     {
@@ -148,9 +113,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<iDevice> device;
-    std::unique_ptr<cRendererScope> scope;
-    std::unique_ptr<cDrawableResources> resources;
     std::unique_ptr<cGameState> state;
     std::unique_ptr<cPerks> perks;
 };

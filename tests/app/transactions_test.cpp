@@ -16,6 +16,7 @@
 #include "gui/text.h"
 #include "net/inapppurchase.h"
 #include "profile.h"
+#include "recording_reports.h"
 #include "reports.h"
 #include "shell_fixture.h"
 
@@ -116,31 +117,6 @@ TEST_F(Transactions, TheNumberReplacesTheFirstPercentDAsText)
     }
     cTransactions::setNumberText(nullptr, 1);
 }
-
-/** Keeps each report with its parameters. */
-class cRecordingReports final : public Engine::iReportDelegate {
-public:
-    std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
-
-    void logEvent(const char* name) override { events.push_back({name, {}}); }
-    void logEventFlag(const char*, va_list) override {}
-    void logEventWithParams(const char* name, va_list params) override
-    {
-        std::map<std::string, std::string> values;
-        for (;;) {
-            const char* key = va_arg(params, const char*);
-            const char* value = key != nullptr ? va_arg(params, const char*) : nullptr;
-            if (key == nullptr || value == nullptr)
-                break;
-            values[key] = value;
-        }
-        events.push_back({name, values});
-    }
-    void beginTimedEvent(const char*) override {}
-    void beginTimedEventWithParams(const char*, va_list) override {}
-    void endTimedEvent(const char*) override {}
-    void endTimedEventWithParams(const char*, va_list) override {}
-};
 
 TEST_F(Transactions, PurchaseStatisticsTellTheFirstPurchaseApart)
 {

@@ -15,6 +15,7 @@
 #include "app/texturesregistry.h"
 #include "common/fake_input.h"
 #include "engine/xml/memfiles.h"
+#include "fuzz/layouts_harness.h"
 #include "gfx/gfx_fixture.h"
 #include "gfx/renderer.h"
 #include "platform/gpu_recording.h"
@@ -81,29 +82,14 @@ void runBeginners(cFakeInput& input)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 16))
-        return 0;
-    static std::unique_ptr<Platform::gpu::iRecordingDevice> device = Platform::gpu::createRecordingDevice(800, 600);
-    static cRendererScope scope(device.get(), 800, 600);
-
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    test::cMemFileManager files;
-    for (const char* name : {cBankDialog::kFileName, cOpenNextMissionsDialog::kFileName, cBeginersDialog::kFileName})
-        files.add(name, text);
-    files.add(cPurchases::kFile, R"(<p><payments><a purchase_key="k" default_price="1" amount="2"/></payments></p>)");
-    {
-        Engine::cResourceManager resources;
+    const auto exercise = [](cFakeInput& input, const std::string&) {
         cPurchases purchases;
         g_purchases = &purchases;
-        cFakeInput input;
-        TexturesRegistry::destroyInstance();
-        clearPointerCache();
         runBank(input);
         runBeginners(input);
         gfxRenderer::getInstance()->flush();
         g_purchases = nullptr;
-        TexturesRegistry::destroyInstance();
-    }
-    device->clearCalls();
-    return 0;
+    };
+    return fuzz::fuzzLayouts(data, size, {cBankDialog::kFileName, cOpenNextMissionsDialog::kFileName, cBeginersDialog::kFileName},
+                             {{cPurchases::kFile, R"(<p><payments><a purchase_key="k" default_price="1" amount="2"/></payments></p>)"}}, exercise);
 }

@@ -13,6 +13,7 @@
 #include "app/texturesregistry.h"
 #include "common/fake_input.h"
 #include "engine/xml/memfiles.h"
+#include "fuzz/layouts_harness.h"
 #include "gfx/gfx_fixture.h"
 #include "gfx/renderer.h"
 #include "gui/editbox.h"
@@ -88,20 +89,7 @@ void runCredits(cFakeInput& input)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 16))
-        return 0;
-    static std::unique_ptr<Platform::gpu::iRecordingDevice> device = Platform::gpu::createRecordingDevice(800, 600);
-    static cRendererScope scope(device.get(), 800, 600);
-
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    test::cMemFileManager files;
-    for (const char* name : {cCreateProfile::kFileName, cProfiles::kFileName, cMoregames::kFileName, cCredits::kFileName})
-        files.add(name, text);
-    {
-        Engine::cResourceManager resources;
-        cFakeInput input;
-        TexturesRegistry::destroyInstance();
-        clearPointerCache();
+    const auto exercise = [](cFakeInput& input, const std::string&) {
         runCreateProfile(input, false);
         runCreateProfile(input, true);
         {
@@ -113,8 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         runCredits(input);
         g_backRequested = false;
         delete Engine::cProfile::s_instance;
-        TexturesRegistry::destroyInstance();
-    }
-    device->clearCalls();
-    return 0;
+    };
+    return fuzz::fuzzLayouts(data, size, {cCreateProfile::kFileName, cProfiles::kFileName, cMoregames::kFileName, cCredits::kFileName},
+                             {}, exercise);
 }

@@ -13,6 +13,7 @@
 #include "app/texturesregistry.h"
 #include "common/fake_input.h"
 #include "engine/xml/memfiles.h"
+#include "fuzz/layouts_harness.h"
 #include "game/gameconfig.h"
 #include "game/world.h"
 #include "gfx/gfx_fixture.h"
@@ -49,24 +50,9 @@ void run(cFakeInput& input, int world, int mission)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 16))
-        return 0;
-    static std::unique_ptr<Platform::gpu::iRecordingDevice> device = Platform::gpu::createRecordingDevice(800, 600);
-    static cRendererScope scope(device.get(), 800, 600);
-    g_screenWidth = 800;
-    g_screenHeight = 600;
-
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    test::cMemFileManager files;
-    files.add(cMissionGoalsView::kFileName, text);
-    files.add("game/levels/fuzz.xml", text);
-    files.add(cWorld::kWorldsFile, R"(<w><worlds><world world_number="0" path="game/levels/fuzz.xml"><title string="t %s %d"/></world></worlds></w>)");
-    files.add("game/game_configs.xml", R"(<c><worlds><world world_number="0" mission_count="3"/></worlds></c>)");
-    {
-        Engine::cResourceManager resources;
-        cFakeInput input;
-        TexturesRegistry::destroyInstance();
-        clearPointerCache();
+    const auto exercise = [](cFakeInput& input, const std::string&) {
+        g_screenWidth = 800;
+        g_screenHeight = 600;
         Engine::cProfile::clearValues();
         {
             cGameState state;
@@ -82,8 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         g_worldCount = 0;
         g_worldNumbers.clear();
         Engine::cProfile::clearValues();
-        TexturesRegistry::destroyInstance();
-    }
-    device->clearCalls();
-    return 0;
+    };
+    return fuzz::fuzzLayouts(
+        data, size, {cMissionGoalsView::kFileName, "game/levels/fuzz.xml"},
+        {{cWorld::kWorldsFile, R"(<w><worlds><world world_number="0" path="game/levels/fuzz.xml"><title string="t %s %d"/></world></worlds></w>)"},
+         {"game/game_configs.xml", R"(<c><worlds><world world_number="0" mission_count="3"/></worlds></c>)"}},
+        exercise);
 }

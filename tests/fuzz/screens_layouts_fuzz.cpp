@@ -16,6 +16,7 @@
 #include "app/transactions.h"
 #include "common/fake_input.h"
 #include "engine/xml/memfiles.h"
+#include "fuzz/layouts_harness.h"
 #include "game/bonusdialog.h"
 #include "game/units/path.h"
 #include "game/wavetrails.h"
@@ -97,21 +98,7 @@ void runTrails()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 16))
-        return 0;
-    static std::unique_ptr<Platform::gpu::iRecordingDevice> device = Platform::gpu::createRecordingDevice(800, 600);
-    static cRendererScope scope(device.get(), 800, 600);
-
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    test::cMemFileManager files;
-    for (const char* name : {cOptions::kFileName, cOptions::kNoticeFile, cComics::kFileName, cTransactions::kLayoutFile, cTransactions::kMessagesFile,
-                             cWaveTrails::kFileName, cBonusDialog::kFileName})
-        files.add(name, text);
-    {
-        Engine::cResourceManager resources;
-        cFakeInput input;
-        TexturesRegistry::destroyInstance();
-        clearPointerCache();
+    const auto exercise = [](cFakeInput& input, const std::string&) {
         runComics(input);
         runOptions(input);
         cTransactions transactions;
@@ -123,8 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         gfxRenderer::getInstance()->flush();
         runTrails();
         g_backRequested = false;
-        TexturesRegistry::destroyInstance();
-    }
-    device->clearCalls();
-    return 0;
+    };
+    return fuzz::fuzzLayouts(data, size,
+                             {cOptions::kFileName, cOptions::kNoticeFile, cComics::kFileName, cTransactions::kLayoutFile,
+                              cTransactions::kMessagesFile, cWaveTrails::kFileName, cBonusDialog::kFileName},
+                             {}, exercise);
 }

@@ -14,6 +14,7 @@
 #include "app/texturesregistry.h"
 #include "common/fake_input.h"
 #include "engine/xml/memfiles.h"
+#include "fuzz/layouts_harness.h"
 #include "game/world.h"
 #include "gfx/gfx_fixture.h"
 #include "gfx/renderer.h"
@@ -82,22 +83,7 @@ void runMissions(const Engine::iXML& layout, cFakeInput& input)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 16))
-        return 0;
-    static std::unique_ptr<Platform::gpu::iRecordingDevice> device = Platform::gpu::createRecordingDevice(800, 600);
-    static cRendererScope scope(device.get(), 800, 600);
-
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    test::cMemFileManager files;
-    for (const char* name : {cSelectionManager::kFileName, cWorld::kWorldsFile, "game/levels/world_0.xml", "game/levels/world_1.xml"})
-        files.add(name, text);
-    files.add("game/game_configs.xml", R"(<c><worlds><world world_number="0"/><world world_number="1" mission_count="1"/>)"
-                                       R"(<world world_number="2" is_coming_soon="1"/></worlds></c>)");
-    {
-        Engine::cResourceManager resources;
-        cFakeInput input;
-        TexturesRegistry::destroyInstance();
-        clearPointerCache();
+    const auto exercise = [](cFakeInput& input, const std::string& text) {
         {
             cGameState state;
             Engine::cProfile::setInt("world_0_mission_0_state", 9);
@@ -112,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         Engine::cProfile::clearValues();
         delete Engine::cProfile::s_instance;
-        TexturesRegistry::destroyInstance();
-    }
-    device->clearCalls();
-    return 0;
+    };
+    return fuzz::fuzzLayouts(data, size, {cSelectionManager::kFileName, cWorld::kWorldsFile, "game/levels/world_0.xml", "game/levels/world_1.xml"},
+                             {{"game/game_configs.xml", R"(<c><worlds><world world_number="0"/><world world_number="1" mission_count="1"/>)"
+                                                       R"(<world world_number="2" is_coming_soon="1"/></worlds></c>)"}}, exercise);
 }

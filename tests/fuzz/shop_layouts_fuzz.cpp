@@ -14,6 +14,7 @@
 #include "common/fake_input.h"
 #include "crtrand.h"
 #include "engine/xml/memfiles.h"
+#include "fuzz/layouts_harness.h"
 #include "gfx/gfx_fixture.h"
 #include "gfx/renderer.h"
 #include "platform/gpu_recording.h"
@@ -72,25 +73,11 @@ void runRoulette(cFakeInput& input)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 16))
-        return 0;
-    static std::unique_ptr<Platform::gpu::iRecordingDevice> device = Platform::gpu::createRecordingDevice(800, 600);
-    static cRendererScope scope(device.get(), 800, 600);
-
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    test::cMemFileManager files;
-    for (const char* name : {cShopExtendedView::kLayoutFile, cRouletteView::kLayoutFile, cRoulette::kPrizesFile})
-        files.add(name, text);
-    {
-        Engine::cResourceManager resources;
-        cFakeInput input;
-        TexturesRegistry::destroyInstance();
-        clearPointerCache();
+    const auto exercise = [](cFakeInput& input, const std::string&) {
         Engine::crtSrand(1);
         runShop(input);
         runRoulette(input);
-        TexturesRegistry::destroyInstance();
-    }
-    device->clearCalls();
-    return 0;
+    };
+    return fuzz::fuzzLayouts(data, size, {cShopExtendedView::kLayoutFile, cRouletteView::kLayoutFile, cRoulette::kPrizesFile},
+                             {}, exercise);
 }

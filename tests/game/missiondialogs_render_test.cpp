@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +15,7 @@
 #include "config/cstringmanager.h"
 #include "game/collectherotowers.h"
 #include "game/ingamemenu.h"
-#include "gfx/drawables_fixture.h"
-#include "gfx/gfx_fixture.h"
+#include "gfx/realdata_frame.h"
 #include "gui/manager.h"
 #include "gui/object.h"
 #include "platform/gpu.h"
@@ -28,52 +26,26 @@ namespace {
 
 constexpr std::uint32_t kW = 800, kH = 600;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using realdata::Rgb;
 
-struct Rgb {
-    int r, g, b;
-    int sum() const { return r + g + b; }
-};
-
-class MissionDialogsFrame : public ::testing::Test {
+class MissionDialogsFrame : public realdata::RealDataFrame {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
-        ASSERT_NE(device, nullptr);
-        setBaseStates(*device);
-        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
-        scope->renderer->applyProjection();
-        resources = std::make_unique<cDrawableResources>(*device);
-        for (const char* file : {"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png",
-                                 "textures/dialog.png", "game/collect_hero_towers.xml", "game/in_game_menu.xml", "sys/strings.xml"})
-            resources->addFile(file, readSourceFile(std::string("data/") + file));
-        TexturesRegistry::destroyInstance();
+        ASSERT_NO_FATAL_FAILURE(openData({"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png",
+                                          "textures/dialog.png", "game/collect_hero_towers.xml", "game/in_game_menu.xml", "sys/strings.xml"}));
         strings = std::make_unique<Engine::cStringManager>("sys/strings.xml");
     }
     void TearDown() override
     {
         strings.reset();
-        TexturesRegistry::destroyInstance();
-        resources.reset();
-        scope.reset();
-        device.reset();
+        closeData();
     }
 
     template <typename Draw> std::vector<std::uint32_t> drawFrame(Draw&& draw)
     {
-        device->clear(0, nullptr, ClearTarget, 0xFF000000u, 0.0f, 0);
-        scope->renderer->beginFrame();
-        draw();
-        scope->renderer->flush();
-        std::vector<std::uint32_t> pixels(kW * kH, 0);
-        EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
-        scope->renderer->endFrame();
+        std::vector<std::uint32_t> pixels;
+        EXPECT_EQ(drawInFrame(draw, pixels), Result::Ok);
         if (const char* out = std::getenv("BRAX_SHOT")) {
             std::ofstream ppm(out, std::ios::binary);
             ppm << "P6 " << kW << " " << kH << " 255\n";
@@ -82,11 +54,7 @@ protected:
         }
         return pixels;
     }
-    static Rgb at(const std::vector<std::uint32_t>& pixels, int x, int y)
-    {
-        const std::uint32_t p = pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)];
-        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
-    }
+    static Rgb at(const std::vector<std::uint32_t>& pixels, int x, int y) { return realdata::rgbAt(pixels, kW, x, y); }
     /** Pixels of the rectangle with a strong yellow (red and green well above blue). */
     static int yellowCount(const std::vector<std::uint32_t>& pixels, int x0, int y0, int x1, int y1, int minimum)
     {
@@ -108,9 +76,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<iDevice> device;
-    std::unique_ptr<cRendererScope> scope;
-    std::unique_ptr<cDrawableResources> resources;
     std::unique_ptr<Engine::cStringManager> strings;
 };
 

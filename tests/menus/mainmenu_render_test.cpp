@@ -2,9 +2,6 @@
 // the profile's name on its button, and a message's gift dialog drawn over
 // everything.
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +11,7 @@
 #include "app/app.h"
 #include "app/gamestate.h"
 #include "app/texturesregistry.h"
-#include "gfx/drawables_fixture.h"
-#include "gfx/gfx_fixture.h"
+#include "gfx/realdata_frame.h"
 #include "menus/mainmenu.h"
 #include "platform/gpu.h"
 #include "profile.h"
@@ -26,28 +22,13 @@ namespace {
 
 constexpr std::uint32_t kW = 800, kH = 600;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class MainMenuFrame : public ::testing::Test {
+class MainMenuFrame : public realdata::RealDataFrame {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
-        ASSERT_NE(device, nullptr);
-        setBaseStates(*device);
-        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
-        scope->renderer->applyProjection();
-        resources = std::make_unique<cDrawableResources>(*device);
-        for (const char* file : {"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png",
-                                 "textures/dialog.png", "gui/widgets.png", "mainmenu/mainmenu.xml", "mainmenu/background.png",
-                                 "mainmenu/buttons.png", "mainmenu/logo.png", "mainmenu/logo_text.png", "common/gift_msg.xml"})
-            resources->addFile(file, readSourceFile(std::string("data/") + file));
-        TexturesRegistry::destroyInstance();
+        ASSERT_NO_FATAL_FAILURE(openData({"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png",
+                                          "textures/dialog.png", "gui/widgets.png", "mainmenu/mainmenu.xml", "mainmenu/background.png",
+                                          "mainmenu/buttons.png", "mainmenu/logo.png", "mainmenu/logo_text.png", "common/gift_msg.xml"}));
         state = std::make_unique<cGameState>();
         g_mainMenu = new cMainMenu();
         g_mainMenu->precache();
@@ -61,18 +42,15 @@ protected:
         g_mainMenu = nullptr;
         state.reset();
         delete Engine::cProfile::s_instance;
-        TexturesRegistry::destroyInstance();
-        resources.reset();
-        scope.reset();
-        device.reset();
+        closeData();
     }
 
     std::vector<std::uint32_t> drawFrame()
     {
-        device->clear(0, nullptr, ClearTarget, 0xFF000000u, 0.0f, 0);
+        clearToBlack();
         g_mainMenu->measurePerformance();
-        std::vector<std::uint32_t> pixels(kW * kH);
-        EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+        std::vector<std::uint32_t> pixels;
+        EXPECT_EQ(readBack(pixels), Result::Ok);
         return pixels;
     }
     /** Pixels of a light text colour in the box. */
@@ -92,9 +70,6 @@ protected:
         return ((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) > 100 && (p & 0xFF) < 100;
     }
 
-    std::unique_ptr<iDevice> device;
-    std::unique_ptr<cRendererScope> scope;
-    std::unique_ptr<cDrawableResources> resources;
     std::unique_ptr<cGameState> state;
 };
 

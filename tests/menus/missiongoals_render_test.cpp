@@ -3,9 +3,6 @@
 // counts, the picture, the hero strip with its extra-slot buttons, and the
 // prompt of each deck state.
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +14,7 @@
 #include "config/cstringmanager.h"
 #include "game/gameconfig.h"
 #include "game/world.h"
-#include "gfx/drawables_fixture.h"
-#include "gfx/gfx_fixture.h"
+#include "gfx/realdata_frame.h"
 #include "gfx/renderer.h"
 #include "menus/missiongoals.h"
 #include "platform/gpu.h"
@@ -32,34 +28,20 @@ constexpr std::uint32_t kW = 800, kH = 600;
 // The view is 760 x 560, centred.
 constexpr int kLeft = 20, kTop = 20;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 using Pixels = std::vector<std::uint32_t>;
 
 int channel(std::uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
 
-class MissionGoalsFrame : public ::testing::Test {
+class MissionGoalsFrame : public realdata::RealDataFrame {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
-        ASSERT_NE(device, nullptr);
-        setBaseStates(*device);
-        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
-        scope->renderer->applyProjection();
+        ASSERT_NO_FATAL_FAILURE(openData({"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png",
+                                                   "gui/widgets.png", "game/textures/mission_goals.png", "game/textures/hero_lists.png",
+                                                   "game/mission_goals_view.xml", "game/worlds.xml", "game/game_configs.xml",
+                                                   "game/levels/world_0.xml", "sys/strings.xml"}));
         g_screenWidth = static_cast<std::int32_t>(kW);
         g_screenHeight = static_cast<std::int32_t>(kH);
-        resources = std::make_unique<cDrawableResources>(*device);
-        for (const char* file : {"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png", "gui/widgets.png",
-                                 "game/textures/mission_goals.png", "game/textures/hero_lists.png", "game/mission_goals_view.xml",
-                                 "game/worlds.xml", "game/game_configs.xml", "game/levels/world_0.xml", "sys/strings.xml"})
-            resources->addFile(file, readSourceFile(std::string("data/") + file));
-        TexturesRegistry::destroyInstance();
         strings = std::make_unique<Engine::cStringManager>("sys/strings.xml");
         Engine::cProfile::clearValues();
         state = std::make_unique<cGameState>();
@@ -73,10 +55,7 @@ protected:
         g_worldNumbers.clear();
         Engine::cProfile::clearValues();
         strings.reset();
-        TexturesRegistry::destroyInstance();
-        resources.reset();
-        scope.reset();
-        device.reset();
+        closeData();
     }
 
     void open(int world, int mission)
@@ -87,11 +66,11 @@ protected:
     }
     Pixels drawFrame()
     {
-        device->clear(0, nullptr, ClearTarget, 0xFF000000u, 0.0f, 0);
+        clearToBlack();
         view->render();
         scope->renderer->flush();
-        Pixels pixels(kW * kH);
-        EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+        Pixels pixels;
+        EXPECT_EQ(readBack(pixels), Result::Ok);
         return pixels;
     }
     static std::uint32_t at(const Pixels& pixels, int x, int y) { return pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)]; }
@@ -116,9 +95,6 @@ protected:
         return r > 60 && r < 200 && r - g < 16 && g - r < 16 && b - g < 16 && g - b < 16;
     }
 
-    std::unique_ptr<iDevice> device;
-    std::unique_ptr<cRendererScope> scope;
-    std::unique_ptr<cDrawableResources> resources;
     std::unique_ptr<Engine::cStringManager> strings;
     std::unique_ptr<cGameState> state;
     std::unique_ptr<cMissionGoalsView> view;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -19,8 +18,7 @@
 #include "app/gamestate.h"
 #include "app/texturesregistry.h"
 #include "config/cstringmanager.h"
-#include "gfx/drawables_fixture.h"
-#include "gfx/gfx_fixture.h"
+#include "gfx/realdata_frame.h"
 #include "gui/configurableunion.h"
 #include "menus/achievementevent.h"
 #include "menus/achievementsdialog.h"
@@ -41,31 +39,16 @@ constexpr std::uint32_t kW = 800, kH = 600;
 // The dialogs are 460 x 380, centred.
 constexpr int kLeft = 170, kTop = 110;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class PanelsFrame : public ::testing::Test {
+class PanelsFrame : public realdata::RealDataFrame {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
-        ASSERT_NE(device, nullptr);
-        setBaseStates(*device);
-        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
-        scope->renderer->applyProjection();
-        resources = std::make_unique<cDrawableResources>(*device);
-        for (const char* file : {"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png",
-                                 "textures/dialog.png", "gui/widgets.png", "mainmenu/mainmenu.xml", "mainmenu/background.png",
-                                 "mainmenu/buttons.png", "mainmenu/logo.png", "mainmenu/logo_text.png", "mainmenu/panels.png",
-                                 "mainmenu/moregames.png", "mainmenu/profile_create.xml", "mainmenu/profiles.xml",
-                                 "mainmenu/moregames.xml", "mainmenu/credits.xml", "mainmenu/achievements.xml",
-                                 "common/notifications.xml", "game/default_events.xml", "sys/strings.xml"})
-            resources->addFile(file, readSourceFile(std::string("data/") + file));
-        TexturesRegistry::destroyInstance();
+        ASSERT_NO_FATAL_FAILURE(openData({"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png",
+                                          "textures/dialog.png", "gui/widgets.png", "mainmenu/mainmenu.xml", "mainmenu/background.png",
+                                          "mainmenu/buttons.png", "mainmenu/logo.png", "mainmenu/logo_text.png", "mainmenu/panels.png",
+                                          "mainmenu/moregames.png", "mainmenu/profile_create.xml", "mainmenu/profiles.xml",
+                                          "mainmenu/moregames.xml", "mainmenu/credits.xml", "mainmenu/achievements.xml",
+                                          "common/notifications.xml", "game/default_events.xml", "sys/strings.xml"}));
         state = std::make_unique<cGameState>();
         g_mainMenu = new cMainMenu();
         g_mainMenu->precache();
@@ -77,20 +60,17 @@ protected:
         g_mainMenu = nullptr;
         state.reset();
         delete Engine::cProfile::s_instance;
-        TexturesRegistry::destroyInstance();
-        resources.reset();
-        scope.reset();
-        device.reset();
+        closeData();
     }
 
     std::vector<std::uint32_t> drawFrame(cCredits* credits = nullptr)
     {
-        device->clear(0, nullptr, ClearTarget, 0xFF000000u, 0.0f, 0);
+        clearToBlack();
         g_mainMenu->measurePerformance();
         if (credits != nullptr)
             credits->render();
-        std::vector<std::uint32_t> pixels(kW * kH);
-        EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+        std::vector<std::uint32_t> pixels;
+        EXPECT_EQ(readBack(pixels), Result::Ok);
         return pixels;
     }
     static std::uint32_t at(const std::vector<std::uint32_t>& pixels, int x, int y)
@@ -164,9 +144,6 @@ protected:
         }
     }
 
-    std::unique_ptr<iDevice> device;
-    std::unique_ptr<cRendererScope> scope;
-    std::unique_ptr<cDrawableResources> resources;
     std::unique_ptr<cGameState> state;
 };
 
@@ -258,7 +235,7 @@ TEST_F(PanelsFrame, AchievementRowsInProgressCompleteAndClaimed)
         events.queueEventChange(complete, cEventManager::kChangeChanged);
         events.flushEventChanges();
         const auto frame = [&] {
-            device->clear(0, nullptr, ClearTarget, 0xFF000000u, 0.0f, 0);
+            clearToBlack();
             dialog.render();
             std::vector<std::uint32_t> pixels(kW * kH);
             EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);

@@ -3,8 +3,6 @@
 // towards the edges, and the mission grid with its states and numbers.
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +12,7 @@
 #include "app/gamestate.h"
 #include "app/texturesregistry.h"
 #include "game/world.h"
-#include "gfx/drawables_fixture.h"
-#include "gfx/gfx_fixture.h"
+#include "gfx/realdata_frame.h"
 #include "menus/missionselector.h"
 #include "menus/worldselector.h"
 #include "platform/gpu.h"
@@ -27,12 +24,7 @@ namespace {
 
 constexpr std::uint32_t kW = 800, kH = 600;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using realdata::readSourceFile;
 
 std::string worldEntry(int number, int art)
 {
@@ -41,26 +33,18 @@ std::string worldEntry(int number, int art)
            R"(.png" rect="0,0,256,192" hotspot="128,96"/><title string="W" font="fonts/sans_bold_32.fnt" texture="fonts/sans_bold_32.png" position="0,150" align="0"/></world>)";
 }
 
-class SelectionFrame : public ::testing::Test {
+class SelectionFrame : public realdata::RealDataFrame {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
-        ASSERT_NE(device, nullptr);
-        setBaseStates(*device);
-        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
-        scope->renderer->applyProjection();
-        resources = std::make_unique<cDrawableResources>(*device);
-        for (const char* file : {"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png",
-                                 "missionselector/selectionmanager.xml", "missionselector/selection.png", "missionselector/comming_soon.png",
-                                 "missionselector/world_0.png", "missionselector/world_1.png", "game/levels/world_0.xml",
-                                 "game/levels/world_1.xml", "game/textures/mission_icons.png"})
-            resources->addFile(file, readSourceFile(std::string("data/") + file));
+        ASSERT_NO_FATAL_FAILURE(openData({"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png",
+                                          "missionselector/selectionmanager.xml", "missionselector/selection.png", "missionselector/comming_soon.png",
+                                          "missionselector/world_0.png", "missionselector/world_1.png", "game/levels/world_0.xml",
+                                          "game/levels/world_1.xml", "game/textures/mission_icons.png"}));
         // Three worlds: the third is coming soon, the second offers fewer missions than its level holds.
         resources->addFile("game/game_configs.xml", R"(<c><worlds><world world_number="0"/><world world_number="1"/>)"
                                                     R"(<world world_number="2" is_coming_soon="1"/></worlds></c>)");
         resources->addFile("game/worlds.xml", "<w><worlds>" + worldEntry(0, 0) + worldEntry(1, 1) + worldEntry(2, 0) + "</worlds></w>");
-        TexturesRegistry::destroyInstance();
         state = std::make_unique<cGameState>();
         Engine::cProfile::setInt("world_1_missions_count", 1);
     }
@@ -70,10 +54,7 @@ protected:
         cWorld::clearMissionIcons();
         state.reset();
         Engine::cProfile::clearValues();
-        TexturesRegistry::destroyInstance();
-        resources.reset();
-        scope.reset();
-        device.reset();
+        closeData();
     }
 
     template <typename Draw>
@@ -83,8 +64,8 @@ protected:
         scope->renderer->clear(0.0f, 0.0f, 0.0f, 1.0f);
         draw();
         scope->renderer->endFrame();
-        std::vector<std::uint32_t> pixels(kW * kH);
-        EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+        std::vector<std::uint32_t> pixels;
+        EXPECT_EQ(readBack(pixels), Result::Ok);
         return pixels;
     }
     static std::uint32_t at(const std::vector<std::uint32_t>& pixels, int x, int y) { return pixels[static_cast<std::size_t>(y) * kW + x] & 0xFFFFFFu; }
@@ -102,9 +83,6 @@ protected:
         return std::abs(r - g) < 24 && std::abs(g - b) < 24;
     }
 
-    std::unique_ptr<iDevice> device;
-    std::unique_ptr<cRendererScope> scope;
-    std::unique_ptr<cDrawableResources> resources;
     std::unique_ptr<cGameState> state;
 };
 

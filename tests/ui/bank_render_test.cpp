@@ -3,9 +3,6 @@
 // conversions on the conversion page and a rewarded achievement on the free
 // page, each page with its tab selected.
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +15,7 @@
 #include "app/purchases.h"
 #include "app/texturesregistry.h"
 #include "config/cstringmanager.h"
-#include "gfx/drawables_fixture.h"
-#include "gfx/gfx_fixture.h"
+#include "gfx/realdata_frame.h"
 #include "menus/achievementevent.h"
 #include "menus/eventmanager.h"
 #include "platform/gpu.h"
@@ -31,13 +27,6 @@ using namespace Platform::gpu;
 namespace {
 
 constexpr std::uint32_t kW = 800, kH = 600;
-
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 const std::string kFont = R"(font="fonts/sans_20.fnt" texture="fonts/sans_20.png")";
 
@@ -93,21 +82,13 @@ std::string bankLayout()
            R"( string="bank_no_free" position="400,300" align="0" color="FFFFF0D0"/></free_page>)" + R"(<noenable/></bank>)";
 }
 
-class BankFrame : public ::testing::Test {
+class BankFrame : public realdata::RealDataFrame {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
-        ASSERT_NE(device, nullptr);
-        setBaseStates(*device);
-        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
-        scope->renderer->applyProjection();
-        resources = std::make_unique<cDrawableResources>(*device);
-        for (const char* file : {"fonts/sans_20.fnt", "fonts/sans_20.png", "textures/dialog.png", "gui/widgets.png", "bank/bank.png",
-                                 "common/notifications.xml", "common/purchases.xml", "bank/free_page.xml", "sys/strings.xml"})
-            resources->addFile(file, readSourceFile(std::string("data/") + file));
+        ASSERT_NO_FATAL_FAILURE(openData({"fonts/sans_20.fnt", "fonts/sans_20.png", "textures/dialog.png", "gui/widgets.png", "bank/bank.png",
+                                          "common/notifications.xml", "common/purchases.xml", "bank/free_page.xml", "sys/strings.xml"}));
         resources->addFile(cBankDialog::kFileName, bankLayout());
-        TexturesRegistry::destroyInstance();
         strings = std::make_unique<Engine::cStringManager>("sys/strings.xml");
         loadAchievementNames();
         Engine::setAchievementsSystem(new Engine::cAchievementsSystem());
@@ -135,21 +116,18 @@ protected:
         g_achievementNames.clear();
         g_achievementAliases.clear();
         strings.reset();
-        TexturesRegistry::destroyInstance();
-        resources.reset();
-        scope.reset();
-        device.reset();
+        closeData();
     }
 
     std::vector<std::uint32_t> drawPage(const char* page)
     {
         bank->openPage(page);
         bank->update(0.0f);
-        device->clear(0, nullptr, ClearTarget, 0xFF000000u, 0.0f, 0);
+        clearToBlack();
         bank->render();
         scope->renderer->flush();
-        std::vector<std::uint32_t> pixels(kW * kH);
-        EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+        std::vector<std::uint32_t> pixels;
+        EXPECT_EQ(readBack(pixels), Result::Ok);
         return pixels;
     }
     static std::uint32_t at(const std::vector<std::uint32_t>& pixels, int x, int y)
@@ -167,9 +145,6 @@ protected:
         return shown;
     }
 
-    std::unique_ptr<iDevice> device;
-    std::unique_ptr<cRendererScope> scope;
-    std::unique_ptr<cDrawableResources> resources;
     std::unique_ptr<Engine::cStringManager> strings;
     std::unique_ptr<cGameState> state;
     std::unique_ptr<cPurchases> purchases;

@@ -2,9 +2,6 @@
 // dialog centred on a 1024 x 768 screen with its text and its one remaining
 // button, and a price button whose glow lights it up.
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +10,7 @@
 
 #include "app/texturesregistry.h"
 #include "config/cstringmanager.h"
-#include "gfx/drawables_fixture.h"
-#include "gfx/gfx_fixture.h"
+#include "gfx/realdata_frame.h"
 #include "platform/gpu.h"
 #include "ui/glow.h"
 #include "ui/pricebutton.h"
@@ -26,58 +22,28 @@ namespace {
 
 constexpr std::uint32_t kW = 1024, kH = 768;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using realdata::Rgb;
 
-struct Rgb {
-    int r, g, b;
-};
-
-class DialogFrame : public ::testing::Test {
+class DialogFrame : public realdata::RealDataFrame {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
-        ASSERT_NE(device, nullptr);
-        setBaseStates(*device);
-        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
-        scope->renderer->applyProjection();
-        resources = std::make_unique<cDrawableResources>(*device);
-        for (const char* file : {"fonts/sans_20.fnt", "fonts/sans_20.png", "textures/dialog.png", "gui/widgets.png",
-                                 "game/confirmation_nocoins.xml", "sys/strings.xml"})
-            resources->addFile(file, readSourceFile(std::string("data/") + file));
-        TexturesRegistry::destroyInstance();
+        ASSERT_NO_FATAL_FAILURE(openData({"fonts/sans_20.fnt", "fonts/sans_20.png", "textures/dialog.png", "gui/widgets.png",
+                                          "game/confirmation_nocoins.xml", "sys/strings.xml"}, kW, kH));
         strings = std::make_unique<Engine::cStringManager>("sys/strings.xml");
     }
     void TearDown() override
     {
         strings.reset();
-        TexturesRegistry::destroyInstance();
-        resources.reset();
-        scope.reset();
-        device.reset();
+        closeData();
     }
 
     template <class Draw>
     void drawFrame(Draw&& draw)
     {
-        device->clear(0, nullptr, ClearTarget, 0xFF000000u, 0.0f, 0);
-        scope->renderer->beginFrame();
-        draw();
-        scope->renderer->flush();
-        pixels.assign(kW * kH, 0);
-        ASSERT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
-        scope->renderer->endFrame();
+        ASSERT_EQ(drawInFrame(draw, pixels), Result::Ok);
     }
-    Rgb at(int x, int y) const
-    {
-        const std::uint32_t p = pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)];
-        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
-    }
+    Rgb at(int x, int y) const { return realdata::rgbAt(pixels, kW, x, y); }
     /** The dialog's button faces: gold, red and green well above blue. */
     bool isButtonFace(int x, int y) const
     {
@@ -102,9 +68,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<iDevice> device;
-    std::unique_ptr<cRendererScope> scope;
-    std::unique_ptr<cDrawableResources> resources;
     std::unique_ptr<Engine::cStringManager> strings;
     std::vector<std::uint32_t> pixels;
 };

@@ -3,8 +3,6 @@
 // background, and an empty floated slot that shows only its empty icon.
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +15,7 @@
 #include "common/fake_input.h"
 #include "config/cstringmanager.h"
 #include "game/world.h"
-#include "gfx/drawables_fixture.h"
-#include "gfx/gfx_fixture.h"
+#include "gfx/realdata_frame.h"
 #include "menus/tutorialmanager.h"
 #include "platform/gpu.h"
 #include "profile.h"
@@ -37,12 +34,7 @@ namespace {
 
 constexpr std::uint32_t kW = 800, kH = 600;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using realdata::readSourceFile;
 
 /** The "collections" column of the shop's layout, as its own document. */
 std::string heroColumn()
@@ -55,23 +47,13 @@ std::string heroColumn()
     return layout.substr(begin, end + 14 - begin);
 }
 
-struct Rgb {
-    int r, g, b;
-};
+using realdata::Rgb;
 
-class HeroPageFrame : public ::testing::Test {
+class HeroPageFrame : public realdata::RealDataFrame {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
-        ASSERT_NE(device, nullptr);
-        setBaseStates(*device);
-        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
-        scope->renderer->applyProjection();
-        resources = std::make_unique<cDrawableResources>(*device);
-        for (const char* file : {"fonts/sans_20.fnt", "fonts/sans_20.png", "game/textures/hero_lists.png", "textures/shop.png", "sys/strings.xml"})
-            resources->addFile(file, readSourceFile(std::string("data/") + file));
-        TexturesRegistry::destroyInstance();
+        ASSERT_NO_FATAL_FAILURE(openData({"fonts/sans_20.fnt", "fonts/sans_20.png", "game/textures/hero_lists.png", "textures/shop.png", "sys/strings.xml"}));
         strings = std::make_unique<Engine::cStringManager>("sys/strings.xml");
         Engine::cProfile::clearValues();
         Engine::iInput::s_instance = &input;
@@ -91,10 +73,7 @@ protected:
         Engine::iInput::s_instance = nullptr;
         Engine::cProfile::clearValues();
         strings.reset();
-        TexturesRegistry::destroyInstance();
-        resources.reset();
-        scope.reset();
-        device.reset();
+        closeData();
     }
 
     void loadPage()
@@ -115,26 +94,13 @@ protected:
     template <class Draw>
     void drawFrame(Draw&& draw)
     {
-        device->clear(0, nullptr, ClearTarget, 0xFF000000u, 0.0f, 0);
-        scope->renderer->beginFrame();
-        draw();
-        scope->renderer->flush();
-        pixels.assign(kW * kH, 0);
-        ASSERT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
-        scope->renderer->endFrame();
+        ASSERT_EQ(drawInFrame(draw, pixels), Result::Ok);
     }
-    Rgb at(cVector2 p) const
-    {
-        const std::uint32_t v = pixels[static_cast<std::size_t>(p.y) * kW + static_cast<std::size_t>(p.x)];
-        return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)};
-    }
+    Rgb at(cVector2 p) const { return realdata::rgbAt(pixels, kW, static_cast<int>(p.x), static_cast<int>(p.y)); }
     /** The centre of a list's item i: the list's top-left plus the item's place and half a slot. */
     static cVector2 item(const cTowersListControl& list, int i) { return list.getSlotCenter(i); }
 
     cFakeInput input;
-    std::unique_ptr<iDevice> device;
-    std::unique_ptr<cRendererScope> scope;
-    std::unique_ptr<cDrawableResources> resources;
     std::unique_ptr<Engine::cStringManager> strings;
     std::unique_ptr<cGameState> state;
     std::unique_ptr<Engine::cXML> node;

@@ -3,8 +3,6 @@
 // locked), and a collection whose slots stand on their backs under a caption.
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +14,7 @@
 #include "app/texturesregistry.h"
 #include "config/cstringmanager.h"
 #include "game/world.h"
-#include "gfx/drawables_fixture.h"
-#include "gfx/gfx_fixture.h"
+#include "gfx/realdata_frame.h"
 #include "menus/tutorialmanager.h"
 #include "platform/gpu.h"
 #include "profile.h"
@@ -29,13 +26,6 @@ using namespace Platform::gpu;
 namespace {
 
 constexpr std::uint32_t kW = 800, kH = 600;
-
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 const char* const kArt = R"( texture="game/textures/hero_lists.png")";
 const char* const kFont = R"( font="fonts/sans_20.fnt" texture="fonts/sans_20.png")";
@@ -69,23 +59,13 @@ std::string listNode(int y, int total, int inUse)
            R"(<s price_stars="10"/><s price_stars="20"/></additional_slots></slots_settings></additional_slot></world></worlds></n>)";
 }
 
-struct Rgb {
-    int r, g, b;
-};
+using realdata::Rgb;
 
-class HeroListsFrame : public ::testing::Test {
+class HeroListsFrame : public realdata::RealDataFrame {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
-        ASSERT_NE(device, nullptr);
-        setBaseStates(*device);
-        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
-        scope->renderer->applyProjection();
-        resources = std::make_unique<cDrawableResources>(*device);
-        for (const char* file : {"fonts/sans_20.fnt", "fonts/sans_20.png", "game/textures/hero_lists.png", "sys/strings.xml"})
-            resources->addFile(file, readSourceFile(std::string("data/") + file));
-        TexturesRegistry::destroyInstance();
+        ASSERT_NO_FATAL_FAILURE(openData({"fonts/sans_20.fnt", "fonts/sans_20.png", "game/textures/hero_lists.png", "sys/strings.xml"}));
         strings = std::make_unique<Engine::cStringManager>("sys/strings.xml");
         Engine::cProfile::clearValues();
         g_worldNumbers = {0};
@@ -99,28 +79,15 @@ protected:
         g_worldNumbers.clear();
         Engine::cProfile::clearValues();
         strings.reset();
-        TexturesRegistry::destroyInstance();
-        resources.reset();
-        scope.reset();
-        device.reset();
+        closeData();
     }
 
     template <class Draw>
     void drawFrame(Draw&& draw)
     {
-        device->clear(0, nullptr, ClearTarget, 0xFF000000u, 0.0f, 0);
-        scope->renderer->beginFrame();
-        draw();
-        scope->renderer->flush();
-        pixels.assign(kW * kH, 0);
-        ASSERT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
-        scope->renderer->endFrame();
+        ASSERT_EQ(drawInFrame(draw, pixels), Result::Ok);
     }
-    Rgb at(int x, int y) const
-    {
-        const std::uint32_t p = pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)];
-        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
-    }
+    Rgb at(int x, int y) const { return realdata::rgbAt(pixels, kW, x, y); }
     /** Light text pixels inside the rectangle. */
     int lightPixels(int left, int top, int right, int bottom) const
     {
@@ -135,9 +102,6 @@ protected:
     /** The left of item i's tile: the list's origin 100 plus i x 80, less the layout's one pixel. */
     static int left(int i) { return 99 + 80 * i; }
 
-    std::unique_ptr<iDevice> device;
-    std::unique_ptr<cRendererScope> scope;
-    std::unique_ptr<cDrawableResources> resources;
     std::unique_ptr<Engine::cStringManager> strings;
     std::unique_ptr<cGameState> state;
     std::vector<std::uint32_t> pixels;

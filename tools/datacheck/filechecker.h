@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "filemanager.h"
 #include "narrowstring.h"
+#include "textconv.h"
+#include "xml.h"
+#include "xmldocument.h"
 
 namespace DataCheck {
 
@@ -38,6 +43,38 @@ protected:
             return true;
         problem(name, "", "missing");
         return false;
+    }
+
+    /** Runs the check on the parsed file; a missing file is a problem only when required, one that does not parse always. */
+    template <class Check>
+    void checkDocument(const std::string& name, bool required, Check&& check)
+    {
+        if (!indexed(name)) {
+            if (required)
+                problem(name, "", "missing");
+            return;
+        }
+        const Engine::cXML document(name);
+        if (!document.lastError().empty()) {
+            problem(name, "", document.lastError());
+            return;
+        }
+        check(document);
+    }
+
+    /** Every file the keys name anywhere under the node must be in the data; each fault names its element. */
+    void checkNamedFiles(const std::string& name, const std::string& element, const Engine::iXML& node,
+                         std::initializer_list<const wchar_t*> keys = {L"texture", L"font", L"click"})
+    {
+        for (const wchar_t* key : keys) {
+            const std::string file = toString(node.getAttribute(key));
+            if (!file.empty() && !indexed(file))
+                problem(name, element, "names the missing file " + file);
+        }
+        Engine::iXML* entry = nullptr;
+        std::string entryName;
+        for (std::size_t i = 0; node.getChildAt(i, entry, &entryName); ++i)
+            checkNamedFiles(name, entryName, *entry, keys);
     }
 
     Engine::iFileManager& m_files;

@@ -37,7 +37,7 @@ public:
             checkButton(name, document, button);
         if (const iXML* profileName = xmlChild(&document, "defaultprofilename"))
             checkStringName(name, toString(profileName->getAttribute(L"string")));
-        checkFiles(name, "", document);
+        checkNamedFiles(name, "", document);
     }
 
     void checkDialog(const char* name, bool needsText, bool needsBoth)
@@ -57,7 +57,7 @@ public:
         } else if (xmlChild(&document, "btnleft") == nullptr && xmlChild(&document, "btnright") == nullptr) {
             problem(name, "", "no \"btnleft\" or \"btnright\": it cannot be closed");
         }
-        checkFiles(name, "", document);
+        checkNamedFiles(name, "", document);
     }
 
     void checkMessageServer()
@@ -97,20 +97,6 @@ private:
         }
         if (m_strings.count(text) == 0)
             problem(name, "defaultprofilename", "\"" + text + "\" is no text of " + kStringsFile);
-    }
-
-    // Every file named anywhere under the node.
-    void checkFiles(const std::string& name, const std::string& element, const iXML& node)
-    {
-        for (const wchar_t* key : {L"texture", L"font", L"click"}) {
-            const std::string file = toString(node.getAttribute(key));
-            if (!file.empty() && !indexed(file))
-                problem(name, element, "names the missing file " + file);
-        }
-        iXML* entry = nullptr;
-        std::string entryName;
-        for (size_t i = 0; node.getChildAt(i, entry, &entryName); ++i)
-            checkFiles(name, entryName, *entry);
     }
 
     std::set<std::string> m_strings;

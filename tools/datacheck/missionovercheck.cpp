@@ -165,16 +165,7 @@ private:
     template <class Check>
     void withDocument(const std::string& name, Check check)
     {
-        if (!indexed(name)) {
-            problem(name, "", "missing");
-            return;
-        }
-        const Engine::cXML document(name);
-        if (!document.lastError().empty()) {
-            problem(name, "", document.lastError());
-            return;
-        }
-        check(document);
+        checkDocument(name, true, check);
     }
 
     std::map<std::string, std::map<std::string, bool>> m_effects;

@@ -219,18 +219,10 @@ private:
     template <class Check>
     void withDocument(const std::string& name, bool required, Check check)
     {
-        if (!indexed(name)) {
-            if (required)
-                problem(name, "", "missing");
-            return;
-        }
-        const Engine::cXML document(name);
-        if (!document.lastError().empty()) {
-            problem(name, "", document.lastError());
-            return;
-        }
-        check(document);
-        checkFiles(name, "", document);
+        checkDocument(name, required, [&](const Engine::cXML& document) {
+            check(document);
+            checkNamedFiles(name, "", document);
+        });
     }
 
     void checkCheckBox(const iXML& root, const char* box)
@@ -332,20 +324,6 @@ private:
         for (std::size_t i = 0; sounds != nullptr && sounds->getChildAt(i, entry); ++i)
             m_sounds.insert(toString(entry->getAttribute(L"name")));
         return m_sounds;
-    }
-
-    // Every file named anywhere under the node.
-    void checkFiles(const std::string& name, const std::string& element, const iXML& node)
-    {
-        for (const wchar_t* key : {L"texture", L"font", L"click"}) {
-            const std::string file = toString(node.getAttribute(key));
-            if (!file.empty() && !indexed(file))
-                problem(name, element, "names the missing file " + file);
-        }
-        iXML* entry = nullptr;
-        std::string entryName;
-        for (std::size_t i = 0; node.getChildAt(i, entry, &entryName); ++i)
-            checkFiles(name, entryName, *entry);
     }
 
     bool m_soundsRead = false;

@@ -43,7 +43,7 @@ public:
                 problem(name, button, "missing, or no \"button\" with an \"out\" image: it cannot be clicked");
         checkWorldRow(name, xmlChild(&document, "world_selector"));
         checkMissionGrid(name, xmlChild(&document, "mission_selector"));
-        checkFiles(name, "", document);
+        checkNamedFiles(name, "", document);
     }
 
     void checkWorlds()
@@ -143,19 +143,6 @@ private:
         const std::wstring format = translated != m_strings.end() ? translated->second : key;
         if (countIntPlaceholders(format) != expected)
             problem(name, element, "its text must hold exactly " + std::to_string(expected) + (expected == 1 ? " %d" : " %d placeholders"));
-    }
-
-    void checkFiles(const std::string& name, const std::string& element, const iXML& node)
-    {
-        for (const wchar_t* key : {L"texture", L"font", L"click"}) {
-            const std::string file = toString(node.getAttribute(key));
-            if (!file.empty() && !indexed(file))
-                problem(name, element, "names the missing file " + file);
-        }
-        iXML* entry = nullptr;
-        std::string entryName;
-        for (size_t i = 0; node.getChildAt(i, entry, &entryName); ++i)
-            checkFiles(name, entryName, *entry);
     }
 
     void readStrings()

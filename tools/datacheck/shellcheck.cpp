@@ -55,7 +55,7 @@ public:
         checkButton(name, document, "btnleft");
         if (needsRight)
             checkButton(name, document, "btnright");
-        checkFiles(name, "", document, {L"texture", L"font", L"click"});
+        checkNamedFiles(name, "", document);
     }
 
 
@@ -71,7 +71,7 @@ private:
             problem(path, "", document.lastError());
             return;
         }
-        checkFiles(path, "", document, {L"texture", L"filename"});
+        checkNamedFiles(path, "", document, {L"texture", L"filename"});
     }
 
     void checkButton(const std::string& name, const iXML& document, const char* button)
@@ -84,19 +84,6 @@ private:
     }
 
     // Every file named by the keys anywhere under the node.
-    void checkFiles(const std::string& name, const std::string& element, const iXML& node, std::initializer_list<const wchar_t*> keys)
-    {
-        for (const wchar_t* key : keys) {
-            const std::string file = toString(node.getAttribute(key));
-            if (!file.empty() && !indexed(file))
-                problem(name, element, "names the missing file " + file);
-        }
-        iXML* entry = nullptr;
-        std::string entryName;
-        for (size_t i = 0; node.getChildAt(i, entry, &entryName); ++i)
-            checkFiles(name, entryName, *entry, keys);
-    }
-
 };
 
 } // namespace

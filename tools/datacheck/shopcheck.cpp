@@ -31,18 +31,10 @@ public:
     template <class Check>
     void withDocument(const std::string& name, bool required, Check check)
     {
-        if (!indexed(name)) {
-            if (required)
-                problem(name, "", "missing");
-            return;
-        }
-        const Engine::cXML document(name);
-        if (!document.lastError().empty()) {
-            problem(name, "", document.lastError());
-            return;
-        }
-        check(document);
-        checkFiles(name, document);
+        checkDocument(name, required, [&](const Engine::cXML& document) {
+            check(document);
+            checkFiles(name, document);
+        });
     }
 
     void checkShop(bool required)
