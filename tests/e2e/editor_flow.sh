@@ -17,21 +17,6 @@ printf '<?xml version="1.0" encoding="UTF-16"?><main><developer level_editor="1"
   iconv -f UTF-8 -t UTF-16 >"$user/sys/settings.xml" || fail "no settings file"
 start_game
 
-# Waits until the pixel is a button's gold face: "shown" or "gone".
-wait_gold() {
-  local x=$1 y=$2 want=$3 what=$4 colour
-  for _ in $(seq 50); do
-    colour=$("$probe" "$window" "$x" "$y" 2>/dev/null | cut -d' ' -f3)
-    if [ -n "$colour" ] && [ $((16#${colour:0:2})) -gt 150 ] && [ $((16#${colour:2:2})) -gt 100 ] && [ $((16#${colour:4:2})) -lt 100 ]; then
-      [ "$want" = shown ] && return 0
-    else
-      [ "$want" = gone ] && return 0
-    fi
-    sleep 0.1
-  done
-  fail "$what was not $want (pixel '$colour')"
-}
-
 # The editor's buttons stand at the left edge, 140 x 44: "undo" at y 50,
 # "save all" at y 290.
 undo_x=20

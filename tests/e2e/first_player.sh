@@ -8,21 +8,10 @@ first_player_rim_y=300
 first_player_ok_x=540
 first_player_ok_y=442
 
-# Waits until the pixel is the dialog's gold rim ("shown") or not ("gone");
-# bounded generously, as a loaded machine draws slowly.
+# Waits until the dialog's gold rim is "shown" or "gone"; bounded generously,
+# as a loaded machine draws slowly.
 first_player_wait() {
-  local want=$1 colour gold
-  for _ in $(seq 200); do
-    colour=$("$probe" "$window" "$first_player_rim_x" "$first_player_rim_y" 2>/dev/null | cut -d' ' -f3)
-    gold=no
-    if [ -n "$colour" ] && [ $((16#${colour:0:2})) -gt 150 ] && [ $((16#${colour:2:2})) -gt 100 ] && [ $((16#${colour:4:2})) -lt 100 ]; then
-      gold=yes
-    fi
-    { [ "$want" = shown ] && [ $gold = yes ]; } && return 0
-    { [ "$want" = gone ] && [ $gold = no ]; } && return 0
-    sleep 0.1
-  done
-  fail "the first start's name dialog was not $want (pixel '$colour')"
+  wait_gold "$first_player_rim_x" "$first_player_rim_y" "$1" "the first start's name dialog" 200
 }
 
 # Types the name into the first start's dialog and confirms it.

@@ -12,16 +12,7 @@ game=$1
 probe=$2
 shot=$3
 
-fail() { echo "FAIL: $*" >&2; [ -n "${log:-}" ] && cat "$log" >&2; exit 1; }
-
-work=$(mktemp -d)
-export XDG_DATA_HOME="$work"
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/session.sh"
 
 # Points of the 800 x 600 window: the play button's face beside its caption, the options button, the
 # exit button (top right) and the exit confirmation's first button.
@@ -44,46 +35,7 @@ medal_y=300
 close_x=400
 close_y=450
 
-start_game() {
-  log="$work/stderr-$1.txt"
-  "$game" 2>"$log" &
-  pid=$!
-  window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-  [ -n "$window" ] || fail "the game showed no window"
-}
-
-wait_loaded() {
-  local n=$1
-  for _ in $(seq 300); do
-    [ "$(grep -c 'Requested resources has been loaded' "$log")" -ge "$n" ] && return 0
-    sleep 0.1
-  done
-  fail "loading $n never finished"
-}
-
-last_mode() { grep -o 'Precaching resources for mode: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$'; }
-
-# Waits until the pixel is gold (much red and green, little blue): "shown" or "gone".
-wait_gold() {
-  local x=$1 y=$2 want=$3 what=$4 colour
-  for _ in $(seq 50); do
-    colour=$("$probe" "$window" "$x" "$y" 2>/dev/null | cut -d' ' -f3)
-    if [ -n "$colour" ] && [ $((16#${colour:0:2})) -gt 150 ] && [ $((16#${colour:2:2})) -gt 100 ] && [ $((16#${colour:4:2})) -lt 100 ]; then
-      [ "$want" = shown ] && return 0
-    else
-      [ "$want" = gone ] && return 0
-    fi
-    sleep 0.1
-  done
-  fail "$what was not $want (pixel '$colour')"
-}
-
-press() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; }
-
-. "$(dirname "$0")/first_player.sh"
-cd "$(dirname "$game")" || fail "no game folder"
-
-start_game 1
+start_game
 wait_loaded 2
 name_first_player anna
 [ "$(last_mode)" = 1 ] || fail "the splash did not lead to the main menu"
@@ -121,7 +73,9 @@ pid=""
 [ "$rc" -eq 0 ] || fail "the game ended with $rc"
 echo "the exit button's confirmation ends the game: ok"
 
-start_game 2
+# The second start writes a log of its own.
+log="$work/stderr-2.txt"
+start_game
 wait_loaded 2
 press "$play_x" "$play_y"
 wait_loaded 3

@@ -28,21 +28,17 @@ wait_count() {
 press() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.2 mousedown 1 sleep 0.1 mouseup 1; sleep 0.3; }
 # True when the pixel is one of the dialogs' gold buttons (probed 50 pixels
 # left of a button's centre, beside its caption).
-is_gold() {
-  local c
-  c=$("$probe" "$window" $(($1 - 50)) "$2" 2>/dev/null | cut -d' ' -f3)
-  [ -n "$c" ] && [ $((16#${c:0:2})) -gt 150 ] && [ $((16#${c:2:2})) -gt 100 ] && [ $((16#${c:4:2})) -lt 100 ]
-}
-wait_gold() {
+button_gold() { is_gold "$(($1 - 50))" "$2"; }
+wait_button_gold() {
   for _ in $(seq "${3:-100}"); do
-    is_gold "$1" "$2" && return 0
+    button_gold "$1" "$2" && return 0
     sleep 0.1
   done
   fail "no gold button at $1 $2"
 }
-wait_not_gold() {
+wait_button_not_gold() {
   for _ in $(seq 100); do
-    is_gold "$1" "$2" || return 0
+    button_gold "$1" "$2" || return 0
     sleep 0.1
   done
   fail "the gold button at $1 $2 stayed"
@@ -84,12 +80,12 @@ echo "into mission 0: ok"
 
 # The menu (400 x 420, centred): restart, then the confirmation's yes.
 key Escape
-wait_gold 310 238
+wait_button_gold 310 238
 press 310 238
 # The confirmation takes the menu's place: its yes button where the menu's
 # "Main menu" stood.
-wait_not_gold 310 238
-wait_gold $yes
+wait_button_not_gold 310 238
+wait_button_gold $yes
 press $yes
 wait_count ' --- Mission 0 restarted' 1
 wait_count ' --- Wave 1 of 3 started' 2
@@ -105,13 +101,13 @@ money1=$(region $gold)
 # The panel's sell button stands below and right of its tower.
 press $nest_b
 press 470 263
-wait_gold $no
+wait_button_gold $no
 press $no
 sleep 0.3
 [ "$(region $gold)" = "$money1" ] || fail "a declined sale changed the money"
 press $nest_b
 press 470 263
-wait_gold $yes
+wait_button_gold $yes
 press $yes
 sleep 0.5
 money2=$(region $gold)
@@ -142,14 +138,14 @@ echo "mission 0 won: ok"
 # The banners (a press fades the one shown and drops the rest), then the
 # hero arrangement's done button (at 400 430) asks to keep the heroes.
 for _ in $(seq 40); do
-  is_gold $yes && break
+  button_gold $yes && break
   press 400 430
   sleep 0.3
 done
-wait_gold $yes
+wait_button_gold $yes
 press $yes
 # The result: "next" at the right of its lower panel.
-wait_gold 490 418 150
+wait_button_gold 490 418 150
 grep -q 'Backup Missions: 1,' "$log" || fail "the profile does not count the finished mission"
 echo "banners, done, the result, the profile's count: ok"
 # The panel's buttons answer once its counters have run.

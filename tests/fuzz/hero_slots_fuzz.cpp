@@ -16,6 +16,7 @@
 #include "app/texturesregistry.h"
 #include "app/towershierarchy.h"
 #include "engine/xml/memfiles.h"
+#include "common/byte_sink.h"
 #include "game/memorystream.h"
 #include "game/towers/towerbase.h"
 #include "game/world.h"
@@ -42,21 +43,7 @@ cHeroTowerProperties tower(std::int32_t id, std::int32_t world, std::int32_t dep
     return record;
 }
 
-/** Collects what is written. */
-class cSink final : public Engine::iFile {
-public:
-    std::int32_t getSize() override { return static_cast<std::int32_t>(bytes.size()); }
-    std::int32_t seek(std::int32_t, std::uint32_t) override { return static_cast<std::int32_t>(bytes.size()); }
-    std::int32_t read(void*, std::uint32_t) override { return 0; }
-    std::int32_t write(const void* data, std::uint32_t count) override
-    {
-        const auto* p = static_cast<const std::uint8_t*>(data);
-        bytes.insert(bytes.end(), p, p + count);
-        return static_cast<std::int32_t>(count);
-    }
-    void close() override {}
-    std::vector<std::uint8_t> bytes;
-};
+using testing_io::cByteSink;
 
 void load(cHeroSlots& slots, std::vector<std::uint8_t> bytes)
 {
@@ -100,7 +87,7 @@ void exercise(cHeroSlots& slots, const std::vector<std::uint8_t>& input)
     slots.getFirstSlotPosition(first);
     slots.saveSlotsToGameState(true);
     slots.loadSlotsFromGameState();
-    cSink sink;
+    cByteSink sink;
     slots.save(&sink);
     load(slots, sink.bytes);
     load(slots, input);

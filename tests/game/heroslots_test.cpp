@@ -11,6 +11,7 @@
 #include "game/towers/towerbase.h"
 #include "gui/manager.h"
 #include "gui/text.h"
+#include "common/byte_sink.h"
 #include "game/memorystream.h"
 #include "menus/tutorialmanager.h"
 #include "towersbar_fixture.h"
@@ -56,21 +57,7 @@ std::string confirmation(const std::string& caption)
            caption + R"(" position="0 0"/></d>)";
 }
 
-/** Collects what is written. */
-class cByteSink final : public Engine::iFile {
-public:
-    std::int32_t getSize() override { return static_cast<std::int32_t>(bytes.size()); }
-    std::int32_t seek(std::int32_t, std::uint32_t) override { return static_cast<std::int32_t>(bytes.size()); }
-    std::int32_t read(void*, std::uint32_t) override { return 0; }
-    std::int32_t write(const void* data, std::uint32_t count) override
-    {
-        const auto* p = static_cast<const std::uint8_t*>(data);
-        bytes.insert(bytes.end(), p, p + count);
-        return static_cast<std::int32_t>(count);
-    }
-    void close() override {}
-    std::vector<std::uint8_t> bytes;
-};
+using testing_io::cByteSink;
 
 class HeroSlotsTest : public Bar {
 protected:
