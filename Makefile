@@ -13,7 +13,7 @@ PACKAGES := g++ cmake ninja-build pkg-config ccache \
   libopenal-dev libcurl4-openssl-dev libssl-dev rapidjson-dev libfreetype-dev \
   libsdl2-dev libgl-dev libgl1-mesa-dri \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  xvfb xauth xdotool python3 openssl fonts-dejavu-core
+  xvfb xauth xdotool imagemagick python3 openssl fonts-dejavu-core
 # Only `make fuzz` needs these: clang with libFuzzer and the sanitizer
 # runtimes, and llvm-symbolizer for readable crash reports (the UBSan
 # suppression matches by function name, which needs it too).
