@@ -221,14 +221,19 @@ void cGame::deleteParts()
     m_statistic.reset();
     m_collectHeroTowers.reset();
     m_inGameMenu.reset();
-    deletePart(m_world);
-    deletePart(m_panZoom);
-    dropWaveMarkers();
-    // Interceptors go before the towers they refer to and the aircraft they release.
+    // Everything that follows the level's paths or stands on it goes before
+    // the level: a mission left mid-wave (the in-game menu skips the end of
+    // the mission) still has vehicles pushing hedgehogs, and splitting their
+    // groups hands the hedgehogs the paths again. Interceptors go before the
+    // towers they refer to and the aircraft they release; the enemies leave
+    // the constructions' registry as they go.
     deletePart(m_interceptorsManager);
+    deletePart(m_enemyManager);
     deletePart(m_constructionsManager);
     deletePart(m_towersManager);
-    deletePart(m_enemyManager);
+    dropWaveMarkers();
+    deletePart(m_world);
+    deletePart(m_panZoom);
     m_hud.reset();
     m_modalDialog.reset();
     m_completionDialog.reset();

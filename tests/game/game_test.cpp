@@ -3,14 +3,20 @@
 // requests, the camera's fit and a mission that cannot be started.
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/app.h"
 #include "common/fake_input.h"
 #include "crtrand.h"
+#include "game/constructions/hedgehog.h"
+#include "game/constructions/pushgroup.h"
+#include "game/units/path.h"
+#include "xmldocument.h"
 #include "game/panzoom.h"
 #include "game/mission_fixture.h"
 #include "game/world.h"
@@ -271,6 +277,44 @@ TEST_F(GamePlay, AMissionPastTheLevelsCountStillRunsAndDraws)
         game.playStep(cGame::kPlayStep);
     }
     EXPECT_EQ(g_game, nullptr) << "the destructor clears the global";
+}
+
+// Leaving through the in-game menu skips the end of the mission: the screen
+// unloads with a tank still pushing a stack of three hedgehogs, whose group
+// splits as the tank goes and hands the hedgehogs a path again. Nothing of
+// it may outlive the level that owns the paths (the sanitizers watch).
+TEST_F(GamePlay, UnloadingWhileATankPushesThreeHedgehogsTouchesNothingFreed)
+{
+    startMission(level(kOneTank));
+    cGame game;
+    g_game = nullptr;
+    game.precache();
+    ASSERT_TRUE(game.loadPending());
+    ASSERT_NE(game.m_world, nullptr);
+    cPath* road = game.m_world->findPath(1);
+    ASSERT_NE(road, nullptr);
+    const char* const kHedgehog = R"(<c hp="100000" self_radius="12"><sprite rect="0,0,24,24" hotspot="12,12"/></c>)";
+    const Engine::cXML description(kHedgehog, std::strlen(kHedgehog));
+    std::vector<cHedgehog*> stack;
+    for (float distance : {600.0f, 640.0f, 680.0f}) {
+        Engine::cVector2 at;
+        ASSERT_TRUE(road->getPointAt(distance, at));
+        stack.push_back(static_cast<cHedgehog*>(game.m_constructionsManager->addConstruction(
+            std::make_unique<cHedgehog>(description, at, nullptr, road))));
+    }
+    game.setPaused(false);
+    const auto pushedTogether = [&] {
+        const cPushGroup* group = game.m_constructionsManager->findGroupOf(stack.back());
+        return group != nullptr && group->getMembers().size() == 4;
+    };
+    for (int i = 0; i < 60 * 20 && !pushedTogether(); ++i)
+        game.playStep(cGame::kPlayStep);
+    ASSERT_TRUE(pushedTogether()) << "the tank pushes the three hedgehogs as one group";
+    ASSERT_GT(stack.front()->getSpeed(), 0.0f);
+    game.unloadResources();
+    EXPECT_EQ(g_game, nullptr);
+    EXPECT_EQ(game.m_world, nullptr);
+    EXPECT_EQ(game.m_constructionsManager, nullptr);
 }
 
 // ---------------------------------------------------------------- camera
