@@ -9,6 +9,7 @@
 #include "file.h"
 #include "filemanager.h"
 #include "gfx/renderer.h"
+#include "gfx/texturehold.h"
 #include "gfx/xmlvalues.h"
 #include "resource/resourcemanager.h"
 #include "stringmanager.h"
@@ -104,13 +105,10 @@ void gfxFont::loadTexture(const std::string& name)
 {
     std::string resolved = name;
     TexturesRegistry::getInstance()->resolveTexture(resolved);
-    Engine::iResourceManager* resources = Engine::iResourceManager::s_instance;
-    if (resources == nullptr)
+    if (Engine::iResourceManager::s_instance == nullptr)
         return;
-    Engine::cTexture* texture = resources->getTexture(resolved);
-    if (m_texture != nullptr && m_texture != texture && m_texture->isUsed() && m_texture->release())
-        delete m_texture;
-    m_texture = texture;
+    Engine::cTexture* texture = gfxTextureOrTrace(resolved, "gfxFont::loadTexture");
+    gfxHoldTexture(m_texture, texture);
     gfxRenderer::getInstance()->setTexture(gfxDeviceTexture(texture), 0);
 }
 

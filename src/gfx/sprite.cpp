@@ -5,6 +5,7 @@
 
 #include "app/texturesregistry.h"
 #include "gfx/renderer.h"
+#include "gfx/texturehold.h"
 #include "gfx/xmlvalues.h"
 #include "resource/resourcemanager.h"
 #include "trace.h"
@@ -211,23 +212,11 @@ void gfxSprite::loadTexture(const std::string& name)
         m_quad.texture = nullptr;
         return;
     }
-    Engine::iResourceManager* resources = Engine::iResourceManager::s_instance;
-    if (resources == nullptr)
+    if (Engine::iResourceManager::s_instance == nullptr)
         return;
-    Engine::cTexture* texture = nullptr;
-    try {
-        texture = resources->getTexture(resolved);
-    } catch (const char* error) {
-        // A name the cache holds as another kind of resource: the sprite draws untextured.
-        Engine::trace("(WW:gfxSprite::loadTexture) texture '%s': %s", resolved.c_str(), error);
-    }
-    // A second load must not keep the first texture's reference for ever.
-    if (m_texture != nullptr && m_texture != texture && m_texture->isUsed() && m_texture->release())
-        delete m_texture;
-    // Loading the same texture again: the sprite already holds its one reference.
-    if (texture != nullptr && texture == m_texture)
-        texture->release();
-    m_texture = texture;
+    // A name the cache holds as another kind of resource: the sprite draws untextured.
+    Engine::cTexture* texture = gfxTextureOrTrace(resolved, "gfxSprite::loadTexture");
+    gfxHoldTexture(m_texture, texture);
     m_quad.texture = texture;
     bindTexture(texture);
 }

@@ -6,6 +6,7 @@
 #include "gfx/sprite.h"
 #include "gfx/types.h"
 #include "gfx/xmlvalues.h"
+#include "trace.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -22,6 +23,19 @@ std::uint32_t tilesIn(float span, std::int32_t tile)
 
 /** A count read as a signed number: a negative one counts as not given. */
 std::uint32_t countOf(std::int32_t value) { return static_cast<std::uint32_t>(std::max(0, value)); }
+
+/**
+ * A damaged layout can ask for millions of repeats (a count as given, or a
+ * tiny tile over a huge extent), which every frame would spend drawing: the
+ * count is held at the cap, with a trace.
+ */
+std::uint32_t capped(std::uint32_t count, const char* axis)
+{
+    if (count <= guiTiledImage::kMaxTiles)
+        return count;
+    Engine::trace("(WW) guiTiledImage: %u tiles %s, held at %u", count, axis, guiTiledImage::kMaxTiles);
+    return guiTiledImage::kMaxTiles;
+}
 
 } // namespace
 
@@ -48,8 +62,8 @@ void guiTiledImage::load(const Engine::iXML& node)
     gfxIntPair tile, count;
     gfxReadIntPair(node, L"tile_size", tile);
     gfxReadIntPair(node, L"tiles_count", count);
-    m_tilesAcross = countOf(count.x);
-    m_tilesDown = countOf(count.y);
+    m_tilesAcross = capped(countOf(count.x), "across");
+    m_tilesDown = capped(countOf(count.y), "down");
     Engine::cVector2 extents;
     gfxReadVector(node, L"extents", extents);
     gfxReadVector(node, L"position", m_position);
@@ -62,9 +76,9 @@ void guiTiledImage::load(const Engine::iXML& node)
     if (m_tilesDown != 0 && extents.y != 0.0f)
         bottom = extents.y - top - static_cast<float>(m_tilesDown) * th;
     if (m_tilesAcross == 0)
-        m_tilesAcross = tilesIn(extents.x - left - right, tile.x);
+        m_tilesAcross = capped(tilesIn(extents.x - left - right, tile.x), "across");
     if (m_tilesDown == 0)
-        m_tilesDown = tilesIn(extents.y - top - bottom, tile.y);
+        m_tilesDown = capped(tilesIn(extents.y - top - bottom, tile.y), "down");
 
     const float widths[3] = {left, tw, right};
     const float heights[3] = {top, th, bottom};

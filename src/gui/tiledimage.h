@@ -23,6 +23,8 @@ class guiTiledImage : public guiObject {
 public:
     /** Piece order: row by row from the top-left. */
     enum ePiece : std::size_t { TopLeft, Top, TopRight, Left, Centre, Right, BottomLeft, Bottom, BottomRight, PieceCount };
+    /** Repeats across and down are each held at this: 8-pixel tiles still span a 2048-pixel panel. */
+    static constexpr std::uint32_t kMaxTiles = 256;
 
     guiTiledImage(std::int32_t id, const Engine::iXML& node);
     ~guiTiledImage() override;
@@ -40,7 +42,8 @@ public:
     /**
      * The sprite keys (texture and area of the whole nine-slice), "tile_size"
      * (the edge and centre piece size), "tiles_count" (repeats across and
-     * down; computed from "extents", the panel's size, when 0) and "position".
+     * down; computed from "extents", the panel's size, when 0; each held at
+     * kMaxTiles) and "position".
      */
     void load(const Engine::iXML& node);
 

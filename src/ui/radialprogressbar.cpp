@@ -6,6 +6,7 @@
 #include "app/texturesregistry.h"
 #include "gfx/helpers.h"
 #include "gfx/renderer.h"
+#include "gfx/texturehold.h"
 #include "gfx/xmlvalues.h"
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"
@@ -44,12 +45,8 @@ void cRadialProgressBar::load(const Engine::iXML& node)
     if (gfxReadString(node, L"texture", textureName)) {
         std::string resolved = textureName;
         TexturesRegistry::getInstance()->resolveTexture(resolved);
-        if (Engine::iResourceManager* resources = Engine::iResourceManager::s_instance) {
-            Engine::cTexture* texture = resources->getTexture(resolved);
-            if (m_texture != nullptr && m_texture != texture && m_texture->isUsed() && m_texture->release())
-                delete m_texture;
-            m_texture = texture;
-        }
+        if (Engine::iResourceManager::s_instance != nullptr)
+            gfxHoldTexture(m_texture, gfxTextureOrTrace(resolved, "cRadialProgressBar::load"));
     }
     gfxReadFloat(node, L"deep", m_deep);
     gfxReadVector(node, L"position", m_position);

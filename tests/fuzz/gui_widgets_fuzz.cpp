@@ -30,9 +30,6 @@
 
 namespace {
 
-/** Panels are drawn only when their tiles stay few: a huge count is slow to draw, not wrong. */
-constexpr std::uint64_t kMaxDrawnTiles = 4096;
-
 /** Draws the queue, as the frame's end does before anything is deleted. */
 void endFrame() { gfxRenderer::getInstance()->flush(); }
 
@@ -162,10 +159,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         exercise(animation);
         guiImageBackground background(6, &description, entry->first);
         exercise(background);
+        // Every panel is drawn: its tile counts are capped, whatever the layout asks.
         guiTiledImage panel(7, node);
-        const std::uint64_t across = panel.getTilesAcross(), down = panel.getTilesDown();
-        if (across <= kMaxDrawnTiles && down <= kMaxDrawnTiles && across * down <= kMaxDrawnTiles)
-            exercise(panel);
+        exercise(panel);
 
         guiSlider slider(8, &description, entry->first);
         exerciseSlider(slider);

@@ -8,9 +8,11 @@
 
 #include "drawables_fixture.h"
 #include "app/texturesregistry.h"
+#include "gfx/font.h"
 #include "gfx/sprite.h"
 #include "gfx_fixture.h"
 #include "platform/gpu_recording.h"
+#include "ui/radialprogressbar.h"
 
 using namespace Platform::gpu;
 using Engine::cVector2;
@@ -216,11 +218,38 @@ TEST_F(Sprite, CloneSharesTheTextureUntilTheLastCopyGoes)
 
 } // namespace
 
-TEST_F(Sprite, ATextureNameHeldAsAnotherKindLeavesTheSpriteUntextured)
+// A damaged or shadowed layout may name a file the cache holds as another
+// kind of resource: every drawable that takes a texture from a layout draws
+// untextured then, and the game goes on.
+TEST_F(Sprite, ATextureNameHeldAsAnotherKindLeavesEachDrawableUntextured)
 {
     resources->addFile("shared.xml", std::string("<doc/>"));
     ASSERT_NE(resources->manager().getXML("shared.xml"), nullptr);
-    std::unique_ptr<gfxSprite> s;
-    EXPECT_NO_THROW(s = load(R"(texture="shared.xml" rect="0 0 8 8")"));
-    EXPECT_FALSE(s->hasTexture());
+    const Engine::cXML node = parseXml(R"(<n texture="shared.xml" rect="0 0 8 8"/>)");
+    std::unique_ptr<gfxSprite> sprite;
+    EXPECT_NO_THROW(sprite = std::make_unique<gfxSprite>(node));
+    EXPECT_FALSE(sprite->hasTexture());
+    std::unique_ptr<gfxFont> font;
+    EXPECT_NO_THROW(font = std::make_unique<gfxFont>(node));
+    EXPECT_EQ(font->getTexture(), nullptr);
+    std::unique_ptr<cRadialProgressBar> bar;
+    EXPECT_NO_THROW(bar = std::make_unique<cRadialProgressBar>(1, node));
+    EXPECT_NO_THROW(bar->render());
+}
+
+// Loading the texture a drawable already holds keeps one reference: the
+// texture goes with the last drawable.
+TEST_F(Sprite, ReloadingTheSameTextureKeepsOneReference)
+{
+    const Engine::cXML node = parseXml(R"(<n texture="ui.raw" rect="0 0 8 8"/>)");
+    {
+        gfxFont font(node);
+        cRadialProgressBar bar(1, node);
+        ASSERT_NE(font.getTexture(), nullptr);
+        for (int i = 0; i < 3; ++i) {
+            font.loadSettings(node);
+            bar.load(node);
+        }
+    }
+    EXPECT_EQ(resources->manager().findResource("ui.raw"), nullptr) << "no reference was left behind";
 }

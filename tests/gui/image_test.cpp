@@ -125,6 +125,31 @@ TEST_F(Images, NoTileSizeGivesNoComputedTiles)
     }
 }
 
+// A damaged layout's counts, given or computed from a tiny tile over a huge
+// extent, are held at the cap, so that drawing the panel stays quick.
+TEST_F(Images, HugeTileCountsAreHeldAtTheCap)
+{
+    const std::uint32_t cap = guiTiledImage::kMaxTiles;
+    struct Case {
+        const char* keys;
+        std::uint32_t across, down;
+    };
+    const Case cases[] = {
+        {R"(texture="panel.raw" rect="0,0,30,30" tile_size="10 10" tiles_count="2000000000 3" extents="100 50")", cap, 3},
+        {R"(texture="panel.raw" rect="0,0,30,30" tile_size="1 1" extents="1e9 1e9")", cap, cap},
+        {R"(texture="panel.raw" rect="0,0,30,30" tile_size="10 10" tiles_count="0 70000" extents="1e8 50")", cap, cap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        guiTiledImage* panel = addPanel(c.keys);
+        EXPECT_EQ(panel->getTilesAcross(), c.across);
+        EXPECT_EQ(panel->getTilesDown(), c.down);
+        const std::size_t quads = recordedQuads(drawn()).size();
+        EXPECT_LE(quads, static_cast<std::size_t>(4 + 2 * cap + 2 * cap + cap * cap));
+        manager.clear();
+    }
+}
+
 TEST_F(Images, ABackgroundFadesInAndOutInAFifthOfASecond)
 {
     const Engine::cXML doc = document(R"(<root><bg texture="ui.raw" rect="0,0,64,64"/></root>)");
