@@ -1,5 +1,6 @@
 #include "gui/flickscroll.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/pointer.h"
@@ -14,6 +15,12 @@ constexpr float kTapDistanceSquared = 30.0f;
 constexpr float kMinCoastSpeed = 1.0f;
 /** The share of the speed lost per second of coasting. */
 constexpr float kCoastDecay = 10.0f;
+/**
+ * The fastest drag that counts, pixels per second: a frame of almost no
+ * time (the clock gives 0.000001 s for a frame of none) would otherwise make
+ * a move of a few pixels a fling to the content's end.
+ */
+constexpr float kMaxSpeed = 6000.0f;
 
 } // namespace
 
@@ -42,8 +49,11 @@ bool cFlickScroll::onPointerDown(const Engine::cVector2& pointer, float dt)
     if (m_pressed) {
         m_delta = m_last - pointer;
         const float d = m_axis == 1 ? m_delta.x : m_delta.y;
-        m_speed = std::fabs(d) / dt;
-        m_direction = d > 0.0f ? 0 : 1;
+        // A frame without time measures no speed: the drag keeps the one it had.
+        if (dt > 0.0f) {
+            m_speed = std::min(std::fabs(d) / dt, kMaxSpeed);
+            m_direction = d > 0.0f ? 0 : 1;
+        }
     } else if (contains(pointer)) {
         m_pressed = true;
         m_tapCandidate = true;

@@ -9,7 +9,9 @@
 /**
  * Turns a drag of the pointer along one axis into a scroll delta per frame
  * and keeps the content moving after the release, the speed decaying by
- * (1 - 10 dt) a frame until it is at most one pixel per second. The owner
+ * (1 - 10 dt) a frame until it is at most one pixel per second. A drag is
+ * measured at 6000 pixels per second at most, and a frame without time
+ * measures nothing. The owner
  * sets the area a press must start in and the origin (its parent offset),
  * calls update once a frame and adds getDelta to its scroll position.
  */

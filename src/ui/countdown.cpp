@@ -23,14 +23,17 @@ double systemWallClock()
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-cRealTimeCountDown::TickClock g_tick = &Platform::tickCountMs;
+/** Milliseconds of the monotonic counter in all 64 bits: it never wraps while the program runs. */
+std::uint64_t monotonicMs() { return Platform::performanceCounter() / (Platform::performanceFrequency() / 1000u); }
+
+cRealTimeCountDown::TickClock g_tick = &monotonicMs;
 cRealTimeCountDown::WallClock g_wall = &systemWallClock;
 
 } // namespace
 
 void cRealTimeCountDown::setClocks(TickClock tick, WallClock wall)
 {
-    g_tick = tick != nullptr ? tick : &Platform::tickCountMs;
+    g_tick = tick != nullptr ? tick : &monotonicMs;
     g_wall = wall != nullptr ? wall : &systemWallClock;
 }
 
@@ -44,8 +47,9 @@ void cRealTimeCountDown::restart() { m_startTime = g_tick(); }
 
 float cRealTimeCountDown::getRemaining() const
 {
-    const auto elapsed = static_cast<std::int32_t>(g_tick() - m_startTime);
-    return m_duration - static_cast<float>(elapsed) * 0.001f;
+    // The difference in 64 bits: a 32-bit one turns negative after 24.8 days of running.
+    const auto elapsed = static_cast<std::int64_t>(g_tick() - m_startTime);
+    return static_cast<float>(static_cast<double>(m_duration) - static_cast<double>(elapsed) * 0.001);
 }
 
 std::int64_t cRealTimeCountDown::getFinishTime() const

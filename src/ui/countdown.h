@@ -27,8 +27,8 @@ private:
 
 /**
  * A count-down on the monotonic millisecond clock, so that it runs on while
- * the game is paused or not updated. Elapsed time is the signed 32-bit
- * difference of two clock readings, which survives the clock's wrap.
+ * the game is paused or not updated. The clock and the elapsed time are
+ * 64-bit, so that a count keeps its sense however long the program runs.
  *
  * Its finish time is saved as whole wall-clock seconds since the epoch in a
  * 64-bit integer: the monotonic clock restarts with the machine, so a reading
@@ -37,8 +37,8 @@ private:
  */
 class cRealTimeCountDown {
 public:
-    /** Milliseconds of a monotonic clock, wrapping at 32 bits. */
-    using TickClock = std::uint32_t (*)();
+    /** Milliseconds of a monotonic clock. */
+    using TickClock = std::uint64_t (*)();
     /** Wall-clock seconds since the epoch. */
     using WallClock = double (*)();
 
@@ -66,5 +66,5 @@ public:
 
 private:
     float m_duration = 0.0f;
-    std::uint32_t m_startTime = 0;
+    std::uint64_t m_startTime = 0;
 };

@@ -47,6 +47,14 @@ void unloadFade()
 void fadeIn(float duration)
 {
     loadFade();
+    // No time to fade in (none at all, or not a number): the screen is clear
+    // at once. A rate of 1 / 0 would make the level infinite, and a step of 0
+    // over it not a number, which never reads as done.
+    if (!(duration > 0.0f)) {
+        g_fadeRate = 0.0f;
+        g_fadeLevel = -1.0f;
+        return;
+    }
     g_fadeRate = -1.0f / duration;
     if (!(g_fadeLevel > 0.0f && g_fadeLevel <= 1.0f))
         g_fadeLevel = 1.0f;
@@ -55,10 +63,16 @@ void fadeIn(float duration)
 void fadeOut(float duration, float maxAlpha)
 {
     loadFade();
+    g_fadeMaxAlpha = maxAlpha;
+    // The same at once: the screen is covered.
+    if (!(duration > 0.0f)) {
+        g_fadeRate = 0.0f;
+        g_fadeLevel = 2.0f;
+        return;
+    }
     g_fadeRate = 1.0f / duration;
     if (!(g_fadeLevel >= 0.0f && g_fadeLevel < 1.0f))
         g_fadeLevel = 0.0f;
-    g_fadeMaxAlpha = maxAlpha;
 }
 
 void updateFade(float dt) { g_fadeLevel += g_fadeRate * dt; }

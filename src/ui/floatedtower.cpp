@@ -1,5 +1,7 @@
 #include "ui/floatedtower.h"
 
+#include <cmath>
+
 #include "game/panzoom.h"
 #include "game/parse.h"
 #include "game/towers/towerbase.h"
@@ -29,7 +31,11 @@ void cFloatedTower::moveTo(float dt, const Engine::cVector2& pointer)
     if (!m_object)
         return;
     m_lastPosition = pointer;
-    const float zoom = m_view != nullptr ? m_view->getZoom() : 1.0f;
+    float zoom = m_view != nullptr ? m_view->getZoom() : 1.0f;
+    // A camera whose zoom is not a positive number (a level or screen of no
+    // size) must not send the tower to infinity: the offset is then taken as it is.
+    if (!(zoom > 0.0f) || !std::isfinite(zoom))
+        zoom = 1.0f;
     m_object->setPosition(Engine::cVector2(pointer.x + m_offset.x / zoom, pointer.y + m_offset.y / zoom));
     m_object->update(dt, false);
 }

@@ -1,6 +1,7 @@
 // Flick scrolling: presses inside and outside the area, the drag speed, the
 // coasting decay and what counts as a tap.
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -76,6 +77,27 @@ TEST_F(FlickScroll, ADragSetsTheSpeedAndTheReleaseCoasts)
     EXPECT_TRUE(frame(scroll, false));
     EXPECT_EQ(scroll.getDelta(), 0.0f);
     EXPECT_EQ(scroll.getSpeed(), 0.0f);
+}
+
+// A frame without time measures no speed (it keeps the last one), and no
+// drag is measured faster than the cap: a few pixels moved over the clock's
+// smallest step must not fling the content to its end.
+TEST_F(FlickScroll, FramesWithoutTimeMeasureNothingAndTheSpeedIsCapped)
+{
+    cFlickScroll scroll(1);
+    frame(scroll, true, 100, 40);
+    frame(scroll, true, 112, 40);
+    ASSERT_FLOAT_EQ(scroll.getSpeed(), 720.0f);
+    for (const float dt : {0.0f, -0.01f}) {
+        EXPECT_FALSE(frame(scroll, true, 130, 40, dt));
+        EXPECT_FLOAT_EQ(scroll.getSpeed(), 720.0f);
+        EXPECT_TRUE(std::isfinite(scroll.getDelta()));
+    }
+    frame(scroll, true, 150, 40, 0.000001f);
+    EXPECT_LE(scroll.getSpeed(), 6000.0f);
+    EXPECT_GT(scroll.getSpeed(), 720.0f);
+    frame(scroll, false);
+    EXPECT_LE(std::fabs(scroll.getDelta()), 6000.0f * kFrame) << "the first coasting frame";
 }
 
 TEST_F(FlickScroll, AReleaseNearThePressIsATap)

@@ -51,7 +51,7 @@ public:
     std::vector<std::string> log;
 };
 
-inline std::uint32_t g_tick = 0;
+inline std::uint64_t g_tick = 0;
 inline double g_wall = 0.0;
 
 /** Items of the notice board: a rewarded achievement, an unrewarded one and the two reward pop-ups. */
@@ -124,7 +124,7 @@ protected:
     static void advance(double seconds)
     {
         // The millisecond clock wraps at 32 bits, as the real one does.
-        g_tick += static_cast<std::uint32_t>(static_cast<std::uint64_t>(seconds * 1000.0));
+        g_tick += static_cast<std::uint64_t>(seconds * 1000.0);
         g_wall += seconds;
     }
 

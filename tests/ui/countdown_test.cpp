@@ -9,7 +9,7 @@
 
 namespace {
 
-std::uint32_t g_tick = 0;
+std::uint64_t g_tick = 0;
 double g_wall = 0.0;
 
 class RealTime : public ::testing::Test {
@@ -72,14 +72,26 @@ TEST_F(RealTime, CountsClockTimeAndFormatsWhatIsLeft)
     EXPECT_FLOAT_EQ(count.getRemaining(), 10.0f);
 }
 
-TEST_F(RealTime, RunsOnAcrossTheWrapOfTheMillisecondClock)
+TEST_F(RealTime, RunsOnPastTheThirtyTwoBitRangeOfTheClock)
 {
     g_tick = 0xFFFFFFFFu - 1000u;
     cRealTimeCountDown count;
     count.start(10.0f);
     advance(3000);
-    ASSERT_LT(g_tick, 5000u);
     EXPECT_FLOAT_EQ(count.getRemaining(), 7.0f);
+}
+
+// A program left running for a month: 30 days of 40 are gone, 10 are left
+// (a 32-bit difference of milliseconds turns negative after 24.8 days).
+TEST_F(RealTime, CountsLongerThanTwentyFiveDays)
+{
+    constexpr float kDay = 86400.0f;
+    cRealTimeCountDown count;
+    count.start(40.0f * kDay);
+    for (int day = 0; day < 30; ++day)
+        advance(86400000u);
+    EXPECT_NEAR(count.getRemaining(), 10.0f * kDay, 1.0f);
+    EXPECT_EQ(count.formatRemaining(), L"240:00:00");
 }
 
 TEST_F(RealTime, AFinishTimeSurvivesARestartOfTheMonotonicClock)

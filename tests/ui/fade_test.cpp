@@ -85,6 +85,32 @@ TEST_F(Fade, AFadeInReversesAFadeOutFromWhereItStands)
     EXPECT_NEAR(drawnAlpha(), 1.0f - std::cos(0.2f * 1.5707964f), 0.005f);
 }
 
+// A fade with no time (0, less, or not a number) is done at once, whatever
+// the frame step: covered after a fade-out, clear after a fade-in.
+TEST_F(Fade, ADurationOfNothingFinishesTheFadeAtOnce)
+{
+    addFadeFile();
+    for (const float duration : {0.0f, -1.0f, std::nanf("")}) {
+        SCOPED_TRACE(duration);
+        fadeOut(duration, 0.8f);
+        for (const float dt : {0.0f, 0.016f}) {
+            updateFade(dt);
+            EXPECT_TRUE(isFadeDone());
+            EXPECT_NEAR(drawnAlpha(), 0.8f, 0.005f) << "covered";
+        }
+        fadeIn(duration);
+        for (const float dt : {0.0f, 0.016f}) {
+            updateFade(dt);
+            EXPECT_TRUE(isFadeDone());
+            EXPECT_FLOAT_EQ(drawnAlpha(), -1.0f) << "clear";
+        }
+    }
+    fadeOut(1.0f, 1.0f);
+    EXPECT_FLOAT_EQ(g_fadeLevel, 0.0f) << "the next real fade starts from the clear screen";
+    updateFade(0.5f);
+    EXPECT_FALSE(isFadeDone());
+}
+
 TEST_F(Fade, WithoutItsFileTheFadeKeepsTimeButDrawsNothing)
 {
     fadeOut(1.0f, 1.0f);

@@ -2,7 +2,9 @@
 // root and one up its upgrade tree; the icons' anchors; the floated tower's
 // place under the map's zoom.
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -267,6 +269,24 @@ TEST(FloatedTower, FollowsThePointerShiftedByTheOffsetOverTheZoom)
     holder.setObject(new cFakeTower(log), 1);
     holder.setObject(new cFakeTower(log), 1);
     EXPECT_EQ(log, std::vector<std::string>{"deleted"});
+}
+
+// A camera zoom that is not a positive number (the editor's zoom as given)
+// leaves the offset as it is instead of sending the tower to infinity.
+TEST(FloatedTower, AZoomThatIsNotPositiveTakesTheOffsetAsItIs)
+{
+    std::vector<std::string> log;
+    const Engine::cXML node = parseXml(R"(<node floating_tower_delta_ipad="0 -80"/>)");
+    cPanZoom camera(nullptr, 4.0f, 2.0f);
+    cFloatedTower holder(&node, &camera);
+    auto* tower = new cFakeTower(log);
+    holder.setObject(tower, 2);
+    for (const float zoom : {0.0f, -2.0f, std::nanf(""), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(zoom);
+        camera.setZoom(zoom);
+        holder.moveTo(0.1f, {300, 400});
+        EXPECT_EQ(tower->getPosition(), Engine::cVector2(300, 320));
+    }
 }
 
 } // namespace
