@@ -265,15 +265,20 @@ void cShopExtendedView::updateMissionGoals(float dt)
     const std::int32_t result = m_missionGoals->m_result;
     if (result == 1 && g_game != nullptr) {
         m_missionGoals.reset();
-        returnToOpener();
-        cTemplateDialog::close();
-        g_game->updateSupplyButtons();
-        if (g_game->m_towersBar != nullptr)
-            g_game->m_towersBar->rebuild();
-        setWhereIs(2, 0);
+        continueMission();
     } else if (result == 2) {
         m_missionGoals.reset();
     }
+}
+
+void cShopExtendedView::continueMission()
+{
+    returnToOpener();
+    cTemplateDialog::close();
+    g_game->updateSupplyButtons();
+    if (g_game->m_towersBar != nullptr)
+        g_game->m_towersBar->rebuild();
+    setWhereIs(2, 0);
 }
 
 void cShopExtendedView::updateContinueLesson(std::int32_t id)
@@ -346,6 +351,16 @@ std::int32_t cShopExtendedView::update(float dt)
 void cShopExtendedView::openMissionGoals()
 {
     m_missionGoals = std::make_unique<cMissionGoalsView>();
+    // A view without its layout (a damaged or shadowed file) could never be
+    // accepted or closed, and it is modal: the mission goes on as it would
+    // from an accept.
+    if (!m_missionGoals->hasChild("accept")) {
+        Engine::trace("(EE) cShopExtendedView: the mission start view has no layout; the mission goes on at once.");
+        m_missionGoals.reset();
+        if (g_game != nullptr)
+            continueMission();
+        return;
+    }
     int world = g_gameState != nullptr ? g_gameState->m_currentWorld : 0;
     int mission = g_gameState != nullptr ? g_gameState->m_currentMission : 0;
     m_missionGoals->setMission(world, mission);

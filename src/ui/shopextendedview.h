@@ -92,6 +92,8 @@ private:
     void removeAllChildren();
     /** Step 4 of the update: the start view opened by "continue". */
     void updateMissionGoals(float dt);
+    /** The start view's accept: back to the running mission, its supplies and bar brought up to date. */
+    void continueMission();
     /** The lesson of kind 5 around "continue" and "close". */
     void updateContinueLesson(std::int32_t id);
     /** "close" or "continue" was pressed; true when the update ends with the returned id. */

@@ -265,6 +265,22 @@ TEST_F(ShopTest, ContinueOpensTheStartViewWhoseCloseKeepsTheShopAndWhoseAcceptRe
     EXPECT_FALSE(shop().isVisible());
 }
 
+// A start view without its accept button (a damaged or shadowed layout)
+// could never close: "continue" then goes back to the mission at once.
+TEST_F(ShopTest, ContinueWithoutAStartViewLayoutResumesTheMissionAtOnce)
+{
+    resources->addFile(cMissionGoalsView::kFileName, "<view/>");
+    intoMission();
+    cGame* mission = g_game;
+    shopFromMission(cGame::kExitShopNextMission);
+    click(620, 510);
+    EXPECT_EQ(shop().getMissionGoals(), nullptr) << "no modal view is left open";
+    EXPECT_TRUE(traced("the mission start view has no layout"));
+    EXPECT_EQ(g_appMode, 3);
+    EXPECT_EQ(g_game, mission);
+    EXPECT_FALSE(shop().isVisible());
+}
+
 TEST_F(ShopTest, AnOverlayCoversTheActiveColumnItsValueNames)
 {
     start();
