@@ -99,21 +99,22 @@ std::uint32_t getAchievementValue(const std::string& name) { return g_achievemen
 
 void setAchievementValue(const std::string& name, std::uint32_t value) { g_achievementValues[name] = value; }
 
-Engine::iXML* getNotificationItem(const cAchievementEventInfo& event, const std::string& section)
+cEventDataNode getNotificationItem(const cAchievementEventInfo& event, const std::string& section)
 {
     // An id outside the table has no name and so no item.
     const auto named = g_achievementNames.find(event.getAchievementId());
     if (named == g_achievementNames.end())
-        return nullptr;
+        return {};
     const std::wstring name = toWString(named->second);
-    const cEventDataDocument document(cNotification::kFileName);
-    const Engine::iXML* items = findEventNode(document.root(), "items");
-    Engine::iXML* item = nullptr;
-    for (size_t i = 0; items != nullptr && items->getChildAt(i, item); ++i) {
-        if (item->getAttribute(L"name") == name)
-            return section.empty() ? item : findEventNode(item, section);
-    }
-    return nullptr;
+    return cEventDataNode(cNotification::kFileName, [&](const Engine::iXML* root) -> Engine::iXML* {
+        const Engine::iXML* items = findEventNode(root, "items");
+        Engine::iXML* item = nullptr;
+        for (size_t i = 0; items != nullptr && items->getChildAt(i, item); ++i) {
+            if (item->getAttribute(L"name") == name)
+                return section.empty() ? item : findEventNode(item, section);
+        }
+        return nullptr;
+    });
 }
 
 cAchievementEventInfo::cAchievementEventInfo(std::int32_t achievementId)
@@ -132,8 +133,8 @@ cAchievementEventInfo::cAchievementEventInfo(const Engine::iXML& element) : cEve
 
 void cAchievementEventInfo::loadReward()
 {
-    const Engine::iXML* item = getNotificationItem(*this, std::string());
-    if (item == nullptr)
+    const cEventDataNode item = getNotificationItem(*this, std::string());
+    if (!item)
         return;
     m_rewardAmount = Engine::xmlValueInt(item->getAttribute(L"amount"));
     m_rewardType = parseRewardType(item->getAttribute(L"reward_type"));

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "menus/eventdata.h"
 #include "menus/eventinfo.h"
 #include "profile.h"
 
@@ -41,10 +42,10 @@ class cAchievementEventInfo;
 /**
  * The entry of the achievement's current name in section "items" of
  * "common/notifications.xml" when the section name is empty, else that
- * entry's child of the section name; null when either is missing or the
- * event's id has no name.
+ * entry's child of the section name, with its document held; empty when
+ * either is missing or the event's id has no name.
  */
-Engine::iXML* getNotificationItem(const cAchievementEventInfo& event, const std::string& section);
+cEventDataNode getNotificationItem(const cAchievementEventInfo& event, const std::string& section);
 
 /**
  * The event of one achievement (event type 1): its progress in percent and

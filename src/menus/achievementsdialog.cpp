@@ -62,8 +62,8 @@ void cAchievementCommandHandler::updateItem(const cAchievementEventInfo& event)
     m_eventId = event.getId();
     if (m_button == nullptr)
         return;
-    const Engine::iXML* entry = getNotificationItem(event, std::string());
-    if (entry == nullptr)
+    const cEventDataNode entry = getNotificationItem(event, std::string());
+    if (!entry)
         return;
     cConfigurableGuiUnion& row = *m_button;
     const std::int32_t percent = event.getProgress();
@@ -148,12 +148,12 @@ void cAchievements::onEvent(cEventInfo* event, std::int32_t kind)
 
 void cAchievements::addRow(const cAchievementEventInfo& event)
 {
-    const Engine::iXML* layout = getNotificationItem(event, "menu_notifications");
-    if (layout == nullptr)
+    const cEventDataNode layout = getNotificationItem(event, "menu_notifications");
+    if (!layout)
         return;
     const auto id = static_cast<std::int32_t>(m_rows.size()) + 1;
     auto row = std::make_unique<cConfigurableGuiUnion>(id, nullptr, std::make_unique<cGuiFactoryForAchievements>());
-    row->load(layout);
+    row->load(layout.get());
     row->setCommandHandler(std::make_unique<cAchievementCommandHandler>(row.get(), event));
     m_rows.push_back(row.get());
     if (m_list != nullptr) {

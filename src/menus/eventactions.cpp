@@ -304,7 +304,7 @@ std::unique_ptr<cFreeMoneyAction> createFreeMoneyAction(const cFreeMoneyEventInf
 
 std::unique_ptr<cActionForEvent> createMessageAction(cSimpleMessageEventInfo& event)
 {
-    if (const Engine::iXML* entry = getFreeMoneyItemNode(event, "message"))
+    if (const cEventDataNode entry = getFreeMoneyItemNode(event, "message"))
         event.setAction(toString(entry->getAttribute(L"action")));
     const std::string& key = event.getAction().empty() ? event.getUniqueName() : event.getAction();
     std::unique_ptr<cActionForEvent> action;
@@ -325,8 +325,8 @@ std::unique_ptr<cActionForEvent> createRecieveStarsAction(const cRecieveStarsEve
     return std::make_unique<cRecieveStarsAction>(event.getStars(), event.getId());
 }
 
-Engine::iXML* getRecieveStarsNode()
+cEventDataNode getRecieveStarsNode()
 {
-    const cEventDataDocument document("message_center/message_center.xml");
-    return findEventNode(findEventNode(document.root(), "messages"), "recieve_stars");
+    return cEventDataNode("message_center/message_center.xml",
+                          [](const Engine::iXML* root) { return findEventNode(findEventNode(root, "messages"), "recieve_stars"); });
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "menus/commandhandler.h"
+#include "menus/eventdata.h"
 
 class cEventInfo;
 class cFreeMoneyEventInfo;
@@ -154,8 +155,8 @@ std::unique_ptr<cFreeMoneyAction> createFreeMoneyAction(const cFreeMoneyEventInf
 /** The action a message names (its catalogue entry first), bound to its id. */
 std::unique_ptr<cActionForEvent> createMessageAction(cSimpleMessageEventInfo& event);
 std::unique_ptr<cActionForEvent> createRecieveStarsAction(const cRecieveStarsEventInfo& event);
-/** The message centre's template for gifts of stars, or null. */
-Engine::iXML* getRecieveStarsNode();
+/** The message centre's template for gifts of stars, with its document held; empty without one. */
+cEventDataNode getRecieveStarsNode();
 
 /** Replaces the first occurrence of the placeholder literally; false when there is none. Data texts are never formats. */
 bool replaceFirst(std::wstring& text, const std::wstring& placeholder, const std::wstring& value);

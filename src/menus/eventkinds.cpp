@@ -67,8 +67,8 @@ cFreeMoneyEventInfo::cFreeMoneyEventInfo(const Engine::iXML& element) : cEventIn
 
 void cFreeMoneyEventInfo::loadDescription()
 {
-    const Engine::iXML* entry = getFreeMoneyItemNode(*this, "free_page");
-    if (entry == nullptr)
+    const cEventDataNode entry = getFreeMoneyItemNode(*this, "free_page");
+    if (!entry)
         return;
     m_amount = Engine::xmlValueInt(entry->getAttribute(L"amount"));
     // A cool-down that is not a positive, finite number of hours means the
@@ -144,7 +144,7 @@ void cSimpleMessageEventInfo::save(Engine::cXML& element) const
     element.setAttribute(L"action", toWString(m_action));
 }
 
-Engine::iXML* getFreeMoneyItemNode(const cEventInfo& event, const std::string& catalogue)
+cEventDataNode getFreeMoneyItemNode(const cEventInfo& event, const std::string& catalogue)
 {
     const char* file = nullptr;
     const char* section = nullptr;
@@ -155,10 +155,9 @@ Engine::iXML* getFreeMoneyItemNode(const cEventInfo& event, const std::string& c
         file = kMessageCenterFile;
         section = "messages";
     } else {
-        return nullptr;
+        return {};
     }
-    const cEventDataDocument document(file);
-    return findEventNode(findEventNode(document.root(), section), event.getUniqueName());
+    return cEventDataNode(file, [&](const Engine::iXML* root) { return findEventNode(findEventNode(root, section), event.getUniqueName()); });
 }
 
 std::int32_t getFreeMoneyAmount(const cFreeMoneyEventInfo& offer)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "menus/eventdata.h"
 #include "menus/eventinfo.h"
 #include "ui/countdown.h"
 
@@ -78,9 +79,10 @@ private:
  * The description of an event in a catalogue: "free_page" is the section
  * "free_actions" of "bank/free_page.xml", "message" the section "messages"
  * of "message_center/message_center.xml"; the entry is the child named by
- * the event's unique name. Null for any other catalogue or a missing entry.
+ * the event's unique name, with its document held. Empty for any other
+ * catalogue or a missing entry.
  */
-Engine::iXML* getFreeMoneyItemNode(const cEventInfo& event, const std::string& catalogue);
+cEventDataNode getFreeMoneyItemNode(const cEventInfo& event, const std::string& catalogue);
 
 /** The offer's amount, or the running share-with-friends offer's raised amount when its table lists the offer. */
 std::int32_t getFreeMoneyAmount(const cFreeMoneyEventInfo& offer);

@@ -150,12 +150,12 @@ void cMessageCenter::removeMessage(std::uint32_t eventId)
 
 cMessage* cMessageCenter::buildMessage(cEventInfo& event) const
 {
-    const Engine::iXML* layout = nullptr;
+    cEventDataNode layout;
     std::unique_ptr<cCommandHandler> handler;
     switch (event.getEventType()) {
     case cEventInfo::kFreeMoney:
         layout = getFreeMoneyItemNode(event, "message");
-        if (layout != nullptr)
+        if (layout)
             handler = createFreeMoneyAction(static_cast<cFreeMoneyEventInfo&>(event));
         break;
     case cEventInfo::kRecieveStars:
@@ -173,10 +173,10 @@ cMessage* cMessageCenter::buildMessage(cEventInfo& event) const
     default:
         break;
     }
-    if (layout == nullptr)
+    if (!layout)
         return nullptr;
     auto message = std::make_unique<cMessage>(static_cast<std::int32_t>(event.getId()));
-    message->load(layout);
+    message->load(layout.get());
     if (handler)
         message->setCommandHandler(std::move(handler));
     if (const auto* stars = dynamic_cast<const cRecieveStarsEventInfo*>(&event))

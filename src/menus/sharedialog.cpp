@@ -67,7 +67,7 @@ void openShareOfferCallback(void* context)
         openShareWithFriendsDialog(*offer);
 }
 
-Engine::iXML* getShareMessageNode(const cShareWithFriendsEvent& offer) { return getFreeMoneyItemNode(offer, "message"); }
+cEventDataNode getShareMessageNode(const cShareWithFriendsEvent& offer) { return getFreeMoneyItemNode(offer, "message"); }
 
 // ---- the dialog
 

@@ -60,8 +60,8 @@ void loadShareWithFriendsSettings(cShareWithFriendsEvent& offer);
 
 /** The offer's dialog: built once from "bank/share_with_friends.xml", then opened. */
 void openShareWithFriendsDialog(cShareWithFriendsEvent& offer);
-/** The offer's entry in the section "messages" of the message centre's file, or null. */
-Engine::iXML* getShareMessageNode(const cShareWithFriendsEvent& offer);
+/** The offer's entry in the section "messages" of the message centre's file, with its document held; empty without one. */
+cEventDataNode getShareMessageNode(const cShareWithFriendsEvent& offer);
 /** The running offer, or null. */
 cShareWithFriendsEvent* findShareWithFriendsEvent();
 /** A menu callback: opens the dialog of the offer that exists when it is called. */

@@ -143,13 +143,13 @@ void cFreePage::onAchievement(cEventInfo& event, std::int32_t kind, const std::s
     }
     if (kind != cEventManager::kChangeAdded || event.isDone() || achievement.getRewardAmount() == 0)
         return;
-    const Engine::iXML* layout = getNotificationItem(achievement, kSection);
-    if (layout == nullptr)
+    const cEventDataNode layout = getNotificationItem(achievement, kSection);
+    if (!layout)
         return;
     auto* item = new cConfigurableGuiUnion(getNextChildId(), nullptr, std::make_unique<cGuiFactoryForAchievements>());
     const Engine::cVector2& size = m_slider->getIconSpacing();
     item->setSize(size.x, size.y);
-    item->load(layout);
+    item->load(layout.get());
     item->setCommandHandler(std::make_unique<cAchievementCommandHandler>(item, achievement));
     addItem(item, key);
 }
@@ -165,13 +165,13 @@ void cFreePage::onFreeMoney(cEventInfo& event, std::int32_t kind, const std::str
     }
     if (kind != cEventManager::kChangeAdded || event.isDone() || event.getUniqueName() == kTapjoy || offer.getRewardType() == 0)
         return;
-    const Engine::iXML* layout = getFreeMoneyItemNode(event, kSection);
-    if (layout == nullptr)
+    const cEventDataNode layout = getFreeMoneyItemNode(event, kSection);
+    if (!layout)
         return;
     if (cTutorialManager* tutorials = getTutorialManager())
         tutorials->setEnabled(kBankTutorial, true);
     auto* item = new cConfigurableGuiUnion(getNextChildId(), nullptr, nullptr);
-    item->load(layout);
+    item->load(layout.get());
     item->setCommandHandler(createFreeMoneyAction(offer));
     addItem(item, key);
 }

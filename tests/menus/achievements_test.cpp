@@ -96,7 +96,7 @@ TEST_F(Achievements, IdsAndNamesOutsideTheTable)
 
     const cAchievementEventInfo outside(40);
     EXPECT_EQ(outside.getUniqueName(), "HeroOfStalingrad");
-    EXPECT_EQ(getNotificationItem(outside, std::string()), nullptr) << "an id without a name has no item";
+    EXPECT_EQ(getNotificationItem(outside, std::string()).get(), nullptr) << "an id without a name has no item";
     EXPECT_EQ(outside.getRewardType(), kRewardNone);
 
     loadStore(R"(<event id="30" event_type="1" unique_name="Nobody"/>)");
@@ -107,9 +107,9 @@ TEST_F(Achievements, IdsAndNamesOutsideTheTable)
     EXPECT_EQ(nobody->getRewardAmount(), 0);
 
     const cAchievementEventInfo hero(0);
-    EXPECT_NE(getNotificationItem(hero, std::string()), nullptr);
-    EXPECT_NE(getNotificationItem(hero, "menu_notifications"), nullptr);
-    EXPECT_EQ(getNotificationItem(hero, "free_page"), nullptr);
+    EXPECT_NE(getNotificationItem(hero, std::string()).get(), nullptr);
+    EXPECT_NE(getNotificationItem(hero, "menu_notifications").get(), nullptr);
+    EXPECT_EQ(getNotificationItem(hero, "free_page").get(), nullptr);
 }
 
 TEST_F(Achievements, ADefaultNamingNoAchievementAddsNothing)

@@ -306,7 +306,7 @@ TEST_F(Actions, CreatorsPickTheActionByName)
         EXPECT_STREQ(typeid(*action).name(), row.type) << row.name;
         EXPECT_EQ(action->getEventId(), message->getId());
     }
-    EXPECT_NE(getRecieveStarsNode(), nullptr);
+    EXPECT_NE(getRecieveStarsNode().get(), nullptr);
 }
 
 TEST_F(Actions, TheBeginnersTextTakesItsPlaceholdersLiterally)

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "events_fixture.h"
+#include "menus/achievementevent.h"
 #include "menus/eventkinds.h"
 #include "menus/sharewithfriends.h"
 #include "profile.h"
+#include "resource/resourcemanager.h"
 #include "xmldocument.h"
 
 using namespace eventstest;
@@ -204,10 +206,26 @@ TEST_F(Kinds, MessagesAndGiftsCompleteWithoutAReward)
     take(gift);
     EXPECT_TRUE(gift->isDone());
     EXPECT_EQ(state().getStars(), 0) << "the action the player presses grants the stars";
-    EXPECT_EQ(getFreeMoneyItemNode(*gift, "elsewhere"), nullptr);
+    EXPECT_EQ(getFreeMoneyItemNode(*gift, "elsewhere").get(), nullptr);
     cFreeMoneyEventInfo probe("daily_gift");
-    EXPECT_NE(getFreeMoneyItemNode(probe, "free_page"), nullptr);
-    EXPECT_EQ(getFreeMoneyItemNode(probe, "message"), nullptr);
+    EXPECT_NE(getFreeMoneyItemNode(probe, "free_page").get(), nullptr);
+    EXPECT_EQ(getFreeMoneyItemNode(probe, "message").get(), nullptr);
+}
+
+// A node that a lookup hands out holds its document: a purge of the unused
+// documents while it is in use leaves it readable.
+TEST_F(Kinds, ANodeHandedOutOutlivesAPurgeOfTheCache)
+{
+    cFreeMoneyEventInfo probe("daily_gift");
+    const cEventDataNode offer = getFreeMoneyItemNode(probe, "free_page");
+    const cAchievementEventInfo hero(0);
+    const cEventDataNode item = getNotificationItem(hero, std::string());
+    ASSERT_TRUE(offer);
+    ASSERT_TRUE(item);
+    const std::wstring name = item->getAttribute(L"name");
+    Engine::iResourceManager::s_instance->purgeUnused();
+    EXPECT_EQ(Engine::xmlValueInt(offer->getAttribute(L"amount")), 5);
+    EXPECT_EQ(item->getAttribute(L"name"), name);
 }
 
 } // namespace
