@@ -92,6 +92,8 @@ private:
     void receiveIdle();
     void handleAnswer(uint32_t context1, uint32_t context2, RequestCallback callback, cRecvPacket* answer, int status);
     void onTimeout();
+    /** After the front request's callback was told it has no answer: it leaves the queue, or goes with the requeue. */
+    void dropAnswered(bool requeue);
     void connectionError(int error);
     void requeueFront();
     void addSample(float seconds);

@@ -185,8 +185,10 @@ void cSockTransition::firstExchange(cRequest& r)
             }
         } else if (!isBenign(m_socket.getLastError()) || now() - req.m_startTime >= kTimeoutSeconds) {
             m_firstExchangeDone = true;
+            const bool requeue = r.m_requeue;
             handleAnswer(req.m_context1, req.m_context2, req.m_callback, nullptr, -1);
             closeSocket();
+            dropAnswered(requeue);
         }
         return;
     }
@@ -235,10 +237,10 @@ void cSockTransition::regularExchange(cRequest& r)
             if (req.m_callback == nullptr)
                 return; // waits until it times out
             if (r.m_answer.getLength() == 0) {
+                // The peer closed without an answer.
                 const bool requeue = r.m_requeue;
                 handleAnswer(req.m_context1, req.m_context2, req.m_callback, nullptr, -1);
-                if (requeue && !m_queue.empty())
-                    requeueFront();
+                dropAnswered(requeue);
             } else {
                 handleAnswer(req.m_context1, req.m_context2, req.m_callback, &r.m_answer, 1);
             }
@@ -314,12 +316,21 @@ void cSockTransition::handleAnswer(uint32_t context1, uint32_t context2, Request
 void cSockTransition::onTimeout()
 {
     const cSendPacket& req = m_queue.front().m_request;
+    const bool requeue = m_queue.front().m_requeue;
     if (req.m_callback != nullptr)
         req.m_callback(req.m_context1, req.m_context2, nullptr, -1);
     closeSocket();
+    dropAnswered(requeue);
+}
+
+void cSockTransition::dropAnswered(bool requeue)
+{
+    // A request's callback runs once: a request told "no answer" leaves the
+    // queue (or goes to its owner with the requeue), so that a later answer
+    // or a reconnection never calls it again.
     if (m_queue.empty())
         return;
-    if (m_queue.front().m_requeue)
+    if (requeue)
         requeueFront();
     else
         m_queue.pop_front();

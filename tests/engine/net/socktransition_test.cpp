@@ -294,6 +294,38 @@ TEST_F(SockTransition, ServerClosingMidAnswerIsReported)
     EXPECT_EQ(m_transport.getQueueSize(), 0u);
 }
 
+// A peer that closes a regular request's connection without an answer: the
+// callback hears "no answer" once, and the request is not sent again (a
+// later connection would answer it and call it a second time).
+TEST_F(SockTransition, APeerClosingWithoutAnAnswerCallsBackOnce)
+{
+    std::atomic<int> sessions{0};
+    cTestServer server([&](int fd) {
+        std::string body;
+        if (sessions++ == 0) {
+            cTestServer::readRequest(fd, body);
+            cTestServer::writeAnswer(fd, std::string(1, '\0'));
+            cTestServer::readRequest(fd, body); // and closes
+            return;
+        }
+        echoScript(fd);
+    });
+    m_transport.readProxySettings("127.0.0.1", server.port());
+    queue(1, "hello");
+    queue(2, "dropped");
+    ASSERT_TRUE(pumpUntil([] { return g_answers.size() >= 2; }));
+    ASSERT_TRUE(pumpUntil([&] { return m_transport.getQueueSize() == 0; }));
+    for (int i = 0; i < 20; ++i)
+        m_transport.update(0.016f);
+    ASSERT_EQ(g_answers.size(), 2u) << "one callback for the dropped request";
+    EXPECT_EQ(g_answers[1].context, 2u);
+    EXPECT_EQ(g_answers[1].status, -1);
+
+    queue(3, "next");
+    ASSERT_TRUE(pumpUntil([] { return g_answers.size() == 3; }));
+    EXPECT_EQ(g_answers[2].body, "ok:next") << "the next request goes out on a new connection";
+}
+
 TEST_F(SockTransition, SplitHeaderAndUnsolicitedPacket)
 {
     std::atomic<bool> sentPush{false};
