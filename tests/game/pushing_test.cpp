@@ -170,6 +170,58 @@ TEST_F(Pushing, ABlockedMemberOrTheStopPointStopsTheGroup)
     EXPECT_EQ(tank->getDistance(), distance);
 }
 
+// A stack of hedgehogs whose front one stands at the stop point: the tank
+// presses the one in front of it, which wears out although it does not touch
+// the point itself, then the next; the tank is held only until both broke.
+TEST_F(Pushing, AStackAtTheStopPointWearsThroughOneHedgehogAfterTheOther)
+{
+    cVector2 front;
+    cVector2 behind;
+    ASSERT_TRUE(road(0).getPointAt(400.0f, front));
+    ASSERT_TRUE(road(0).getPointAt(350.0f, behind));
+    m_constructions->setStopPoint(front);
+    // Breaking costs the pusher nothing here: the tank outlives both.
+    const std::string harmless = R"(<c hp="500" self_radius="12" damage="0,0,0"><sprite rect="0,0,24,24" hotspot="12,12"/></c>)";
+    const Engine::cXML description(harmless.data(), harmless.size());
+    cHedgehog* atStop = hedgehog(0, front.x, front.y, &description);
+    cHedgehog* pressed = hedgehog(0, behind.x, behind.y, &description);
+    ASSERT_TRUE(atStop->touchesStopPoint());
+    ASSERT_FALSE(pressed->touchesStopPoint());
+    cTankBase* tank = vehicle(2, 0, 250.0f);
+    ASSERT_LT(untilJoined(tank, atStop, 900), 900) << "the tank pushes the stack together";
+    EXPECT_EQ(tank->getSpeed(), 0.0f) << "the stop point holds the group";
+    EXPECT_GT(pressed->getPushSpeed(), 0.0f) << "the hedgehog the tank presses wears";
+    const auto standing = [&] { return m_constructions->getConstructions().size(); };
+    int steps = 0;
+    for (; steps < 60 * 60 && standing() > 0; ++steps)
+        play();
+    EXPECT_EQ(standing(), 0u) << "both hedgehogs broke";
+    ASSERT_EQ(m_enemies->getEnemyCount(), 1u);
+    play(30);
+    EXPECT_GT(tank->getSpeed(), 0.0f) << "the tank drives on";
+}
+
+// A hedgehog that ran into the back of a vehicle (where roads meet, or its
+// pusher died) pushes nothing: stuck at the stop point behind the vehicle,
+// it must not hold the vehicle for ever.
+TEST_F(Pushing, AHedgehogBehindTheLastVehicleHoldsNothing)
+{
+    cVector2 at;
+    ASSERT_TRUE(road(0).getPointAt(400.0f, at));
+    m_constructions->setStopPoint(at);
+    cHedgehog* stuck = hedgehog(0, at.x, at.y);
+    ASSERT_TRUE(stuck->touchesStopPoint());
+    cTankBase* tank = vehicle(2, 0, 430.0f);
+    hold(tank);
+    ASSERT_TRUE(m_constructions->checkCollisions(stuck, 1.0f, 0.0f)) << "the hedgehog joins the tank's group from behind";
+    ASSERT_EQ(groupOf(stuck), groupOf(tank));
+    EXPECT_EQ(tank->getSpeed(), 30.0f) << "the tank drives at its own speed";
+    EXPECT_EQ(stuck->getSpeed(), 0.0f) << "the hedgehog stands";
+    const float from = tank->getDistance();
+    play(60);
+    EXPECT_GT(tank->getDistance(), from + 20.0f);
+}
+
 // The member ahead of a dead one keeps its group; each one behind becomes a
 // group of its own: a vehicle drives on at its own speed.
 TEST_F(Pushing, ADeathInTheMiddleSplitsTheGroupBehindIt)

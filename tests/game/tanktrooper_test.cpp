@@ -294,7 +294,8 @@ TEST_F(TanksAndTroopers, ATrooperComesBackWhenTheWayIsClear)
 }
 
 // The end of a side trail is not the base: a trooper that reaches it steps
-// back onto its road there and walks on, costing no life.
+// back onto its road there and walks on, costing no life, and does not take
+// the trail again where it ends.
 TEST_F(TanksAndTroopers, TheEndOfASatelliteLeadsBackToTheRoad)
 {
     // Road 0 blocked all along the trail, so that the trooper never comes back early.
@@ -313,6 +314,12 @@ TEST_F(TanksAndTroopers, TheEndOfASatelliteLeadsBackToTheRoad)
     EXPECT_EQ(unit->getWalkedPath(), &road(0));
     EXPECT_GT(unit->getDistance(), sampleAt(0, 880.0f, 300.0f));
     EXPECT_EQ(state().m_lives, lives);
+    // The hedgehog behind it still blocks, but the trail has ended: the
+    // trooper walks on along the road instead of going back onto the trail's end.
+    for (int i = 0; i < 60 * 10 && m_enemies->getEnemyCount() == 1 && unit->getPosition().x < 960.0f; ++i)
+        play();
+    EXPECT_EQ(unit->getWalkedPath(), &road(0));
+    EXPECT_GE(unit->getPosition().x, 960.0f) << "past the last hedgehog";
 }
 
 } // namespace

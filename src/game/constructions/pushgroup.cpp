@@ -1,6 +1,7 @@
 #include "game/constructions/pushgroup.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "game/constructions/hedgehog.h"
 #include "game/units/collisionobject.h"
@@ -88,6 +89,14 @@ void cPushGroup::push()
     float limit = kNoLimit;
     bool allMoving = true;
     cHedgehog* first = nullptr;
+    // A hedgehog at the stop point in front of the front-most vehicle: the
+    // vehicles press against it through whatever hedgehogs lie between.
+    bool stopAhead = false;
+    // Hedgehogs behind the back-most vehicle (a stack that ran into vehicles
+    // from another road where roads meet): nothing pushes them, so they
+    // stand and neither resist nor hold the vehicles ahead of them.
+    std::vector<iCollisionObject*> trailing;
+    bool pushed = false;
     cPath* previousPath = nullptr;
     // From the back: each hedgehog follows the path of the member behind it,
     // and the leading hedgehog is the one right in front of the front-most vehicle.
@@ -96,17 +105,27 @@ void cPushGroup::push()
         if (member->getCollisionType() == kCollisionHedgehog) {
             cHedgehog* hedgehog = asHedgehog(member);
             if (hedgehog != nullptr) {
-                resistances += hedgehog->getResistance();
                 hedgehog->setPushSpeed(0.0f);
+                if (pushed) {
+                    resistances += hedgehog->getResistance();
+                    stopAhead = stopAhead || hedgehog->touchesStopPoint();
+                }
             }
             member->setSpeed(0.0f);
             member->moveToPath(previousPath);
+            if (!pushed) {
+                trailing.push_back(member);
+                previousPath = member->getPath();
+                continue;
+            }
             if (first == nullptr)
                 first = hedgehog;
         } else {
+            pushed = true;
             pressures += pressureOf(member);
             limit = std::min(limit, member->getBaseSpeed());
             first = nullptr;
+            stopAhead = false;
         }
         allMoving = allMoving && member->isMoving();
         previousPath = member->getPath();
@@ -120,7 +139,10 @@ void cPushGroup::push()
                       static_cast<double>(pressures), static_cast<double>(resistances),
                       static_cast<int>(first->getLivingDistance()), static_cast<double>(first->getLivingTime()),
                       static_cast<double>(v));
-        if (allMoving || first->touchesStopPoint()) {
+        // The stop point holds the group still, but the hedgehog the vehicles
+        // press wears on, also when the one at the stop point is further
+        // ahead: else a stack of hedgehogs there would hold them for ever.
+        if (allMoving || stopAhead) {
             const float deathSpeed = first->getMaxHitPoints() * v / livingDistance;
             Engine::trace("first hedgehog resist=%f, death speed is %f", static_cast<double>(first->getResistance()),
                           static_cast<double>(deathSpeed));
@@ -141,5 +163,6 @@ void cPushGroup::push()
         }
     }
     for (iCollisionObject* member : m_members)
-        member->setSpeed(speed);
+        if (std::find(trailing.begin(), trailing.end(), member) == trailing.end())
+            member->setSpeed(speed);
 }

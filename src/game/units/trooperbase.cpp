@@ -101,7 +101,10 @@ void cTrooperBase::checkRouteOnMainPath()
     // Drawn at every check that sees both points, blocked or not.
     unsigned index = 0;
     cPath* satellite = m_path->getRandomSatellite(wholeSample(m_distance), index);
-    if (blocked && satellite != nullptr)
+    // A trail that ends before the point it would lead to is no way round:
+    // the end of a side trail leads back onto the road, where the same block
+    // would send the trooper onto it again, for ever.
+    if (blocked && satellite != nullptr && static_cast<float>(index) + kLookAhead < static_cast<float>(satellite->getPointCount()) - 1.0f)
         startTransfer(satellite, static_cast<float>(index) + kLookAhead);
 }
 
