@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -793,9 +794,11 @@ BENCHMARK(BM_ApplyDamageAmong400);
 void BM_DataMissionMinute(benchmark::State& state)
 {
     setenv("BRAX_SOURCE_DIR", BRAX_SOURCE_DIR, 0);
-    const datatest::cLinkedData data;
-    setenv("XDG_DATA_HOME", (data.base() / "xdg").c_str(), 1);
-    combatsoak::cCombatMission mission(data.base().string(), 20260);
+    // The per-user folder is the linked data's for this benchmark only, and
+    // the mission takes down all it set up: the benchmarks after it find the
+    // process as it was.
+    const combatsoak::cLinkedDataHome data;
+    combatsoak::cCombatMission mission(data.base(), 20260);
     if (!mission.isReady()) {
         state.SkipWithError("the data set's mission did not load");
         return;

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/linked_data.h"
 #include "soak/combat_mission.h"
 
 namespace {
@@ -17,27 +16,14 @@ using namespace combatsoak;
 
 class CombatSoak : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_data = std::make_unique<datatest::cLinkedData>();
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            m_oldXdg = old;
-        setenv("XDG_DATA_HOME", (m_data->base() / "xdg").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_oldXdg.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", m_oldXdg.c_str(), 1);
-        m_data.reset();
-    }
+    void SetUp() override { m_data = std::make_unique<cLinkedDataHome>(); }
+    void TearDown() override { m_data.reset(); }
 
     /** The mission played for the minutes, with the services made anew. */
     sSoak soak(int minutes, std::uint32_t seed)
     {
         sSoak run;
-        cCombatMission mission(m_data->base().string(), seed);
+        cCombatMission mission(m_data->base(), seed);
         EXPECT_TRUE(mission.isReady());
         mission.battle().m_report = [](const char* what) { ADD_FAILURE() << what; };
         for (int i = 0; i < minutes * kStepsPerMinute && !HasFatalFailure(); ++i)
@@ -62,8 +48,7 @@ protected:
             EXPECT_EQ(second.digests[i], first.digests[i]) << "minute " << i + 1;
     }
 
-    std::unique_ptr<datatest::cLinkedData> m_data;
-    std::string m_oldXdg;
+    std::unique_ptr<cLinkedDataHome> m_data;
 };
 
 #if defined(__SANITIZE_ADDRESS__)
