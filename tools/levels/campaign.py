@@ -153,10 +153,18 @@ KILL_EFFECTS = {
 }
 
 
+# Every tower's health, as the node lists give it, times this: with the lists
+# alone a wave's massed fire (a column of riflemen behind tanks, bombers)
+# razed the towers of a player who had what the campaign had given so far,
+# and the missions could not be won.
+TOWER_HEALTH_SCALE = 2.0
+
+
 def node(name, price, shop, experience, speed, radius, health, children=(), **extra):
     values = {"tower_name": name, "icon_name": "perk_" + name, "sub_levels": 3,
               "price": price, "price_shop": shop, "experience": experience,
-              "attack_speed": speed, "attack_radius": radius, "health": health}
+              "attack_speed": speed, "attack_radius": radius,
+              "health": [int(round(h * TOWER_HEALTH_SCALE)) for h in health]}
     values.update(extra)
     return (values, list(children))
 
