@@ -67,11 +67,12 @@ test: build
 test-fast: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE soak
 
-# The long combat soak: whole missions for a fixed simulated time, played twice
-# with one seed under the sanitizers, the two runs' digests compared.
+# The long soaks under the sanitizers: whole missions for a fixed simulated
+# time, played twice with one seed, the two runs' digests compared; and the
+# whole campaign played through, every wave left and resumed.
 soak: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRAX_SANITIZE=ON >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target combat_soak_tests
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target combat_soak_tests campaign_tests
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) -L soak --output-on-failure
 
 # Optimised, without the tests. The GPU benchmark draws through SDL's

@@ -32,23 +32,20 @@
 #include "app/profilekeys.h"
 #include "app/texturesregistry.h"
 #include "common/fake_input.h"
-#include "game/constructions/crossroad.h"
-#include "game/constructions/pushgroup.h"
-#include "game/units/collisionobject.h"
-#include "game/units/path.h"
 #include "game/ingamemenu.h"
 #include "game/missionover.h"
 #include "game/towers/engineer.h"
 #include "game/towers/towerinfo.h"
 #include "game/towersbar.h"
+#include "game/units/path.h"
 #include "gui/manager.h"
 #include "menus/missiongoals.h"
 #include "menus/tutorialmanager.h"
-#include "ui/notification.h"
 #include "resource/resourcemanager.h"
 #include "soak/combat_mission.h"
 #include "ui/dialog.h"
 #include "ui/floatedtower.h"
+#include "ui/notification.h"
 #include "ui/shoppagetower.h"
 #include "ui/shoppagetowersub.h"
 
@@ -61,7 +58,7 @@ constexpr std::int32_t kWidth = 1024;
 constexpr std::int32_t kHeight = 768;
 /** Frames between two looks of the player at the battle. */
 constexpr int kThinkEvery = 12;
-/** A mission that lasts longer than this much real time of frames is a fault. */
+/** A mission still running after this many frames (half an hour) is held by something: a fault. */
 constexpr int kMostFrames = 60 * 60 * 30;
 
 /** What one mission of the campaign came to. */
@@ -85,6 +82,12 @@ struct sMissionReport {
 
 struct sOptions {
     std::uint32_t seed = 1;
+    /**
+     * The world the player starts in. The worlds before it count as won
+     * without a medal, so that no star of theirs helps: the least a player
+     * who reached this world has.
+     */
+    std::int32_t firstWorld = 0;
     /** Leave and resume in every wave, and restart once half the waves are over (the long form). */
     bool leaveEveryWave = false;
     /** Frames between two drawings of the mission screen. */
@@ -146,7 +149,9 @@ public:
     std::vector<sMissionReport> play(int count)
     {
         std::vector<sMissionReport> reports;
-        g_gameState->m_currentWorld = 0;
+        for (int world = 0; world < m_options.firstWorld; ++world)
+            passWorld(world);
+        g_gameState->m_currentWorld = m_options.firstWorld;
         g_gameState->m_currentMission = 0;
         bool loaded = false;
         for (int i = 0; i < count; ++i) {
@@ -355,6 +360,26 @@ private:
             if (column->getAttribute(L"type") == L"towers")
                 return column;
         return nullptr;
+    }
+
+    /**
+     * The profile of a player who won every mission of the world without a
+     * medal (no stars), as the game's victories write it: each mission
+     * played, and the next world unlocked with its first mission open.
+     */
+    static void passWorld(int world)
+    {
+        constexpr std::int32_t kPlayed = 5;
+        const int number = cWorld::getWorldNumber(world);
+        const int missions = g_gameConfig != nullptr ? g_gameConfig->getMissionCount(static_cast<std::uint32_t>(world)) : 0;
+        for (int mission = 0; mission < missions; ++mission)
+            Engine::cProfile::setInt(formatProfileKey2(kKeyWorldMissionState, number, mission), kPlayed);
+        if (world + 1 >= cGameState::getWorldsCount())
+            return;
+        const int next = cWorld::getWorldNumber(world + 1);
+        Engine::cProfile::setInt(getProfileKey(kKeyUnlockedWorlds), next + 1);
+        Engine::cProfile::setInt(formatProfileKey2(kKeyWorldMissionState, next, 0), 1);
+        g_gameState->saveGame();
     }
 
     /** In the selection, the first mission of the worlds in order that is open and not played yet; false when none is. */

@@ -1,10 +1,14 @@
-// The whole shipped campaign, played in order from a new profile by the
-// scripted player of campaign.h (headless, seeded), in each mission once
-// left and resumed and once restarted through the in-game menu. Every
-// mission must be won with what the player has at that point; the table of
-// the missions (won or lost, lives left, simulated time) is printed. Under
-// the sanitizers this is the run that shows no path of play crashes, hangs
-// or touches freed memory. The long form (make soak) leaves and resumes in
+// The whole shipped campaign, played by the scripted player of campaign.h
+// (headless, seeded), in each mission once left and resumed and once
+// restarted through the in-game menu. Every mission must be won with what the
+// player has at that point; the table of the missions (won or lost, lives
+// left, simulated time) is printed. Under the sanitizers this is the run that
+// shows no path of play crashes, hangs or touches freed memory.
+//
+// The short forms run one world each, so that they run side by side: the
+// first world from a new profile, the second from the least a player who
+// reached it has (the first world won without a medal). The long form (make
+// soak) plays the campaign through from a new profile, leaves and resumes in
 // every wave and restarts half-way.
 #include <cstdio>
 #include <cstdlib>
@@ -20,21 +24,22 @@ namespace {
 
 using namespace campaign;
 
-/** The missions of both shipped worlds. */
-constexpr int kMissions = 7;
+/** The missions of the shipped worlds. */
+constexpr int kFirstWorldMissions = 4;
+constexpr int kSecondWorldMissions = 3;
 
 class Campaign : public ::testing::Test {
 protected:
     void SetUp() override { m_data = std::make_unique<combatsoak::cLinkedDataHome>(); }
     void TearDown() override { m_data.reset(); }
 
-    void playAll(const sOptions& options)
+    void play(const sOptions& options, int missions)
     {
         std::vector<sMissionReport> reports;
         std::vector<std::string> faults;
         {
             cCampaign campaign(m_data->base(), options);
-            reports = campaign.play(kMissions);
+            reports = campaign.play(missions);
             faults = campaign.faults();
         }
         std::printf("world mission  result lives  simulated  stars bought  built upgraded repaired sold supplies left restarted\n");
@@ -44,7 +49,7 @@ protected:
                         r.built, r.upgraded, r.repaired, r.sold, r.supplies, r.left, r.restarted);
         for (const std::string& fault : faults)
             ADD_FAILURE() << fault;
-        ASSERT_EQ(reports.size(), static_cast<std::size_t>(kMissions)) << "the campaign stopped at a lost mission";
+        ASSERT_EQ(reports.size(), static_cast<std::size_t>(missions)) << "the campaign stopped at a lost mission";
         for (const sMissionReport& r : reports) {
             SCOPED_TRACE("world " + std::to_string(r.world) + ", mission " + std::to_string(r.mission));
             EXPECT_TRUE(r.won);
@@ -57,11 +62,19 @@ protected:
     std::unique_ptr<combatsoak::cLinkedDataHome> m_data;
 };
 
-TEST_F(Campaign, EveryMissionIsWonInOrderWithWhatThePlayerHasAtThatPoint)
+TEST_F(Campaign, FirstWorldIsWonFromANewProfile)
 {
     sOptions options;
     options.seed = 7601;
-    playAll(options);
+    play(options, kFirstWorldMissions);
+}
+
+TEST_F(Campaign, SecondWorldIsWonWithoutAStarOfTheFirst)
+{
+    sOptions options;
+    options.seed = 7603;
+    options.firstWorld = 1;
+    play(options, kSecondWorldMissions);
 }
 
 // The long form runs only when asked for (make soak), under the sanitizers.
@@ -73,7 +86,7 @@ TEST_F(Campaign, LongEveryWaveLeftAndResumed)
     options.seed = 7602;
     options.leaveEveryWave = true;
     options.drawEvery = 2;
-    playAll(options);
+    play(options, kFirstWorldMissions + kSecondWorldMissions);
 }
 
 } // namespace
