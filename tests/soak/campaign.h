@@ -105,8 +105,6 @@ public:
         TexturesRegistry::destroyInstance();
         g_rendererReady = true;
         g_loadState = 1;
-        m_ownsGameConfig = g_gameConfig == nullptr;
-        m_state = std::make_unique<cGameState>();
         // A first start: the main menu opens the profile of the default name.
         new Engine::cProfile("Player");
         g_gameState->resetUserProfile();
@@ -123,13 +121,6 @@ public:
         delete g_gameScreen;
         g_gameScreen = nullptr;
         delete Engine::cProfile::s_instance;
-        cEnemyManager::forgetUnitsTable();
-        g_towersHierarchies.clear();
-        m_state.reset();
-        if (m_ownsGameConfig) {
-            delete g_gameConfig;
-            g_gameConfig = nullptr;
-        }
         g_loadState = 0;
         g_rendererReady = false;
         TexturesRegistry::destroyInstance();
@@ -870,8 +861,7 @@ private:
     sOptions m_options;
     cFakeInput m_input;
     combatsoak::cDataServices m_services;
-    std::unique_ptr<cGameState> m_state;
-    bool m_ownsGameConfig = false;
+    combatsoak::cDataGameState m_state;
     std::uint32_t m_random;
     int m_frames = 0;
     std::int32_t m_lastRequest = 0;

@@ -380,6 +380,32 @@ private:
 };
 
 /**
+ * The game state over the data folder and the towers tables. The game state
+ * makes the game configuration, which outlives it: it goes too when there was
+ * none before.
+ */
+class cDataGameState {
+public:
+    cDataGameState() : m_ownsGameConfig(g_gameConfig == nullptr), m_state(std::make_unique<cGameState>()) {}
+    ~cDataGameState()
+    {
+        cEnemyManager::forgetUnitsTable();
+        g_towersHierarchies.clear();
+        m_state.reset();
+        if (m_ownsGameConfig) {
+            delete g_gameConfig;
+            g_gameConfig = nullptr;
+        }
+    }
+    cDataGameState(const cDataGameState&) = delete;
+    cDataGameState& operator=(const cDataGameState&) = delete;
+
+private:
+    bool m_ownsGameConfig;
+    std::unique_ptr<cGameState> m_state;
+};
+
+/**
  * The services of a running mission over the data folder (cDataServices),
  * the game state and the towers table; the world with mission 3 loaded and
  * unpaused, and a game object with every combat manager; the generators
@@ -389,10 +415,6 @@ class cCombatMission {
 public:
     cCombatMission(const std::string& base, std::uint32_t seed) : m_services(base, 1024, 768)
     {
-        // The game state makes the game configuration, which outlives it: the
-        // mission deletes it at its end when there was none before.
-        m_ownsGameConfig = g_gameConfig == nullptr;
-        m_state = std::make_unique<cGameState>();
         loadTowersHierarchies();
         cEnemyManager::forgetUnitsTable();
         m_world = std::make_unique<cWorld>();
@@ -439,13 +461,6 @@ public:
         m_game.reset();
         m_dissolving.reset();
         m_world.reset();
-        cEnemyManager::forgetUnitsTable();
-        g_towersHierarchies.clear();
-        m_state.reset();
-        if (m_ownsGameConfig) {
-            delete g_gameConfig;
-            g_gameConfig = nullptr;
-        }
     }
 
     cCombatMission(const cCombatMission&) = delete;
@@ -457,7 +472,7 @@ public:
 
 private:
     cDataServices m_services;
-    std::unique_ptr<cGameState> m_state;
+    cDataGameState m_state;
     std::unique_ptr<cWorld> m_world;
     std::unique_ptr<cDissolvingManager> m_dissolving;
     std::unique_ptr<cGame> m_game;
@@ -468,7 +483,6 @@ private:
     std::unique_ptr<cEnemyManager> m_enemies;
     std::unique_ptr<cBattle> m_battle;
     bool m_ready = false;
-    bool m_ownsGameConfig = false;
 };
 
 } // namespace combatsoak
