@@ -60,6 +60,20 @@ constexpr int kShortMinutes = 30;
 
 TEST_F(CombatSoak, ShortMissionsAgreeRunToRun) { soakTwice(kShortMinutes, 5501); }
 
+// Whatever runs after a data mission in the same process (the battle fields
+// of the combat benchmark) makes its own game configuration and towers tables.
+TEST_F(CombatSoak, AMissionLeavesNoGameStateBehind)
+{
+    {
+        cCombatMission mission(m_data->base(), 5503);
+        ASSERT_TRUE(mission.isReady());
+        ASSERT_NE(g_gameConfig, nullptr);
+        ASSERT_FALSE(g_towersHierarchies.empty());
+    }
+    EXPECT_EQ(g_gameConfig, nullptr);
+    EXPECT_TRUE(g_towersHierarchies.empty());
+}
+
 // The long soak runs only when asked for (make soak), under the sanitizers.
 TEST_F(CombatSoak, LongMissionsAgreeRunToRun)
 {
