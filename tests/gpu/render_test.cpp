@@ -306,6 +306,46 @@ TEST_F(GpuRender, BufferedDrawsHonourBaseVertexAndStartVertex)
     EXPECT_EQ(at(frame(), 4, 4), 0xFFFF0000u);
 }
 
+// The common sprite state (texture times vertex colour) takes a path of its
+// own; draws under other stage states, pre-transformed vertices and buffered
+// vertices in between must come out as if it did not exist.
+TEST_F(GpuRender, SpriteDrawsAndOtherStatesTakeTurnsWithoutLeakingState)
+{
+    auto t = texture(1, 1, {0xFF804020});
+    device->setTexture(0, t.get());
+    quad(0, 0, 16, 16, 0xFF808080); // texture times colour
+    device->setTextureStageState(0, StageState::ColorOp, value(TextureOp::Add));
+    quad(16, 0, 32, 16, 0xFF101010); // texture plus colour
+    device->setTextureStageState(0, StageState::ColorOp, value(TextureOp::Modulate));
+    device->setTextureStageState(0, StageState::ColorArg1, ArgTexture);
+    device->setTextureStageState(0, StageState::ColorArg2, ArgCurrent); // the device's own default: current is diffuse on stage 0
+    quad(32, 0, 48, 16, 0xFFFFFFFF);
+    struct Rhw {
+        float x, y, z, rhw;
+        std::uint32_t color;
+        float u, v;
+    };
+    const Rhw screen[4] = {{48, 0, 0, 1, 0xFF808080, 0, 0}, {64, 0, 0, 1, 0xFF808080, 1, 0}, {48, 16, 0, 1, 0xFF808080, 0, 1},
+                           {64, 16, 0, 1, 0xFF808080, 1, 1}};
+    device->setVertexShader(FvfXyzRhw | FvfDiffuse | FvfTex1);
+    ASSERT_EQ(device->drawPrimitiveUP(Primitive::TriangleStrip, 2, screen, sizeof(Rhw)), Result::Ok);
+    device->setVertexShader(kFvfSprite);
+    device->setTexture(0, nullptr);
+    quad(0, 16, 16, 32, 0xFF00FF00); // no texture: the vertex colour
+    const auto f = frame();
+    auto near = [](std::uint32_t got, std::uint32_t want) {
+        for (int shift : {16, 8, 0})
+            if (std::abs(channel(got, shift) - channel(want, shift)) > 2)
+                return false;
+        return true;
+    };
+    EXPECT_PRED2(near, at(f, 8, 8), 0xFF402010u);
+    EXPECT_PRED2(near, at(f, 24, 8), 0xFF905030u);
+    EXPECT_PRED2(near, at(f, 40, 8), 0xFF804020u);
+    EXPECT_PRED2(near, at(f, 56, 8), 0xFF402010u);
+    EXPECT_PRED2(near, at(f, 8, 24), 0xFF00FF00u);
+}
+
 TEST_F(GpuRender, TriangleFanFromMemory)
 {
     const Vertex fan[4] = {{10, 10, 0, 0xFF00FFFF, 0, 0}, {10, 0, 0, 0xFF00FFFF, 0, 0}, {20, 10, 0, 0xFF00FFFF, 0, 0}, {10, 20, 0, 0xFF00FFFF, 0, 0}};

@@ -198,6 +198,7 @@ cGlDevice::cGlDevice(SDL_Window* window, bool ownsWindow, const PresentParameter
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glEnableClientState(GL_VERTEX_ARRAY);
+    loadSpritePath();
     BRAX_GL_CHECK("device setup");
     applyPresentParameters(params);
     applyDefaults();
@@ -237,6 +238,7 @@ cGlDevice::~cGlDevice()
     link()->device = nullptr; // resources that outlive the context must not touch GL
     SDL_GL_MakeCurrent(m_window, m_context);
     deletePrograms();
+    deleteSpritePath();
     glDeleteTextures(1, &m_white);
     SDL_GL_DeleteContext(m_context);
     if (m_ownsWindow) {
