@@ -137,6 +137,18 @@ void cGlTexture::upload()
     BRAX_GL_CHECK("texture upload");
 }
 
+void cGlTexture::fetchPixels(std::vector<std::uint8_t>& pixels)
+{
+    auto* device = static_cast<cGlDevice*>(link()->device);
+    const GlFormat f = glFormat(getDesc().format);
+    device->gl().activeTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, f.format, f.type, pixels.data());
+    device->forgetUnitBinding(0);
+    BRAX_GL_CHECK("texture read-back");
+}
+
 void cGlTexture::onUnlock()
 {
     auto* device = static_cast<cGlDevice*>(link()->device);
@@ -163,6 +175,7 @@ std::unique_ptr<cTextureBase> cGlDevice::makeTexture(TextureDesc desc)
     if (glGetError() == GL_OUT_OF_MEMORY)
         return nullptr;
     BRAX_GL_CHECK("createTexture");
+    texture->uploaded();
     return texture;
 }
 

@@ -85,6 +85,8 @@ struct SamplerCache {
 class cGlTexture final : public cTextureBase {
 public:
     cGlTexture(std::shared_ptr<cDeviceLink> link, TextureDesc desc, GLuint name) : cTextureBase(std::move(link), desc), m_name(name) {}
+    /** After the first upload: lets the CPU copy go. */
+    void uploaded() { releaseCpuCopy(); }
     ~cGlTexture() override;
     GLuint name() const { return m_name; }
     SamplerCache& sampler() { return m_sampler; }
@@ -93,6 +95,9 @@ public:
 
 private:
     void onUnlock() override;
+    // GL holds the pixels: a texture that is only drawn keeps no second copy.
+    bool keepsCpuCopy() const override { return false; }
+    void fetchPixels(std::vector<std::uint8_t>& pixels) override;
     GLuint m_name;
     SamplerCache m_sampler;
 };
