@@ -29,6 +29,13 @@ constexpr float kPixelShift = 0.5f - 1.0f / 256.0f;
 
 constexpr GLenum kModes[] = {GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
 
+/** An entry point of the current context's driver; null when the driver lacks it. */
+template <class F>
+F glProcedure(const char* name)
+{
+    return reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
+}
+
 /** Entry points above GL 1.1, loaded at creation. */
 struct GlFunctions {
     using EnumFn = void(APIENTRY*)(GLenum);

@@ -11,12 +11,6 @@ namespace Platform::gpu {
 
 namespace {
 
-template <class F>
-F load(const char* name)
-{
-    return reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
-}
-
 // The fixed pipeline's matrices (already loaded by syncMatrices) and its
 // vertex arrays feed the program, so every draw path sets up vertices alike.
 constexpr const char* kVertexSource = R"(#version 120
@@ -52,23 +46,23 @@ bool texturesTimesDiffuse(std::uint32_t arg1, std::uint32_t arg2)
 void cGlDevice::loadSpritePath()
 {
     GlSpriteFunctions f;
-    f.genBuffers = load<PFNGLGENBUFFERSPROC>("glGenBuffers");
-    f.deleteBuffers = load<PFNGLDELETEBUFFERSPROC>("glDeleteBuffers");
-    f.bindBuffer = load<PFNGLBINDBUFFERPROC>("glBindBuffer");
-    f.bufferData = load<PFNGLBUFFERDATAPROC>("glBufferData");
-    f.createShader = load<PFNGLCREATESHADERPROC>("glCreateShader");
-    f.shaderSource = load<PFNGLSHADERSOURCEPROC>("glShaderSource");
-    f.compileShader = load<PFNGLCOMPILESHADERPROC>("glCompileShader");
-    f.getShaderiv = load<PFNGLGETSHADERIVPROC>("glGetShaderiv");
-    f.deleteShader = load<PFNGLDELETESHADERPROC>("glDeleteShader");
-    f.createProgram = load<PFNGLCREATEPROGRAMPROC>("glCreateProgram");
-    f.attachShader = load<PFNGLATTACHSHADERPROC>("glAttachShader");
-    f.linkProgram = load<PFNGLLINKPROGRAMPROC>("glLinkProgram");
-    f.getProgramiv = load<PFNGLGETPROGRAMIVPROC>("glGetProgramiv");
-    f.useProgram = load<PFNGLUSEPROGRAMPROC>("glUseProgram");
-    f.deleteProgram = load<PFNGLDELETEPROGRAMPROC>("glDeleteProgram");
-    f.getUniformLocation = load<PFNGLGETUNIFORMLOCATIONPROC>("glGetUniformLocation");
-    f.uniform1i = load<PFNGLUNIFORM1IPROC>("glUniform1i");
+    f.genBuffers = glProcedure<PFNGLGENBUFFERSPROC>("glGenBuffers");
+    f.deleteBuffers = glProcedure<PFNGLDELETEBUFFERSPROC>("glDeleteBuffers");
+    f.bindBuffer = glProcedure<PFNGLBINDBUFFERPROC>("glBindBuffer");
+    f.bufferData = glProcedure<PFNGLBUFFERDATAPROC>("glBufferData");
+    f.createShader = glProcedure<PFNGLCREATESHADERPROC>("glCreateShader");
+    f.shaderSource = glProcedure<PFNGLSHADERSOURCEPROC>("glShaderSource");
+    f.compileShader = glProcedure<PFNGLCOMPILESHADERPROC>("glCompileShader");
+    f.getShaderiv = glProcedure<PFNGLGETSHADERIVPROC>("glGetShaderiv");
+    f.deleteShader = glProcedure<PFNGLDELETESHADERPROC>("glDeleteShader");
+    f.createProgram = glProcedure<PFNGLCREATEPROGRAMPROC>("glCreateProgram");
+    f.attachShader = glProcedure<PFNGLATTACHSHADERPROC>("glAttachShader");
+    f.linkProgram = glProcedure<PFNGLLINKPROGRAMPROC>("glLinkProgram");
+    f.getProgramiv = glProcedure<PFNGLGETPROGRAMIVPROC>("glGetProgramiv");
+    f.useProgram = glProcedure<PFNGLUSEPROGRAMPROC>("glUseProgram");
+    f.deleteProgram = glProcedure<PFNGLDELETEPROGRAMPROC>("glDeleteProgram");
+    f.getUniformLocation = glProcedure<PFNGLGETUNIFORMLOCATIONPROC>("glGetUniformLocation");
+    f.uniform1i = glProcedure<PFNGLUNIFORM1IPROC>("glUniform1i");
     if (!(f.genBuffers && f.deleteBuffers && f.bindBuffer && f.bufferData && f.createShader && f.shaderSource && f.compileShader &&
           f.getShaderiv && f.deleteShader && f.createProgram && f.attachShader && f.linkProgram && f.getProgramiv && f.useProgram &&
           f.deleteProgram && f.getUniformLocation && f.uniform1i))
