@@ -17,7 +17,8 @@ start_named_player() {
   rm -rf "$work/home"
   mkdir -p "$work/home/Braxwell/profiles"
   cp "$fixture"/*.xml "$work/home/Braxwell/profiles/"
-  log="$work/stderr.txt"
+  # A new file each run: the last run's lines must not answer for this one.
+  log=$(mktemp "$work/stderr.XXXXXX")
   (cd "$(dirname "$1")" && XDG_DATA_HOME="$work/home" exec "$1" 2>"$log") &
   pid=$!
 }
