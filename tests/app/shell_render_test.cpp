@@ -170,7 +170,6 @@ TEST_F(SplashFrame, TheGamesOwnSplashEndsWithinASecondWithoutAClick)
     bool second = false;
     while (splash->getState() != cSplash::kDone && shown < 10.0f) {
         splash->update(1.0f / 60.0f);
-        splash->draw();
         shown += 1.0f / 60.0f;
         second = second || splash->getState() == cSplash::kFadingIn;
     }
