@@ -10,6 +10,7 @@
 #include "filemanager.h"
 #include "gfx/renderer.h"
 #include "gfx/xmlvalues.h"
+#include "mathutil.h"
 #include "resource/resourcemanager.h"
 #include "stringmanager.h"
 #include "trace.h"
@@ -90,7 +91,7 @@ void gfxFont::releaseGlyphs()
 
 void gfxFont::setAlpha(float alpha)
 {
-    const auto a = static_cast<std::uint32_t>(std::clamp(static_cast<std::int32_t>(alpha * 255.0f), 0, 255));
+    const auto a = static_cast<std::uint32_t>(std::clamp(Engine::truncateToInt(alpha * 255.0f), 0, 255));
     m_color = (m_color & 0x00FFFFFFu) | (a << 24);
 }
 

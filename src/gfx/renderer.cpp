@@ -4,6 +4,7 @@
 
 #include "gfx/developermode.h"
 #include "gfx/graphicssource.h"
+#include "mathutil.h"
 #include "ui/explodingmanager.h"
 #include "timer.h"
 #include "trace.h"
@@ -300,7 +301,7 @@ void gfxRenderer::setClipRect(const float* rect)
         width = static_cast<float>(source->getWidth());
         height = static_cast<float>(source->getHeight());
     }
-    const auto toDevice = [](float v, float mode, float size) { return static_cast<std::int32_t>(v * mode / size); };
+    const auto toDevice = [](float v, float mode, float size) { return Engine::truncateToInt(v * mode / size); };
     const Rect device{toDevice(rect[0], modeWidth, width), toDevice(rect[1], modeHeight, height), toDevice(rect[2], modeWidth, width),
                       toDevice(rect[3], modeHeight, height)};
     if (m_device != nullptr)
