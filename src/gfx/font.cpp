@@ -175,8 +175,9 @@ void gfxFont::loadFont()
     }
     auto table = std::make_unique<gfxGlyphTable>();
     float lineHeight = 0.0f;
-    if (!gfxReadFontFile(bytes.data(), bytes.size(), textureWidth(), textureHeight(), *table, lineHeight)) {
-        Engine::trace("(WW) Specified font '%s' is not valid.", m_fontName.c_str());
+    std::string reason;
+    if (!gfxReadFontFile(bytes.data(), bytes.size(), textureWidth(), textureHeight(), *table, lineHeight, &reason)) {
+        Engine::trace("(WW) Specified font '%s' is not valid: %s.", m_fontName.c_str(), reason.c_str());
         return;
     }
     m_ownGlyphs.reset();
