@@ -41,7 +41,18 @@ void reportUndecoded(const std::string& name, const std::vector<uint8_t>& bytes)
     trace("(EE) Texture '%s' could not be decoded: %s", name.c_str(), reason.c_str());
 }
 
+TextureDeleteListener g_deleteListener = nullptr;
+void* g_deleteContext = nullptr;
+
 } // namespace
+
+void setTextureDeleteListener(TextureDeleteListener listener, void* context)
+{
+    g_deleteListener = listener;
+    g_deleteContext = listener != nullptr ? context : nullptr;
+}
+
+void* getTextureDeleteListenerContext() { return g_deleteContext; }
 
 cTexture::cTexture(const std::string& name) : cResource(name)
 {
@@ -57,6 +68,8 @@ cTexture::cTexture(const uint8_t* bytes, uint32_t size)
 
 cTexture::~cTexture()
 {
+    if (g_deleteListener != nullptr)
+        g_deleteListener(this, g_deleteContext);
     if (cGraphics* graphics = renderer())
         graphics->subtractTextureMemory(memoryBytes());
     m_texture.reset();
