@@ -187,6 +187,16 @@ TEST(DataCheck, AppDirectoryIsRequiredEvenWhenTheTitleWouldDo)
     EXPECT_EQ(report.problems[0].rfind("sys/constants.xml: ", 0), 0u) << report.problems[0];
 }
 
+TEST(DataCheck, ACutConstantsFileGetsItsParseError)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", std::string(R"(<constants><graphics width="800"/><ga)"));
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems[0].rfind("sys/constants.xml: ", 0), 0u) << report.problems[0];
+    EXPECT_EQ(report.problems[0].find("app_directory"), std::string::npos) << report.problems[0];
+}
+
 /** The raw texture format (read whatever the file is called): opaque white but where `clear` says. */
 std::vector<uint8_t> rawAtlas(uint16_t width, uint16_t height, const std::function<bool(int, int)>& clear)
 {
@@ -496,6 +506,16 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
              editFile(d, "game/levels/world_0.xml", [](std::string& t) { replaceFirst(t, "count=\"6\"", "count=\"-2\""); });
          },
          "game/levels/world_0.xml: mission[0]/waves/wave[0]/enemies/enemy: count -2 is below 0"},
+        {"a starting purse in words",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/levels/world_0.xml", [](std::string& t) { replaceFirst(t, "money_start=\"160\"", "money_start=\"lots\""); });
+         },
+         "game/levels/world_0.xml: mission[0]: money_start \"lots\" does not read as a whole number"},
+        {"a spawn interval with a unit",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/levels/world_0.xml", [](std::string& t) { replaceFirst(t, "delta_time=\"2\"", "delta_time=\"2s\""); });
+         },
+         "game/levels/world_0.xml: mission[0]/waves/wave[0]/enemies/enemy: delta_time \"2s\" does not read as a number"},
         {"entries of two element names",
          [](const GameDataCopy& d) {
              editFile(d, "game/levels/world_0.xml",

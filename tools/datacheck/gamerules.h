@@ -109,6 +109,7 @@ private:
     void checkWaves(long long world, const std::string& file, const cChild& mission,
                     const std::set<std::string>& units, const std::set<long long>& pathIds);
     void checkOneName(const std::string& file, const std::vector<cChild>& items, const std::string& path);
+    void checkMissionValues(const std::string& file, const cChild& mission);
 
     // Towers, their descriptions and perks (towercheck.cpp).
     struct cTowerType {
