@@ -273,7 +273,11 @@ void cGameState::setAdditionalSlotBought(const unsigned& index, const unsigned& 
         for (unsigned i = 0; i < count; ++i)
             flags += "0 ";
     }
-    if (index < flags.size() / 2)
-        flags[2 * static_cast<size_t>(index)] = '1';
+    // A slot already paid for is recorded even when the text is too short for it.
+    if (flags.size() % 2 != 0)
+        flags += ' ';
+    while (flags.size() / 2 <= index)
+        flags += "0 ";
+    flags[2 * static_cast<size_t>(index)] = '1';
     cProfile::setString(key, flags);
 }
