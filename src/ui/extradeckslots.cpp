@@ -77,6 +77,7 @@ void createAdditionalSlots(std::int32_t count)
 {
     if (g_gameState == nullptr || count <= 0)
         return;
+    count = std::min(count, kMostExtraSlots);
     std::string text = getAdditionalSlotsText();
     if (entryCount(text) >= static_cast<std::size_t>(count))
         return;

@@ -17,6 +17,9 @@ class cHeroDeck;
  * text (odd length, other characters) never makes a slot appear bought.
  */
 
+/** No deck has more extra slots than this: an entry past them names no slot. */
+constexpr std::int32_t kMostExtraSlots = 256;
+
 /** The profile text; empty without a game state. */
 std::string getAdditionalSlotsText();
 /**
@@ -39,7 +42,7 @@ bool isAdditionalSlotForSale(std::int32_t extraSlotIndex, std::int32_t bought);
  * Makes the text hold `count` entries: an empty text gets `count` free
  * entries, a shorter one (written by an older layout) free entries at its
  * end; a longer one is kept. Nothing for a count below 1 (a layout with more
- * slots in use than in all) or without a game state.
+ * slots in use than in all) or without a game state; at most kMostExtraSlots.
  */
 void createAdditionalSlots(std::int32_t count);
 

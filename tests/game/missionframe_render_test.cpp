@@ -38,6 +38,18 @@ protected:
     }
     /** The app's frame of the mission screen. */
     Frame drawFrame() { return DataFrame::drawFrame([] { onRender(); }); }
+    /** Mission 0 of world 0 loaded by the mission screen as a start does, with 500 gold. */
+    cGame& loadMission()
+    {
+        g_gameScreen = new cGame();
+        state->setMoney(500);
+        g_gameScreen->precache();
+        EXPECT_TRUE(g_gameScreen->loadPending());
+        g_appMode = 3;
+        EXPECT_NE(g_gameScreen->m_world, nullptr);
+        EXPECT_NE(g_gameScreen->m_towersManager, nullptr);
+        return *g_gameScreen;
+    }
     /** The screen point of a level point, through the mission's camera. */
     static cVector2 onScreen(cVector2 point)
     {
@@ -48,12 +60,7 @@ protected:
 
 TEST_F(MissionFrame, ATowerOnItsCellUnderTheOverlayWithTheHudBarAndWaveTwelveOnTop)
 {
-    g_gameScreen = new cGame();
-    state->setMoney(500);
-    g_gameScreen->precache();
-    ASSERT_TRUE(g_gameScreen->loadPending());
-    g_appMode = 3;
-    cGame& game = *g_gameScreen;
+    cGame& game = loadMission();
     ASSERT_NE(game.m_world, nullptr);
     ASSERT_NE(game.m_panZoom, nullptr);
     ASSERT_NE(game.m_towersManager, nullptr);
@@ -154,12 +161,7 @@ TEST_F(MissionFrame, ATowerOnItsCellUnderTheOverlayWithTheHudBarAndWaveTwelveOnT
 // who copies the hand sees it.
 TEST_F(MissionFrame, TheFirstTowerLessonDropsItsTowerWhereTheGameBuildsIt)
 {
-    g_gameScreen = new cGame();
-    state->setMoney(500);
-    g_gameScreen->precache();
-    ASSERT_TRUE(g_gameScreen->loadPending());
-    g_appMode = 3;
-    cGame& game = *g_gameScreen;
+    cGame& game = loadMission();
     ASSERT_NE(game.m_world, nullptr);
     ASSERT_NE(game.m_towersManager, nullptr);
     std::vector<cVector2> points;

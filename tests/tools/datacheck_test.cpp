@@ -408,6 +408,21 @@ struct SeededFault {
     const char* expected; // the whole problem line
 };
 
+/** Seeds each fault into its own copy of the data set and expects a problem line that matches its expected text. */
+template <std::size_t N>
+void expectEachReported(const SeededFault (&faults)[N], const std::function<bool(const std::string&, const char*)>& matches)
+{
+    for (const SeededFault& fault : faults) {
+        SCOPED_TRACE(fault.title);
+        GameDataCopy data;
+        fault.seed(data);
+        const DataCheck::cReport report = DataCheck::checkDataSet(data.base());
+        const bool found = std::any_of(report.problems.begin(), report.problems.end(),
+                                       [&](const std::string& line) { return matches(line, fault.expected); });
+        EXPECT_TRUE(found) << ::testing::PrintToString(report.problems);
+    }
+}
+
 void editFile(const GameDataCopy& data, const std::string& name, const std::function<void(std::string&)>& edit)
 {
     std::string text = data.read(name);
@@ -843,15 +858,7 @@ TEST(DataCheckGameRules, FirstHourFaultsAreReported)
          "game/towers_bar_v1.xml: vertical_horizontal_drag_and_drop_base: the sector 45 to 135 degrees lets a pull 30 degrees "
          "off the horizontal slide the bar instead of taking the tower"},
     };
-    for (const SeededFault& fault : faults) {
-        SCOPED_TRACE(fault.title);
-        GameDataCopy data;
-        fault.seed(data);
-        const DataCheck::cReport report = DataCheck::checkDataSet(data.base());
-        const bool found = std::any_of(report.problems.begin(), report.problems.end(),
-                                       [&](const std::string& line) { return line.starts_with(fault.expected); });
-        EXPECT_TRUE(found) << ::testing::PrintToString(report.problems);
-    }
+    expectEachReported(faults, [](const std::string& line, const char* expected) { return line.starts_with(expected); });
 }
 
 // The bullet kinds, the rocket launcher, what kills leave and the dead units' obstacles.
@@ -921,15 +928,7 @@ TEST(DataCheckGameRules, KindLauncherAndKillEffectFaultsAreReported)
          },
          "game/towers_world_0.xml: common/towers/tower_a/level_4: no template: dead units never leave hedgehog"},
     };
-    for (const SeededFault& fault : faults) {
-        SCOPED_TRACE(fault.title);
-        GameDataCopy data;
-        fault.seed(data);
-        const DataCheck::cReport report = DataCheck::checkDataSet(data.base());
-        const bool found = std::any_of(report.problems.begin(), report.problems.end(),
-                                       [&](const std::string& line) { return line.ends_with(fault.expected); });
-        EXPECT_TRUE(found) << ::testing::PrintToString(report.problems);
-    }
+    expectEachReported(faults, [](const std::string& line, const char* expected) { return line.ends_with(expected); });
 }
 
 // Every configured world and mission through the game's level loader: its
