@@ -13,7 +13,7 @@ shots=${3:-}
 . "$(dirname "$0")/session.sh"
 start_game
 
-road="140 215 200 45"
+road="140 195 200 45"
 # A steel, blue-grey pixel: red and green below blue.
 is_steel() { local c=$1; [ -n "$c" ] && [ $((16#${c:4:2})) -gt $((16#${c:0:2})) ] && [ $((16#${c:4:2})) -lt 120 ]; }
 
