@@ -283,6 +283,7 @@ public:
             {"game/towers_hierarchy.xml", &checkTowersHierarchy},
             {"common/perks.xml", &checkPerks},
             {"game/towers_bar_v1.xml", &checkTowersBar},
+            {"game/towers_bar_v1.xml", &checkHeroDeckAgreement},
             {"game/towerinfo.xml", &checkTowerInfo},
             {"game/mission_goals_view.xml", &checkStartViewHeroList},
             {"game/mission_goals_view.xml", &checkMissionGoalsView},

@@ -152,6 +152,8 @@ private:
     void checkInterceptor(const Engine::iXML* entry, const std::string& path);
     const Engine::iXML* worldEntry(const std::string& file, const Engine::iXML* root, long long world,
                                    std::string* path, bool report);
+    // Units, towers and shells a player can meet (reachrules.cpp).
+    void checkReachable(const std::vector<long long>& worlds);
 
     Engine::iFileManager& m_files;
     std::vector<std::string>& m_problems;
