@@ -82,7 +82,7 @@ bench: deps
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@set -e; for b in $(BENCH_BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-# The libFuzzer targets (build-fuzz/tests/fuzz_<name>), with the project's own
+# The libFuzzer targets ($(FUZZ_BUILD)/fuzz/fuzz_<name>), with the project's own
 # libraries instrumented for coverage, AddressSanitizer and UBSan.
 fuzz: fuzz-deps
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBRAX_FUZZ=ON -DBRAX_BENCH=OFF >/dev/null

@@ -1,15 +1,23 @@
 // Textured, tinted, rotated sprites in an 800x600 window, drawn three ways:
 // through the GPU device (one batched draw, as the game's renderer issues it),
-// through the game's renderer (gfxRenderer) and through SDL's own renderer.
-// Loads: 2,000 and 10,000 sprites of 32 px, 20,000 of 8 px.
+// through the game's renderer (gfxRenderer) and through SDL's own renderer,
+// the last twice: as any program of its own runs it (sdl, the C library's
+// heap defaults) and like for like (sdl_same_heap, with the heap thresholds
+// the platform sets for its own windows). Loads: 2,000 and 10,000 sprites of
+// 32 px, 20,000 of 8 px.
 //
 // Each renderer runs in a process of its own (the program starts itself once
 // per renderer with --renderer=NAME), so that what one leaves in the GL
-// driver and the heap cannot speed up or slow down the next. Counters: fps
-// (frames per wall-clock second) and main_cpu_ms (CPU time of the drawing
-// thread per frame; the software rasteriser's own threads are not in it).
-// Without SDL_VIDEODRIVER it draws through SDL's offscreen driver.
+// driver and the heap cannot speed up or slow down the next; --rounds=N runs
+// the renderers N times in turn (A B A B ...) and keeps each figure's median.
+// Counters: fps (frames per wall-clock second), cpu_ms (CPU time of the whole
+// process per frame, the software rasteriser's threads included: the figure
+// to read on a loaded machine) and main_cpu_ms (the drawing thread's alone).
+// At the end the ratios of gfxRenderer to both SDL runs are printed, above 1
+// where gfxRenderer is ahead. Without SDL_VIDEODRIVER it draws through SDL's
+// offscreen driver.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,13 +25,18 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
 
 #include "gfx/graphicssource.h"
 #include "gfx/renderer.h"
@@ -106,10 +119,10 @@ Matrix ortho(float w, float h)
     return m;
 }
 
-double threadCpuSeconds()
+double cpuSeconds(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
@@ -117,13 +130,18 @@ double threadCpuSeconds()
 template <class Frame>
 void runFrames(benchmark::State& state, const Load& load, Frame&& frame)
 {
-    const double cpuBefore = threadCpuSeconds();
+    // The first frames compile the driver's shader variants: not what a frame costs.
+    for (int warmUp = 0; warmUp < 3; ++warmUp)
+        frame();
+    const double threadBefore = cpuSeconds(CLOCK_THREAD_CPUTIME_ID), processBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state)
         frame();
-    const double cpu = threadCpuSeconds() - cpuBefore;
+    const double thread = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadBefore;
+    const double process = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
     const auto frames = static_cast<double>(state.iterations());
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-    state.counters["main_cpu_ms"] = frames > 0 ? cpu * 1000.0 / frames : 0.0;
+    state.counters["cpu_ms"] = frames > 0 ? process * 1000.0 / frames : 0.0;
+    state.counters["main_cpu_ms"] = frames > 0 ? thread * 1000.0 / frames : 0.0;
     state.counters["sprites"] = static_cast<double>(load.sprites);
 }
 
@@ -224,9 +242,9 @@ void gfxRendererSprites(benchmark::State& state, Load load)
     gfxSetGraphicsSource(nullptr);
 }
 
-void sdlSprites(benchmark::State& state, Load load)
+void sdlSprites(benchmark::State& state, Load load, bool sameHeap)
 {
-    reference::cSdlSpriteRenderer sdl(kWidth, kHeight);
+    reference::cSdlSpriteRenderer sdl(kWidth, kHeight, sameHeap);
     const auto sprites = makeSprites(load);
     runFrames(state, load, [&] { sdl.drawFrame(sprites.data(), sprites.size()); });
     state.SetLabel(sdl.rendererName());
@@ -236,13 +254,20 @@ struct Renderer {
     const char* name;
     void (*run)(benchmark::State&, Load);
 };
-constexpr Renderer kRenderers[] = {{"device", deviceSprites}, {"gfxRenderer", gfxRendererSprites}, {"sdl", sdlSprites}};
+constexpr Renderer kRenderers[] = {{"device", deviceSprites},
+                                   {"gfxRenderer", gfxRendererSprites},
+                                   {"sdl", [](benchmark::State& state, Load load) { sdlSprites(state, load, false); }},
+                                   {"sdl_same_heap", [](benchmark::State& state, Load load) { sdlSprites(state, load, true); }}};
+
+std::string loadName(const Load& load)
+{
+    return std::to_string(load.sprites) + "x" + std::to_string(static_cast<int>(load.size)) + "px";
+}
 
 void registerRenderer(const Renderer& renderer)
 {
     for (const Load& load : kLoads) {
-        const std::string name = std::string(renderer.name) + "/" + std::to_string(load.sprites) + "x" +
-                                 std::to_string(static_cast<int>(load.size)) + "px";
+        const std::string name = std::string(renderer.name) + "/" + loadName(load);
         auto run = [&renderer, load](benchmark::State& state) {
             // A renderer that cannot start (no GL context, no SDL renderer) is reported, not fatal.
             try {
@@ -255,27 +280,99 @@ void registerRenderer(const Renderer& renderer)
     }
 }
 
-/** Starts this program once per renderer, one after the other; false when a run failed. */
-bool runEachInItsOwnProcess(int argc, char** argv)
+/** Each figure's values, by "renderer/load" and counter name, one value per round. */
+using Figures = std::map<std::string, std::map<std::string, std::vector<double>>>;
+
+/** Adds the counters of a benchmark's JSON report; a missing or unreadable report adds nothing. */
+void readReport(const std::string& path, Figures& figures)
 {
-    bool ok = true;
-    for (const Renderer& renderer : kRenderers) {
-        std::string flag = std::string("--renderer=") + renderer.name;
-        std::vector<char*> args{argv[0], flag.data()};
-        args.insert(args.end(), argv + 1, argv + argc);
-        args.push_back(nullptr);
-        std::fflush(stdout);
-        pid_t child = 0;
-        if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, args.data(), environ) != 0) {
-            std::perror("posix_spawn");
-            return false;
-        }
-        int status = 0;
-        if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "the %s run failed\n", renderer.name);
-            ok = false;
-        }
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    rapidjson::Document report;
+    if (report.Parse(text.c_str()).HasParseError() || !report.IsObject() || !report.HasMember("benchmarks") || !report["benchmarks"].IsArray())
+        return;
+    for (const auto& run : report["benchmarks"].GetArray()) {
+        if (!run.IsObject() || !run.HasMember("name") || !run["name"].IsString() || run.HasMember("error_occurred"))
+            continue;
+        std::string name = run["name"].GetString();
+        name = name.substr(0, name.find("/real_time"));
+        for (const char* counter : {"fps", "cpu_ms"})
+            if (run.HasMember(counter) && run[counter].IsNumber())
+                figures[name][counter].push_back(run[counter].GetDouble());
     }
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[(values.size() - 1) / 2];
+}
+
+/** The ratios of gfxRenderer to each SDL run, per load: frames per second and CPU per frame, above 1 where gfxRenderer is ahead. */
+void printRatios(const Figures& figures, int rounds)
+{
+    auto figure = [&figures](const std::string& renderer, const Load& load, const char* counter) {
+        const auto run = figures.find(renderer + "/" + loadName(load));
+        if (run == figures.end())
+            return 0.0;
+        const auto values = run->second.find(counter);
+        return values == run->second.end() ? 0.0 : median(values->second);
+    };
+    auto ratio = [](double a, double b) {
+        char text[16] = "-";
+        if (a > 0.0 && b > 0.0)
+            std::snprintf(text, sizeof text, "%.2f", a / b);
+        return std::string(text);
+    };
+    std::printf("\ngfxRenderer against SDL's renderer (medians of %d round%s; above 1: gfxRenderer ahead)\n", rounds, rounds == 1 ? "" : "s");
+    std::printf("%-12s %14s %14s %14s %14s\n", "load", "fps as shipped", "fps same heap", "cpu as shipped", "cpu same heap");
+    for (const Load& load : kLoads) {
+        const double fps = figure("gfxRenderer", load, "fps"), cpu = figure("gfxRenderer", load, "cpu_ms");
+        std::printf("%-12s %14s %14s %14s %14s\n", loadName(load).c_str(), ratio(fps, figure("sdl", load, "fps")).c_str(),
+                    ratio(fps, figure("sdl_same_heap", load, "fps")).c_str(), ratio(figure("sdl", load, "cpu_ms"), cpu).c_str(),
+                    ratio(figure("sdl_same_heap", load, "cpu_ms"), cpu).c_str());
+    }
+}
+
+/** Starts this program once per renderer and round, the renderers in turn; false when a run failed. */
+bool runEachInItsOwnProcess(int argc, char** argv, int rounds)
+{
+    char folder[] = "/tmp/bench_gpu-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        std::perror("mkdtemp");
+        return false;
+    }
+    bool ok = true;
+    Figures figures;
+    for (int round = 0; round < rounds; ++round)
+        for (const Renderer& renderer : kRenderers) {
+            std::string flag = std::string("--renderer=") + renderer.name;
+            const std::string report = std::string(folder) + "/" + renderer.name + ".json";
+            std::string out = "--benchmark_out=" + report, format = "--benchmark_out_format=json";
+            std::vector<char*> args{argv[0], flag.data()};
+            args.insert(args.end(), argv + 1, argv + argc);
+            args.push_back(out.data());
+            args.push_back(format.data());
+            args.push_back(nullptr);
+            std::fflush(stdout);
+            pid_t child = 0;
+            if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, args.data(), environ) != 0) {
+                std::perror("posix_spawn");
+                ok = false;
+                break;
+            }
+            int status = 0;
+            if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                std::fprintf(stderr, "the %s run failed\n", renderer.name);
+                ok = false;
+            }
+            readReport(report, figures);
+            std::remove(report.c_str());
+        }
+    rmdir(folder);
+    printRatios(figures, rounds);
     return ok;
 }
 
@@ -291,8 +388,15 @@ int main(int argc, char** argv)
         --argc;
         ++argv;
     }
+    int rounds = 1;
+    if (argc > 1 && std::strncmp(argv[1], "--rounds=", 9) == 0) {
+        rounds = std::clamp(std::atoi(argv[1] + 9), 1, 20);
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
     if (chosen == nullptr)
-        return runEachInItsOwnProcess(argc, argv) ? 0 : 1;
+        return runEachInItsOwnProcess(argc, argv, rounds) ? 0 : 1;
     bool known = false;
     for (const Renderer& renderer : kRenderers)
         if (std::strcmp(renderer.name, chosen) == 0) {
@@ -300,7 +404,7 @@ int main(int argc, char** argv)
             known = true;
         }
     if (!known) {
-        std::fprintf(stderr, "unknown renderer '%s' (device, gfxRenderer or sdl)\n", chosen);
+        std::fprintf(stderr, "unknown renderer '%s' (device, gfxRenderer, sdl or sdl_same_heap)\n", chosen);
         return 2;
     }
     benchmark::Initialize(&argc, argv);

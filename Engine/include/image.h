@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -41,15 +42,15 @@ bool isSupportedImage(const void* bytes, int32_t size);
 /**
  * Recognises the image by its first bytes ("RAW", 0x89 "PN", 0x8B "JN", 0xFF 0xD8)
  * and decodes it. False, with the image left empty, for other data, a zero or
- * oversize image, or data the decoder refuses (the reason goes to the trace).
+ * oversize image, or data the decoder refuses; `reason` (when given) then says which.
  */
-bool decodeTextureImage(const uint8_t* bytes, size_t size, cImage& image);
+bool decodeTextureImage(const uint8_t* bytes, size_t size, cImage& image, std::string* reason = nullptr);
 
 /**
  * The raw texture format: "RAW", a format byte, u16 width and height, then the
  * pixels. False when the header is short, a side is zero or the pixels do not fit in `size`.
  */
-bool decodeRaw(const uint8_t* bytes, size_t size, cImage& image);
+bool decodeRaw(const uint8_t* bytes, size_t size, cImage& image, std::string* reason = nullptr);
 
 /**
  * PNG, JNG or MNG (its first frame) through libmng into 32-bit pixels, bytes
@@ -62,9 +63,10 @@ void decodeImage(const uint8_t* bytes, size_t size, int32_t& width, int32_t& hei
 /**
  * A JPEG through libjpeg into 32-bit pixels as `decodeImage` gives them, alpha 255.
  * Grey images come out grey in all three colours. False, with `pixels` null,
- * for data libjpeg refuses or an oversize image; the process never ends on bad data.
+ * for data libjpeg refuses or an oversize image (`reason`, when given, says why);
+ * the process never ends on bad data.
  */
-bool decodeJpeg(const uint8_t* bytes, uint32_t size, int32_t& width, int32_t& height, uint8_t*& pixels);
+bool decodeJpeg(const uint8_t* bytes, uint32_t size, int32_t& width, int32_t& height, uint8_t*& pixels, std::string* reason = nullptr);
 
 /**
  * Images embedded in particle effect files: PNG, JNG or MNG through `decodeImage`,

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "vector2.h"
@@ -63,7 +64,31 @@ float approxAsin(float x);
 float approxAtan0(float x);
 float approxAtan1(float x);
 
-/** *value + 0.5, truncated toward zero. */
+/**
+ * A number to an integer type, truncated toward zero as a cast does, but held
+ * at the type's limits, and 0 for not-a-number. Every number that outside
+ * data decides goes to an integer through here: a plain cast of one outside
+ * the type's range is undefined.
+ */
+template <class Int>
+constexpr Int truncateTo(double value)
+{
+    static_assert(std::numeric_limits<Int>::is_integer, "an integer type");
+    // 2 to the power of the value bits: the first number past the largest value.
+    double past = 1.0;
+    for (int i = 0; i < std::numeric_limits<Int>::digits; ++i)
+        past *= 2.0;
+    if (value != value)
+        return 0;
+    if (value >= past)
+        return std::numeric_limits<Int>::max();
+    if (std::numeric_limits<Int>::is_signed ? value < -past : value <= -1.0)
+        return std::numeric_limits<Int>::min();
+    return static_cast<Int>(value);
+}
+/** truncateTo for int32_t, the common case. */
+constexpr int32_t truncateToInt(double value) { return truncateTo<int32_t>(value); }
+/** *value + 0.5, truncated toward zero (held at the int limits). */
 int32_t roundToInt(const float* value);
 inline float square(float x) { return x * x; }
 int32_t signInt(int32_t x);

@@ -10,21 +10,7 @@
 #include <string>
 #include <type_traits>
 
-/**
- * Single precision to int, truncated toward zero. Values beyond the int range
- * saturate and NaN gives 0, so that absurd data cannot make the conversion
- * undefined.
- */
-inline int cArrayTruncate(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483648.0f)
-        return std::numeric_limits<int>::max();
-    if (value <= -2147483648.0f)
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
+#include "mathutil.h"
 
 /**
  * Exactly N values of T: the per-level and per-enemy-kind lists of the game's
@@ -85,7 +71,7 @@ public:
         requires(std::is_same_v<T, int> && N == 3)
     {
         for (T& value : m_values)
-            value = cArrayTruncate(static_cast<float>(value) * factor);
+            value = Engine::truncateToInt(static_cast<float>(value) * factor);
     }
 
 private:

@@ -15,6 +15,7 @@
 #include "sound/musicdefault.h"
 #include "sound/soundmanager.h"
 #include "trace.h"
+#include "ui/extradeckslots.h"
 #include "ui/notification.h"
 
 using Engine::cProfile;
@@ -273,7 +274,14 @@ void cGameState::setAdditionalSlotBought(const unsigned& index, const unsigned& 
         for (unsigned i = 0; i < count; ++i)
             flags += "0 ";
     }
-    if (index < flags.size() / 2)
+    // A slot already paid for is recorded even when the text is too short for
+    // it; an index past every deck's slots names no slot.
+    if (index < static_cast<unsigned>(kMostExtraSlots)) {
+        if (flags.size() % 2 != 0)
+            flags += ' ';
+        while (flags.size() / 2 <= index)
+            flags += "0 ";
         flags[2 * static_cast<size_t>(index)] = '1';
+    }
     cProfile::setString(key, flags);
 }

@@ -1,9 +1,8 @@
 #include "app/purchases.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
+#include "mathutil.h"
 #include "menus/bonusaction.h"
 #include "menus/bonusactionsmanager.h"
 #include "menus/eventdata.h"
@@ -55,15 +54,8 @@ float runningSalePercent()
 
 std::int32_t cPurchases::computeBonus(std::int32_t amount, float percent)
 {
-    const float bonus = std::trunc(static_cast<float>(amount) * percent * 0.01f);
-    // A huge percent would make the conversion to int undefined: the bonus saturates instead.
-    if (std::isnan(bonus))
-        return 0;
-    if (bonus >= 2147483648.0f)
-        return std::numeric_limits<std::int32_t>::max();
-    if (bonus < -2147483648.0f)
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(bonus);
+    // A huge percent saturates the bonus.
+    return Engine::truncateToInt(static_cast<float>(amount) * percent * 0.01f);
 }
 
 cPurchases::cPurchases()

@@ -7,6 +7,7 @@
 #include "app/gamestate.h"
 #include "app/profilekeys.h"
 #include "game/world.h"
+#include "mathutil.h"
 #include "profile.h"
 #include "resource/resourcemanager.h"
 #include "xml.h"
@@ -73,7 +74,7 @@ int cTowersHierarchy::getHeroTowerPrice(unsigned index) const
     const cNode* tower = getTower(index);
     if (tower == nullptr)
         return 0;
-    return cArrayTruncate(std::ceil(static_cast<float>(tower->price[0]) * m_heroTowerPriceCoefficient));
+    return Engine::truncateToInt(std::ceil(static_cast<float>(tower->price[0]) * m_heroTowerPriceCoefficient));
 }
 
 void cTowersHierarchy::loadMaxSubLevels(int worldNumber)

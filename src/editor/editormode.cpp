@@ -14,6 +14,7 @@
 #include "gfx/sprite.h"
 #include "gui/button.h"
 #include "gui/text.h"
+#include "mathutil.h"
 #include "resource/resourcemanager.h"
 #include "trace.h"
 #include "xmldocument.h"
@@ -63,8 +64,8 @@ Engine::cVector2 cEditorMode::readWorldSize()
     return size;
 }
 
-std::int32_t cEditorMode::getWorldWidth() { return static_cast<std::int32_t>(readWorldSize().x); }
-std::int32_t cEditorMode::getWorldHeight() { return static_cast<std::int32_t>(readWorldSize().y); }
+std::int32_t cEditorMode::getWorldWidth() { return Engine::truncateToInt(readWorldSize().x); }
+std::int32_t cEditorMode::getWorldHeight() { return Engine::truncateToInt(readWorldSize().y); }
 
 Engine::cVector2 cEditorMode::computeLevelOffset(const Engine::iXML& background)
 {
@@ -72,8 +73,8 @@ Engine::cVector2 cEditorMode::computeLevelOffset(const Engine::iXML& background)
     const gfxSprite sprite(&background, "background");
     const Engine::cVector2 world = readWorldSize();
     // The difference is truncated before halving: an odd one ends in .5.
-    const auto dx = static_cast<std::int32_t>(static_cast<float>(sprite.getScaledWidth()) - world.x);
-    const auto dy = static_cast<std::int32_t>(static_cast<float>(sprite.getScaledHeight()) - world.y);
+    const auto dx = Engine::truncateToInt(static_cast<float>(sprite.getScaledWidth()) - world.x);
+    const auto dy = Engine::truncateToInt(static_cast<float>(sprite.getScaledHeight()) - world.y);
     return {static_cast<float>(dx) * 0.5f, static_cast<float>(dy) * 0.5f};
 }
 

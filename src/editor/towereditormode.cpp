@@ -13,6 +13,7 @@
 #include "gfx/animation2.h"
 #include "gfx/helpers.h"
 #include "gfx/xmlvalues.h"
+#include "mathutil.h"
 #include "resource/resourcemanager.h"
 #include "trace.h"
 #include "xmldocument.h"
@@ -151,8 +152,8 @@ void cTowerEditorMode::update(float dt)
     const auto size = static_cast<float>(m_cellSize);
     if (q.x < 0.0f || q.y < 0.0f || q.x >= static_cast<float>(m_columns) * size || q.y >= static_cast<float>(m_rows) * size)
         return;
-    const auto column = static_cast<std::int32_t>(q.x / size);
-    const auto row = static_cast<std::int32_t>(q.y / size);
+    const auto column = Engine::truncateToInt(q.x / size);
+    const auto row = Engine::truncateToInt(q.y / size);
     if (column >= m_columns || row >= m_rows)
         return;
     std::uint8_t& cell = m_mask[static_cast<size_t>(row) * static_cast<size_t>(m_columns) + static_cast<size_t>(column)];

@@ -5,6 +5,7 @@
 #include "game/datadocument.h"
 #include "game/parse.h"
 #include "gui/manager.h"
+#include "mathutil.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -110,7 +111,7 @@ void cCollectHeroTowers::update(float dt)
     if (m_state == kIdle)
         showNext();
     alpha = alpha < 0.0f ? 0.0f : alpha > 1.0f ? 1.0f : alpha;
-    const auto byte = static_cast<std::uint32_t>(alpha * 255.0f);
+    const auto byte = Engine::truncateTo<std::uint32_t>(alpha * 255.0f);
     m_banners->setColor((byte << 24) | 0x00FFFFFFu);
 }
 

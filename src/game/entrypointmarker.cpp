@@ -10,6 +10,7 @@
 #include "gfx/sprite.h"
 #include "gfx/xmlvalues.h"
 #include "gui/tweener.h"
+#include "mathutil.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -146,7 +147,7 @@ void cEntryPointMarkerExt::blink(float dt)
             m_blinkRising = true;
         }
     }
-    const auto alpha = static_cast<std::uint32_t>(m_blinkAlpha * 255.0f);
+    const auto alpha = std::min(Engine::truncateTo<std::uint32_t>(m_blinkAlpha * 255.0f), 255u);
     m_arrow->setColor((alpha << 24) | (m_arrowColor & 0x00FFFFFFu));
 }
 

@@ -365,12 +365,12 @@ std::int32_t cGame::convertCurrency(const std::int32_t& from, const std::int32_t
     if ((from == kMoney || to == kMoney) && !starsRated)
         return -1;
     if (from == kCoins && to == kStars)
-        return cArrayTruncate(std::ceil(value * g_coinsToStars));
+        return Engine::truncateToInt(std::ceil(value * g_coinsToStars));
     if (from == kStars && to == kMoney)
-        return cArrayTruncate(std::ceil(value * g_starsToMoney));
+        return Engine::truncateToInt(std::ceil(value * g_starsToMoney));
     if (from == kStars && to == kCoins)
-        return std::max(cArrayTruncate(std::ceil(value / g_coinsToStars)), 1);
+        return std::max(Engine::truncateToInt(std::ceil(value / g_coinsToStars)), 1);
     if (from == kMoney && to == kStars)
-        return std::max(cArrayTruncate(std::ceil(value / g_starsToMoney)), 1);
+        return std::max(Engine::truncateToInt(std::ceil(value / g_starsToMoney)), 1);
     return -1;
 }

@@ -340,6 +340,8 @@ private:
     void onDefeat();
     /** The record of the ended mission, filled for a victory (score range r) or a defeat (r < 0). */
     cMissionResult makeResult(std::int32_t previousState, std::int32_t scoreRange) const;
+    /** A victory's score (its lives left) into the record, the mission's best and the world's score. */
+    void recordMissionScore(cMissionResult& result, std::int32_t world, std::int32_t mission);
     /** Completion and gold shares of the world's missions, for its two achievements. */
     void reportWorldAchievements() const;
     /** Opens the confirmation as the modal dialog; a layout that cannot be read runs the left callback at once. */

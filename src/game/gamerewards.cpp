@@ -118,7 +118,7 @@ void cGame::onVictory(float dt)
     m_resultMissionState = state;
 
     cMissionResult result = makeResult(previous, range);
-    result.worldScore = g_gameState->getWorldScore(static_cast<unsigned>(std::max(world, 0)));
+    recordMissionScore(result, world, mission);
     unlockNextMission();
     if (m_missionOver)
         m_missionOver->showResult(result);
@@ -126,6 +126,21 @@ void cGame::onVictory(float dt)
     reportWorldAchievements();
     endMission(kResultWon);
     g_gameState->saveGame();
+}
+
+// A mission scores the lives it was won with, the number its medal goes by;
+// its best score counts in the world's score, which the selection shows.
+void cGame::recordMissionScore(cMissionResult& result, std::int32_t world, std::int32_t mission)
+{
+    const unsigned worldNumber = static_cast<unsigned>(std::max(world, 0));
+    result.missionScore = result.lives;
+    const std::string key = formatProfileKey2(kKeyWorldMissionScore, world, mission);
+    const std::int32_t best = Engine::cProfile::getInt(key, 0);
+    if (result.missionScore > best) {
+        g_gameState->setWorldScore(worldNumber, g_gameState->getWorldScore(worldNumber) + result.missionScore - best);
+        Engine::cProfile::setInt(key, result.missionScore);
+    }
+    result.worldScore = g_gameState->getWorldScore(worldNumber);
 }
 
 void cGame::onDefeat()

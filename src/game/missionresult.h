@@ -9,7 +9,7 @@
  */
 struct cMissionResult {
     std::int32_t lives = 0;
-    /** No mission score is kept: it stays 0. */
+    /** A victory's score: the lives it was won with. */
     std::int32_t missionScore = 0;
     /** The world's score after a victory. */
     std::int32_t worldScore = 0;

@@ -9,6 +9,7 @@
 #include "gfx/sprite.h"
 #include "gfx/xmlvalues.h"
 #include "filemanager.h"
+#include "mathutil.h"
 #include "resource/resourcemanager.h"
 #include "trace.h"
 #include "xml.h"
@@ -119,7 +120,7 @@ void cWaveTrails::drawHead(const cPath& path, float x, float y, float angle, flo
 {
     gfxSprite& sprite = path.getSatellites().empty() ? *m_airSprite : *m_groundSprite;
     const float level = (1.0f - away / m_fadeDistance) * (255.0f - m_minAlpha) + m_minAlpha;
-    const auto alpha = static_cast<std::uint32_t>(std::clamp(level, 0.0f, 255.0f));
+    const auto alpha = static_cast<std::uint32_t>(std::clamp(Engine::truncateToInt(level), 0, 255));
     sprite.setColor((alpha << 24) | 0x00FFFFFFu);
     sprite.draw(x, y, angle, 1.0f, 0.0f);
 }

@@ -5,6 +5,7 @@
 
 #include "app/texturesregistry.h"
 #include "gfx/xmlvalues.h"
+#include "mathutil.h"
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"
 #include "xml.h"
@@ -89,7 +90,7 @@ void gfxAnimation2::setFrame(std::int32_t index)
     std::int64_t imageWidth = 0;
     float left = 0.0f;
     if (!m_subTexture.empty) {
-        imageWidth = gfxTruncate(m_subTexture.width);
+        imageWidth = Engine::truncateToInt(m_subTexture.width);
         left = m_subTexture.x;
     } else if (m_texture != nullptr) {
         imageWidth = m_texture->getImageWidth();
@@ -99,7 +100,7 @@ void gfxAnimation2::setFrame(std::int32_t index)
         return;
     }
     // Frames on the first row; frame 0 is the base rectangle wherever it lies.
-    const std::int64_t firstRow = std::max<std::int64_t>(1, gfxTruncate(static_cast<float>(imageWidth) - (m_baseRect.x - left)) / w);
+    const std::int64_t firstRow = std::max<std::int64_t>(1, Engine::truncateToInt(static_cast<float>(imageWidth) - (m_baseRect.x - left)) / w);
     if (frame >= firstRow && rect.x - left > static_cast<float>(imageWidth - w)) {
         // A texture narrower than one frame still has one column.
         const std::int64_t columns = std::max<std::int64_t>(1, imageWidth / w);

@@ -11,6 +11,7 @@
 #include "gfx/renderer.h"
 #include "gfx/texturehold.h"
 #include "gfx/xmlvalues.h"
+#include "mathutil.h"
 #include "resource/resourcemanager.h"
 #include "stringmanager.h"
 #include "trace.h"
@@ -91,7 +92,7 @@ void gfxFont::releaseGlyphs()
 
 void gfxFont::setAlpha(float alpha)
 {
-    const auto a = static_cast<std::uint32_t>(std::clamp(static_cast<std::int32_t>(alpha * 255.0f), 0, 255));
+    const auto a = static_cast<std::uint32_t>(std::clamp(Engine::truncateToInt(alpha * 255.0f), 0, 255));
     m_color = (m_color & 0x00FFFFFFu) | (a << 24);
 }
 
@@ -172,8 +173,9 @@ void gfxFont::loadFont()
     }
     auto table = std::make_unique<gfxGlyphTable>();
     float lineHeight = 0.0f;
-    if (!gfxReadFontFile(bytes.data(), bytes.size(), textureWidth(), textureHeight(), *table, lineHeight)) {
-        Engine::trace("(WW) Specified font '%s' is not valid.", m_fontName.c_str());
+    std::string reason;
+    if (!gfxReadFontFile(bytes.data(), bytes.size(), textureWidth(), textureHeight(), *table, lineHeight, &reason)) {
+        Engine::trace("(WW) Specified font '%s' is not valid: %s.", m_fontName.c_str(), reason.c_str());
         return;
     }
     m_ownGlyphs.reset();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <string>
 #include <utility>
 
 namespace {
@@ -28,14 +29,22 @@ float f32(const std::uint8_t* p)
 
 } // namespace
 
-bool gfxReadFontFile(const std::uint8_t* data, std::size_t size, float tw, float th, gfxGlyphTable& table, float& lineHeight)
+bool gfxReadFontFile(const std::uint8_t* data, std::size_t size, float tw, float th, gfxGlyphTable& table, float& lineHeight,
+                     std::string* reason)
 {
-    if (data == nullptr || size < 8 || u32(data) != kFontFileMagic)
+    const auto refuse = [reason](std::string text) {
+        if (reason != nullptr)
+            *reason = std::move(text);
         return false;
+    };
+    if (data == nullptr || size < 8)
+        return refuse("the file holds " + std::to_string(data == nullptr ? 0 : size) + " bytes, too few for a font");
+    if (u32(data) != kFontFileMagic)
+        return refuse("the file does not start with a font file's identifier");
     const std::uint32_t rangeCount = u32(data + 4);
     // Counts are checked against what is left before anything is read or allocated.
     if (rangeCount > (size - 8) / kRangeBytes || size - 8 - rangeCount * kRangeBytes < 4)
-        return false;
+        return refuse(std::to_string(rangeCount) + " character ranges need more bytes than the file holds");
     const std::uint8_t* p = data + 8;
     std::map<std::uint16_t, std::pair<std::uint16_t, std::uint16_t>> ranges; // last code -> (first, last)
     for (std::uint32_t i = 0; i < rangeCount; ++i, p += kRangeBytes)
@@ -43,7 +52,7 @@ bool gfxReadFontFile(const std::uint8_t* data, std::size_t size, float tw, float
     const std::uint32_t glyphCount = u32(p);
     p += 4;
     if (glyphCount > (size - static_cast<std::size_t>(p - data)) / kGlyphBytes)
-        return false;
+        return refuse(std::to_string(glyphCount) + " glyphs need more bytes than the file holds");
 
     gfxGlyphTable glyphs;
     float tallest = 0.0f;

@@ -25,6 +25,8 @@ constexpr std::uint32_t kFontFileMagic = 0x666F6E74u;
  * in file order fill the codes of the character ranges taken in ascending
  * order of their last codes; lineHeight becomes the tallest glyph in texels.
  * Returns false, with the table and lineHeight untouched, for a file with
- * another identifier or whose counts need more bytes than it holds.
+ * another identifier or whose counts need more bytes than it holds; `reason`
+ * (when given) then says which.
  */
-bool gfxReadFontFile(const std::uint8_t* data, std::size_t size, float tw, float th, gfxGlyphTable& table, float& lineHeight);
+bool gfxReadFontFile(const std::uint8_t* data, std::size_t size, float tw, float th, gfxGlyphTable& table, float& lineHeight,
+                     std::string* reason = nullptr);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gfx/renderer.h"
+#include "mathutil.h"
 #include "textconv.h"
 #include "xml.h"
 
@@ -52,12 +53,7 @@ std::string twoDigits(long long value) { return (value < 10 ? "0" : "") + std::t
 // would make the conversion undefined, so they are held at its ends.
 long long wholeSeconds(float seconds)
 {
-    constexpr float kLimit = 9.0e18f;
-    if (std::isnan(seconds))
-        return 0;
-    if (seconds >= kLimit || seconds <= -kLimit)
-        return seconds > 0.0f ? static_cast<long long>(kLimit) : -static_cast<long long>(kLimit);
-    return static_cast<long long>(seconds);
+    return Engine::truncateTo<long long>(seconds);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "gfx/developermode.h"
 #include "gfx/graphicssource.h"
+#include "mathutil.h"
 #include "ui/explodingmanager.h"
 #include "timer.h"
 #include "trace.h"
@@ -48,12 +49,34 @@ void gfxRenderer::destroyInstance()
 
 gfxDeveloperMode* gfxRenderer::getDeveloperMode() { return getInstance()->m_developerMode.get(); }
 
-gfxRenderer::gfxRenderer(iDevice* device) : m_device(device), m_developerMode(std::make_unique<gfxDeveloperMode>()) {}
+gfxRenderer::gfxRenderer(iDevice* device) : m_device(device), m_developerMode(std::make_unique<gfxDeveloperMode>())
+{
+    Engine::setTextureDeleteListener(&gfxRenderer::onTextureDeleted, this);
+}
 
 gfxRenderer::~gfxRenderer()
 {
+    if (Engine::getTextureDeleteListenerContext() == this)
+        Engine::setTextureDeleteListener(nullptr, nullptr);
     if (s_instance == this)
         s_instance = nullptr;
+}
+
+void gfxRenderer::onTextureDeleted(const gfxTexture* texture, void* context)
+{
+    // The queue names its texture without owning it: a drawable that goes
+    // between queueing its quads and the flush takes the texture with it, so
+    // what it queued is drawn now, while the texture still exists.
+    auto* self = static_cast<gfxRenderer*>(context);
+    if (texture == self->m_pendingTexture) {
+        self->flush();
+        self->m_pendingTexture = nullptr;
+    }
+    // A new texture may come to the same address: the bind cache must not take it for this one.
+    if (iTexture* device = gfxDeviceTexture(texture))
+        for (std::int32_t stage = 0; stage < 2; ++stage)
+            if (self->m_boundTexture[stage] == device)
+                self->setTexture(nullptr, stage);
 }
 
 void gfxRenderer::setRenderState(std::uint32_t state, std::uint32_t value)
@@ -300,7 +323,7 @@ void gfxRenderer::setClipRect(const float* rect)
         width = static_cast<float>(source->getWidth());
         height = static_cast<float>(source->getHeight());
     }
-    const auto toDevice = [](float v, float mode, float size) { return static_cast<std::int32_t>(v * mode / size); };
+    const auto toDevice = [](float v, float mode, float size) { return Engine::truncateToInt(v * mode / size); };
     const Rect device{toDevice(rect[0], modeWidth, width), toDevice(rect[1], modeHeight, height), toDevice(rect[2], modeWidth, width),
                       toDevice(rect[3], modeHeight, height)};
     if (m_device != nullptr)

@@ -84,6 +84,7 @@ private:
     void drawIndexed(std::int32_t type, std::int32_t indexCount, std::int32_t vertexCount, std::int32_t stride, const void* vb,
                      const std::uint16_t* ib);
     void flushParticles();
+    static void onTextureDeleted(const gfxTexture* texture, void* context);
     void setOrtho(float left, float right, float bottom, float top);
     void setRenderState(std::uint32_t state, std::uint32_t value);
 

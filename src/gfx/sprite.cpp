@@ -7,6 +7,7 @@
 #include "gfx/renderer.h"
 #include "gfx/texturehold.h"
 #include "gfx/xmlvalues.h"
+#include "mathutil.h"
 #include "resource/resourcemanager.h"
 #include "trace.h"
 #include "xml.h"
@@ -53,7 +54,7 @@ void gfxSprite::setAlpha(float alpha)
 {
     m_alpha = alpha;
     // An alpha slightly outside 0..1 (a tween overshooting) must not wrap the byte.
-    const auto a = static_cast<std::uint32_t>(std::clamp(static_cast<std::int32_t>(alpha * 255.0f), 0, 255));
+    const auto a = static_cast<std::uint32_t>(std::clamp(Engine::truncateToInt(alpha * 255.0f), 0, 255));
     for (gfxVertex& v : m_quad.vertices)
         v.diffuse = (v.diffuse & 0x00FFFFFFu) | (a << 24);
 }
@@ -108,13 +109,13 @@ void gfxSprite::draw(float x, float y, float angle, float scale, float scaleY)
     gfxRenderer::getInstance()->addQuad(m_quad);
 }
 
-std::int32_t gfxSprite::getWidth() const { return gfxTruncate(m_rect.width); }
+std::int32_t gfxSprite::getWidth() const { return Engine::truncateToInt(m_rect.width); }
 
-std::int32_t gfxSprite::getHeight() const { return gfxTruncate(m_rect.height); }
+std::int32_t gfxSprite::getHeight() const { return Engine::truncateToInt(m_rect.height); }
 
-std::int32_t gfxSprite::getScaledWidth() const { return gfxTruncate(static_cast<float>(getWidth()) * m_scale.x); }
+std::int32_t gfxSprite::getScaledWidth() const { return Engine::truncateToInt(static_cast<float>(getWidth()) * m_scale.x); }
 
-std::int32_t gfxSprite::getScaledHeight() const { return gfxTruncate(static_cast<float>(getHeight()) * m_scale.y); }
+std::int32_t gfxSprite::getScaledHeight() const { return Engine::truncateToInt(static_cast<float>(getHeight()) * m_scale.y); }
 
 void gfxSprite::setRect(const gfxRect& rect)
 {
@@ -171,7 +172,7 @@ bool inside(const Engine::cVector2& p, std::int32_t left, std::int32_t top, std:
 bool gfxSprite::hitTest(const Engine::cVector2& point, const Engine::cVector2& offset) const
 {
     const Engine::cVector2 corner = hitCorner();
-    return inside(point, gfxTruncate(corner.x + offset.x), gfxTruncate(corner.y + offset.y), getScaledWidth(), getScaledHeight());
+    return inside(point, Engine::truncateToInt(corner.x + offset.x), Engine::truncateToInt(corner.y + offset.y), getScaledWidth(), getScaledHeight());
 }
 
 bool gfxSprite::hitTestScaled(const Engine::cVector2& point, float sx, float sy) const
@@ -179,8 +180,8 @@ bool gfxSprite::hitTestScaled(const Engine::cVector2& point, float sx, float sy)
     if (sy == 0.0f)
         sy = sx;
     const Engine::cVector2 corner = hitCorner();
-    return inside(point, gfxTruncate(corner.x), gfxTruncate(corner.y), gfxTruncate(static_cast<float>(getScaledWidth()) * sx),
-                  gfxTruncate(static_cast<float>(getScaledHeight()) * sy));
+    return inside(point, Engine::truncateToInt(corner.x), Engine::truncateToInt(corner.y), Engine::truncateToInt(static_cast<float>(getScaledWidth()) * sx),
+                  Engine::truncateToInt(static_cast<float>(getScaledHeight()) * sy));
 }
 
 void gfxSprite::setBlend(std::int32_t src, std::int32_t dst)

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstddef>
 
+#include "mathutil.h"
 #include "textconv.h"
 #include "xml.h"
 
@@ -39,7 +40,7 @@ std::uint32_t channel(float c)
         return 255;
     if (c <= 0.0f)
         return 0;
-    return static_cast<std::uint32_t>(c * 255.0f + 0.5f);
+    return Engine::truncateTo<std::uint32_t>(c * 255.0f + 0.5f);
 }
 
 bool narrow(const Engine::iXML& node, const wchar_t* name, std::string& out)

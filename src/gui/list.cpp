@@ -10,6 +10,7 @@
 #include "gui/image.h"
 #include "gui/scrollbutton.h"
 #include "gui/slider.h"
+#include "mathutil.h"
 #include "trace.h"
 #include "xml.h"
 
@@ -30,7 +31,7 @@ bool hasChild(const Engine::iXML& node, const std::string& name)
 std::int32_t clipCoordinate(float value)
 {
     constexpr std::int32_t kBound = 1 << 29;
-    return std::clamp(gfxTruncate(value), -kBound, kBound);
+    return std::clamp(Engine::truncateToInt(value), -kBound, kBound);
 }
 
 std::int32_t clipCoordinate(std::int32_t value)
@@ -238,8 +239,8 @@ void guiList::renderSelection()
     if (!m_selectionImage || m_selectedIndex < 0)
         return;
     const Engine::cVector2 shift = getItemShift(m_selectedIndex);
-    const float x = static_cast<float>(gfxTruncate(static_cast<float>(gfxTruncate(m_offset.x + m_position.x)) + shift.x));
-    const float y = static_cast<float>(gfxTruncate(static_cast<float>(gfxTruncate(m_offset.y + m_position.y)) + shift.y));
+    const float x = static_cast<float>(Engine::truncateToInt(static_cast<float>(Engine::truncateToInt(m_offset.x + m_position.x)) + shift.x));
+    const float y = static_cast<float>(Engine::truncateToInt(static_cast<float>(Engine::truncateToInt(m_offset.y + m_position.y)) + shift.y));
     m_selectionImage->setOffset(x, y);
     m_selectionImage->render();
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "gfx/types.h"
+#include "mathutil.h"
 #include "rect.h"
 
 #include "safeguards.h"
@@ -17,9 +18,9 @@ guiListItem::~guiListItem() = default;
 bool guiListItem::hitTest(const Engine::cVector2& point)
 {
     const Engine::cVector2 corner = m_offset + m_position;
-    const float left = static_cast<float>(gfxTruncate(corner.x)), top = static_cast<float>(gfxTruncate(corner.y));
-    const Engine::cRect area = Engine::rectFromRect(left, top, left + static_cast<float>(gfxTruncate(m_size.x)),
-                                                    top + static_cast<float>(gfxTruncate(m_size.y)));
+    const float left = static_cast<float>(Engine::truncateToInt(corner.x)), top = static_cast<float>(Engine::truncateToInt(corner.y));
+    const Engine::cRect area = Engine::rectFromRect(left, top, left + static_cast<float>(Engine::truncateToInt(m_size.x)),
+                                                    top + static_cast<float>(Engine::truncateToInt(m_size.y)));
     return Engine::rectContains(area, point);
 }
 

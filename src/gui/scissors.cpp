@@ -6,6 +6,7 @@
 #include "gfx/renderer.h"
 #include "gfx/types.h"
 #include "gfx/xmlvalues.h"
+#include "mathutil.h"
 
 #include "safeguards.h"
 
@@ -19,7 +20,7 @@ namespace {
 std::int32_t clipCoordinate(float value)
 {
     constexpr std::int32_t kBound = 1 << 29;
-    return std::clamp(gfxTruncate(value), -kBound, kBound);
+    return std::clamp(Engine::truncateToInt(value), -kBound, kBound);
 }
 
 } // namespace

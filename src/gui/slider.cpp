@@ -7,6 +7,7 @@
 #include "gfx/types.h"
 #include "gfx/xmlvalues.h"
 #include "gui/flickscroll.h"
+#include "mathutil.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -50,7 +51,7 @@ void guiSlider::loadTrack(const Engine::iXML& node)
     gfxReadInt(node, L"length", m_length);
     gfxReadFloat(node, L"min", m_min);
     gfxReadFloat(node, L"max", m_max);
-    const std::int32_t x = bandCoordinate(gfxTruncate(m_position.x)), y = bandCoordinate(gfxTruncate(m_position.y));
+    const std::int32_t x = bandCoordinate(Engine::truncateToInt(m_position.x)), y = bandCoordinate(Engine::truncateToInt(m_position.y));
     const std::int32_t length = bandCoordinate(m_length);
     const Engine::cRect band = m_vertical ? Engine::rectFromPointSize({x - kBandHalf, y}, 2 * kBandHalf, length)
                                           : Engine::rectFromPointSize({x, y - kBandHalf}, length, 2 * kBandHalf);

@@ -6,6 +6,7 @@
 #include "gfx/sprite.h"
 #include "gfx/types.h"
 #include "gfx/xmlvalues.h"
+#include "mathutil.h"
 #include "trace.h"
 #include "xml.h"
 
@@ -18,7 +19,7 @@ std::uint32_t tilesIn(float span, std::int32_t tile)
 {
     if (tile == 0)
         return 0;
-    return static_cast<std::uint32_t>(std::max(0, gfxTruncate(span / static_cast<float>(tile))));
+    return static_cast<std::uint32_t>(std::max(0, Engine::truncateToInt(span / static_cast<float>(tile))));
 }
 
 /** A count read as a signed number: a negative one counts as not given. */

@@ -5,6 +5,7 @@
 #include "gfx/xmlvalues.h"
 #include "gui/guifactory.h"
 #include "gui/manager.h"
+#include "mathutil.h"
 #include "textconv.h"
 #include "xml.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 Engine::cVector2 screenSize() { return {static_cast<float>(g_screenWidth), static_cast<float>(g_screenHeight)}; }
 
-gfxIntPair truncated(const Engine::cVector2& v) { return {gfxTruncate(v.x), gfxTruncate(v.y)}; }
+gfxIntPair truncated(const Engine::cVector2& v) { return {Engine::truncateToInt(v.x), Engine::truncateToInt(v.y)}; }
 
 /** Integer halves, truncated toward zero, as floats. */
 Engine::cVector2 integerHalves(const gfxIntPair& size)
@@ -211,7 +212,7 @@ void guiUnion::setChildVisible(const std::string& tag, bool visible)
 
 void guiUnion::setSize(float width, float height)
 {
-    m_size = {gfxTruncate(width), gfxTruncate(height)};
+    m_size = {Engine::truncateToInt(width), Engine::truncateToInt(height)};
     m_hotspot = {width * 0.5f, height * 0.5f};
 }
 

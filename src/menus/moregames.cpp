@@ -10,6 +10,7 @@
 #include "gui/buttonex.h"
 #include "gui/manager.h"
 #include "gui/text.h"
+#include "mathutil.h"
 #include "reports.h"
 #include "resource/resourcemanager.h"
 #include "trace.h"
@@ -71,7 +72,8 @@ void cMoregames::load(const Engine::iXML& root)
     m_slidePage->m_speed = speed;
     m_slidePage->m_threshold = threshold;
     const float width = pageWidth();
-    m_slidePage->m_pageWidth = std::isfinite(width) && std::fabs(width) < 1e9f ? static_cast<std::int32_t>(width) : 0;
+    // A page wider than any screen would only make the page arithmetic overflow.
+    m_slidePage->m_pageWidth = std::fabs(width) < 1e9f ? Engine::truncateToInt(width) : 0;
     m_slidePage->m_pageCount = countPages(m_games.size(), m_columns, m_rows);
     m_slidePage->m_currentPage = 0;
     m_hasMarkers = m_slidePage->m_pageCount > 1;

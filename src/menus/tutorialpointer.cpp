@@ -36,8 +36,6 @@ constexpr std::uint32_t kModeOpen = 3;
 constexpr std::int32_t kMissionMode = 3;
 /** The layer that draws every part of a tower at once. */
 constexpr std::int32_t kAllLayers = 5;
-/** The path the first-tower lesson points along. */
-constexpr int kLessonPath = 1;
 
 const Engine::iXML* findNode(const Engine::iXML* document, const char* name)
 {
@@ -169,11 +167,11 @@ cTutorialTowerDeployment::cTutorialTowerDeployment(const Engine::iXML* document)
 
 cTutorialTowerDeployment::~cTutorialTowerDeployment() = default;
 
-Engine::cVector2 cTutorialTowerDeployment::levelTarget() const
+Engine::cVector2 cTutorialTowerDeployment::levelTarget(const std::vector<Engine::cVector2>& pathPoints) const
 {
     // A slot before the first point or past the path (or no path) keeps the default.
-    if (m_slot >= 1 && static_cast<std::size_t>(m_slot) < m_pathPoints.size())
-        return m_pathPoints[static_cast<std::size_t>(m_slot - 1)];
+    if (m_slot >= 1 && static_cast<std::size_t>(m_slot) < pathPoints.size())
+        return pathPoints[static_cast<std::size_t>(m_slot - 1)];
     return m_defaultTarget;
 }
 
@@ -213,7 +211,7 @@ void cTutorialTowerDeployment::update(float dt)
     if (g_game->m_towersBar != nullptr)
         g_game->m_towersBar->getSlotControl(0, slot);
     m_source = slot + m_sourceDelta;
-    runPhases(dt, toScreen(levelTarget()), m_source);
+    runPhases(dt, toScreen(levelTarget(m_pathPoints)), m_source);
     followPointer(dt);
     if (count != 0)
         m_state = kFinished;

@@ -82,9 +82,16 @@ public:
     void draw() override;
     void finish() { m_state = kFinished; }
 
+    /** The level path whose points the lesson can point at. */
+    static constexpr int kLessonPath = 1;
+
     const Engine::cVector2& getSource() const { return m_source; }
-    /** The level point the hand carries the ghost to. */
-    Engine::cVector2 levelTarget() const;
+    /**
+     * The level point the hand carries the ghost to, given the points of the
+     * lesson's path: point slot - 1, or the default target for a slot before
+     * the first point or past the path.
+     */
+    Engine::cVector2 levelTarget(const std::vector<Engine::cVector2>& pathPoints) const;
 
 private:
     void begin();

@@ -13,6 +13,7 @@
 #include "gfx/xmlvalues.h"
 #include "gui/manager.h"
 #include "gui/union.h"
+#include "mathutil.h"
 #include "menus/selectiontext.h"
 #include "profile.h"
 #include "resource/resourcemanager.h"
@@ -119,7 +120,7 @@ void cWorldSelector::readLayout(const Engine::iXML& node)
     gfxReadFloat(node, L"slider_speed", m_slidePage->m_speed);
     gfxReadFloat(node, L"icons_delta", m_iconsDelta);
     gfxReadFloat(node, L"slider_threshold", m_slidePage->m_threshold);
-    m_slidePage->m_pageWidth = static_cast<std::int32_t>(static_cast<float>(m_iconsPerPage) * m_iconsDelta);
+    m_slidePage->m_pageWidth = Engine::truncateToInt(static_cast<float>(m_iconsPerPage) * m_iconsDelta);
 }
 
 void cWorldSelector::load()
@@ -127,7 +128,7 @@ void cWorldSelector::load()
     m_slidePage = std::make_unique<cSlidePage>();
     m_slidePage->m_speed = 3000.0f;
     m_slidePage->m_threshold = 100.0f;
-    m_slidePage->m_pageWidth = static_cast<std::int32_t>(static_cast<float>(m_iconsPerPage) * m_iconsDelta);
+    m_slidePage->m_pageWidth = Engine::truncateToInt(static_cast<float>(m_iconsPerPage) * m_iconsDelta);
     m_widgets = std::make_unique<guiManager>();
     m_icons.clear();
     const Engine::iXML* selectorNode = childOf(m_screenNode, "world_selector");

@@ -5,6 +5,7 @@
 #include "gfx/types.h"
 #include "gfx/xmlvalues.h"
 #include "gui/valuerun.h"
+#include "mathutil.h"
 #include "ui/glow.h"
 #include "xml.h"
 
@@ -45,7 +46,7 @@ std::int32_t cAnimatedText::update(float dt)
     return m_id;
 }
 
-bool cAnimatedText::isAnimationDone() { return gfxTruncate(m_current) == m_target; }
+bool cAnimatedText::isAnimationDone() { return Engine::truncateToInt(m_current) == m_target; }
 
 void cAnimatedText::setValue(std::int32_t value, bool immediately)
 {
@@ -75,4 +76,4 @@ void cAnimatedText::setGlowColor(float r, float g, float b)
         m_glow->setColor(r, g, b);
 }
 
-void cAnimatedText::refreshText() { setText(std::to_wstring(gfxTruncate(std::ceil(m_current)))); }
+void cAnimatedText::refreshText() { setText(std::to_wstring(Engine::truncateToInt(std::ceil(m_current)))); }

@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <cmath>
-#include <limits>
 
 #include "gfx/helpers.h"
+#include "mathutil.h"
 #include "platform/clock.h"
 
 #include "safeguards.h"
@@ -55,16 +55,8 @@ float cRealTimeCountDown::getRemaining() const
 std::int64_t cRealTimeCountDown::getFinishTime() const
 {
     // A duration that is not a number or lies beyond the 64-bit range (an
-    // endless cool-down) must not make the conversion undefined.
-    const double finish = std::floor(g_wall() + static_cast<double>(getRemaining()));
-    if (std::isnan(finish))
-        return 0;
-    constexpr double kLimit = 9.2e18;
-    if (finish >= kLimit)
-        return std::numeric_limits<std::int64_t>::max();
-    if (finish <= -kLimit)
-        return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(finish);
+    // endless cool-down) reads as 0 or the range's end.
+    return Engine::truncateTo<std::int64_t>(std::floor(g_wall() + static_cast<double>(getRemaining())));
 }
 
 void cRealTimeCountDown::setFinishTime(std::int64_t finish)

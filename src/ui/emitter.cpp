@@ -12,13 +12,6 @@ namespace {
 constexpr float kMaxStep = 0.3f;
 constexpr float kGraceTime = 1.0f;
 
-/** Truncated toward zero; a value no int holds (or not a number) is cut to one that does. */
-std::int32_t wholeSeconds(float seconds)
-{
-    if (!(seconds == seconds))
-        return 0;
-    return static_cast<std::int32_t>(std::clamp(seconds, -2147483520.0f, 2147483520.0f));
-}
 
 } // namespace
 
@@ -128,7 +121,7 @@ void cEmitter::setLoop(std::int32_t loop, float period, bool random)
 {
     m_loop = loop;
     m_random = random;
-    m_period = wholeSeconds(period);
+    m_period = Engine::truncateToInt(period);
     // A random start waits first; without a whole second to pick from it starts at once.
     if (m_random && m_period >= 1) {
         m_phase = 1;

@@ -1,5 +1,6 @@
 #include "ui/extradeckslots.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/gamestate.h"
@@ -63,15 +64,27 @@ std::int32_t findFreeAdditionalSlot(std::int32_t k)
             return static_cast<std::int32_t>(i);
         ++free;
     }
-    return free;
+    return static_cast<std::int32_t>(entryCount(text)) + std::max(k - free, 0);
+}
+
+bool isAdditionalSlotForSale(std::int32_t extraSlotIndex, std::int32_t bought)
+{
+    return extraSlotIndex == bought && extraSlotIndex >= 0 &&
+           static_cast<std::size_t>(extraSlotIndex) < entryCount(getAdditionalSlotsText());
 }
 
 void createAdditionalSlots(std::int32_t count)
 {
-    if (g_gameState == nullptr || count <= 0 || !getAdditionalSlotsText().empty())
+    if (g_gameState == nullptr || count <= 0)
         return;
-    std::string text;
-    for (std::int32_t i = 0; i < count; ++i)
+    count = std::min(count, kMostExtraSlots);
+    std::string text = getAdditionalSlotsText();
+    if (entryCount(text) >= static_cast<std::size_t>(count))
+        return;
+    // An odd text ends in an entry without its space: complete it first.
+    if (text.size() % 2 != 0)
+        text += ' ';
+    while (entryCount(text) < static_cast<std::size_t>(count))
         text += "0 ";
     Engine::cProfile::setString(getProfileKey(kKeyHeroTowersAdditional), text);
 }
@@ -88,7 +101,7 @@ cAdditionalSlotInHeroDeck::cAdditionalSlotInHeroDeck(std::int32_t id, const Engi
                 gfxReadInt(*prices, L"price_stars", m_priceStars);
                 gfxReadInt(*prices, L"price_coins", m_priceCoins);
             }
-        if (bought != m_extraSlotIndex) {
+        if (!isAdditionalSlotForSale(m_extraSlotIndex, bought)) {
             setState(kLocked);
             setEnabledFlag(false);
             updateImage();

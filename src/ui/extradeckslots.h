@@ -17,6 +17,9 @@ class cHeroDeck;
  * text (odd length, other characters) never makes a slot appear bought.
  */
 
+/** No deck has more extra slots than this: an entry past them names no slot. */
+constexpr std::int32_t kMostExtraSlots = 256;
+
 /** The profile text; empty without a game state. */
 std::string getAdditionalSlotsText();
 /**
@@ -25,13 +28,21 @@ std::string getAdditionalSlotsText();
  */
 std::int32_t countBoughtSlots(std::int32_t limit = -1);
 /**
- * The entry index of the k-th free entry (from 0); the number of free
- * entries when there are fewer; 0 for an empty text or without a game state.
+ * The entry index of the k-th free entry (from 0). When the text holds fewer
+ * free entries, the index past its end that the k-th would have (entries
+ * missing at the end count as free): two buttons never share one entry.
  */
 std::int32_t findFreeAdditionalSlot(std::int32_t k);
 /**
- * Stores `count` free entries, only while the text is empty and only for a
- * positive count (a layout with more slots in use than in all gets none).
+ * Whether the extra slot of that entry index can be bought now: it is the
+ * next one in order (the number bought) and the text holds its entry.
+ */
+bool isAdditionalSlotForSale(std::int32_t extraSlotIndex, std::int32_t bought);
+/**
+ * Makes the text hold `count` entries: an empty text gets `count` free
+ * entries, a shorter one (written by an older layout) free entries at its
+ * end; a longer one is kept. Nothing for a count below 1 (a layout with more
+ * slots in use than in all) or without a game state; at most kMostExtraSlots.
  */
 void createAdditionalSlots(std::int32_t count);
 

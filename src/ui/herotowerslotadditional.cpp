@@ -11,6 +11,7 @@
 #include "menus/tutorialmanager.h"
 #include "resource/resourcemanager.h"
 #include "trace.h"
+#include "ui/extradeckslots.h"
 #include "ui/heroslots.h"
 #include "xml.h"
 
@@ -49,7 +50,7 @@ cHeroTowerSlotAdditional::cHeroTowerSlotAdditional(std::int32_t id, const Engine
         gfxReadInt(*prices, L"price_stars", m_priceStars);
         gfxReadInt(*prices, L"price_coins", m_priceCoins);
     }
-    if (m_extraSlotIndex != bought) {
+    if (!isAdditionalSlotForSale(m_extraSlotIndex, bought)) {
         setState(kLocked);
         setEnabledFlag(false);
         updateImage();

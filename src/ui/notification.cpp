@@ -8,6 +8,7 @@
 #include "gui/image.h"
 #include "gui/manager.h"
 #include "gui/text.h"
+#include "mathutil.h"
 #include "menus/achievementevent.h"
 #include "menus/eventmanager.h"
 #include "resource/resourcemanager.h"
@@ -62,7 +63,7 @@ void updateAchievementEvent(std::int32_t id, float percent)
     cAchievementEventInfo* event = findAchievementEvent(id);
     if (event == nullptr || static_cast<float>(event->getProgress()) == percent)
         return;
-    event->setProgress(static_cast<std::int32_t>(percent));
+    event->setProgress(Engine::truncateToInt(percent));
     const bool complete = percent == 100.0f;
     if (event->getRewardType() == cAchievementEventInfo::kRewardNone) {
         if (complete) {
@@ -153,7 +154,7 @@ void cNotification::setAchievementProgress(std::int32_t id, float percent)
     }
     if (const std::string* name = achievementName(id))
         if (Engine::cAchievementsSystem* store = Engine::getAchievementsSystem())
-            store->setProgress(*name, static_cast<std::int32_t>(percent));
+            store->setProgress(*name, Engine::truncateToInt(percent));
     updateAchievementEvent(id, percent);
 }
 

@@ -5,6 +5,7 @@
 
 #include "gfx/sprite.h"
 #include "gfx/xmlvalues.h"
+#include "mathutil.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -48,7 +49,7 @@ void cNotificationBack::setWidth(std::int32_t width)
     // No screen is wider than kMaxWidth: a larger width from the data would only cost draws.
     const float rest = std::clamp(static_cast<float>(width) - static_cast<float>(widthOf(m_left)) - static_cast<float>(widthOf(m_right)), 0.0f,
                                   kMaxWidth);
-    m_middleCount = static_cast<std::int32_t>(std::ceil(rest / static_cast<float>(middle)));
+    m_middleCount = Engine::truncateToInt(std::ceil(rest / static_cast<float>(middle)));
 }
 
 void cNotificationBack::render()

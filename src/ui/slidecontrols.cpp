@@ -9,6 +9,7 @@
 #include "gfx/xmlvalues.h"
 #include "gui/image.h"
 #include "gui/slider.h"
+#include "mathutil.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -22,7 +23,7 @@ constexpr std::int32_t kBackgroundId = 2;
 std::int32_t clipCoordinate(float value)
 {
     constexpr std::int32_t kBound = 1 << 29;
-    return std::clamp(gfxTruncate(value), -kBound, kBound);
+    return std::clamp(Engine::truncateToInt(value), -kBound, kBound);
 }
 
 } // namespace
@@ -150,7 +151,7 @@ void cSlideControls::drag(bool down, const Engine::cVector2& pointer)
 {
     if (!down) {
         m_dragging = false;
-        m_targetScroll = static_cast<float>(gfxTruncate(m_scroll + 0.5f));
+        m_targetScroll = static_cast<float>(Engine::truncateToInt(m_scroll + 0.5f));
         return;
     }
     const float dy = pointer.y - m_lastPointer.y;

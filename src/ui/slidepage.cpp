@@ -5,6 +5,7 @@
 
 #include "app/pointer.h"
 #include "gfx/types.h"
+#include "mathutil.h"
 
 #include "safeguards.h"
 
@@ -71,7 +72,7 @@ void cSlidePage::limitDrag()
         return;
     m_state = kIdle;
     // 64 bits: a page width of -1 from data must not overflow the division.
-    const std::int64_t turned = std::int64_t{gfxTruncate(m_offset)} / m_pageWidth;
+    const std::int64_t turned = std::int64_t{Engine::truncateToInt(m_offset)} / m_pageWidth;
     // A drag past the first or the last page within one frame stops at that page.
     const std::int64_t last = std::max(m_pageCount - 1, 0);
     const auto page = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{m_currentPage} - turned, 0, last));

@@ -7,6 +7,7 @@
 #include "gfx/renderer.h"
 #include "gfx/sprite.h"
 #include "gfx/xmlvalues.h"
+#include "mathutil.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -112,7 +113,7 @@ void cToolTipBack::layout(float width)
     // Beyond kMaxWidth a hint's width would only cost draws; a width that is not a number is none.
     width = width > 0.0f ? std::min(width, kMaxWidth) : 0.0f;
     if (middle > 0.0f) {
-        m_middleCount = static_cast<std::int32_t>(std::ceil(width / middle));
+        m_middleCount = Engine::truncateToInt(std::ceil(width / middle));
         m_width = middle * static_cast<float>(m_middleCount);
     } else {
         m_middleCount = 0;

@@ -13,6 +13,7 @@
 #include "gfx/sprite.h"
 #include "gfx/xmlvalues.h"
 #include "gui/union.h"
+#include "mathutil.h"
 #include "trace.h"
 #include "ui/explodingmanager.h"
 #include "xml.h"
@@ -226,7 +227,7 @@ void cTowerLevelButton::render()
     }
     m_currentImage = v < 0 && m_grayed ? m_grayed.get() : m_outImage;
     if (m_currentImage != nullptr) {
-        const auto alphaByte = static_cast<std::uint32_t>(m_alpha * 255.0f);
+        const auto alphaByte = std::min(Engine::truncateTo<std::uint32_t>(m_alpha * 255.0f), 255u);
         m_currentImage->setColor((alphaByte << 24) | 0x00FFFFFFu);
     }
     guiButton::render();

@@ -213,7 +213,7 @@ TEST_F(Persistence, ExtraSlotFlags)
         unsigned index, count;
         const char* expected;
     };
-    for (const Case& c : {Case{"", 1, 3, "0 1 0 "}, Case{"", 3, 3, "0 0 0 "}, Case{"1 0 ", 1, 5, "1 1 "},
+    for (const Case& c : {Case{"", 1, 3, "0 1 0 "}, Case{"", 3, 3, "0 0 0 1 "}, Case{"1 0 ", 1, 5, "1 1 "},
                           Case{"0 0 0 ", 0, 0, "1 0 0 "}}) {
         if (*c.stored != '\0')
             cProfile::setString("hero_towers_additional", c.stored);

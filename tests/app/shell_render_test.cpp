@@ -161,4 +161,20 @@ TEST_F(SplashFrame, TheFirstImageIsCentredAtFullAlphaAndTheNextFadesIn)
     expectNear(at(later, 400 - 256 + 256, 300 - 128 + 60), expected("splash/title.png", 256, 60, 0.5f), "the name, half faded in");
 }
 
+// The shipped schedule leads to the main menu quickly: untouched, on frames of
+// 1/60 s and with every global object made by the first frame, the splash
+// shows both its images and is done within 1.2 s.
+TEST_F(SplashFrame, TheGamesOwnSplashEndsWithinASecondWithoutAClick)
+{
+    float shown = 0.0f;
+    bool second = false;
+    while (splash->getState() != cSplash::kDone && shown < 10.0f) {
+        splash->update(1.0f / 60.0f);
+        shown += 1.0f / 60.0f;
+        second = second || splash->getState() == cSplash::kFadingIn;
+    }
+    EXPECT_TRUE(second) << "the title card was shown too";
+    EXPECT_LE(shown, 1.2f);
+}
+
 } // namespace

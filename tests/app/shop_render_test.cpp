@@ -100,10 +100,12 @@ TEST_F(ShopFrame, TheShopShowsOverTheSelectionWithTabsStarsAndALockedColumn)
     EXPECT_TRUE(isGold(at(pixels, 20 + 388 + 90, 30 + 76 + 10))) << "the chosen tab";
     const Rgb idle = at(pixels, 20 + 20 + 90, 30 + 76 + 10);
     EXPECT_TRUE(!isGold(idle) && idle.r > 80) << "an idle tab";
-    const Rgb padlock = at(pixels, 400, 170 + 220);
+    const Rgb padlock = at(pixels, 400, 170 + 190);
     EXPECT_TRUE(padlock.r > 150 && padlock.g > 140 && padlock.b > 100) << "the overlay's padlock " << padlock.r << "," << padlock.g;
-    const Rgb veiled = at(pixels, 100, 500);
+    const Rgb veiled = at(pixels, 100, 470);
     EXPECT_LT(veiled.r + veiled.g + veiled.b, (panel.r + panel.g + panel.b)) << "the veil darkens the column";
+    const Rgb below = at(pixels, 100, 510);
+    EXPECT_GT(below.r + below.g + below.b, veiled.r + veiled.g + veiled.b) << "the veil ends above the continue button's row";
     const Rgb close = at(pixels, 20 + 700 + 8, 30 + 11 + 24);
     EXPECT_TRUE(close.r > 120 && close.g < 80) << "close stays red above the overlays";
     int bright = 0;

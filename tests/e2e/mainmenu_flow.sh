@@ -40,12 +40,14 @@ wait_loaded 2
 name_first_player anna
 [ "$(last_mode)" = 1 ] || fail "the splash did not lead to the main menu"
 wait_gold "$play_x" "$play_y" shown "the play button"
-import -window root "$shot" || fail "no screenshot"
+import -window "$window" "$shot" || fail "no screenshot"
 echo "the splash leads to the main menu (screenshot $shot): ok"
 
 press "$options_x" "$options_y"
 wait_loaded 3
 [ "$(last_mode)" = 5 ] || fail "the options button did not open the options"
+sleep 0.5
+import -window "$window" "${shot%.png}-options.png" || fail "no screenshot of the options"
 xdotool key --window "$window" Escape
 wait_gold "$play_x" "$play_y" shown "the play button after the options"
 echo "options and back: ok"
@@ -53,7 +55,7 @@ echo "options and back: ok"
 press "$achievements_x" "$achievements_y"
 wait_gold "$rim_x" "$rim_y" shown "the achievements dialog"
 wait_gold "$medal_x" "$medal_y" shown "the first achievement's medal"
-import -window root "${shot%.png}-achievements.png" || fail "no screenshot of the achievements"
+import -window "$window" "${shot%.png}-achievements.png" || fail "no screenshot of the achievements"
 press "$close_x" "$close_y"
 wait_gold "$rim_x" "$rim_y" gone "the achievements dialog after its close button"
 wait_gold "$play_x" "$play_y" shown "the play button after the achievements"

@@ -15,9 +15,10 @@ wmclose=$3
 . "$(dirname "$0")/session.sh"
 start_game
 
-# A stretch of the first road past its entry (where the wave's markers fly
-# to, stand and blink, even while paused), and the lives counter.
-road="140 215 200 45"
+# A stretch of the first road past its entry (clear of where the wave's
+# markers stand and blink even while paused, and above the cell where the
+# first lesson's hand sets its tower down), and the lives counter.
+road="140 195 200 45"
 lives="180 8 150 44"
 
 wait_loaded 2

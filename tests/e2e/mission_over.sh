@@ -3,9 +3,11 @@
 # speeds it up, the enemies walk through and the lives run out. The defeat is
 # followed through the program's stderr; the result panel through the pixels
 # of the window's middle, where the panel's parchment and its medals lie.
+# With a folder as the third argument the defeat's panel is kept there.
 set -u
 game=$1
 probe=$2
+shots=${3:-}
 
 . "$(dirname "$0")/session.sh"
 start_game
@@ -46,8 +48,9 @@ for _ in $(seq 150); do
   gold 311 418 && shown=1 && break
   sleep 0.1
 done
-[ -n "${E2E_SHOT:-}" ] && import -window "$window" "$E2E_SHOT"
 [ -n "$shown" ] || fail "the result panel did not show (pixel $(colour 311 418))"
+sleep 1
+keep_shot defeat
 body=$(colour 240 225)
 [ $((16#${body:2:2})) -gt $((16#${body:4:2})) ] || fail "no olive panel body at its place (pixel $body)"
 echo "the result panel shows: ok"

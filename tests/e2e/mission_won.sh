@@ -8,10 +8,12 @@
 # result, whose "next" loads mission 1; the profile counts the finished
 # mission. Screens and missions are followed through the program's stderr,
 # the money and the panels through digests and pixels of window regions;
-# every wait is bounded.
+# every wait is bounded. With a folder as the third argument the tower panel
+# and the victory's result are kept there as shots.
 set -u
 game=$1
 probe=$2
+shots=${3:-}
 
 quiet='Loaded texture\|bullet damage\|exp to tower'
 . "$(dirname "$0")/session.sh"
@@ -100,6 +102,8 @@ money1=$(region $gold)
 [ "$(region 405 205 40 40)" != "$ground" ] || fail "no tower stands where it was dropped"
 # The panel's sell button stands below and right of its tower.
 press $nest_b
+sleep 0.3
+keep_shot tower-panel
 press 470 263
 wait_button_gold $no
 press $no
@@ -146,6 +150,8 @@ wait_button_gold $yes
 press $yes
 # The result: "next" at the right of its lower panel.
 wait_button_gold 490 418 150
+sleep 2
+keep_shot victory
 grep -q 'Backup Missions: 1,' "$log" || fail "the profile does not count the finished mission"
 echo "banners, done, the result, the profile's count: ok"
 # The panel's buttons answer once its counters have run.

@@ -8,6 +8,7 @@
 set -u
 game=$1
 probe=$2
+shots=${3:-}
 
 . "$(dirname "$0")/session.sh"
 
@@ -92,6 +93,10 @@ echo "switching back to the first player: ok"
 
 press_settled "$credits_x" "$credits_y"
 wait_dialog shown "the credits"
+# The lines scroll up through the window: the widest ones come after a few seconds.
+keep_shot credits
+sleep 9
+keep_shot credits-later
 press_settled "$credits_close_x" "$credits_close_y"
 wait_dialog gone "after closing the credits"
 echo "the credits open and close: ok"

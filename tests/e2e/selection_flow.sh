@@ -24,7 +24,6 @@ wait_traced() {
   done
   fail "never traced $2 times: $1"
 }
-shot() { [ -n "$shots" ] && import -window "$window" "$shots/$1.png"; }
 
 # Through the first mission back to the main menu, as a returning player.
 wait_loaded 2
@@ -75,7 +74,7 @@ sleep 0.3
 press 220 240
 wait_traced ' --- Mission start view: world 0, mission 0' 1
 sleep 0.5
-shot startview
+keep_shot startview
 press 124 536
 sleep 0.5
 [ "$(last_mode)" = 2 ] || fail "the start view's back button left the selection"

@@ -41,3 +41,9 @@ wait_loaded() {
 last_mode() { grep -o 'Precaching resources for mode: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$'; }
 press() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; }
 key() { xdotool keydown --window "$window" "$1" sleep 0.1 keyup --window "$window" "$1"; }
+# Keeps the screen's picture as $shots/NAME.png when the flow was given a
+# folder for its shots ($shots), for a person to look at.
+keep_shot() {
+  [ -n "${shots:-}" ] || return 0
+  mkdir -p "$shots" && import -window "$window" "$shots/$1.png" || fail "no screenshot $1"
+}

@@ -4,14 +4,16 @@
 # locked overlay, and "close" returns to the same mission without loading it
 # again; its menu's Continue and Space let the battle run on. Screens are
 # followed through the program's stderr, the shop's panel through pixels.
+# With a folder as the third argument each column is kept there as a shot.
 set -u
 game=$1
 probe=$2
+shots=${3:-}
 
 . "$(dirname "$0")/session.sh"
 start_game
 
-road="140 215 200 45"
+road="140 195 200 45"
 # A steel, blue-grey pixel: red and green below blue.
 is_steel() { local c=$1; [ -n "$c" ] && [ $((16#${c:4:2})) -gt $((16#${c:0:2})) ] && [ $((16#${c:4:2})) -lt 120 ]; }
 
@@ -36,17 +38,25 @@ for _ in $(seq 30); do
 done
 [ -n "$shown" ] || fail "the shop's panel is not drawn (pixel $(colour 60 420))"
 grep -q 'show_shop tab = towers' "$log" || fail "the shop did not open on its towers column"
+sleep 0.5
+keep_shot shop-towers
 echo "the shop opens over the mission: ok"
+
+# The heroes tab (second, at panel x 204).
+press 314 130
+sleep 0.8
+keep_shot shop-heroes
 
 # The base upgrades tab (third, at panel x 388) is locked for this visit: a padlock on its overlay.
 press 498 130
 locked=""
 for _ in $(seq 30); do
-  c=$(colour 400 390)
+  c=$(colour 400 370)
   [ -n "$c" ] && [ $((16#${c:0:2})) -gt 150 ] && [ $((16#${c:4:2})) -gt 100 ] && locked=1 && break
   sleep 0.1
 done
-[ -n "$locked" ] || fail "the base upgrades column shows no lock (pixel $(colour 400 390))"
+[ -n "$locked" ] || fail "the base upgrades column shows no lock (pixel $(colour 400 370))"
+keep_shot shop-base
 echo "a locked column shows its overlay: ok"
 
 loads=$(grep -c 'Requested resources has been loaded' "$log")

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # A fresh profile's first mission teaches building: a hand carries a ghost
-# tower from the towers bar's first slot to the road and comes back again.
-# Dragging a real tower out of the bar and dropping it on the field ends the
-# lesson; the tower built while the mission is paused lights the pause
-# button, and playing clears that light. Pixels are read back from the
-# window; every wait is bounded.
+# tower from the towers bar's first slot to a cell beside the first road and
+# comes back again. A real tower pulled out of the bar at a shallow angle,
+# as a mouse does, and let go where the hand lets go is built there (it costs
+# gold) and ends the lesson; the tower built while the mission is paused
+# lights the pause button, and playing clears that light. Pixels are read
+# back from the window; every wait is bounded.
 set -u
 game=$1
 probe=$2
 wmclose=$3
+shots=${4:-}
 
 . "$(dirname "$0")/session.sh"
 start_game
@@ -19,15 +21,18 @@ at_least() {
   [ -n "$c" ] && [ $((16#${c:0:2})) -ge "$level" ] && [ $((16#${c:2:2})) -ge "$level" ] && [ $((16#${c:4:2})) -ge "$level" ]
 }
 
-# The lesson's hand rests with its white finger on the road's fourth point
-# (612, 282 on the 1024 x 768 level, at the 800 x 600 window's zoom).
-finger="484 228"
+# The lesson's hand lets go of the tower at the first rifle-nest cell's
+# centre (224, 352 on the 1024 x 768 level, 64-pixel cells; 175, 275 at the
+# 800 x 600 window's 50-pixel cells), its white finger just below and right.
+drop_x=175
+drop_y=275
+finger="181 283"
 # The top of the pause button's disc, above the hints that hang below the HUD.
 pause_top="636 13"
-# The first tower slot of the bar, and where the pointer lets the tower go
-# (the tower hangs above the pointer).
-slot="470 545"
-drop="380 410"
+# The first tower slot of the bar; the gold counter.
+slot_x=470
+slot_y=545
+gold="10 8 140 44"
 
 wait_loaded 2
 name_first_player tina
@@ -50,18 +55,28 @@ for _ in $(seq 150); do
   fi
   sleep 0.1
 done
-[ $seen = 2 ] || fail "the hand pointer did not come to the road twice (last pixel '$c')"
+keep_shot lesson
+[ $seen = 2 ] || fail "the hand pointer did not come to the drop point twice (last pixel '$c')"
 echo "the first mission shows the hand pointer: ok"
 
-xdotool mousemove --window "$window" $slot mousedown 1 sleep 0.2 \
-  mousemove --window "$window" 470 525 sleep 0.2 mousemove --window "$window" 450 480 sleep 0.2 \
-  mousemove --window "$window" $drop sleep 0.3 mouseup 1
-sleep 0.3
+# Straight from the slot to the drop point: the first steps already decide
+# the gesture, 40 degrees off the horizontal.
+money=$(region $gold)
+ground=$(region $((drop_x - 20)) $((drop_y - 20)) 40 40)
+path=""
+for i in 1 2 3 4 5 6 7 8; do
+  path="$path mousemove --window $window $((slot_x + (drop_x - slot_x) * i / 8)) $((slot_y + (drop_y - slot_y) * i / 8)) sleep 0.1"
+done
+# shellcheck disable=SC2086
+xdotool mousemove --window "$window" $slot_x $slot_y mousedown 1 sleep 0.2 $path sleep 0.3 mouseup 1
+sleep 0.5
+[ "$(region $gold)" != "$money" ] || fail "the tower let go where the hand lets go was not built (no gold paid)"
+[ "$(region $((drop_x - 20)) $((drop_y - 20)) 40 40)" != "$ground" ] || fail "no tower stands where the hand lets go"
 for _ in $(seq 30); do
   at_least "$(colour $finger)" F0 && fail "the hand still shows after the first tower"
   sleep 0.1
 done
-echo "a dragged tower ends the lesson: ok"
+echo "a tower dropped where the hand drops it is built and ends the lesson: ok"
 
 # Paused with a tower: the pause button glows (its light pulses).
 lit=""

@@ -6,28 +6,16 @@
 // towers, supply timers, statistic, hero slots).
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
-#include "game/savefile_fixture.h"
+#include "fuzz/dataset_harness.h"
 
-namespace {
-
-class cSetup final : public savetest::SaveData {
-public:
-    cSetup()
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static fuzz::cDataSet dataSet;
+    dataSet.writeSaveBytes(std::vector<std::uint8_t>(data, data + size));
+    dataSet.state().m_restoring = true;
     {
-        if (std::getenv("BRAX_SOURCE_DIR") == nullptr)
-            setenv("BRAX_SOURCE_DIR", BRAX_FUZZ_SOURCE_DIR, 1);
-        SetUp();
-    }
-    ~cSetup() override { TearDown(); }
-    void TestBody() override {}
-
-    void run(const std::uint8_t* data, size_t size)
-    {
-        writeSaveBytes(std::vector<std::uint8_t>(data, data + size));
-        m_state->m_restoring = true;
         savetest::sMission mission;
         if (!mission.load(0, 0))
             std::abort();
@@ -36,15 +24,8 @@ public:
         for (int i = 0; i < 10; ++i)
             mission.game.playStep(cGame::kPlayStep);
         mission.game.writeSave();
-        cGame::removeSaveFile();
     }
-};
-
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    static cSetup setup;
-    setup.run(data, size);
+    cGame::removeSaveFile();
+    dataSet.unshadow();
     return 0;
 }

@@ -26,23 +26,34 @@ const char* const kLevel = R"(<level><m lives="3"><background><background rect="
   <path id="1"><p point="5,5"/><p point="5,5"/><p point="5,5"/></path></pathes>
   <bridges><b enter_pos="20,100" exit_pos="50,105"/></bridges></background></m></level>)";
 
-struct cSetup {
+// The files every input shares; the world list is read once.
+struct cFiles {
     test::cMemFileManager files;
-    Engine::cResourceManager resources;
-    std::unique_ptr<cWorld> world;
-    cConstructionsManager constructions;
-    std::unique_ptr<cDissolvingManager> dissolving;
-    cGame game;
 
-    cSetup()
+    cFiles()
     {
         files.add("game/game_configs.xml", R"(<c><worlds><world world_number="0"/></worlds></c>)");
         files.add(cWorld::kWorldsFile, kWorlds);
         files.add("level.xml", kLevel);
         files.add(cDissolvingManager::kFileName, R"(<d max_count="3"><wreck rect="0,0,4,4" timeout="0.1"/><track rect="0,0,2,2"/></d>)");
+        Engine::cResourceManager resources;
         new cGameConfig(nullptr);
         cWorld::loadWorldList();
-        world = std::make_unique<cWorld>();
+    }
+};
+
+// A document keeps the text it was first read with for as long as its cache
+// lives: every input gets a cache of its own, and the mission over it.
+struct cMission {
+    Engine::cResourceManager resources;
+    std::unique_ptr<cWorld> world = std::make_unique<cWorld>();
+    cConstructionsManager constructions;
+    std::unique_ptr<cDissolvingManager> dissolving;
+    cGame game;
+
+    cMission()
+    {
+        cEnemyManager::forgetUnitsTable();
         world->selectWorld(0, false);
         world->loadLevel(0);
         dissolving = std::make_unique<cDissolvingManager>();
@@ -51,17 +62,21 @@ struct cSetup {
         game.m_dissolvingManager = dissolving.get();
         g_game = &game;
     }
+    ~cMission()
+    {
+        g_game = nullptr;
+        // The table points into this cache's document.
+        cEnemyManager::forgetUnitsTable();
+    }
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static cSetup setup;
-    // The table lets the last file go, and the cache frees it; the next read loads the new text.
-    cEnemyManager::forgetUnitsTable();
-    setup.resources.releaseUnused();
-    setup.files.add("units.xml", std::string(reinterpret_cast<const char*>(data), size));
+    static cFiles shared;
+    shared.files.add("units.xml", std::string(reinterpret_cast<const char*>(data), size));
+    cMission setup;
     auto enemies = std::make_unique<cEnemyManager>(setup.world.get(), nullptr);
     setup.game.m_enemyManager = enemies.get();
     for (std::int32_t id = -1; id <= 8; ++id)

@@ -114,8 +114,8 @@ TEST_F(HeroSlotsFrame, CollectionModeShowsTheEmptySlotAndTheExtraSlotsFaces)
     bar.reset();
     makeBar("1 0 0 0 ", true);
     const Frame one = drawBar();
-    // Extra slot 1 for coins now follows the four slots in use: a coin.
-    EXPECT_TRUE(isGold(pixel(one, 5, 36, 31))) << "the coin";
+    // Extra slot 1, for stars too, now follows the four slots in use.
+    EXPECT_TRUE(isGold(pixel(one, 5, 36, 21))) << "the star";
     EXPECT_TRUE(isLightGrey(pixel(one, 6, 28, 40))) << "slot 2 locked";
 }
 

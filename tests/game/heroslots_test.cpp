@@ -153,7 +153,7 @@ TEST_F(HeroSlotsTest, TheNextExtraSlotIsTheOnlyOneForSale)
         }
     }
     EXPECT_EQ(cHeroSlots::getAdditionalSlotIndex(0), 2);
-    EXPECT_EQ(cHeroSlots::getAdditionalSlotIndex(5), 1) << "fewer zero entries: their count";
+    EXPECT_EQ(cHeroSlots::getAdditionalSlotIndex(5), 7) << "past the free entries: past the text's end";
 }
 
 TEST_F(HeroSlotsTest, TheRowEndsAtTheStartAndSkipsEmptySlots)

@@ -142,6 +142,24 @@ TEST_F(MissionEnd, RewardsFollowTheMedalTheStoredStateAndTheCap)
     }
 }
 
+// A won mission scores its lives left; the world's score sums its missions'
+// best scores, which the selection shows.
+TEST_F(MissionEnd, AVictoryScoresItsLivesAndTheWorldItsMissionsBest)
+{
+    const std::string scoreKey = formatProfileKey2(kKeyWorldMissionScore, 4, 0);
+    struct Run {
+        int mission, lives;
+        int missionBest, world;
+    } const runs[] = {{0, 11, 11, 11}, {0, 6, 11, 11}, {0, 0, 11, 11}, {1, 16, 16, 27}, {0, 20, 20, 36}};
+    for (const Run& run : runs) {
+        replay(run.mission);
+        finish(run.lives);
+        EXPECT_EQ(profileInt(formatProfileKey2(kKeyWorldMissionScore, 4, run.mission), 0), run.missionBest) << run.lives;
+        EXPECT_EQ(static_cast<int>(m_state->getWorldScore(4)), run.world) << run.lives;
+    }
+    EXPECT_EQ(profileInt(scoreKey, 0), 20);
+}
+
 TEST_F(MissionEnd, EachResultOpensTheNextMissionAndAfterTheLastTheNextWorld)
 {
     finish(0);

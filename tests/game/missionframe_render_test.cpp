@@ -3,6 +3,7 @@
 // overlay over the battle, the HUD and the towers bar on top, and a
 // two-digit wave number both in the HUD counter and large in the middle.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,9 @@
 #include "game/world.h"
 #include "gfx/sprite.h"
 #include "gui/manager.h"
+#include "menus/tutorialmanager.h"
+#include "menus/tutorialpointer.h"
+#include "xmldocument.h"
 
 using namespace dataframe;
 using Engine::cVector2;
@@ -34,6 +38,18 @@ protected:
     }
     /** The app's frame of the mission screen. */
     Frame drawFrame() { return DataFrame::drawFrame([] { onRender(); }); }
+    /** Mission 0 of world 0 loaded by the mission screen as a start does, with 500 gold. */
+    cGame& loadMission()
+    {
+        g_gameScreen = new cGame();
+        state->setMoney(500);
+        g_gameScreen->precache();
+        EXPECT_TRUE(g_gameScreen->loadPending());
+        g_appMode = 3;
+        EXPECT_NE(g_gameScreen->m_world, nullptr);
+        EXPECT_NE(g_gameScreen->m_towersManager, nullptr);
+        return *g_gameScreen;
+    }
     /** The screen point of a level point, through the mission's camera. */
     static cVector2 onScreen(cVector2 point)
     {
@@ -44,12 +60,7 @@ protected:
 
 TEST_F(MissionFrame, ATowerOnItsCellUnderTheOverlayWithTheHudBarAndWaveTwelveOnTop)
 {
-    g_gameScreen = new cGame();
-    state->setMoney(500);
-    g_gameScreen->precache();
-    ASSERT_TRUE(g_gameScreen->loadPending());
-    g_appMode = 3;
-    cGame& game = *g_gameScreen;
+    cGame& game = loadMission();
     ASSERT_NE(game.m_world, nullptr);
     ASSERT_NE(game.m_panZoom, nullptr);
     ASSERT_NE(game.m_towersManager, nullptr);
@@ -143,6 +154,43 @@ TEST_F(MissionFrame, ATowerOnItsCellUnderTheOverlayWithTheHudBarAndWaveTwelveOnT
     EXPECT_NEAR(right - left, expectedWidth, 10) << "two digits wide";
     EXPECT_NEAR((left + right) / 2, 400, 4) << "centred across";
     EXPECT_NEAR((upper + lower) / 2, 300, 6) << "centred down";
+}
+
+// The first mission's lesson drops the world's first tower on a level point:
+// a tower carried out of the bar and let go there is built, as the player
+// who copies the hand sees it.
+TEST_F(MissionFrame, TheFirstTowerLessonDropsItsTowerWhereTheGameBuildsIt)
+{
+    cGame& game = loadMission();
+    ASSERT_NE(game.m_world, nullptr);
+    ASSERT_NE(game.m_towersManager, nullptr);
+    std::vector<cVector2> points;
+    game.m_world->getPathPoints(cTutorialTowerDeployment::kLessonPath, points);
+    cTowersManager& towers = *game.m_towersManager;
+    // The first tower out of the bar, carried to the point and let go there.
+    const auto dropAt = [&](const cVector2& target) {
+        std::int32_t type = 0, bought = 1, world = 0;
+        towers.createTowerFromBar(type, bought, world);
+        towers.buildTower(true, target, 1.0f / 60.0f);
+        towers.buildTower(false, target, 1.0f / 60.0f);
+    };
+
+    const Engine::cXML lessons(cTutorialManager::kFileName);
+    const cVector2 target = cTutorialTowerDeployment(&lessons).levelTarget(points);
+    dropAt(target);
+    ASSERT_EQ(towers.getTowers().size(), 1u) << "a tower let go at " << target.x << "," << target.y << " is built";
+    const cVector2 built = towers.getTowers().front()->getPosition();
+    const float half = static_cast<float>(game.m_world->getCellSize()) / 2.0f;
+    EXPECT_LE(std::abs(built.x - target.x), half);
+    EXPECT_LE(std::abs(built.y - target.y), half) << "on the cell the hand points at";
+
+    // A lesson that points at a point of its path points at the road, where nothing is built.
+    const char* const onTheRoad = R"(<t><tower_deployment slot="4"/></t>)";
+    const Engine::cXML roadLesson(onTheRoad, std::char_traits<char>::length(onTheRoad));
+    const cVector2 roadPoint = cTutorialTowerDeployment(&roadLesson).levelTarget(points);
+    ASSERT_EQ(roadPoint, points.at(3));
+    dropAt(roadPoint);
+    EXPECT_EQ(towers.getTowers().size(), 1u) << "nothing is built on the road";
 }
 
 } // namespace

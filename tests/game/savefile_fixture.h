@@ -136,6 +136,25 @@ protected:
         m_device = Platform::gpu::createRecordingDevice(1024, 768);
         m_renderer = std::make_unique<cRendererScope>(m_device.get(), 1024, 768);
         m_files = std::make_unique<Engine::cFileManager>(toWString(m_data->base().string()), "pack");
+        startServices();
+    }
+    void TearDown() override
+    {
+        stopServices();
+        m_files.reset();
+        m_renderer.reset();
+        m_device.reset();
+        Engine::cProfile::clearValues();
+        if (m_oldXdg.empty())
+            unsetenv("XDG_DATA_HOME");
+        else
+            setenv("XDG_DATA_HOME", m_oldXdg.c_str(), 1);
+        m_data.reset();
+    }
+
+    /** The resource cache and everything that holds its resources: sounds, effects, the profile, the game state and the tables. */
+    void startServices()
+    {
         m_resources = std::make_unique<Engine::cResourceManager>();
         Engine::registerSoundKind();
         Engine::registerModelKinds(*m_resources);
@@ -151,7 +170,7 @@ protected:
         cEnemyManager::forgetUnitsTable();
         loadTowersHierarchies();
     }
-    void TearDown() override
+    void stopServices()
     {
         g_towersHierarchies.clear();
         cEnemyManager::forgetUnitsTable();
@@ -164,15 +183,6 @@ protected:
         Engine::setResourceDevice(nullptr);
         PfxParticles::SetPfxImageDecoder(nullptr);
         m_resources.reset();
-        m_files.reset();
-        m_renderer.reset();
-        m_device.reset();
-        Engine::cProfile::clearValues();
-        if (m_oldXdg.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", m_oldXdg.c_str(), 1);
-        m_data.reset();
     }
 
     /** The save's content as the file layer hands it back. */

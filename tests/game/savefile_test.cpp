@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -15,6 +18,7 @@
 #include "game/box.h"
 #include "game/units/enemybase.h"
 #include "game/savefile_fixture.h"
+#include "trace.h"
 #include "ui/heroslots.h"
 
 using namespace savetest;
@@ -29,6 +33,24 @@ size_t entryLength(const std::vector<std::uint8_t>& bytes, size_t at)
     const auto text = static_cast<size_t>(intAt(bytes, at + 4));
     const std::int32_t type = intAt(bytes, at);
     return 4 + 4 + text + 4 + cTowerBase::kRecordSize + (type == 1 ? 4 : 0);
+}
+
+void writeSeed(const std::string& folder, const char* name, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream(folder + "/" + name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The round trip's save, its head alone, a cut inside its towers and one whose tower count is absurd.
+void writeSaveSeeds(const std::string& folder, const std::vector<std::uint8_t>& save)
+{
+    writeSeed(folder, "round_trip.save", save);
+    writeSeed(folder, "head_only.save", std::vector<std::uint8_t>(save.begin(), save.begin() + kTowersBlock));
+    writeSeed(folder, "cut_in_towers.save", std::vector<std::uint8_t>(save.begin(), save.begin() + 60));
+    std::vector<std::uint8_t> huge = save;
+    for (size_t i = 0; i < 4; ++i)
+        huge.at(kTowersBlock + i) = i == 3 ? 0x7F : 0xFF;
+    writeSeed(folder, "huge_count.save", huge);
+    writeSeed(folder, "empty.save", {});
 }
 
 TEST_F(SaveData, TheHeadTheEmptyTowersBlockAndTheDeckLieAsLaidOut)
@@ -141,10 +163,9 @@ TEST_F(SaveData, AMissionRestoresWhereItsWaveStartedAndWritesTheSameBytesAgain)
     EXPECT_EQ(m_state->getHeroTower(1)->m_id, 3);
     EXPECT_TRUE(resumed.enemies->isGodHandsMode());
 
-    // The fuzz target's seeds are this round trip's saves.
+    // The fuzz target's seeds are this round trip's save and cuts of it.
     if (const char* seeds = std::getenv("BRAX_WRITE_SAVE_SEEDS"))
-        std::ofstream(std::string(seeds) + "/round_trip.save", std::ios::binary)
-            .write(reinterpret_cast<const char*>(written.data()), static_cast<std::streamsize>(written.size()));
+        writeSaveSeeds(seeds, written);
     // Written again, the state is the same but for the countdown its restarted wave counted.
     resumed.game.writeSave();
     std::vector<std::uint8_t> expected = written;
@@ -254,6 +275,37 @@ TEST_F(SaveData, AFileThatCannotBeRestoredStartsTheFirstWaveAndGoes)
         EXPECT_TRUE(mission.towers->getTowers().empty());
         EXPECT_FALSE(cGame::hasSaveFile());
     }
+}
+
+// The fuzz target only reaches the restores behind the save check through a
+// seed that the current game accepts: at least one of its seeds restores.
+TEST_F(SaveData, AFuzzSeedRestoresTheMission)
+{
+    const char* source = std::getenv("BRAX_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::vector<std::string> restored;
+    Engine::setTraceListener([](const std::string& line, void* context) {
+        if (line.find("Mission restored") != std::string::npos)
+            static_cast<std::vector<std::string>*>(context)->push_back(line);
+    }, &restored);
+    size_t seeds = 0, restoring = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(source) / "tests/fuzz/corpus/mission_save")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        writeSaveBytes(std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+        m_state->m_restoring = true;
+        restored.clear();
+        {
+            sMission mission;
+            ASSERT_TRUE(mission.load(0, 0));
+            if (!restored.empty() && !mission.towers->getTowers().empty())
+                ++restoring;
+        }
+        cGame::removeSaveFile();
+        ++seeds;
+    }
+    Engine::setTraceListener(nullptr, nullptr);
+    EXPECT_GT(seeds, 1u);
+    EXPECT_GE(restoring, 1u) << "no seed gets past the save check";
 }
 
 } // namespace

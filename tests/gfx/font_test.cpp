@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "drawables_fixture.h"
@@ -16,6 +17,7 @@
 #include "gfx_fixture.h"
 #include "platform/gpu_recording.h"
 #include "resource/font.h"
+#include "trace.h"
 
 using namespace Platform::gpu;
 
@@ -277,9 +279,15 @@ TEST_F(Font, MissingOrBrokenFileLeavesNoGlyphsAndFreesNothingShared)
 
     resources->addFile("broken.fnt", std::string("tnof\xFF\xFF\xFF\xFF", 8));
     const Engine::cXML brokenNode = parseXml(R"(<text font="broken.fnt" texture="font.raw" localized="0"/>)");
+    std::vector<std::string> lines;
+    Engine::setTraceListener([](const std::string& line, void* context) { static_cast<std::vector<std::string>*>(context)->push_back(line); },
+                             &lines);
     gfxFont broken(brokenNode);
+    Engine::setTraceListener(nullptr, nullptr);
     EXPECT_FALSE(broken.hasGlyph(L'a'));
     EXPECT_EQ(gfxFontCacheSize(), 0u);
+    // The warning names the file and why it was refused.
+    EXPECT_THAT(lines, ::testing::Contains("(WW) Specified font 'broken.fnt' is not valid: 4294967295 character ranges need more bytes than the file holds."));
 }
 
 } // namespace

@@ -88,6 +88,31 @@ TEST_F(Renderer, EqualStateQuadsGoOutInOneDrawAndTextureChangesSplit)
     EXPECT_THAT(std::vector<std::uint16_t>(first.indices.begin(), first.indices.begin() + 12), ElementsAre(0, 1, 2, 1, 2, 3, 4, 5, 6, 5, 6, 7));
 }
 
+// A drawable may go between queueing its quads and the frame's flush, and
+// its texture with it: what it queued is drawn while the texture still exists.
+TEST_F(Renderer, ATextureDeletedWhileQueuedIsDrawnFirstAndLeavesNoBind)
+{
+    auto kept = makeTexture();
+    auto going = makeTexture();
+    device->clearCalls();
+    r().addQuad(makeQuad(0, 0, 10, 10, 0xFFFFFFFF, kept.get()));
+    r().addQuad(makeQuad(0, 0, 10, 10, 0xFFFFFFFF, going.get()));
+    r().addQuad(makeQuad(0, 0, 10, 10, 0xFFFFFFFF, going.get()));
+    going.reset();
+    EXPECT_THAT(device->callTexts(CallKind::Draw), ElementsAre(HasSubstr("prims 2 tex0 #1"), HasSubstr("prims 4 tex0 #2")));
+    EXPECT_THAT(device->callTexts(CallKind::Texture), ElementsAre("texture 0 #1", "texture 0 #2", "texture 0 null"));
+    r().flush();
+    EXPECT_EQ(device->callTexts(CallKind::Draw).size(), 2u) << "the deleted texture's batch is not drawn twice";
+
+    // A texture that is not queued goes without a draw.
+    auto idle = makeTexture();
+    r().addQuad(makeQuad(0, 0, 10, 10, 0xFFFFFFFF, kept.get()));
+    idle.reset();
+    EXPECT_EQ(device->callTexts(CallKind::Draw).size(), 2u);
+    r().flush();
+    EXPECT_EQ(device->callTexts(CallKind::Draw).size(), 3u);
+}
+
 TEST_F(Renderer, FilterFlagAndBlendPairSplitBatchesAndAllDrawLinear)
 {
     gfxQuad plain = makeQuad(0, 0, 4, 4), filtered = plain, additive = plain;

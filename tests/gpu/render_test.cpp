@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -304,6 +305,82 @@ TEST_F(GpuRender, BufferedDrawsHonourBaseVertexAndStartVertex)
     EXPECT_EQ(at(f, 20, 4), 0xFF00FF00u);
     ASSERT_EQ(device->drawPrimitive(Primitive::TriangleStrip, 0, 2), Result::Ok);
     EXPECT_EQ(at(frame(), 4, 4), 0xFFFF0000u);
+}
+
+// The common sprite state (texture times vertex colour) takes a path of its
+// own; draws under other stage states, pre-transformed vertices and buffered
+// vertices in between must come out as if it did not exist.
+TEST_F(GpuRender, SpriteDrawsAndOtherStatesTakeTurnsWithoutLeakingState)
+{
+    auto t = texture(1, 1, {0xFF804020});
+    device->setTexture(0, t.get());
+    quad(0, 0, 16, 16, 0xFF808080); // texture times colour
+    device->setTextureStageState(0, StageState::ColorOp, value(TextureOp::Add));
+    quad(16, 0, 32, 16, 0xFF101010); // texture plus colour
+    device->setTextureStageState(0, StageState::ColorOp, value(TextureOp::Modulate));
+    device->setTextureStageState(0, StageState::ColorArg1, ArgTexture);
+    device->setTextureStageState(0, StageState::ColorArg2, ArgCurrent); // the device's own default: current is diffuse on stage 0
+    quad(32, 0, 48, 16, 0xFFFFFFFF);
+    struct Rhw {
+        float x, y, z, rhw;
+        std::uint32_t color;
+        float u, v;
+    };
+    const Rhw screen[4] = {{48, 0, 0, 1, 0xFF808080, 0, 0}, {64, 0, 0, 1, 0xFF808080, 1, 0}, {48, 16, 0, 1, 0xFF808080, 0, 1},
+                           {64, 16, 0, 1, 0xFF808080, 1, 1}};
+    device->setVertexShader(FvfXyzRhw | FvfDiffuse | FvfTex1);
+    ASSERT_EQ(device->drawPrimitiveUP(Primitive::TriangleStrip, 2, screen, sizeof(Rhw)), Result::Ok);
+    device->setVertexShader(kFvfSprite);
+    device->setTexture(0, nullptr);
+    quad(0, 16, 16, 32, 0xFF00FF00); // no texture: the vertex colour
+    const auto f = frame();
+    auto near = [](std::uint32_t got, std::uint32_t want) {
+        for (int shift : {16, 8, 0})
+            if (std::abs(channel(got, shift) - channel(want, shift)) > 2)
+                return false;
+        return true;
+    };
+    EXPECT_PRED2(near, at(f, 8, 8), 0xFF402010u);
+    EXPECT_PRED2(near, at(f, 24, 8), 0xFF905030u);
+    EXPECT_PRED2(near, at(f, 40, 8), 0xFF804020u);
+    EXPECT_PRED2(near, at(f, 56, 8), 0xFF402010u);
+    EXPECT_PRED2(near, at(f, 8, 24), 0xFF00FF00u);
+}
+
+// GL holds a texture's pixels: the device keeps no second copy in the heap
+// once they are uploaded, and a later lock still reads what was written.
+TEST_F(GpuRender, TexturesKeepNoCpuCopyAfterUploadAndLocksReadThemBack)
+{
+    auto heap = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    constexpr std::uint32_t kSide = 256, kCount = 16;
+    constexpr std::size_t kBytes = std::size_t{kSide} * kSide * 4 * kCount;
+    std::vector<std::uint32_t> texels(kSide * kSide);
+    for (std::uint32_t i = 0; i < texels.size(); ++i)
+        texels[i] = 0xFF000000u | i * 2654435761u >> 8;
+    std::vector<std::unique_ptr<iTexture>> textures;
+    const std::size_t before = heap();
+    for (std::uint32_t i = 0; i < kCount; ++i)
+        textures.push_back(texture(kSide, kSide, texels));
+    const std::size_t grown = heap() - before;
+    // The driver's own store may live in the heap too (a software rasteriser's does): one copy, not two.
+    EXPECT_LT(grown, kBytes * 3 / 2) << "grew by " << grown << " for " << kBytes << " bytes of pixels";
+
+    LockedRect r{};
+    ASSERT_EQ(textures[3]->lockRect(r, LockReadOnly), Result::Ok);
+    EXPECT_EQ(std::memcmp(r.bits, texels.data(), texels.size() * 4), 0) << "a reading lock sees the uploaded pixels";
+    ASSERT_EQ(textures[3]->unlockRect(), Result::Ok);
+    ASSERT_EQ(textures[3]->lockRect(r, 0), Result::Ok);
+    static_cast<std::uint32_t*>(r.bits)[0] = 0xFF00FF00u; // one texel changed, the rest kept
+    ASSERT_EQ(textures[3]->unlockRect(), Result::Ok);
+    device->setTexture(0, textures[3].get());
+    device->setTextureStageState(0, StageState::MagFilter, value(Filter::Point));
+    quad(0, 0, kW, kH, 0xFFFFFFFF, 0, 0, 2.0f / kSide, 1.0f / kSide);
+    const auto f = frame();
+    EXPECT_EQ(at(f, 5, 5), 0xFF00FF00u);
+    EXPECT_EQ(at(f, kW - 5, 5), texels[1]);
 }
 
 TEST_F(GpuRender, TriangleFanFromMemory)

@@ -148,7 +148,7 @@ TEST_F(MainMenuNet, EachLoadAfterAnUnloadSendsOneRequestAndTheOptionsNone)
     EXPECT_STREQ(request["order"][0].GetString(), "device_id");
     EXPECT_STREQ(request["order"][1].GetString(), "app_id");
     EXPECT_STREQ(request["order"][2].GetString(), "locale");
-    EXPECT_STREQ(request["fields"]["device_id"].GetString(), "win");
+    EXPECT_STREQ(request["fields"]["device_id"].GetString(), "linux");
     EXPECT_STREQ(request["fields"]["app_id"].GetString(), "");
     EXPECT_STREQ(request["fields"]["locale"].GetString(), "de") << "from LANG";
     EXPECT_EQ(request["parts_with_file_or_type"].Size(), 0u) << "plain values without file names";

@@ -121,10 +121,11 @@ TEST_F(MissionGoalsFrame, EnemiesSuppliesCountsPictureAndStrip)
     // The picture of world 0 in its frame on the left; a title and a mission number above.
     EXPECT_GT(count(frame, 8, 110, 240, 176, [](std::uint32_t p) { return channel(p, 8) > 60; }), 20000);
     EXPECT_GT(count(frame, 200, 20, 360, 80, [](std::uint32_t p) { return channel(p, 16) > 200 && channel(p, 8) > 200; }), 200);
-    // The strip: one empty deck slot per base slot, then grey padlock buttons for the five extra slots.
+    // The strip: one empty deck slot per base slot, then grey padlock buttons for the four extra slots, and no more.
     const int stripY = 352;
     EXPECT_GT(count(frame, 40 + 5 * 76, stripY, 64, 64, &MissionGoalsFrame::grey), 800);
-    EXPECT_GT(count(frame, 40 + 7 * 76, stripY, 64, 64, &MissionGoalsFrame::grey), 800);
+    EXPECT_GT(count(frame, 40 + 6 * 76, stripY, 64, 64, &MissionGoalsFrame::grey), 800);
+    EXPECT_EQ(count(frame, 40 + 7 * 76, stripY, 64, 64, &MissionGoalsFrame::grey), 0);
 }
 
 TEST_F(MissionGoalsFrame, EachDeckStateShowsItsPrompt)

@@ -187,6 +187,16 @@ TEST(DataCheck, AppDirectoryIsRequiredEvenWhenTheTitleWouldDo)
     EXPECT_EQ(report.problems[0].rfind("sys/constants.xml: ", 0), 0u) << report.problems[0];
 }
 
+TEST(DataCheck, ACutConstantsFileGetsItsParseError)
+{
+    DataFolder folder;
+    folder.write("sys/constants.xml", std::string(R"(<constants><graphics width="800"/><ga)"));
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems[0].rfind("sys/constants.xml: ", 0), 0u) << report.problems[0];
+    EXPECT_EQ(report.problems[0].find("app_directory"), std::string::npos) << report.problems[0];
+}
+
 /** The raw texture format (read whatever the file is called): opaque white but where `clear` says. */
 std::vector<uint8_t> rawAtlas(uint16_t width, uint16_t height, const std::function<bool(int, int)>& clear)
 {
@@ -408,6 +418,21 @@ struct SeededFault {
     const char* expected; // the whole problem line
 };
 
+/** Seeds each fault into its own copy of the data set and expects a problem line that matches its expected text. */
+template <std::size_t N>
+void expectEachReported(const SeededFault (&faults)[N], const std::function<bool(const std::string&, const char*)>& matches)
+{
+    for (const SeededFault& fault : faults) {
+        SCOPED_TRACE(fault.title);
+        GameDataCopy data;
+        fault.seed(data);
+        const DataCheck::cReport report = DataCheck::checkDataSet(data.base());
+        const bool found = std::any_of(report.problems.begin(), report.problems.end(),
+                                       [&](const std::string& line) { return matches(line, fault.expected); });
+        EXPECT_TRUE(found) << ::testing::PrintToString(report.problems);
+    }
+}
+
 void editFile(const GameDataCopy& data, const std::string& name, const std::function<void(std::string&)>& edit)
 {
     std::string text = data.read(name);
@@ -496,6 +521,16 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
              editFile(d, "game/levels/world_0.xml", [](std::string& t) { replaceFirst(t, "count=\"6\"", "count=\"-2\""); });
          },
          "game/levels/world_0.xml: mission[0]/waves/wave[0]/enemies/enemy: count -2 is below 0"},
+        {"a starting purse in words",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/levels/world_0.xml", [](std::string& t) { replaceFirst(t, "money_start=\"160\"", "money_start=\"lots\""); });
+         },
+         "game/levels/world_0.xml: mission[0]: money_start \"lots\" does not read as a whole number"},
+        {"a spawn interval with a unit",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/levels/world_0.xml", [](std::string& t) { replaceFirst(t, "delta_time=\"2\"", "delta_time=\"2s\""); });
+         },
+         "game/levels/world_0.xml: mission[0]/waves/wave[0]/enemies/enemy: delta_time \"2s\" does not read as a number"},
         {"entries of two element names",
          [](const GameDataCopy& d) {
              editFile(d, "game/levels/world_0.xml",
@@ -786,6 +821,66 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
     }
 }
 
+// What a player meets on the first hour: medals shown as stored, one hero
+// deck in every layout, nothing described that no game shows, and a towers
+// bar that takes a shallow pull.
+TEST(DataCheckGameRules, FirstHourFaultsAreReported)
+{
+    const SeededFault faults[] = {
+        {"a first medal tier one life short",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/mission_score_ranges.xml",
+                      [](std::string& t) { replaceFirst(t, R"(value_min="0" value_max="9")", R"(value_min="1" value_max="9")"); });
+         },
+         "game/mission_score_ranges.xml: with 9 lives left the result panel shows bronze but the profile stores no medal"},
+        {"a shop deck of eight slots",
+         [](const GameDataCopy& d) {
+             editFile(d, "shop_extended/shop_extended_view.xml", [](std::string& t) {
+                 replaceFirst(t, R"(slots_total="7" slots_in_use="3")", R"(slots_total="8" slots_in_use="3")");
+             });
+         },
+         "game/towers_bar_v1.xml: worlds/0: the towers bar's hero slots (7 slots, 3 from the start, extra slots at 40 stars 60 "
+         "stars 80 stars 100 stars) and the shop's hero deck (8 slots, 3 from the start, extra slots at 40 stars 60 stars 80 "
+         "stars 100 stars) differ"},
+        {"a bar slot priced in coins",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/towers_bar_v1.xml", [](std::string& t) {
+                 replaceFirst(t, R"(<slot price_stars="60" price_coins="0"/>)", R"(<slot price_stars="0" price_coins="150"/>)");
+             });
+         },
+         "game/towers_bar_v1.xml: worlds/0: the towers bar's hero slots (7 slots, 3 from the start, extra slots at 40 stars 150 "
+         "coins 80 stars 100 stars) and the shop's hero deck"},
+        {"a flame no unit fires",
+         [](const GameDataCopy& d) {
+             for (const char* units : {"game/units/world_0.xml", "game/units/world_1.xml"})
+                 editFile(d, units, [](std::string& t) {
+                     replaceFirst(t, R"(bullet_name="enemy_flame")", R"(bullet_name="heavy_tank_shell")");
+                 });
+         },
+         "game/bullets.xml: enemy_flame: no unit, tower or interceptor a player meets fires it"},
+        {"a tower no upgrade tree holds",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/towers_hierarchy.xml",
+                      [](std::string& t) { replaceFirst(t, R"(tower_name="sniper_post")", R"(tower_name="twin_mg_nest")"); });
+         },
+         "game/towers.xml: worlds/world[0]/towers/tower_a/sniper_post: no upgrade tree of world 0 holds it: no player can build it"},
+        {"a world cut to its first mission",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/game_configs.xml",
+                      [](std::string& t) { replaceFirst(t, R"(world_number="0" mission_count="4")", R"(world_number="0" mission_count="1")"); });
+         },
+         "game/units/world_0.xml: units/heavy_tank: no mission of world 0 sends it, nor does a unit carry it: no player meets it"},
+        {"a steep drag sector",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/towers_bar_v1.xml",
+                      [](std::string& t) { replaceFirst(t, R"(sector_start="20" sector_end="160")", R"(sector_start="45" sector_end="135")"); });
+         },
+         "game/towers_bar_v1.xml: vertical_horizontal_drag_and_drop_base: the sector 45 to 135 degrees lets a pull 30 degrees "
+         "off the horizontal slide the bar instead of taking the tower"},
+    };
+    expectEachReported(faults, [](const std::string& line, const char* expected) { return line.starts_with(expected); });
+}
+
 // The bullet kinds, the rocket launcher, what kills leave and the dead units' obstacles.
 TEST(DataCheckGameRules, KindLauncherAndKillEffectFaultsAreReported)
 {
@@ -853,15 +948,7 @@ TEST(DataCheckGameRules, KindLauncherAndKillEffectFaultsAreReported)
          },
          "game/towers_world_0.xml: common/towers/tower_a/level_4: no template: dead units never leave hedgehog"},
     };
-    for (const SeededFault& fault : faults) {
-        SCOPED_TRACE(fault.title);
-        GameDataCopy data;
-        fault.seed(data);
-        const DataCheck::cReport report = DataCheck::checkDataSet(data.base());
-        const bool found = std::any_of(report.problems.begin(), report.problems.end(),
-                                       [&](const std::string& line) { return line.ends_with(fault.expected); });
-        EXPECT_TRUE(found) << ::testing::PrintToString(report.problems);
-    }
+    expectEachReported(faults, [](const std::string& line, const char* expected) { return line.ends_with(expected); });
 }
 
 // Every configured world and mission through the game's level loader: its
@@ -947,7 +1034,7 @@ TEST(DataCheck, TheTutorialPointersAndTheirHintsAreChecked)
     folder.write("sys/constants.xml", kConstants);
     folder.write("help/pointer.png", readSourceFile("data/help/pointer.png"));
     // A pointer that cannot press, one whose texture is missing, values out of range, a hint without its text.
-    folder.write("help/tutorial.xml", R"(<t><tower_deployment speed="0" timeout="-1" slot="0">
+    folder.write("help/tutorial.xml", R"(<t><tower_deployment speed="0" timeout="-1" slot="-1">
         <pointer texture="help/pointer.png" rect="0,0,64,64" frames="1" mode="0"/></tower_deployment>
         <towers_management speed="-2"><pointer texture="help/hand.png" frames="4" mode="1"/></towers_management></t>)");
     std::string tips;
@@ -968,7 +1055,7 @@ TEST(DataCheck, TheTutorialPointersAndTheirHintsAreChecked)
     EXPECT_EQ(tutorial, (std::vector<std::string>{
                             "help/tutorial.xml: tower_deployment: \"speed\" must be above 0, or the pointer never arrives",
                             "help/tutorial.xml: tower_deployment: \"timeout\" must not be negative",
-                            "help/tutorial.xml: tower_deployment: \"slot\" counts the path's points from 1",
+                            "help/tutorial.xml: tower_deployment: \"slot\" counts the path's points from 1 (0: the default target)",
                             "help/tutorial.xml: tower_deployment/pointer: needs at least two \"frames\" to press (mode 1) and let go (mode 3)",
                             "help/tutorial.xml: tower_deployment/pointer: \"mode\" must be 1 (play once forward); the lesson turns it to 3 to let go",
                             "help/tutorial.xml: towers_management: \"speed\" must be above 0, or the pointer never arrives",

@@ -126,14 +126,16 @@ TEST_F(HeroPageFrame, ADraggedHeroIsDrawnAboveBothLists)
     ASSERT_TRUE(page->getDeckManager()->getDraggedFromCollection());
     drawFrame([&] { page->render(); });
 
-    const Rgb blue = at(item(*page->getCollection(), 1) + cVector2(-24, 0));
+    // The kinds' colours show in the tiles' lower right corners, beside their towers.
+    const cVector2 corner(24, 24);
+    const Rgb blue = at(item(*page->getCollection(), 1) + corner);
     EXPECT_GT(blue.b, blue.r + 60) << "the collection's second hero, kind 1";
-    const Rgb dragged = at(over + cVector2(-24, 0));
+    const Rgb dragged = at(over + corner);
     EXPECT_GT(dragged.r, dragged.g + 40) << "the dragged hero's red kind background covers the deck's green hero";
     EXPECT_GT(dragged.r, 180) << "in the lighter floated colour";
     const Rgb empty = at(item(*page->getDeck(), 1) + cVector2(-24, 0));
     EXPECT_LT(empty.r, 110) << "the deck's empty slot";
-    const Rgb source = at(from + cVector2(-24, 0));
+    const Rgb source = at(from + corner);
     EXPECT_GT(source.r, source.g + 60) << "the dragged hero still stands in the collection";
 }
 

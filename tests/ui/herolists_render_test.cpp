@@ -118,11 +118,14 @@ TEST_F(HeroListsFrame, TheDeckShowsItsHeroesAnEmptySlotAndTheExtraSlots)
     ASSERT_EQ(deck.getList()->getItemCount(), 5);
     drawFrame([&] { deck.render(); });
 
+    // A hero's tile shows its tower in the middle and its kind's colour in the lower right corner.
     const int y = 100 + 32;
-    const Rgb red = at(left(0) + 8, y), green = at(left(1) + 8, y), empty = at(left(2) + 8, y);
+    const Rgb red = at(left(0) + 56, y + 24), green = at(left(1) + 56, y + 24), empty = at(left(2) + 8, y);
     const Rgb stars = at(left(3) + 8, y + 20), locked = at(left(4) + 8, y + 20);
     EXPECT_GT(red.r, red.g + 60) << "kind 0's red button";
     EXPECT_GT(green.g, green.r + 40) << "kind 2's green button";
+    const Rgb tower = at(left(0) + 27, y - 3);
+    EXPECT_GT(std::abs(tower.r - red.r) + std::abs(tower.g - red.g) + std::abs(tower.b - red.b), 60) << "the tower on kind 0's button";
     EXPECT_LT(empty.r, 110) << "the empty slot's dark tile";
     EXPECT_GT(at(left(2) + 32, y).r, empty.r + 30) << "with its plus";
     EXPECT_GT(stars.r, stars.b + 40) << "the gold button for stars";
@@ -144,7 +147,7 @@ TEST_F(HeroListsFrame, TheCollectionStandsOnItsBacksUnderItsCaption)
     drawFrame([&] { collection.render(); });
 
     const int y = 300 + 32;
-    const Rgb blue = at(left(0) + 8, y), gold = at(left(1) + 8, y), back = at(left(0) + 32, y + 34);
+    const Rgb blue = at(left(0) + 56, y + 24), gold = at(left(1) + 56, y + 24), back = at(left(0) + 32, y + 34);
     EXPECT_GT(blue.b, blue.r + 60) << "kind 1's blue button";
     EXPECT_GT(gold.r, gold.b + 60) << "kind 3's gold button";
     EXPECT_GT(back.r, back.b + 20) << "the brown back under the slot";

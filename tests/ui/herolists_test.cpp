@@ -64,6 +64,8 @@ TEST_F(HeroLists, WithoutAnEntryForTheCurrentWorldEveryAnswerIsNeutral)
     EXPECT_EQ(additional(), "");
 }
 
+// Past the free entries of the text, the k-th free slot lies past its end, so
+// that no two extra slot buttons ever name one entry.
 TEST_F(HeroLists, TheExtraSlotTextIsReadEntryByEntry)
 {
     struct Case {
@@ -71,9 +73,9 @@ TEST_F(HeroLists, TheExtraSlotTextIsReadEntryByEntry)
         std::int32_t bought;
         std::int32_t free0, free1;
     } const cases[] = {
-        {"", 0, 0, 0},         {"0 0 0 ", 0, 0, 1},  {"1 0 0 ", 1, 1, 2},  {"1 1 0 0 ", 2, 2, 3},
-        {"1 0 1 ", 2, 1, 1},   {"1 1 1", 3, 0, 0},   {"1x0 1", 1, 1, 1},   {"10 0 ", 0, 0, 0},
-        {"2 0 ", 0, 1, 1},
+        {"", 0, 0, 1},         {"0 0 0 ", 0, 0, 1},  {"1 0 0 ", 1, 1, 2},  {"1 1 0 0 ", 2, 2, 3},
+        {"1 0 1 ", 2, 1, 3},   {"1 1 1", 3, 3, 4},   {"1x0 1", 1, 1, 3},   {"10 0 ", 0, 3, 4},
+        {"2 0 ", 0, 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -100,7 +102,8 @@ TEST_F(HeroLists, TheDeckCreatesTheTextAndCountsBoughtSlotsInUse)
         {"two bought", "1 1 0 0 ", 6, 2, "1 1 0 0 ", 4, 2},
         {"every slot in use", "", 3, 3, "", 3, 0},
         {"in use above the total", "", 2, 4, "", 4, 0},
-        {"a damaged text", "1x1 ", 5, 2, "1x1 ", 3, 2},
+        {"a damaged text", "1x1 ", 5, 2, "1x1 0 ", 3, 2},
+        {"written by a layout with fewer extra slots", "1 0 ", 5, 2, "1 0 0 ", 3, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,6 +145,32 @@ TEST_F(HeroLists, OnlyTheNextExtraSlotIsForSale)
     ASSERT_NE(extraButton(4), nullptr);
     EXPECT_EQ(extraButton(4)->getExtraSlotIndex(), 1);
     EXPECT_EQ(extraButton(4)->getState(), cAdditionalSlotInHeroDeck::kLocked);
+}
+
+// A profile whose text another layout wrote with fewer entries: two bought of
+// four, and a deck of five extra slots. Its buttons name the entries 2, 3 and
+// 4, and only the next one (2) is for sale; an entry the text does not hold is
+// never for sale.
+TEST_F(HeroLists, EveryExtraSlotButtonNamesItsOwnEntry)
+{
+    setAdditional("1 1 0 0 ");
+    make<cHeroDeck>(listNode(8, 3, R"(<s price_stars="1"/><s price_stars="2"/><s price_stars="3"/><s price_stars="4"/><s price_stars="5"/>)"));
+    EXPECT_EQ(additional(), "1 1 0 0 0 ");
+    std::vector<std::int32_t> indexes, forSale;
+    for (std::int32_t id = 5; id <= 7; ++id) {
+        cAdditionalSlotInHeroDeck* button = extraButton(id);
+        ASSERT_NE(button, nullptr) << id;
+        indexes.push_back(button->getExtraSlotIndex());
+        if (button->getState() != cAdditionalSlotInHeroDeck::kLocked)
+            forSale.push_back(button->getExtraSlotIndex());
+    }
+    EXPECT_EQ(indexes, (std::vector<std::int32_t>{2, 3, 4}));
+    EXPECT_EQ(forSale, std::vector<std::int32_t>{2});
+
+    setAdditional("1 1 ");
+    EXPECT_FALSE(isAdditionalSlotForSale(2, 2)) << "the text holds no entry 2";
+    EXPECT_TRUE(isAdditionalSlotForSale(1, 1));
+    EXPECT_FALSE(isAdditionalSlotForSale(1, 2));
 }
 
 TEST_F(HeroLists, ThePricesChooseTheStateAndTheCaption)

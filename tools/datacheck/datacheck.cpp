@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
@@ -104,6 +106,19 @@ std::string describeCurrentError()
     } catch (...) {
         return "unknown error";
     }
+}
+
+// The file manager reads the per-user folder's name from the constants: a
+// file it cannot parse is reported by its parse error, which says more than
+// the missing name the engine then complains of.
+std::string constantsError(const std::string& baseFolder, const std::string& error)
+{
+    std::ifstream in(std::filesystem::path(baseFolder) / "data" / "sys" / "constants.xml", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.is_open())
+        return error;
+    const cXML constants(bytes.data(), bytes.size());
+    return constants.lastError().empty() ? error : constants.lastError();
 }
 
 // The services the game creates before it reads data, in the same order, on
@@ -268,12 +283,15 @@ public:
             {"game/towers_hierarchy.xml", &checkTowersHierarchy},
             {"common/perks.xml", &checkPerks},
             {"game/towers_bar_v1.xml", &checkTowersBar},
+            {"game/towers_bar_v1.xml", &checkHeroDeckAgreement},
             {"game/towerinfo.xml", &checkTowerInfo},
             {"game/mission_goals_view.xml", &checkStartViewHeroList},
             {"game/mission_goals_view.xml", &checkMissionGoalsView},
             {"shop_extended/shop_extended_view.xml", &checkShopHeroLists},
         };
-        for (const auto& [name, check] : tables) {
+        for (const auto& table : tables) {
+            const std::string name = table.first;
+            const auto check = table.second;
             if (!m_services.files->isIndexed(name))
                 continue;
             guarded(name, [&] {
@@ -440,12 +458,9 @@ private:
             return;
         }
         cImage image;
-        if (decodeTextureImage(bytes.data(), bytes.size(), image))
-            return;
-        if (!isSupportedImage(bytes.data(), static_cast<int32_t>(bytes.size())))
-            problem(name, "not an image format the texture loader reads");
-        else
-            problem(name, "the image does not decode (broken or truncated)");
+        std::string reason;
+        if (!decodeTextureImage(bytes.data(), bytes.size(), image, &reason))
+            problem(name, reason);
     }
 
     void checkSound(const std::string& name)
@@ -495,7 +510,7 @@ cReport checkDataSet(const std::string& baseFolder)
         services = std::make_unique<cServices>(baseFolder);
     } catch (...) {
         // Without the file manager nothing else can be read.
-        report.problems.push_back("sys/constants.xml: " + describeCurrentError());
+        report.problems.push_back("sys/constants.xml: " + constantsError(baseFolder, describeCurrentError()));
         return report;
     }
     cChecker checker(report, *services);

@@ -194,6 +194,7 @@ void cGameRules::run()
     checkHealthBar();
     checkUnitEffects();
     checkUnitSounds();
+    checkReachable(worlds);
 }
 
 void cGameRules::checkComplexity()

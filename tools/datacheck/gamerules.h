@@ -109,6 +109,7 @@ private:
     void checkWaves(long long world, const std::string& file, const cChild& mission,
                     const std::set<std::string>& units, const std::set<long long>& pathIds);
     void checkOneName(const std::string& file, const std::vector<cChild>& items, const std::string& path);
+    void checkMissionValues(const std::string& file, const cChild& mission);
 
     // Towers, their descriptions and perks (towercheck.cpp).
     struct cTowerType {
@@ -151,6 +152,8 @@ private:
     void checkInterceptor(const Engine::iXML* entry, const std::string& path);
     const Engine::iXML* worldEntry(const std::string& file, const Engine::iXML* root, long long world,
                                    std::string* path, bool report);
+    // Units, towers and shells a player can meet (reachrules.cpp).
+    void checkReachable(const std::vector<long long>& worlds);
 
     Engine::iFileManager& m_files;
     std::vector<std::string>& m_problems;

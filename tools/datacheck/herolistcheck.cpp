@@ -1,12 +1,14 @@
 #include "herolistcheck.h"
 
 #include <set>
+#include <utility>
 
 #include "filemanager.h"
 #include "image.h"
 #include "resource/bytereader.h"
 #include "game/gameconfig.h"
 #include "game/parse.h"
+#include "game/towersbar.h"
 #include "resource/resourcemanager.h"
 #include "vector2.h"
 #include "xml.h"
@@ -215,6 +217,121 @@ std::vector<std::string> checkShopHeroLists()
         problems.push_back("no \"collections\" column");
     }
     resources->releaseResource("shop_extended/shop_extended_view.xml");
+    return problems;
+}
+
+namespace {
+
+/** One layout's view of a world's hero deck: its slot count, slots owned from the start and extra slots' prices. */
+struct sDeckLayout {
+    std::int32_t total = -1;
+    std::int32_t inUse = -1;
+    bool hasPrices = false;
+    std::vector<std::pair<std::int32_t, std::int32_t>> prices; // stars, coins
+};
+
+sDeckLayout readDeck(const iXML* settings, const iXML* priceSettings)
+{
+    sDeckLayout deck;
+    if (settings != nullptr) {
+        readNumber(settings, L"slots_total", deck.total);
+        readNumber(settings, L"slots_in_use", deck.inUse);
+    }
+    const iXML* prices = xmlChild(priceSettings, "additional_slots");
+    deck.hasPrices = prices != nullptr;
+    iXML* price = nullptr;
+    for (size_t i = 0; prices != nullptr && prices->getChildAt(i, price); ++i) {
+        std::int32_t stars = 0, coins = 0;
+        readNumber(price, L"price_stars", stars);
+        readNumber(price, L"price_coins", coins);
+        deck.prices.emplace_back(stars, coins);
+    }
+    return deck;
+}
+
+/** The first element of that name at or below the node. */
+const iXML* findNamed(const iXML& node, const std::string& wanted)
+{
+    iXML* child = nullptr;
+    std::string name;
+    for (size_t i = 0; node.getChildAt(i, child, &name); ++i) {
+        if (child == nullptr)
+            continue;
+        if (name == wanted)
+            return child;
+        if (const iXML* found = findNamed(*child, wanted))
+            return found;
+    }
+    return nullptr;
+}
+
+std::string describe(const sDeckLayout& deck)
+{
+    std::string text = std::to_string(deck.total) + " slots, " + std::to_string(deck.inUse) + " from the start";
+    if (!deck.hasPrices)
+        return text;
+    if (deck.prices.empty())
+        return text + ", no extra slot priced";
+    text += ", extra slots at";
+    for (const auto& [stars, coins] : deck.prices)
+        text += " " + (coins != 0 ? std::to_string(coins) + " coins" : std::to_string(stars) + " stars");
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> checkHeroDeckLayouts(const iXML& bar, const iXML& shop, const iXML& startView)
+{
+    std::vector<std::string> problems;
+    const iXML* shopDeck = findNamed(shop, "hero_deck");
+    const iXML* viewDeck = findNamed(startView, "heroes_deck");
+    const iXML* worlds = xmlChild(&bar, "worlds");
+    iXML* entry = nullptr;
+    for (size_t i = 0; worlds != nullptr && worlds->getChildAt(i, entry); ++i) {
+        const iXML* hero = xmlChild(entry, "hero");
+        if (hero == nullptr)
+            continue;
+        const int number = Engine::xmlValueInt(entry->getAttribute(L"world_number"));
+        const iXML* barSettings = xmlChild(hero, "slots_settings");
+        const sDeckLayout reference = readDeck(barSettings, barSettings);
+        const std::string where = "worlds/" + std::to_string(number) + ": the towers bar's hero slots (" + describe(reference) + ")";
+        const struct {
+            const char* name;
+            const iXML* list;
+        } others[] = {{"the shop's hero deck", shopDeck}, {"the mission start view's hero deck", viewDeck}};
+        for (const auto& other : others) {
+            const iXML* otherEntry = other.list != nullptr ? worldEntry(*other.list, number) : nullptr;
+            if (otherEntry == nullptr)
+                continue; // the list's own rules report a missing world
+            const sDeckLayout deck = readDeck(xmlChild(otherEntry, "slots_settings"),
+                                              xmlChild(xmlChild(otherEntry, "additional_slot"), "slots_settings"));
+            const bool sameCount = deck.total == reference.total && deck.inUse == reference.inUse;
+            // A list that sells no slot needs no prices; one that does sells them at the bar's prices.
+            const bool samePrices = !deck.hasPrices || deck.prices == reference.prices;
+            if (!sameCount || !samePrices)
+                problems.push_back(where + " and " + other.name + " (" + describe(deck) +
+                                   ") differ: they share one profile string of bought slots, so they need one count and one price list");
+        }
+    }
+    return problems;
+}
+
+std::vector<std::string> checkHeroDeckAgreement()
+{
+    Engine::iResourceManager* resources = Engine::iResourceManager::s_instance;
+    Engine::iFileManager* files = Engine::iFileManager::s_instance;
+    const char* shopName = "shop_extended/shop_extended_view.xml";
+    const char* viewName = "game/mission_goals_view.xml";
+    if (!files->isIndexed(shopName) || !files->isIndexed(viewName))
+        return {};
+    const iXML* bar = resources->getXML(cTowersBarV1::kFileName);
+    const iXML* shop = resources->getXML(shopName);
+    const iXML* view = resources->getXML(viewName);
+    std::vector<std::string> problems;
+    if (bar != nullptr && shop != nullptr && view != nullptr)
+        problems = checkHeroDeckLayouts(*bar, *shop, *view);
+    for (const char* name : {cTowersBarV1::kFileName, shopName, viewName})
+        resources->releaseResource(name);
     return problems;
 }
 

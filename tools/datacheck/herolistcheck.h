@@ -37,4 +37,16 @@ std::vector<std::string> checkHeroColumn(const Engine::iXML& column, const std::
 std::vector<std::string> checkStartViewHeroList();
 std::vector<std::string> checkShopHeroLists();
 
+/**
+ * The one hero deck as its three layouts give it: for every world of the
+ * towers bar's hero slots ("game/towers_bar_v1.xml"), the shop's
+ * "hero_deck" and the mission start view's "heroes_deck" hold the same
+ * "slots_total" and "slots_in_use", and a list that prices its extra slots
+ * prices them as the bar does (they share the profile string of bought
+ * slots). One reason per disagreeing list.
+ */
+std::vector<std::string> checkHeroDeckLayouts(const Engine::iXML& bar, const Engine::iXML& shop, const Engine::iXML& startView);
+/** The same over the data set's three files; nothing when the shop or the start view is missing. */
+std::vector<std::string> checkHeroDeckAgreement();
+
 } // namespace DataCheck

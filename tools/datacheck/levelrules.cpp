@@ -2,8 +2,10 @@
 // misread without a word (short paths, a mask of the wrong size, orphaned
 // satellites, placements without templates, missions that never clear).
 
+#include <cctype>
 #include <cmath>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "gfx/xmlvalues.h"
 #include "narrowstring.h"
 #include "resource/bytereader.h"
+#include "textconv.h"
 #include "xml.h"
 
 namespace DataCheck {
@@ -21,7 +24,117 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 size_t countChildren(const Engine::iXML* node) { return node == nullptr ? 0 : node->getNamedCount(); }
 
+// How the level loader reads a value: text that is not what it expects reads
+// as 0 without a word, so every value present must be whole.
+enum class eValue { Integer, Decimal, Point, Integers, Colour };
+
+struct cLevelValue {
+    const wchar_t* key;
+    eValue kind;
+};
+
+constexpr cLevelValue kMissionValues[] = {{L"money_start", eValue::Integer}, {L"lives", eValue::Integer}, {L"money_finish", eValue::Integers}};
+constexpr cLevelValue kBackgroundValues[] = {{L"box_exploding_pos", eValue::Point}, {L"tower_place_on_box", eValue::Point}};
+constexpr cLevelValue kPlaceValues[] = {{L"position", eValue::Point}};
+constexpr cLevelValue kObjectValues[] = {{L"id", eValue::Integer}, {L"position", eValue::Point}};
+constexpr cLevelValue kCrossroadValues[] = {{L"position", eValue::Point}, {L"radius", eValue::Decimal}};
+constexpr cLevelValue kEntryValues[] = {
+    {L"order", eValue::Integer},          {L"color", eValue::Colour},           {L"path_id", eValue::Integer},
+    {L"boss", eValue::Integer},           {L"start_time", eValue::Decimal},     {L"count", eValue::Integer},
+    {L"delta_time", eValue::Decimal},     {L"factor_money", eValue::Decimal},   {L"factor_speed_move", eValue::Decimal},
+    {L"factor_speed_attack", eValue::Decimal}, {L"factor_hit_power", eValue::Decimal}, {L"factor_health", eValue::Decimal},
+    {L"factor_perk", eValue::Decimal},
+};
+
+bool isHexColour(const std::string& text)
+{
+    return !text.empty() && text.size() <= 8 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+}
+
+// Numbers apart by exactly one separator character, as the loader's readers take them.
+bool readsAsNumbers(const std::string& text, size_t most, bool integers)
+{
+    size_t start = 0, count = 0;
+    while (count < most) {
+        size_t end = start;
+        while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '-' || text[end] == '.' ||
+                                      text[end] == 'e' || text[end] == 'E' || text[end] == '+'))
+            ++end;
+        long long whole = 0;
+        double decimal = 0;
+        const std::string number = text.substr(start, end - start);
+        if (integers ? !readInteger(number, whole) : !readNumber(number, decimal))
+            return false;
+        ++count;
+        if (end >= text.size())
+            return true;
+        start = end + 1;
+    }
+    return start >= text.size();
+}
+
+bool readsAs(const std::string& text, eValue kind)
+{
+    long long whole = 0;
+    double decimal = 0;
+    switch (kind) {
+    case eValue::Integer: return readInteger(text, whole);
+    case eValue::Decimal: return readNumber(text, decimal) && std::isfinite(decimal);
+    case eValue::Point: return readsAsNumbers(text, 2, false);
+    case eValue::Integers: return readsAsNumbers(text, 5, true);
+    case eValue::Colour: return isHexColour(text);
+    }
+    return false;
+}
+
+const char* describe(eValue kind)
+{
+    switch (kind) {
+    case eValue::Integer: return "a whole number";
+    case eValue::Decimal: return "a number";
+    case eValue::Point: return "two numbers";
+    case eValue::Integers: return "whole numbers";
+    case eValue::Colour: return "a hexadecimal colour";
+    }
+    return "";
+}
+
+// What is wrong with the values present on the node, one line each.
+std::vector<std::string> badValues(const Engine::iXML* node, std::span<const cLevelValue> values)
+{
+    std::vector<std::string> reasons;
+    for (const cLevelValue& value : values) {
+        const std::string text = attributeOf(node, value.key);
+        if (!text.empty() && !readsAs(text, value.kind))
+            reasons.push_back(toString(value.key) + " " + quoted(text) + " does not read as " + describe(value.kind));
+    }
+    return reasons;
+}
+
 } // namespace
+
+// Every number the level loader and the waves read from a mission.
+void cGameRules::checkMissionValues(const std::string& file, const cChild& mission)
+{
+    const auto check = [&](const Engine::iXML* node, const std::string& path, std::span<const cLevelValue> values) {
+        for (const std::string& reason : badValues(node, values))
+            problem(file, path, reason);
+    };
+    const auto checkEach = [&](const Engine::iXML* parent, const std::string& parentPath, const char* list,
+                               std::span<const cLevelValue> values) {
+        for (const cChild& item : childrenOf(Engine::xmlChild(parent, list), pathOf(parentPath, list)))
+            check(item.node, item.path, values);
+    };
+    check(mission.node, mission.path, kMissionValues);
+    const Engine::iXML* background = Engine::xmlChild(mission.node, "background");
+    const std::string backgroundPath = pathOf(mission.path, "background");
+    check(background, backgroundPath, kBackgroundValues);
+    checkEach(background, backgroundPath, "extra_tower_places", kPlaceValues);
+    checkEach(background, backgroundPath, "objects", kObjectValues);
+    checkEach(background, backgroundPath, "crossroads", kCrossroadValues);
+    for (const cChild& wave : childrenOf(Engine::xmlChild(mission.node, "waves"), pathOf(mission.path, "waves")))
+        checkEach(wave.node, wave.path, "enemies", kEntryValues);
+}
 
 void cGameRules::checkLevel(long long world, const std::string& file, const std::set<std::string>& units)
 {
@@ -50,6 +163,7 @@ void cGameRules::checkMission(long long world, const std::string& file, const cC
         checkBackground(file, background, pathOf(mission.path, "background"), pathIds);
     checkWaves(world, file, mission, units, pathIds);
     checkStopPoint(world, file, mission);
+    checkMissionValues(file, mission);
 }
 
 void cGameRules::checkBackground(const std::string& file, const Engine::iXML* background, const std::string& path,

@@ -20,6 +20,9 @@ namespace {
 using Engine::iXML;
 using Engine::xmlChild;
 
+/** Degrees off the horizontal from which a pull out of the bar must take the tower. */
+constexpr float kShallowestPull = 30.0f;
+
 /** The world numbers of the game configuration, in record order. */
 std::vector<int> configuredWorlds()
 {
@@ -74,6 +77,18 @@ std::vector<std::string> checkTowersBar()
     for (const char* name : {"vertical_horizontal_drag_and_drop_base", "left_slots_moving", "right_slots_moving"})
         if (xmlChild(root, name) == nullptr)
             problems.push_back(std::string("no \"") + name + "\"");
+    // A mouse pulls a tower out of the bar at a shallow angle as often as
+    // straight up: a pull this far off the horizontal must take the tower.
+    if (const iXML* gesture = xmlChild(root, "vertical_horizontal_drag_and_drop_base")) {
+        float start = 45.0f, end = 135.0f;
+        parseFloat(start, gesture->getAttribute(L"sector_start"));
+        parseFloat(end, gesture->getAttribute(L"sector_end"));
+        if (!(start <= kShallowestPull && end >= 180.0f - kShallowestPull))
+            problems.push_back("vertical_horizontal_drag_and_drop_base: the sector " + std::to_string(static_cast<int>(start)) + " to " +
+                               std::to_string(static_cast<int>(end)) + " degrees lets a pull " +
+                               std::to_string(static_cast<int>(kShallowestPull)) +
+                               " degrees off the horizontal slide the bar instead of taking the tower");
+    }
     std::set<int> seen;
     for (const int number : configuredWorlds()) {
         if (!seen.insert(number).second)

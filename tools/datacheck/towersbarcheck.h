@@ -7,7 +7,8 @@ namespace DataCheck {
 
 /**
  * Reads "game/towers_bar_v1.xml" as the towers bar reads it and returns one
- * reason per problem: a missing drag classifier or panel motion, a world of
+ * reason per problem: a missing drag classifier or panel motion, a drag
+ * sector that lets a pull 30 degrees off the horizontal slide the bar, a world of
  * the game configuration without an entry or with fewer than four tower
  * slots, and a slot image whose texture is not in the data.
  * Needs the file and resource managers.

@@ -67,8 +67,8 @@ private:
         if (gfxReadFloat(*node, L"timeout", timeout) && !(timeout >= 0.0f))
             problem(name, element, "\"timeout\" must not be negative");
         std::int32_t slot = 1;
-        if (isDeployment && gfxReadInt(*node, L"slot", slot) && slot < 1)
-            problem(name, element, "\"slot\" counts the path's points from 1");
+        if (isDeployment && gfxReadInt(*node, L"slot", slot) && slot < 0)
+            problem(name, element, "\"slot\" counts the path's points from 1 (0: the default target)");
         checkPointer(name, element, xmlChild(node, "pointer"));
     }
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 #include <ft2build.h>
@@ -54,6 +57,63 @@ Cell render(FT_Face face, std::uint16_t code, std::int32_t ascent)
     for (std::int32_t y = 0; y < cell.bitmapH; ++y)
         for (std::int32_t x = 0; x < cell.bitmapW; ++x)
             cell.coverage[static_cast<std::size_t>(y) * cell.bitmapW + x] = bitmap.buffer[y * bitmap.pitch + x];
+    return cell;
+}
+
+// A picture's shape in its own box of side 1, centred on (0, 0), y down.
+bool insidePicture(Picture picture, double x, double y)
+{
+    if (picture == Picture::coin) {
+        // A disc with a ring cut into it near its rim.
+        const double r = std::hypot(x, y);
+        return r <= 0.5 && !(r > 0.3 && r < 0.38);
+    }
+    // A five-pointed star, a point upwards: inside when the point lies within
+    // the pentagon of the inner corners or within one of the five tips.
+    constexpr double kPi = 3.14159265358979323846;
+    const double outer = 0.5, inner = 0.5 * 0.45;
+    double corners[10][2];
+    for (int i = 0; i < 10; ++i) {
+        const double angle = -kPi / 2 + i * kPi / 5;
+        const double radius = i % 2 == 0 ? outer : inner;
+        corners[i][0] = radius * std::cos(angle);
+        corners[i][1] = radius * std::sin(angle);
+    }
+    bool in = false;
+    for (int i = 0, j = 9; i < 10; j = i++) {
+        const double xi = corners[i][0], yi = corners[i][1], xj = corners[j][0], yj = corners[j][1];
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+            in = !in;
+    }
+    return in;
+}
+
+// A picture as wide as it is tall, a little taller than a capital letter and
+// centred on the capitals' middle, with a gap after it like a letter's.
+Cell drawPicture(Picture picture, std::uint16_t code, std::int32_t ascent, std::uint32_t pixelSize)
+{
+    constexpr int kSamples = 4;
+    Cell cell;
+    cell.code = code;
+    const auto side = static_cast<std::int32_t>(std::lround(0.95 * pixelSize));
+    const auto capMiddle = static_cast<std::int32_t>(std::lround(0.36 * pixelSize));
+    cell.bitmapW = cell.bitmapH = side;
+    cell.bitmapX = static_cast<std::int32_t>(std::lround(0.05 * pixelSize));
+    cell.bitmapY = std::max(0, ascent - capMiddle - side / 2);
+    cell.advance = cell.bitmapX + side + static_cast<std::int32_t>(std::lround(0.12 * pixelSize));
+    cell.width = cell.advance;
+    cell.coverage.resize(static_cast<std::size_t>(side) * side);
+    for (std::int32_t y = 0; y < side; ++y)
+        for (std::int32_t x = 0; x < side; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const double u = (x + (sx + 0.5) / kSamples) / side - 0.5;
+                    const double v = (y + (sy + 0.5) / kSamples) / side - 0.5;
+                    hits += insidePicture(picture, u, v) ? 1 : 0;
+                }
+            cell.coverage[static_cast<std::size_t>(y) * side + x] = static_cast<std::uint8_t>(hits * 255 / (kSamples * kSamples));
+        }
     return cell;
 }
 
@@ -116,6 +176,30 @@ std::vector<std::pair<std::uint16_t, std::uint16_t>> parseRanges(const std::stri
     return out;
 }
 
+std::vector<std::pair<std::uint16_t, Picture>> parsePictures(const std::string& text)
+{
+    std::vector<std::pair<std::uint16_t, Picture>> out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = std::min(text.find(',', pos), text.size());
+        const std::string part = text.substr(pos, end - pos);
+        const std::size_t equals = part.find('=');
+        const std::string number = part.substr(0, equals);
+        const std::string name = equals == std::string::npos ? std::string() : part.substr(equals + 1);
+        unsigned code = 0;
+        const auto parsed = std::from_chars(number.data(), number.data() + number.size(), code);
+        if (number.empty() || parsed.ec != std::errc() || parsed.ptr != number.data() + number.size() || code > 0xFFFF ||
+            (name != "star" && name != "coin"))
+            throw std::invalid_argument("bad picture '" + part + "' (code=star or code=coin)");
+        for (const auto& [taken, kind] : out)
+            if (taken == code)
+                throw std::invalid_argument("character " + number + " has two pictures");
+        out.emplace_back(static_cast<std::uint16_t>(code), name == "star" ? Picture::star : Picture::coin);
+        pos = end + 1;
+    }
+    return out;
+}
+
 BakedFont bake(const BakeOptions& options)
 {
     FT_Library rawLib = nullptr;
@@ -133,18 +217,28 @@ BakedFont bake(const BakeOptions& options)
     const std::int32_t cellHeight = ascent + descent;
     const auto pad = static_cast<std::int32_t>(options.padding);
 
-    // Ranges are already in ascending order; a code the font lacks splits its range.
+    // Ranges are taken in ascending order, the pictures' codes among them; a
+    // code the font lacks splits its range.
+    std::map<std::uint32_t, Picture> pictures;
+    for (const auto& [code, picture] : options.pictures)
+        pictures[code] = picture;
+    std::set<std::uint32_t> codes;
+    for (const auto& [first, last] : options.ranges)
+        for (std::uint32_t code = first; code <= last; ++code)
+            codes.insert(code);
+    for (const auto& [code, picture] : pictures)
+        codes.insert(code);
     BakedFont out;
     std::vector<Cell> cells;
-    for (const auto& [first, last] : options.ranges) {
-        for (std::uint32_t code = first; code <= last; ++code) {
-            if (FT_Get_Char_Index(face.get(), code) == 0)
-                continue;
-            if (out.ranges.empty() || out.ranges.back().last + 1u != code)
-                out.ranges.push_back({static_cast<std::uint16_t>(code), static_cast<std::uint16_t>(code), static_cast<std::uint16_t>(cells.size())});
-            out.ranges.back().last = static_cast<std::uint16_t>(code);
-            cells.push_back(render(face.get(), static_cast<std::uint16_t>(code), ascent));
-        }
+    for (const std::uint32_t code : codes) {
+        const auto picture = pictures.find(code);
+        if (picture == pictures.end() && FT_Get_Char_Index(face.get(), code) == 0)
+            continue;
+        if (out.ranges.empty() || out.ranges.back().last + 1u != code)
+            out.ranges.push_back({static_cast<std::uint16_t>(code), static_cast<std::uint16_t>(code), static_cast<std::uint16_t>(cells.size())});
+        out.ranges.back().last = static_cast<std::uint16_t>(code);
+        cells.push_back(picture != pictures.end() ? drawPicture(picture->second, static_cast<std::uint16_t>(code), ascent, options.pixelSize)
+                                                  : render(face.get(), static_cast<std::uint16_t>(code), ascent));
     }
     if (cells.empty())
         throw std::runtime_error("the font has none of the requested characters");

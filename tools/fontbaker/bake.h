@@ -12,6 +12,9 @@
 
 namespace fontbaker {
 
+/** A picture drawn in place of a character: the game's currency signs. */
+enum class Picture { star, coin };
+
 struct BakeOptions {
     std::string fontPath;
     /** Pixel height of the em square. */
@@ -20,6 +23,12 @@ struct BakeOptions {
     std::vector<std::pair<std::uint16_t, std::uint16_t>> ranges;
     /** Transparent pixels around every glyph cell, so that filtering never reaches a neighbour. */
     std::uint32_t padding = 2;
+    /**
+     * Codes drawn as pictures instead of the font's glyph (they need not lie
+     * in the ranges): a five-pointed star, a coin. Like every glyph, a
+     * picture is coverage only and takes the text's colour.
+     */
+    std::vector<std::pair<std::uint16_t, Picture>> pictures;
 };
 
 struct BakedFont {
@@ -42,5 +51,11 @@ BakedFont bake(const BakeOptions& options);
  * Throws std::invalid_argument on bad text.
  */
 std::vector<std::pair<std::uint16_t, std::uint16_t>> parseRanges(const std::string& text);
+
+/**
+ * "169=star,174=coin" into pictures; a code may appear once.
+ * Throws std::invalid_argument on bad text.
+ */
+std::vector<std::pair<std::uint16_t, Picture>> parsePictures(const std::string& text);
 
 } // namespace fontbaker

@@ -1,9 +1,11 @@
 // fontbaker: bakes character ranges of a TrueType font into a PNG texture and
 // a bitmap-font file.
 //
-//   fontbaker <font.ttf> <pixel size> <ranges> <out.fnt> <out.png>
+//   fontbaker <font.ttf> <pixel size> <ranges> <out.fnt> <out.png> [pictures]
 //
-// Ranges are inclusive decimal code ranges, e.g. "32-126,160-255".
+// Ranges are inclusive decimal code ranges, e.g. "32-126,160-255"; pictures
+// put drawn signs at codes in place of the font's glyphs, e.g.
+// "169=star,174=coin".
 
 #include <charconv>
 #include <cstdio>
@@ -16,8 +18,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: %s <font.ttf> <pixel size> <ranges> <out.fnt> <out.png>\n", argv[0]);
+    if (argc != 6 && argc != 7) {
+        std::fprintf(stderr, "usage: %s <font.ttf> <pixel size> <ranges> <out.fnt> <out.png> [pictures]\n", argv[0]);
         return 2;
     }
     try {
@@ -30,6 +32,8 @@ int main(int argc, char** argv)
             return 2;
         }
         options.ranges = fontbaker::parseRanges(argv[3]);
+        if (argc == 7)
+            options.pictures = fontbaker::parsePictures(argv[6]);
         const fontbaker::BakedFont font = fontbaker::bake(options);
         std::string error;
         if (!fontfile::save(argv[4], fontfile::encode(font.ranges, font.glyphs), error) ||

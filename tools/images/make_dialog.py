@@ -32,9 +32,10 @@ def shade(colour, factor):
     return tuple(max(0, min(255, int(c * factor))) for c in colour)
 
 
-def panel_pixel(x, y):
-    left, top, width, height = PANEL
-    alpha = rounded_alpha(x, y, PANEL, 16)
+def panel_pixel(x, y, box=PANEL):
+    """A pixel of the panel that fills the box: other screens draw taller panels of the same look."""
+    left, top, width, height = box
+    alpha = rounded_alpha(x, y, box, 16)
     edge = min(x - left, y - top, left + width - 1 - x, top + height - 1 - y)
     if alpha < 255 or edge < 4:
         return (40, 44, 24, alpha)

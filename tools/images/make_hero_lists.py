@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
-"""Draws the hero lists' atlas, data/game/textures/hero_lists.png (512 x 256,
+"""Draws the hero lists' atlas, data/game/textures/hero_lists.png (512 x 512,
 with alpha), used by the hero deck and collection of the shop's hero page and
 by the mission start view's hero strip:
 
-    kind buttons      0   0  64 x 64 each, hero kinds 0 .. 3 at x 0, 64, 128,
-                             192: a framed tile in the kind's colour with its
-                             own mark (bar, ring, triangle, diamond)
+    kind buttons      0   0  64 x 64 each, world 0's hero kinds 0 .. 3 (its
+                             tower types) at x 0, 64, 128, 192: a framed tile
+                             in the kind's colour showing the type's base
+                             tower, as the towers bar's plates show it
     kind pressed      0  64  the same, pushed in
+    floated kinds     0 128  64 x 64 each: the kind colours, lighter, with the
+                             tower, for the slot that follows the pointer
+    world 1's kinds   0 256  the same three rows for world 1's tower types
+                             (buttons at y 256, pressed at 320, floated at 384)
     empty slot      256   0  64 x 64  a dark sunken tile with a plus
     collection back 320   0  72 x 72  the shelf tile behind a collection slot
-    floated kinds     0 128  64 x 64 each: the kind colours, lighter, for the
-                             slot that follows the pointer
     floated empty   256 128  64 x 64
     extra slot      320 128  64 x 64 for stars (gold, a star), 384 128 for
                              coins (silver, a coin), 448 128 locked (grey, a
@@ -20,8 +23,9 @@ by the mission start view's hero strip:
                              greyed at x 192 and 288 for the disabled button
     slider thumb    384 192  40 x 12, the grip of a list's slider
 
-Everything is drawn from coverage functions at pixel centres, so rerunning
-gives the same file.
+Everything is drawn from coverage functions at pixel centres, and the tower
+art is copied from the committed towers atlas, so rerunning gives the same
+file.
 """
 import math
 import os
@@ -30,9 +34,15 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_widgets import (GOLD, OUTLINE, Canvas, clamp01, framed_shader, glossy, inner_shadow, mix,  # noqa: E402
                           polygon_distance, star_points, vertical)
-from pngio import write_png  # noqa: E402
+from make_towers_bar import base_towers, blit_part  # noqa: E402
+from pngio import read_png, write_png  # noqa: E402
 
-WIDTH, HEIGHT = 512, 256
+WIDTH, HEIGHT = 512, 512
+# The worlds whose heroes the lists show, and the top of each one's three rows.
+WORLD_ROWS = {0: 0, 1: 256}
+# The tower is drawn on a canvas of its own, then scaled into the tile.
+ART = 96
+ART_SCALE = 0.8
 TILE = 64
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 KIND_COLOURS = [((200, 70, 60), (120, 34, 28)), ((70, 120, 200), (30, 60, 120)),
@@ -40,36 +50,55 @@ KIND_COLOURS = [((200, 70, 60), (120, 34, 28)), ((70, 120, 200), (30, 60, 120)),
 MARK = (250, 244, 226)
 
 
-def kind_mark(kind, u, v):
-    """Coverage of the kind's mark at a point of a 64 x 64 tile."""
-    cx, cy = u - 32.0, v - 32.0
-    if kind == 0:
-        d = max(abs(cx) - 6.0, abs(cy) - 16.0)
-    elif kind == 1:
-        d = abs(math.hypot(cx, cy) - 13.0) - 4.0
-    elif kind == 2:
-        d = polygon_distance(u, v, [(32.0, 15.0), (49.0, 46.0), (15.0, 46.0)])
-    else:
-        d = abs(cx) + abs(cy) - 17.0
-    return clamp01(0.5 - d)
+def tower_art(source, parts):
+    """The base tower's sprites composed on a canvas of its own, centred as on the towers bar's plates."""
+    art = Canvas(ART, ART)
+    for node in parts:
+        blit_part(art, source, node, ART / 2 - 6, ART / 2 - 4, False)
+    return art
 
 
-def with_mark(fill, kind):
+def sample(art, x, y):
+    """The art's straight colour and alpha at a point, bilinear; transparent outside."""
+    x, y = x - 0.5, y - 0.5
+    x0, y0 = math.floor(x), math.floor(y)
+    fx, fy = x - x0, y - y0
+    colour, alpha = [0.0, 0.0, 0.0], 0.0
+    for dx, dy, weight in ((0, 0, (1 - fx) * (1 - fy)), (1, 0, fx * (1 - fy)), (0, 1, (1 - fx) * fy), (1, 1, fx * fy)):
+        px, py = x0 + dx, y0 + dy
+        if weight <= 0.0 or not (0 <= px < art.width and 0 <= py < art.height):
+            continue
+        p = art.pixels[py * art.width + px]
+        for i in range(3):
+            colour[i] += p[i] * p[3] * weight
+        alpha += p[3] * weight
+    if alpha <= 0.0:
+        return (0.0, 0.0, 0.0), 0.0
+    return tuple(c / alpha * 255.0 for c in colour), alpha
+
+
+def with_tower(fill, art):
+    """The tile's fill with the tower over it, scaled to fit the tile."""
     def shader(u, v):
-        return mix(fill(u, v), MARK, kind_mark(kind, u, v))
+        colour, alpha = sample(art, (u - 32.0) / ART_SCALE + ART / 2, (v - 32.0) / ART_SCALE + ART / 2)
+        return mix(fill(u, v), colour, alpha)
 
     return shader
 
 
-def draw_kinds(canvas):
+def draw_kinds(canvas, source):
     bands = [(2.0, OUTLINE), (2.0, GOLD)]
-    for kind, (light, dark) in enumerate(KIND_COLOURS):
-        out = glossy(vertical(light, dark, TILE), TILE, 0.3)
-        pressed = inner_shadow(vertical(dark, light, TILE), 16.0)
-        canvas.paint(kind * TILE, 0, TILE, TILE, framed_shader(TILE, TILE, 10.0, bands, with_mark(out, kind)))
-        canvas.paint(kind * TILE, TILE, TILE, TILE, framed_shader(TILE, TILE, 10.0, bands, with_mark(pressed, kind)))
-        lighter = vertical(mix(light, (255, 255, 255), 0.35), light, TILE)
-        canvas.paint(kind * TILE, 128, TILE, TILE, framed_shader(TILE, TILE, 12.0, [(3.0, (255, 250, 220))], lighter))
+    for world, top in sorted(WORLD_ROWS.items()):
+        towers = base_towers(world)[:len(KIND_COLOURS)]
+        for kind, ((light, dark), parts) in enumerate(zip(KIND_COLOURS, towers)):
+            art = tower_art(source, parts)
+            out = glossy(vertical(light, dark, TILE), TILE, 0.3)
+            pressed = inner_shadow(vertical(dark, light, TILE), 16.0)
+            lighter = vertical(mix(light, (255, 255, 255), 0.35), light, TILE)
+            canvas.paint(kind * TILE, top, TILE, TILE, framed_shader(TILE, TILE, 10.0, bands, with_tower(out, art)))
+            canvas.paint(kind * TILE, top + TILE, TILE, TILE, framed_shader(TILE, TILE, 10.0, bands, with_tower(pressed, art)))
+            canvas.paint(kind * TILE, top + 128, TILE, TILE,
+                         framed_shader(TILE, TILE, 12.0, [(3.0, (255, 250, 220))], with_tower(lighter, art)))
 
 
 def plus(fill):
@@ -160,8 +189,9 @@ def draw_thumb(canvas):
 
 
 def main():
+    source = read_png(os.path.join(ROOT, "data", "game", "textures", "towers.png"))
     canvas = Canvas(WIDTH, HEIGHT)
-    draw_kinds(canvas)
+    draw_kinds(canvas, source)
     draw_empty(canvas)
     draw_back(canvas)
     draw_extra(canvas)

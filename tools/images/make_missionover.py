@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the mission-over panel's art and the info string's dot font.
 
-data/game/textures/mission_over.png (256 x 192, with alpha):
+data/game/textures/mission_over.png (512 x 512, with alpha):
 
     medal backs     0   0  three 56 x 56 dim discs, bronze, silver, gold,
                     56   0  the empty shape a tier fills from the bottom
@@ -12,6 +12,8 @@ data/game/textures/mission_over.png (256 x 192, with alpha):
     heart         168   0  a 40 x 36 heart beside the lives counter
     star          168  40  a 28 x 28 star beside the award counter
     dot           208   0  an 8 x 8 soft round dot of the info string
+    panel           0 192  the 400 x 320 panel in one piece, drawn as the
+                           small dialogs' panel (tools/images/make_dialog.py)
 
 data/game/infostring.mask: the info string's font mask, one byte per dot (0 a
 lit dot, 1 dark), 7 rows of 5 columns per symbol, symbols side by side in the
@@ -24,9 +26,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_widgets import Canvas, clamp01, mix, polygon_distance, star_points  # noqa: E402
+from make_dialog import panel_pixel  # noqa: E402
 from pngio import write_png  # noqa: E402
 
-WIDTH, HEIGHT = 256, 192
+WIDTH, HEIGHT = 512, 512
+PANEL = (0, 192, 400, 320)
 TIERS = [((120, 72, 36), (214, 140, 80)), ((120, 124, 132), (226, 230, 238)), ((150, 112, 20), (255, 214, 90))]
 
 SYMBOLS = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ !?+-:%"
@@ -130,6 +134,11 @@ def dot(canvas, left, top):
     canvas.paint(left, top, 8, 8, shader)
 
 
+def panel_colour(x, y):
+    r, g, b, a = panel_pixel(x, y, PANEL)
+    return ((r, g, b), a / 255.0) if a > 0 else None
+
+
 def mask_bytes():
     stride = SYMBOL_WIDTH * len(SYMBOLS)
     out = bytearray([1]) * (SYMBOL_HEIGHT * stride)
@@ -158,6 +167,8 @@ def main():
     heart(canvas, 168, 0)
     star(canvas, 168, 40)
     dot(canvas, 208, 0)
+    left, top, width, height = PANEL
+    canvas.paint(left, top, width, height, lambda u, v: panel_colour(int(u) + left, int(v) + top))
     write_png(os.path.join(root, "data/game/textures/mission_over.png"), WIDTH, HEIGHT, canvas.rgba())
     write_atomically(os.path.join(root, "data/game/infostring.mask"), mask_bytes())
 

@@ -8,7 +8,7 @@ shop.png, 1024 x 1024 with alpha:
   (512, 560) 160 x 48   continue button face; (676, 560) pressed
   (840, 560) 32 x 32    star
   (880, 560) 32 x 32    coin
-  (0, 620)   700 x 380  locked overlay (dark veil with a padlock in its middle)
+  (0, 620)   700 x 320  locked overlay (dark veil with a padlock in its middle)
   (720, 620) 96 x 96    towers emblem;  (820, 620) hero emblem;  (920, 620) base emblem
   (720, 720) 140 x 24   counter background
 
@@ -171,7 +171,7 @@ def draw_shop():
     c.fill((676, 560, 160, 48), face((60, 120, 50), False))
     c.fill((840, 560, 32, 32), icon((40, 60, 120), star_shape))
     c.fill((880, 560, 32, 32), icon((170, 130, 30), lambda dx, dy, r: math.hypot(dx, dy) < r * 0.5))
-    c.fill((0, 620, 700, 380), veil)
+    c.fill((0, 620, 700, 320), veil)
     c.fill((720, 620, 96, 96), emblem(tower))
     c.fill((820, 620, 96, 96), emblem(hero))
     c.fill((920, 620, 96, 96), emblem(base))

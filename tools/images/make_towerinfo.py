@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the tower panel's atlas, data/game/textures/towerinfo.png (256 x 256,
+"""Draws the tower panel's atlas, data/game/textures/towerinfo.png (256 x 512,
 with alpha), at the rectangles game/towerinfo.xml names:
 
     range circle      0   0  160 x 160  white ring around a faint white disc
@@ -14,6 +14,10 @@ with alpha), at the rectangles game/towerinfo.xml names:
     resurrect grey   48 208   48 x 48
     price back       96 212   56 x 20   dark plate behind a price
     price back grey 160 212   56 x 20
+    repair priced     0 256   56 x 72   the repair disc over a dark price plate,
+                                        so that its price reads on any ground
+    repair pr. grey  56 256   56 x 72
+    sell priced     112 256   56 x 72   the same for the sell disc
 
 Everything is drawn from coverage functions at pixel centres, so rerunning
 gives the same file.
@@ -26,7 +30,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_widgets import Canvas, clamp01, mix, segment_distance  # noqa: E402
 from pngio import write_png  # noqa: E402
 
-WIDTH, HEIGHT = 256, 256
+WIDTH, HEIGHT = 256, 512
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "data", "game", "textures", "towerinfo.png")
 GREY = (128, 128, 124)
@@ -92,6 +96,23 @@ def sell_shader(u, v):
     return colour, cover
 
 
+def priced(button, plate_fill):
+    """A 56 x 72 button: the 48 px disc at the top, a dark plate for its price below it, overlapping its rim."""
+    below = plate(plate_fill)
+
+    def shader(u, v):
+        on_plate = below(u, v - 46.0) if v >= 46.0 else None
+        on_disc = button(u - 4.0, v) if 0.0 <= u - 4.0 < 48.0 and v < 48.0 else None
+        if on_disc is not None and on_disc[1] >= 1.0:
+            return on_disc
+        if on_plate is None:
+            return on_disc
+        if on_disc is None:
+            return on_plate
+        return mix(on_plate[0], on_disc[0], on_disc[1]), max(on_plate[1], on_disc[1])
+    return shader
+
+
 def main():
     canvas = Canvas(WIDTH, HEIGHT)
     range_circle(canvas)
@@ -104,6 +125,9 @@ def main():
     canvas.paint(48, 208, 48, 48, disc(GREY, arrow_glyph))
     canvas.paint(96, 212, 56, 20, plate((40, 30, 18)))
     canvas.paint(160, 212, 56, 20, plate((90, 90, 86)))
+    canvas.paint(0, 256, 56, 72, priced(disc((60, 110, 190), plus_glyph), (40, 30, 18)))
+    canvas.paint(56, 256, 56, 72, priced(disc(GREY, plus_glyph), (90, 90, 86)))
+    canvas.paint(112, 256, 56, 72, priced(sell_shader, (40, 30, 18)))
     tmp = OUT + ".tmp"
     write_png(tmp, WIDTH, HEIGHT, canvas.rgba())
     os.replace(tmp, OUT)

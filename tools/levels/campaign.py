@@ -14,8 +14,25 @@ COMPLEXITY = {
 }
 FACTORS = ("factor_health", "factor_hit_power", "factor_speed_attack", "factor_speed_move")
 
-# Lives left at the end of a mission: (value_min, value_max); 20 lives a mission.
-SCORE_RANGES = [(0, 0), (1, 9), (10, 15), (16, 19), (20, 20)]
+# Lives left at the end of a won mission (20 lives a mission) from which the
+# profile stores the bronze, silver and gold medal.
+MEDAL_LIVES = (10, 16, 20)
+
+
+def score_ranges(bronze, silver, gold):
+    """The five score ranges (value_min, value_max) for those medal thresholds.
+
+    The profile's medal goes by value_max alone (the first range whose top
+    reaches the lives left); the result panel pours the lives, from none,
+    into tiers as wide as ranges 1 and 2 and two wider than range 3. Each
+    lower end is set so that a tier fills exactly at the lives where its
+    stored medal begins: range 1 starts at 0, and range 3 two above the top
+    of range 2.
+    """
+    return [(0, 0), (0, bronze - 1), (bronze, silver - 1), (silver + 1, gold - 1), (gold, gold)]
+
+
+SCORE_RANGES = score_ranges(*MEDAL_LIVES)
 
 # ---------------------------------------------------------------- units
 
@@ -69,11 +86,19 @@ CANNONS = {
     "light_tank": [("light_turret", (-2, 0), {"bullet_name": "tank_shell", "aiming_type": "radius",
                                             "attack_radius": [140] * 3, "attack_speed": [0.45] * 3,
                                             "rotation_speed": 60})],
+    # The heavy tank's hull flamethrower scorches towers beside the road only.
     "heavy_tank": [("heavy_turret", (-3, 0), {"bullet_name": "heavy_tank_shell", "aiming_type": "radius",
                                             "attack_radius": [160] * 3, "attack_speed": [0.3] * 3,
-                                            "rotation_speed": 40})],
+                                            "rotation_speed": 40}),
+                   ("aircraft_gun", (20, 6), {"bullet_name": "enemy_flame", "aiming_type": "radius",
+                                              "attack_radius": [70] * 3, "attack_speed": [0.5] * 3,
+                                              "rotation_speed": 90, "bullet_count_per_time": [3] * 3,
+                                              "next_bullet_delay": [0.08] * 3})],
+    # The assault gun lobs a slow incendiary round from its rear deck now and then.
     "assault_gun": [("assault_cannon", (-4, 0), {"bullet_name": "sau_shell", "aiming_type": "sau",
-                                               "attack_radius": [190] * 3, "attack_speed": [0.25] * 3})],
+                                               "attack_radius": [190] * 3, "attack_speed": [0.25] * 3}),
+                    ("bomb_bay", (-15, 0), {"bullet_name": "enemy_fireball", "aiming_type": "sau",
+                                            "attack_radius": [170] * 3, "attack_speed": [0.1] * 3})],
     "supply_truck": [],
     "fighter": [("aircraft_gun", (8, -10), {"type": 0, "bullet_name": "plane_round", "aiming_type": "sector",
                                           "attack_radius": [120] * 3, "attack_speed": [2.0] * 3,

@@ -68,6 +68,16 @@ private:
     bool m_fromAtlas = false;
 };
 
+/**
+ * Told of every texture about to be deleted, while it still holds its device
+ * texture: a renderer that queued quads with it draws them first. One
+ * listener at a time; null removes it.
+ */
+using TextureDeleteListener = void (*)(const cTexture* texture, void* context);
+void setTextureDeleteListener(TextureDeleteListener listener, void* context);
+/** The installed listener's context (null when none is installed). */
+void* getTextureDeleteListenerContext();
+
 /** Makes kind 0 of the resource manager build cTexture objects. */
 void registerTextureKind(iResourceManager& manager);
 

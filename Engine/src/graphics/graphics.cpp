@@ -204,8 +204,9 @@ bool cGraphics::isModeSupported() const
 {
     int32_t frame[4] = {0, 0, 0, 0};
     m_host->getFrame(m_window_style, frame);
-    const int32_t outerWidth = m_width + frame[0] + frame[2];
-    const int32_t outerHeight = m_height + frame[1] + frame[3];
+    // In 64 bits: the settings may ask for a window as wide as an int holds.
+    const int64_t outerWidth = int64_t{m_width} + frame[0] + frame[2];
+    const int64_t outerHeight = int64_t{m_height} + frame[1] + frame[3];
     return outerWidth <= m_desktop_width && outerHeight <= m_desktop_height;
 }
 
@@ -228,10 +229,10 @@ void cGraphics::resetMode()
         // display) and takes the display's aspect ratio.
         if (m_display.width < m_display.height) {
             m_scale = static_cast<float>(m_display.width) / static_cast<float>(m_width);
-            m_height = static_cast<int32_t>(static_cast<float>(m_display.height) / m_scale);
+            m_height = truncateToInt(static_cast<float>(m_display.height) / m_scale);
         } else {
             m_scale = static_cast<float>(m_display.height) / static_cast<float>(m_height);
-            m_width = static_cast<int32_t>(static_cast<float>(m_display.width) / m_scale);
+            m_width = truncateToInt(static_cast<float>(m_display.width) / m_scale);
         }
         placeFullscreen();
     } else {

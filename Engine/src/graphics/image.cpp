@@ -35,7 +35,13 @@ bool takeDecoded(int32_t width, int32_t height, uint8_t* decoded, cImage& image)
     return true;
 }
 
-bool decodeWithMng(const uint8_t* bytes, size_t size, cImage& image)
+void setReason(std::string* reason, std::string text)
+{
+    if (reason != nullptr)
+        *reason = std::move(text);
+}
+
+bool decodeWithMng(const uint8_t* bytes, size_t size, cImage& image, std::string* reason)
 {
     int32_t width = 0;
     int32_t height = 0;
@@ -44,22 +50,32 @@ bool decodeWithMng(const uint8_t* bytes, size_t size, cImage& image)
         decodeImage(bytes, size, width, height, pixels);
     } catch (const cString<std::string>& error) {
         // A broken file leaves its texture empty, like a missing one.
-        trace("[decodeTextureImage] %s", error.c_str());
+        setReason(reason, error);
         return false;
     }
-    return takeDecoded(width, height, pixels, image);
+    if (!takeDecoded(width, height, pixels, image)) {
+        setReason(reason, "the image has no pixels");
+        return false;
+    }
+    return true;
 }
 
-bool decodeWithJpeg(const uint8_t* bytes, size_t size, cImage& image)
+bool decodeWithJpeg(const uint8_t* bytes, size_t size, cImage& image, std::string* reason)
 {
-    if (size > UINT32_MAX)
+    if (size > UINT32_MAX) {
+        setReason(reason, "the file is too large");
         return false;
+    }
     int32_t width = 0;
     int32_t height = 0;
     uint8_t* pixels = nullptr;
-    if (!decodeJpeg(bytes, static_cast<uint32_t>(size), width, height, pixels))
+    if (!decodeJpeg(bytes, static_cast<uint32_t>(size), width, height, pixels, reason))
         return false;
-    return takeDecoded(width, height, pixels, image);
+    if (!takeDecoded(width, height, pixels, image)) {
+        setReason(reason, "the image has no pixels");
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -81,18 +97,22 @@ bool isSupportedImage(const void* data, int32_t size)
     return size >= 49 && std::memcmp(bytes + 44, "PVR!", 4) == 0;
 }
 
-bool decodeTextureImage(const uint8_t* bytes, size_t size, cImage& image)
+bool decodeTextureImage(const uint8_t* bytes, size_t size, cImage& image, std::string* reason)
 {
     image = cImage();
-    if (bytes == nullptr)
+    if (bytes == nullptr || size == 0) {
+        setReason(reason, "the file is empty");
         return false;
+    }
     bool decoded = false;
     if (startsWith(bytes, size, "RAW", 3))
-        decoded = decodeRaw(bytes, size, image);
+        decoded = decodeRaw(bytes, size, image, reason);
     else if (startsWith(bytes, size, "\xFF\xD8", 2))
-        decoded = decodeWithJpeg(bytes, size, image);
+        decoded = decodeWithJpeg(bytes, size, image, reason);
     else if (startsWith(bytes, size, "\x89PN", 3) || startsWith(bytes, size, "\x8BJN", 3))
-        decoded = decodeWithMng(bytes, size, image);
+        decoded = decodeWithMng(bytes, size, image, reason);
+    else
+        setReason(reason, "not an image the texture loader reads (neither RAW, PNG, JNG, MNG nor JPEG)");
     if (!decoded)
         image = cImage();
     return decoded;
@@ -128,11 +148,13 @@ uint32_t pixelArgb(const cImage& image, int32_t x, int32_t y)
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
-bool decodeRaw(const uint8_t* bytes, size_t size, cImage& image)
+bool decodeRaw(const uint8_t* bytes, size_t size, cImage& image, std::string* reason)
 {
     constexpr size_t kHeader = 8;
-    if (bytes == nullptr || size < kHeader || std::memcmp(bytes, "RAW", 3) != 0)
+    if (bytes == nullptr || size < kHeader || std::memcmp(bytes, "RAW", 3) != 0) {
+        setReason(reason, "the raw image's header is cut short");
         return false;
+    }
     ePixelFormat format = ePixelFormat::A8R8G8B8;
     switch (bytes[3]) {
     case 1: format = ePixelFormat::R5G6B5; break;
@@ -143,13 +165,15 @@ bool decodeRaw(const uint8_t* bytes, size_t size, cImage& image)
     const uint32_t width = bytes[4] | (bytes[5] << 8);
     const uint32_t height = bytes[6] | (bytes[7] << 8);
     if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) {
-        trace("[decodeRaw] bad size %ux%u", width, height);
+        setReason(reason, "the raw image's size " + std::to_string(width) + "x" + std::to_string(height) + " is not 1 to " +
+                              std::to_string(kMaxImageSide) + " a side");
         return false;
     }
     const size_t pitch = static_cast<size_t>(width) * bytesPerPixel(format);
     const size_t pixelBytes = pitch * height;
     if (size - kHeader < pixelBytes) {
-        trace("[decodeRaw] %ux%u needs %zu bytes, the file holds %zu", width, height, pixelBytes, size - kHeader);
+        setReason(reason, "the raw image of " + std::to_string(width) + "x" + std::to_string(height) + " needs " + std::to_string(pixelBytes) +
+                              " bytes of pixels, the file holds " + std::to_string(size - kHeader));
         return false;
     }
     image.width = static_cast<int32_t>(width);

@@ -158,11 +158,14 @@ bool decompress(JpegJob* job)
 
 } // namespace
 
-bool decodeJpeg(const uint8_t* bytes, uint32_t size, int32_t& width, int32_t& height, uint8_t*& pixels)
+bool decodeJpeg(const uint8_t* bytes, uint32_t size, int32_t& width, int32_t& height, uint8_t*& pixels, std::string* reason)
 {
     pixels = nullptr;
-    if (bytes == nullptr || size < 2)
+    if (bytes == nullptr || size < 2) {
+        if (reason != nullptr)
+            *reason = "the file is too short for a JPEG";
         return false;
+    }
     auto* job = static_cast<JpegJob*>(std::calloc(1, sizeof(JpegJob)));
     if (job == nullptr)
         return false;
@@ -179,7 +182,8 @@ bool decodeJpeg(const uint8_t* bytes, uint32_t size, int32_t& width, int32_t& he
         height = static_cast<int32_t>(job->height);
         pixels = job->pixels;
     } else {
-        trace("[decodeJpeg] %s", job->message);
+        if (reason != nullptr)
+            *reason = job->message[0] != '\0' ? job->message : "libjpeg refused the data";
         std::free(job->pixels);
     }
     std::free(job);

@@ -37,6 +37,18 @@ bool isPvr(const std::vector<uint8_t>& bytes)
     return bytes.size() >= 48 && std::memcmp(bytes.data() + 44, "PVR!", 4) == 0;
 }
 
+// A mask file's pixels, or false with the reason traced.
+bool decodeMask(const std::string& name, const std::vector<uint8_t>& bytes, cImage& image)
+{
+    std::string reason;
+    if (isPvr(bytes))
+        reason = "a PVR image cannot serve as a mask";
+    else if (decodeTextureImage(bytes.data(), bytes.size(), image, &reason))
+        return true;
+    trace("(EE) Mask '%s' could not be decoded: %s", name.c_str(), reason.c_str());
+    return false;
+}
+
 } // namespace
 
 Platform::gpu::Format deviceFormat(ePixelFormat format)
@@ -115,10 +127,8 @@ void createDeviceTexture(Platform::gpu::iDevice& device, const uint8_t* data, ui
 void readAlphaMask(const std::string& name, AlphaMask& mask)
 {
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(name, bytes) || isPvr(bytes))
-        return;
     cImage image;
-    if (!decodeTextureImage(bytes.data(), bytes.size(), image))
+    if (!readWholeFile(name, bytes) || !decodeMask(name, bytes, image))
         return;
     mask.resize(size_t(image.width));
     for (auto& column : mask)
@@ -138,7 +148,7 @@ void readColorMask(const std::string& name, std::vector<cColor>& colours, int32_
         return;
     }
     cImage image;
-    if (isPvr(bytes) || !decodeTextureImage(bytes.data(), bytes.size(), image))
+    if (!decodeMask(name, bytes, image))
         return;
     width = image.width;
     height = image.height;

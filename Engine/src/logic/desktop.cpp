@@ -12,7 +12,7 @@ namespace Engine {
 std::string getUserLanguage() { return Platform::userLanguage(); }
 
 // The message server knows the game's clients by this name.
-std::string getPlatformName() { return "win"; }
+std::string getPlatformName() { return "linux"; }
 
 std::string getAppId()
 {

@@ -4,6 +4,7 @@
 #include <sched.h>
 
 #include "constants.h"
+#include "mathutil.h"
 #include "platform/clock.h"
 
 namespace Engine {
@@ -74,7 +75,7 @@ void cTimer::update()
     const double minFrameMs = 1000.0 / m_max_fps;
     const double spentMs = static_cast<double>(m_clock_ms - frameStart);
     if (spentMs < minFrameMs)
-        m_source.sleepMs(static_cast<uint32_t>(minFrameMs - spentMs));
+        m_source.sleepMs(truncateTo<uint32_t>(minFrameMs - spentMs));
     else
         m_source.yield();
 

@@ -156,7 +156,7 @@ float approxAtan1(float x)
 
 int32_t roundToInt(const float* value)
 {
-    return static_cast<int32_t>(*value + 0.5f);
+    return truncateToInt(*value + 0.5f);
 }
 
 int32_t signInt(int32_t x)

@@ -6,6 +6,7 @@
 #include "filemanager.h"
 #include "graphics.h"
 #include "graphics/cgraphics.h"
+#include "image.h"
 #include "resource/resourcemanager.h"
 #include "trace.h"
 
@@ -30,7 +31,28 @@ uint32_t textureMemory()
     return iGraphics::s_instance == nullptr ? 0 : iGraphics::s_instance->getTextureMemory();
 }
 
+// Decoded again only to name the reason: a texture that does not load is rare.
+void reportUndecoded(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    cImage image;
+    std::string reason;
+    if (decodeTextureImage(bytes.data(), bytes.size(), image, &reason))
+        reason = "the device refused a texture of " + std::to_string(image.width) + "x" + std::to_string(image.height);
+    trace("(EE) Texture '%s' could not be decoded: %s", name.c_str(), reason.c_str());
+}
+
+TextureDeleteListener g_deleteListener = nullptr;
+void* g_deleteContext = nullptr;
+
 } // namespace
+
+void setTextureDeleteListener(TextureDeleteListener listener, void* context)
+{
+    g_deleteListener = listener;
+    g_deleteContext = listener != nullptr ? context : nullptr;
+}
+
+void* getTextureDeleteListenerContext() { return g_deleteContext; }
 
 cTexture::cTexture(const std::string& name) : cResource(name)
 {
@@ -46,6 +68,8 @@ cTexture::cTexture(const uint8_t* bytes, uint32_t size)
 
 cTexture::~cTexture()
 {
+    if (g_deleteListener != nullptr)
+        g_deleteListener(this, g_deleteContext);
     if (cGraphics* graphics = renderer())
         graphics->subtractTextureMemory(memoryBytes());
     m_texture.reset();
@@ -83,6 +107,8 @@ void cTexture::load(const std::string& name)
     const uint32_t before = textureMemory();
     createFromMemory(bytes.data(), uint32_t(bytes.size()));
     const uint32_t after = textureMemory();
+    if (m_texture == nullptr && iGraphResourceCreator::s_instance != nullptr)
+        reportUndecoded(name, bytes);
     trace("Loaded texture '%s' [%dx%d]=%dkb", name.c_str(), m_textureWidth, m_textureHeight, int32_t((after - before) / 1024));
 }
 

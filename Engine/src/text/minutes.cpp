@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "mathutil.h"
+
 #include "safeguards.h"
 
 namespace Engine {
@@ -31,9 +33,7 @@ std::wstring formatMinutesSeconds(float seconds)
     // A count-down that overshoots below zero shows 00:00 instead of wrapping.
     if (!(seconds > 0.0f))
         return formatMinutesSeconds(0u);
-    if (seconds >= 2147483648.0f)
-        return formatMinutesSeconds(static_cast<uint32_t>(0x7FFFFFFF));
-    return formatMinutesSeconds(static_cast<uint32_t>(static_cast<int32_t>(seconds)));
+    return formatMinutesSeconds(static_cast<uint32_t>(truncateToInt(seconds)));
 }
 
 } // namespace Engine

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "mathutil.h"
 #include "ui/control.h"
 
 namespace Engine {
@@ -24,9 +26,9 @@ struct cMaskSide {
             return false;
         const auto columns = static_cast<float>(mask->size() - 1);
         const auto bits = static_cast<float>(mask->front().size() - 1);
-        const auto column = static_cast<size_t>(std::clamp(std::trunc(columns * (x - left) / width), 0.0f, columns));
+        const auto column = static_cast<size_t>(std::clamp(truncateTo<int64_t>(columns * (x - left) / width), int64_t{0}, static_cast<int64_t>(columns)));
         const std::vector<bool>& data = (*mask)[column];
-        const auto bit = static_cast<size_t>(std::clamp(std::trunc(bits * (y - top) / height), 0.0f, bits));
+        const auto bit = static_cast<size_t>(std::clamp(truncateTo<int64_t>(bits * (y - top) / height), int64_t{0}, static_cast<int64_t>(bits)));
         return bit < data.size() && data[bit];
     }
 };

@@ -97,10 +97,16 @@ void setJoystickRange(InputDeviceHandle device, int32_t minimum, int32_t maximum
 
 /**
  * Takes up to count buffered events, oldest first, into events; count
- * becomes the number taken. With events null the events are discarded.
+ * becomes the number taken. A read stops before a second change of one key
+ * or button, so a press and its release that arrived between two reads come
+ * out of two reads, press first. With events null every event is discarded.
  */
 InputResult readInputEvents(InputDeviceHandle device, InputEvent* events, uint32_t& count);
-/** The keyboard's 256 key bytes indexed by key code; bit 0x80 set = held. */
+/**
+ * The keyboard's 256 key bytes indexed by key code; bit 0x80 set = held. A
+ * key whose press has been read from the events reads held until its release
+ * has been read too (the same holds for the buttons of the two states below).
+ */
 InputResult readKeyboardState(InputDeviceHandle device, uint8_t (&keys)[256]);
 InputResult readMouseState(InputDeviceHandle device, MouseState& state);
 InputResult readJoystickState(InputDeviceHandle device, JoystickState& state);

@@ -160,6 +160,12 @@ Result cTextureBase::lockRect(LockedRect& out, std::uint32_t flags)
 {
     if (m_locked)
         return Result::InvalidCall;
+    if (m_pixels.empty()) {
+        m_pixels.resize(std::size_t{m_desc.width} * m_desc.height * bytesPerPixel(m_desc.format));
+        // A lock that discards overwrites everything: nothing to read back.
+        if ((flags & LockDiscard) == 0 && m_link->device != nullptr)
+            fetchPixels(m_pixels);
+    }
     m_locked = true;
     m_readOnly = (flags & LockReadOnly) != 0;
     out.pitch = static_cast<std::int32_t>(pitch());
@@ -174,7 +180,15 @@ Result cTextureBase::unlockRect()
     m_locked = false;
     if (!m_readOnly && m_link->device != nullptr)
         onUnlock();
+    releaseCpuCopy();
     return Result::Ok;
+}
+
+void cTextureBase::releaseCpuCopy()
+{
+    // Without its device the texture's pixels exist only here.
+    if (!keepsCpuCopy() && !m_locked && m_link->device != nullptr)
+        std::vector<std::uint8_t>().swap(m_pixels);
 }
 
 Result cBufferStore::lock(std::uint32_t offset, std::uint32_t size, void** data)

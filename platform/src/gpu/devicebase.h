@@ -29,7 +29,11 @@ struct DrawCall {
     const char* name;                 ///< the entry point, for records
 };
 
-/** CPU copy of a texture's pixels with lock bookkeeping; backends upload on unlock. */
+/**
+ * A texture's pixels while they are locked, with the lock bookkeeping; backends
+ * upload on unlock. A backend that holds the pixels itself lets the CPU copy
+ * go after each upload and hands the pixels back to the next lock that reads.
+ */
 class cTextureBase : public iTexture {
 public:
     cTextureBase(std::shared_ptr<cDeviceLink> link, TextureDesc desc);
@@ -38,12 +42,19 @@ public:
     Result lockRect(LockedRect& out, std::uint32_t flags) override;
     Result unlockRect() override;
     std::uint32_t pitch() const { return m_desc.width * bytesPerPixel(m_desc.format); }
+    /** The CPU copy: empty between locks when the backend keeps none. */
     const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
 
 protected:
     const std::shared_ptr<cDeviceLink>& link() const { return m_link; }
     /** Called after a writing lock ends. */
     virtual void onUnlock() {}
+    /** False when the backend holds the pixels itself: the CPU copy then lives only from a lock to its unlock. */
+    virtual bool keepsCpuCopy() const { return true; }
+    /** Fills the CPU copy from the backend's own pixels, for a lock that reads. */
+    virtual void fetchPixels(std::vector<std::uint8_t>&) {}
+    /** Frees the CPU copy unless the backend needs it kept. */
+    void releaseCpuCopy();
 
 private:
     std::shared_ptr<cDeviceLink> m_link;

@@ -137,6 +137,18 @@ void cGlTexture::upload()
     BRAX_GL_CHECK("texture upload");
 }
 
+void cGlTexture::fetchPixels(std::vector<std::uint8_t>& pixels)
+{
+    auto* device = static_cast<cGlDevice*>(link()->device);
+    const GlFormat f = glFormat(getDesc().format);
+    device->gl().activeTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, f.format, f.type, pixels.data());
+    device->forgetUnitBinding(0);
+    BRAX_GL_CHECK("texture read-back");
+}
+
 void cGlTexture::onUnlock()
 {
     auto* device = static_cast<cGlDevice*>(link()->device);
@@ -163,6 +175,7 @@ std::unique_ptr<cTextureBase> cGlDevice::makeTexture(TextureDesc desc)
     if (glGetError() == GL_OUT_OF_MEMORY)
         return nullptr;
     BRAX_GL_CHECK("createTexture");
+    texture->uploaded();
     return texture;
 }
 
@@ -198,6 +211,7 @@ cGlDevice::cGlDevice(SDL_Window* window, bool ownsWindow, const PresentParameter
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glEnableClientState(GL_VERTEX_ARRAY);
+    loadSpritePath();
     BRAX_GL_CHECK("device setup");
     applyPresentParameters(params);
     applyDefaults();
@@ -237,6 +251,7 @@ cGlDevice::~cGlDevice()
     link()->device = nullptr; // resources that outlive the context must not touch GL
     SDL_GL_MakeCurrent(m_window, m_context);
     deletePrograms();
+    deleteSpritePath();
     glDeleteTextures(1, &m_white);
     SDL_GL_DeleteContext(m_context);
     if (m_ownsWindow) {

@@ -29,6 +29,13 @@ constexpr float kPixelShift = 0.5f - 1.0f / 256.0f;
 
 constexpr GLenum kModes[] = {GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
 
+/** An entry point of the current context's driver; null when the driver lacks it. */
+template <class F>
+F glProcedure(const char* name)
+{
+    return reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
+}
+
 /** Entry points above GL 1.1, loaded at creation. */
 struct GlFunctions {
     using EnumFn = void(APIENTRY*)(GLenum);
@@ -49,6 +56,27 @@ struct GlProgramFunctions {
     PFNGLDISABLEVERTEXATTRIBARRAYARBPROC disableAttrib = nullptr;
 };
 
+/** Buffer objects and GLSL entry points of the sprite path; null when the driver lacks one. */
+struct GlSpriteFunctions {
+    PFNGLGENBUFFERSPROC genBuffers = nullptr;
+    PFNGLDELETEBUFFERSPROC deleteBuffers = nullptr;
+    PFNGLBINDBUFFERPROC bindBuffer = nullptr;
+    PFNGLBUFFERDATAPROC bufferData = nullptr;
+    PFNGLCREATESHADERPROC createShader = nullptr;
+    PFNGLSHADERSOURCEPROC shaderSource = nullptr;
+    PFNGLCOMPILESHADERPROC compileShader = nullptr;
+    PFNGLGETSHADERIVPROC getShaderiv = nullptr;
+    PFNGLDELETESHADERPROC deleteShader = nullptr;
+    PFNGLCREATEPROGRAMPROC createProgram = nullptr;
+    PFNGLATTACHSHADERPROC attachShader = nullptr;
+    PFNGLLINKPROGRAMPROC linkProgram = nullptr;
+    PFNGLGETPROGRAMIVPROC getProgramiv = nullptr;
+    PFNGLUSEPROGRAMPROC useProgram = nullptr;
+    PFNGLDELETEPROGRAMPROC deleteProgram = nullptr;
+    PFNGLGETUNIFORMLOCATIONPROC getUniformLocation = nullptr;
+    PFNGLUNIFORM1IPROC uniform1i = nullptr;
+};
+
 /** A translated vertex shader: the GL program and the inputs its declaration feeds. */
 struct GlShader {
     GLuint program = 0;
@@ -64,6 +92,8 @@ struct SamplerCache {
 class cGlTexture final : public cTextureBase {
 public:
     cGlTexture(std::shared_ptr<cDeviceLink> link, TextureDesc desc, GLuint name) : cTextureBase(std::move(link), desc), m_name(name) {}
+    /** After the first upload: lets the CPU copy go. */
+    void uploaded() { releaseCpuCopy(); }
     ~cGlTexture() override;
     GLuint name() const { return m_name; }
     SamplerCache& sampler() { return m_sampler; }
@@ -72,6 +102,9 @@ public:
 
 private:
     void onUnlock() override;
+    // GL holds the pixels: a texture that is only drawn keeps no second copy.
+    bool keepsCpuCopy() const override { return false; }
+    void fetchPixels(std::vector<std::uint8_t>& pixels) override;
     GLuint m_name;
     SamplerCache m_sampler;
 };
@@ -120,7 +153,17 @@ private:
     void setupCombiner(std::uint32_t unit, bool alpha, std::uint32_t op, std::uint32_t arg1, std::uint32_t arg2);
     void syncSampler(std::uint32_t stage, cGlTexture& texture);
     const std::uint8_t* skin(const DrawCall& draw);
-    void bindArrays(const DrawCall& draw, const std::uint8_t* positions, std::uint32_t positionStride);
+    /** Points GL at the draw's vertices, addressed from base (the caller's memory or 0 in a bound buffer); skinned positions and normals come from skinned when given. */
+    void bindArrays(const DrawCall& draw, const std::uint8_t* base, const std::uint8_t* skinned);
+    // The sprite path (glsprite.cpp).
+    void loadSpritePath();
+    void deleteSpritePath();
+    /** True when a draw of this vertex format under the current states is one texture times the vertex colour. */
+    bool isSpriteState(std::uint32_t fvf) const;
+    void useSpriteProgram(bool on);
+    /** Copies the draw's vertices (and indices) into the stream buffers, bound; returns the base to address them from. */
+    const std::uint8_t* streamVertices(const DrawCall& draw);
+    void endStream(const DrawCall& draw);
     // Vertex programs (glshader.cpp).
     void loadProgramFunctions();
     void deletePrograms();
@@ -143,6 +186,10 @@ private:
     std::map<std::uint32_t, GlShader> m_shaders;
     std::uint32_t m_nextShaderHandle = 1;
     bool m_constantsDirty = true;
+    GlSpriteFunctions m_sprite;
+    GLuint m_spriteProgram = 0;
+    bool m_spriteProgramInUse = false;
+    std::array<GLuint, 2> m_streams{}; ///< vertex and index stream buffers
 };
 
 } // namespace Platform::gpu

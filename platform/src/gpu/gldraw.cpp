@@ -263,24 +263,27 @@ const std::uint8_t* cGlDevice::skin(const DrawCall& d)
     return reinterpret_cast<const std::uint8_t*>(m_skinned.data());
 }
 
-void cGlDevice::bindArrays(const DrawCall& d, const std::uint8_t* positions, std::uint32_t positionStride)
+void cGlDevice::bindArrays(const DrawCall& d, const std::uint8_t* base, const std::uint8_t* skinned)
 {
     const Layout l = layoutOf(d.fvf);
     const auto stride = static_cast<GLsizei>(d.stride);
-    glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(positionStride), positions);
-    if (positions != d.vertices || l.hasNormal) {
+    if (skinned != nullptr)
+        glVertexPointer(3, GL_FLOAT, 24, skinned);
+    else
+        glVertexPointer(3, GL_FLOAT, stride, base);
+    if (skinned != nullptr || l.hasNormal) {
         glEnableClientState(GL_NORMAL_ARRAY);
-        if (positions != d.vertices)
-            glNormalPointer(GL_FLOAT, static_cast<GLsizei>(positionStride), positions + 12);
+        if (skinned != nullptr)
+            glNormalPointer(GL_FLOAT, 24, skinned + 12);
         else
-            glNormalPointer(GL_FLOAT, stride, d.vertices + l.normal);
+            glNormalPointer(GL_FLOAT, stride, base + l.normal);
     } else {
         glDisableClientState(GL_NORMAL_ARRAY);
         glNormal3f(0.0f, 0.0f, 0.0f);
     }
     if (l.hasDiffuse) {
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, d.vertices + l.diffuse);
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + l.diffuse);
     } else {
         // Without a colour array GL leaves the current colour undefined after a draw; D3D uses white.
         glDisableClientState(GL_COLOR_ARRAY);
@@ -291,7 +294,7 @@ void cGlDevice::bindArrays(const DrawCall& d, const std::uint8_t* positions, std
         const std::uint32_t set = stageState(unit, StageState::TexCoordIndex);
         if (m_unitEnabled[unit] && set < l.texCount) {
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(2, GL_FLOAT, stride, d.vertices + l.tex + set * 8);
+            glTexCoordPointer(2, GL_FLOAT, stride, base + l.tex + set * 8);
         } else {
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         }
@@ -312,6 +315,8 @@ void cGlDevice::bindArrays(const DrawCall& d, const std::uint8_t* positions, std
 
 Result cGlDevice::onDraw(const DrawCall& d)
 {
+    const bool sprite = isSpriteState(d.fvf);
+    useSpriteProgram(sprite);
     if ((d.fvf & 1) != 0)
         return drawWithShader(d);
     const Layout l = layoutOf(d.fvf);
@@ -323,19 +328,24 @@ Result cGlDevice::onDraw(const DrawCall& d)
     syncLights();
     syncMatrices(space);
     syncStages();
+    // Skinned positions are blended here and stay in client memory; every
+    // other draw streams its vertices through a buffer object.
+    const bool streamed = space != Space::Skinned && m_spriteProgram != 0;
     if (space == Space::Skinned)
-        bindArrays(d, skin(d), 24);
+        bindArrays(d, d.vertices, skin(d));
     else
-        bindArrays(d, d.vertices, d.stride);
+        bindArrays(d, streamed ? streamVertices(d) : d.vertices, nullptr);
     // Pre-transformed vertices are never lit.
     const bool unlit = space == Space::Pretransformed && renderState(RenderState::Lighting) != 0;
     if (unlit)
         glDisable(GL_LIGHTING);
     const GLenum mode = kModes[value(d.type)];
     if (d.indices != nullptr)
-        glDrawElements(mode, static_cast<GLsizei>(d.elementCount), GL_UNSIGNED_SHORT, d.indices);
+        glDrawElements(mode, static_cast<GLsizei>(d.elementCount), GL_UNSIGNED_SHORT, streamed ? nullptr : d.indices);
     else
         glDrawArrays(mode, 0, static_cast<GLsizei>(d.elementCount));
+    if (streamed)
+        endStream(d);
     if (unlit)
         glEnable(GL_LIGHTING);
     BRAX_GL_CHECK(d.name);

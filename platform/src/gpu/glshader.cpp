@@ -8,12 +8,6 @@ namespace Platform::gpu {
 
 namespace {
 
-template <class F>
-F load(const char* name)
-{
-    return reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
-}
-
 struct AttribFormat {
     GLint size;
     GLenum type;
@@ -40,14 +34,14 @@ AttribFormat attribFormat(vs::DeclType type)
 void cGlDevice::loadProgramFunctions()
 {
     GlProgramFunctions f;
-    f.genPrograms = load<PFNGLGENPROGRAMSARBPROC>("glGenProgramsARB");
-    f.deletePrograms = load<PFNGLDELETEPROGRAMSARBPROC>("glDeleteProgramsARB");
-    f.bindProgram = load<PFNGLBINDPROGRAMARBPROC>("glBindProgramARB");
-    f.programString = load<PFNGLPROGRAMSTRINGARBPROC>("glProgramStringARB");
-    f.envParameter = load<PFNGLPROGRAMENVPARAMETER4FVARBPROC>("glProgramEnvParameter4fvARB");
-    f.attribPointer = load<PFNGLVERTEXATTRIBPOINTERARBPROC>("glVertexAttribPointerARB");
-    f.enableAttrib = load<PFNGLENABLEVERTEXATTRIBARRAYARBPROC>("glEnableVertexAttribArrayARB");
-    f.disableAttrib = load<PFNGLDISABLEVERTEXATTRIBARRAYARBPROC>("glDisableVertexAttribArrayARB");
+    f.genPrograms = glProcedure<PFNGLGENPROGRAMSARBPROC>("glGenProgramsARB");
+    f.deletePrograms = glProcedure<PFNGLDELETEPROGRAMSARBPROC>("glDeleteProgramsARB");
+    f.bindProgram = glProcedure<PFNGLBINDPROGRAMARBPROC>("glBindProgramARB");
+    f.programString = glProcedure<PFNGLPROGRAMSTRINGARBPROC>("glProgramStringARB");
+    f.envParameter = glProcedure<PFNGLPROGRAMENVPARAMETER4FVARBPROC>("glProgramEnvParameter4fvARB");
+    f.attribPointer = glProcedure<PFNGLVERTEXATTRIBPOINTERARBPROC>("glVertexAttribPointerARB");
+    f.enableAttrib = glProcedure<PFNGLENABLEVERTEXATTRIBARRAYARBPROC>("glEnableVertexAttribArrayARB");
+    f.disableAttrib = glProcedure<PFNGLDISABLEVERTEXATTRIBARRAYARBPROC>("glDisableVertexAttribArrayARB");
     if (f.genPrograms && f.deletePrograms && f.bindProgram && f.programString && f.envParameter && f.attribPointer && f.enableAttrib &&
         f.disableAttrib)
         m_arb = f;

@@ -17,10 +17,10 @@ struct cSdlSpriteRenderer::State {
     SDL_RendererInfo info{};
 };
 
-cSdlSpriteRenderer::cSdlSpriteRenderer(int width, int height) : m_state(std::make_unique<State>())
+cSdlSpriteRenderer::cSdlSpriteRenderer(int width, int height, bool sameHeap) : m_state(std::make_unique<State>())
 {
-    // The same heap tuning as the platform's own windows, so that the comparison is fair.
-    keepDriverBuffersMapped();
+    if (sameHeap)
+        keepDriverBuffersMapped();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
     m_state->window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, SDL_WINDOW_HIDDEN);

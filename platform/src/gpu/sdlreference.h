@@ -15,8 +15,12 @@ struct Sprite {
 
 class cSdlSpriteRenderer {
 public:
-    /** A hidden window of the given size with an accelerated SDL renderer and a 32x32 texture; throws std::runtime_error. */
-    cSdlSpriteRenderer(int width, int height);
+    /**
+     * A hidden window of the given size with an accelerated SDL renderer and a 32x32 texture; throws std::runtime_error.
+     * sameHeap gives the process the heap thresholds the platform's own windows set (a like-for-like comparison);
+     * without it SDL runs on the C library's defaults, as any program of its own would.
+     */
+    cSdlSpriteRenderer(int width, int height, bool sameHeap);
     ~cSdlSpriteRenderer();
     /** Clears, draws every sprite with SDL_RenderCopyEx, presents and waits for the frame to finish. */
     void drawFrame(const Sprite* sprites, std::size_t count);

@@ -4,6 +4,7 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/gldraw.cpp
   ${CMAKE_CURRENT_LIST_DIR}/glmemory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/glshader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/glsprite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recordingdevice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vshader.cpp
 )

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -24,6 +25,8 @@ struct InputDeviceImpl {
     int32_t dx = 0;
     int32_t dy = 0;
     int32_t wheel = 0;
+    /** Each key's or button's value as the reader last took it from the events. */
+    uint8_t delivered[256] = {};
 };
 
 namespace {
@@ -50,6 +53,57 @@ InputCore& core()
 {
     static InputCore state;
     return state;
+}
+
+// The key or button an event's offset names, or -1 for axes, motion, wheel and hats.
+int buttonIndex(InputDeviceKind kind, uint32_t offset)
+{
+    switch (kind) {
+    case InputDeviceKind::keyboard: return offset < 256 ? static_cast<int>(offset) : -1;
+    case InputDeviceKind::mouse:
+        return offset >= kMouseOffsetButtons && offset < kMouseOffsetButtons + kMouseButtonCount
+                   ? static_cast<int>(offset - kMouseOffsetButtons)
+                   : -1;
+    case InputDeviceKind::joystick:
+        return offset >= kJoystickOffsetButtons && offset < kJoystickOffsetButtons + kJoystickButtonCount
+                   ? static_cast<int>(offset - kJoystickOffsetButtons)
+                   : -1;
+    }
+    return -1;
+}
+
+// What the hardware holds now for the device's keys or buttons.
+const uint8_t* heldNow(InputDeviceKind kind)
+{
+    switch (kind) {
+    case InputDeviceKind::keyboard: return core().keys;
+    case InputDeviceKind::mouse: return core().mouseButtons;
+    case InputDeviceKind::joystick: return core().joystickButtons;
+    }
+    return core().keys;
+}
+
+size_t heldCount(InputDeviceKind kind)
+{
+    switch (kind) {
+    case InputDeviceKind::keyboard: return sizeof(InputCore::keys);
+    case InputDeviceKind::mouse: return kMouseButtonCount;
+    case InputDeviceKind::joystick: return kJoystickButtonCount;
+    }
+    return 0;
+}
+
+// The immediate state as the reader may see it: a key whose press it has
+// taken stays held until it has taken the release too, so a tap shorter than
+// a frame is seen held for the frame its press arrives in.
+void shownState(const InputDeviceImpl& device, uint8_t* out)
+{
+    std::memcpy(out, heldNow(device.kind), heldCount(device.kind));
+    for (const InputEvent& event : device.events) {
+        const int button = buttonIndex(device.kind, event.offset);
+        if (button >= 0 && (device.delivered[button] & kInputPressed) != 0)
+            out[button] = kInputPressed;
+    }
 }
 
 bool isOpen(InputDeviceHandle device)
@@ -166,6 +220,7 @@ bool acquireInputDevice(InputDeviceHandle device)
     if (!device->acquired) {
         device->acquired = true;
         device->lost = false;
+        std::memcpy(device->delivered, heldNow(device->kind), heldCount(device->kind));
         updatePointerCapture(*device);
     }
     return true;
@@ -218,9 +273,20 @@ InputResult readInputEvents(InputDeviceHandle device, InputEvent* events, uint32
     const InputResult check = readCheck(*device);
     if (check != InputResult::ok)
         return check;
+    // A second edge of one key or button waits for the next read: the press
+    // of a tap shorter than a frame counts in this frame, its release in the
+    // next. Discarding (events null) takes everything.
+    std::bitset<256> changed;
     while (count < wanted && !device->events.empty()) {
+        const InputEvent& next = device->events.front();
+        if (const int button = buttonIndex(device->kind, next.offset); button >= 0) {
+            if (events != nullptr && changed.test(static_cast<size_t>(button)))
+                break;
+            changed.set(static_cast<size_t>(button));
+            device->delivered[button] = static_cast<uint8_t>(next.data & kInputPressed);
+        }
         if (events != nullptr)
-            events[count] = device->events.front();
+            events[count] = next;
         device->events.pop_front();
         ++count;
     }
@@ -235,7 +301,7 @@ InputResult readKeyboardState(InputDeviceHandle device, uint8_t (&keys)[256])
         return InputResult::failed;
     const InputResult check = readCheck(*device);
     if (check == InputResult::ok)
-        std::memcpy(keys, core().keys, sizeof keys);
+        shownState(*device, keys);
     return check;
 }
 
@@ -250,7 +316,7 @@ InputResult readMouseState(InputDeviceHandle device, MouseState& out)
     out.y = device->dy;
     out.wheel = device->wheel;
     device->dx = device->dy = device->wheel = 0;
-    std::memcpy(out.buttons, core().mouseButtons, sizeof out.buttons);
+    shownState(*device, out.buttons);
     return check;
 }
 
@@ -266,7 +332,7 @@ InputResult readJoystickState(InputDeviceHandle device, JoystickState& out)
         out.axes[i] = scaleAxis(*device, state.axes[i]);
     for (uint32_t i = 0; i < kJoystickHatCount; ++i)
         out.hats[i] = hatAngle(state.hats[i]);
-    std::memcpy(out.buttons, state.joystickButtons, sizeof out.buttons);
+    shownState(*device, out.buttons);
     return check;
 }
 

@@ -10,6 +10,7 @@
 #include "game/units/enemybase.h"
 #include "gfx/sprite.h"
 #include "gfx/types.h"
+#include "mathutil.h"
 #include "trace.h"
 #include "ui/explodingmanager.h"
 #include "xml.h"
@@ -126,7 +127,7 @@ void cEngineeringConstruction::damageVehicle(iCollisionObject* vehicle, float fr
     enemy->onHit(damage, Engine::cVector2(), kHitOrdinary);
     m_dealtDamage += damage;
     Engine::trace("enemy damaged by construction death. enemy max_health %d, percent %f, result damage %f",
-                  static_cast<int>(gfxTruncate(enemy->getMaxHealth())), static_cast<double>(fraction), static_cast<double>(damage));
+                  static_cast<int>(Engine::truncateToInt(enemy->getMaxHealth())), static_cast<double>(fraction), static_cast<double>(damage));
 }
 
 std::int32_t cEngineeringConstruction::getSpriteWidth() const

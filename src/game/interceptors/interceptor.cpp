@@ -14,6 +14,7 @@
 #include "game/units/enemymanager.h"
 #include "game/weapons/cannon.h"
 #include "gfx/sprite.h"
+#include "mathutil.h"
 #include "ui/emitter.h"
 #include "ui/matrix.h"
 #include "xml.h"
@@ -143,7 +144,7 @@ std::int32_t cInterceptor::getHealthPercent() const
     // A user's data may give no health at all: such a flyer shows none.
     if (!(full > 0.0))
         return 0;
-    return static_cast<std::int32_t>(std::ceil(static_cast<double>(m_health[level()]) * 100.0 / full));
+    return Engine::truncateToInt(std::ceil(static_cast<double>(m_health[level()]) * 100.0 / full));
 }
 
 float cInterceptor::getSpeed(const float& dt) { return m_speedTween ? m_speedTween->step(dt) : 0.0f; }

@@ -15,6 +15,7 @@
 #include "game/units/enemybase.h"
 #include "game/weapons/gun.h"
 #include "gfx/sprite.h"
+#include "mathutil.h"
 #include "menus/tutorialmanager.h"
 #include "trace.h"
 #include "ui/burn.h"
@@ -203,7 +204,7 @@ std::int32_t cTowerBase::getHealthPercent() const
     const float full = getFullHealth();
     if (!(full > 0.0f))
         return 0;
-    return cArrayTruncate(std::ceil(m_health * 100.0f / full));
+    return Engine::truncateToInt(std::ceil(m_health * 100.0f / full));
 }
 
 void cTowerBase::updateBurn() { m_burn->update(static_cast<float>(getHealthPercent()) / 100.0f); }
@@ -214,7 +215,7 @@ std::int32_t cTowerBase::getRepairPrice() const
     if (m_node == nullptr || !(full > 0.0f))
         return 0;
     const auto value = static_cast<float>(m_node->m_repairPrice[levelIndex()]);
-    return cArrayTruncate((1.0f - m_health / full) * value + 0.5f);
+    return Engine::truncateToInt((1.0f - m_health / full) * value + 0.5f);
 }
 
 void cTowerBase::repair(std::int32_t money)
@@ -233,7 +234,7 @@ std::int32_t cTowerBase::getSellPrice() const
     const float full = getFullHealth();
     if (m_node == nullptr || !(full > 0.0f))
         return 0;
-    return cArrayTruncate(std::ceil(m_health / full * static_cast<float>(m_node->m_sellPrice[levelIndex()])));
+    return Engine::truncateToInt(std::ceil(m_health / full * static_cast<float>(m_node->m_sellPrice[levelIndex()])));
 }
 
 void cTowerBase::restoreHealth()

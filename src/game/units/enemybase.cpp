@@ -234,7 +234,7 @@ std::int32_t cEnemyBase::getHealthPercent() const
 {
     if (!(m_maxHealth > 0.0f))
         return m_health > 0.0f ? 100 : 0;
-    return gfxTruncate(std::ceil(m_health * 100.0f / m_maxHealth));
+    return Engine::truncateToInt(std::ceil(m_health * 100.0f / m_maxHealth));
 }
 
 bool cEnemyBase::isOffBridge() const
@@ -259,7 +259,7 @@ std::int32_t cEnemyBase::getRemainingDistance() const
 {
     if (m_path == nullptr)
         return 0;
-    return gfxTruncate(static_cast<float>(m_path->getPointCount()) - m_distance);
+    return Engine::truncateToInt(static_cast<float>(m_path->getPointCount()) - m_distance);
 }
 
 bool cEnemyBase::hasUsablePath() const

@@ -1,5 +1,9 @@
 #include "config/cconstants.h"
 
+#include <cstdlib>
+
+#include "logic/frametimer.h"
+
 #include "config_fixture.h"
 
 using namespace Engine;
@@ -145,6 +149,32 @@ TEST_F(ConstantsTest, ABrokenFileKeepsWhatWasReadAndASecondInstanceIsRefused)
         EXPECT_STREQ(text, "Object already exist.");
     }
     EXPECT_EQ(iConstants::s_instance, &c);
+}
+
+// The shipped constants cap the frames at what a display shows: a frame whose
+// work takes 1 ms is spaced 1/60 s from the next (within the timer's 1 ms
+// resolution) instead of spinning at hundreds a second.
+TEST_F(ConstantsTest, TheDataSetCapsFramesAtTheDisplaysRate)
+{
+    class cClock final : public iTimeSource {
+    public:
+        uint32_t now = 0;
+        uint32_t tickCountMs() override { return now; }
+        void sleepMs(uint32_t ms) override { now += ms; }
+        void yield() override {}
+    } clock;
+    const char* root = std::getenv("BRAX_SOURCE_DIR");
+    ASSERT_NE(root, nullptr);
+    writeData("sys/constants.xml", readBytes(fs::path(root) / "data/sys/constants.xml"));
+    start();
+    m_constants = std::make_unique<cConstants>("sys/constants.xml");
+    cTimer timer(&clock);
+    for (int frame = 0; frame < 10; ++frame) {
+        clock.now += 1;
+        timer.update();
+        EXPECT_GE(timer.getRealDeltaTime(), 0.016f) << "frame " << frame;
+        EXPECT_LE(timer.getRealDeltaTime(), 0.017f) << "frame " << frame;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Texture resources through the renderer on the recording device: loading
 // through the file manager, sizes and extents, the renderer's memory counter,
 // atlases, and the renderer's image masks.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/gpu_recording.h"
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"
+#include "trace.h"
 
 using Engine::cTexture;
 using fixtures::Bytes;
@@ -67,14 +69,39 @@ TEST_F(Textures, MissingFileLeavesAnEmptyTexture)
     EXPECT_EQ(memory(), 0u);
 }
 
-TEST_F(Textures, UnrecognisedDataLeavesAnEmptyTexture)
+void collectLine(const std::string& line, void* context) { static_cast<std::vector<std::string>*>(context)->push_back(line); }
+
+// A file that does not decode leaves an empty texture, and says which file and why.
+TEST_F(Textures, UnrecognisedDataLeavesAnEmptyTextureAndSaysWhy)
 {
+    const Bytes png = fixtures::makePng(4, 4, fixtures::kRgb, Bytes(48, 7));
     m_files->add("a.bmp", std::string("BM") + std::string(60, '\0'));
     m_files->add("a.mng", text(fixtures::makeMng(1, 1, fixtures::makePng(1, 1, fixtures::kRgb, {1, 2, 3}))));
-    for (const char* name : {"a.bmp", "a.mng"}) {
-        cTexture texture(name);
-        EXPECT_EQ(texture.getDeviceTexture(), nullptr) << name;
-        EXPECT_EQ(memory(), 0u) << name;
+    m_files->add("cut.png", text(Bytes(png.begin(), png.begin() + static_cast<long>(png.size() / 2))));
+    m_files->add("big.raw", text(fixtures::makeRaw(0, 64, 64, Bytes(16, 1))));
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"a.bmp", "not an image the texture loader reads"},
+        {"a.mng", ""},
+        {"cut.png", "Error"},
+        {"big.raw", "needs 16384 bytes of pixels, the file holds 16"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines;
+        Engine::setTraceListener(&collectLine, &lines);
+        {
+            cTexture texture(c.name);
+            EXPECT_EQ(texture.getDeviceTexture(), nullptr) << c.name;
+        }
+        Engine::setTraceListener(nullptr, nullptr);
+        EXPECT_EQ(memory(), 0u) << c.name;
+        const std::string expected = std::string("(EE) Texture '") + c.name + "' could not be decoded: ";
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(expected, 0) == 0; });
+        ASSERT_NE(line, lines.end()) << c.name;
+        EXPECT_NE(line->find(c.reason, expected.size()), std::string::npos) << *line;
+        EXPECT_GT(line->size(), expected.size()) << "a reason follows";
     }
 }
 

@@ -15,17 +15,36 @@ using Engine::kInputMousePressed;
 using Engine::kInputMouseReleased;
 
 constexpr uint32_t kKeyA = 0x1E;
+constexpr uint32_t kKeyB = 0x30;
 constexpr uint32_t kKeyEsc = 0x01;
 
-TEST_F(InputTest, KeyPressedAndReleasedInOneFrameRunsBothEdgesInOrder)
+// A tap shorter than a frame is a press in one frame and a release in the
+// next, so what reads the state once a frame sees it too.
+TEST_F(InputTest, KeyPressedAndReleasedInOneFrameSpansTwoFrames)
 {
     onKey(kInputKeyPressed + kKeyA, "A down");
     onKey(kKeyA, "A up");
     onKey(kInputAnyEvent, "any");
     Platform::feedKey(kKeyA, true);
     Platform::feedKey(kKeyA, false);
-    EXPECT_EQ(poll(), (Strings{"A down", "any", "A up", "any"}));
+    EXPECT_EQ(poll(), (Strings{"A down", "any"}));
+    EXPECT_TRUE(input->isKeyDown(kKeyA));
+    EXPECT_EQ(poll(), (Strings{"A up", "any"}));
+    EXPECT_FALSE(input->isKeyDown(kKeyA));
     EXPECT_EQ(poll(), Strings{});
+}
+
+TEST_F(InputTest, ClickWithinOneFrameHoldsTheButtonForOneFrame)
+{
+    onKey(kInputMousePressed, "left down");
+    onKey(kInputMouseReleased, "left up");
+    Platform::feedMouseButton(0, true);
+    Platform::feedMouseButton(0, false);
+    EXPECT_EQ(poll(), Strings{"left down"});
+    EXPECT_TRUE(input->isLeftButtonDown());
+    EXPECT_TRUE(input->getTouchPosition(0, nullptr));
+    EXPECT_EQ(poll(), Strings{"left up"});
+    EXPECT_FALSE(input->isLeftButtonDown());
 }
 
 TEST_F(InputTest, HandlerSetsKeepOneEntryPerFunctionAndInstance)
@@ -42,6 +61,7 @@ TEST_F(InputTest, HandlerSetsKeepOneEntryPerFunctionAndInstance)
 
     input->removeKeyHandler(kInputKeyPressed + kKeyA, &record, first);
     Platform::feedKey(kKeyA, false);
+    poll();
     Platform::feedKey(kKeyA, true);
     EXPECT_EQ(poll(), Strings{"second"});
 
@@ -53,6 +73,7 @@ TEST_F(InputTest, HandlerSetsKeepOneEntryPerFunctionAndInstance)
 
     input->clearAllKeyHandlers();
     Platform::feedKey(kKeyA, false);
+    EXPECT_EQ(poll(), Strings{});
     Platform::feedKey(kKeyA, true);
     EXPECT_EQ(poll(), Strings{});
 }
@@ -77,11 +98,13 @@ TEST_F(InputTest, HandlerChangesTakeEffectNextPoll)
 {
     g_changing = input.get();
     input->addKeyHandler(kInputKeyPressed + kKeyA, &changingHandler, nullptr);
+    input->addKeyHandler(kInputKeyPressed + kKeyB, &changingHandler, nullptr);
     Platform::feedKey(kKeyA, true);
-    Platform::feedKey(kKeyA, false);
-    Platform::feedKey(kKeyA, true);
+    Platform::feedKey(kKeyB, true);
     EXPECT_EQ(poll(), (Strings{"changing", "changing"}));
     Platform::feedKey(kKeyA, false);
+    Platform::feedKey(kKeyB, false);
+    EXPECT_EQ(poll(), Strings{});
     Platform::feedKey(kKeyA, true);
     EXPECT_EQ(poll(), Strings{"late"});
 }
@@ -115,6 +138,7 @@ TEST_F(InputTest, LeftAndRightPressedTogether)
 
     Platform::feedMouseButton(0, false);
     Platform::feedMouseButton(1, false);
+    poll();
     Platform::feedMouseButton(0, true);
     Platform::feedMouseButton(1, true);
     EXPECT_EQ(poll(), (Strings{"left down", "right down"}));
@@ -201,9 +225,10 @@ TEST_F(InputTest, JoystickButtonsAreKeyEvents)
     onKey(Engine::kInputJoystickPressed + 31, "31 down");
     onKey(kInputAnyEvent, "any");
     Platform::feedJoystickButton(3, true);
-    Platform::feedJoystickButton(3, false);
     Platform::feedJoystickButton(31, true);
-    EXPECT_EQ(poll(), (Strings{"3 down", "any", "3 up", "any", "31 down", "any"}));
+    Platform::feedJoystickButton(3, false);
+    EXPECT_EQ(poll(), (Strings{"3 down", "any", "31 down", "any"}));
+    EXPECT_EQ(poll(), (Strings{"3 up", "any"}));
 }
 
 TEST_F(InputTest, NothingArrivesWhileUnfocused)
@@ -249,6 +274,9 @@ TEST_F(InputTest, KeyStateIsReadOncePerFrame)
     EXPECT_TRUE(input->isKeyDown(kKeyA));
     EXPECT_FALSE(input->isKeyDown(kKeyEsc));
     Platform::feedKey(kKeyA, false);
+    EXPECT_TRUE(input->isKeyDown(kKeyA));
+    // The press is read in this poll, the release in the next.
+    poll();
     EXPECT_TRUE(input->isKeyDown(kKeyA));
     poll();
     EXPECT_FALSE(input->isKeyDown(kKeyA));

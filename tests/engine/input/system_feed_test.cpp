@@ -66,14 +66,16 @@ TEST_F(SystemFeedTest, KeysArriveAsKeyCodesWithoutAutoRepeat)
     key(SDL_SCANCODE_ESCAPE, true, true);
     key(SDL_SCANCODE_RCTRL, true);
     key(SDL_SCANCODE_ESCAPE, false);
-    const auto events = take(InputDeviceKind::keyboard);
-    ASSERT_EQ(events.size(), 3u);
+    auto events = take(InputDeviceKind::keyboard);
+    ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].offset, 0x01u);
     EXPECT_EQ(events[0].data, Platform::kInputPressed);
     EXPECT_EQ(events[1].offset, 0x9Du);
-    EXPECT_EQ(events[2].offset, 0x01u);
-    EXPECT_EQ(events[2].data, 0u);
     EXPECT_LT(events[0].sequence, events[1].sequence);
+    events = take(InputDeviceKind::keyboard);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].offset, 0x01u);
+    EXPECT_EQ(events[0].data, 0u);
 
     uint8_t keys[256];
     ASSERT_EQ(Platform::readKeyboardState(devices[0], keys), Platform::InputResult::ok);
@@ -109,6 +111,63 @@ TEST_F(SystemFeedTest, MouseButtonsAndWheelNotches)
     ASSERT_EQ(Platform::readMouseState(devices[1], state), Platform::InputResult::ok);
     EXPECT_EQ(state.wheel, 120);
     EXPECT_EQ(state.buttons[1], Platform::kInputPressed);
+}
+
+void button(uint8_t which, bool down)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = which;
+    Platform::feedSystemEvent(e);
+}
+
+// A touchpad tap or a key tap is over before the frame reads the devices:
+// the press comes out of one read and the release out of the next, and the
+// state reads held in between.
+TEST_F(SystemFeedTest, APressAndReleaseBetweenTwoReadsComeOutOfTwoReads)
+{
+    key(SDL_SCANCODE_SPACE, true);
+    key(SDL_SCANCODE_SPACE, false);
+    button(SDL_BUTTON_LEFT, true);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.xrel = 3;
+    Platform::feedSystemEvent(motion);
+    button(SDL_BUTTON_LEFT, false);
+
+    uint8_t keys[256];
+    Platform::MouseState mouse;
+    const uint32_t space = 0x39;
+    const uint32_t left = Platform::kMouseOffsetButtons;
+    auto events = take(InputDeviceKind::keyboard);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].offset, space);
+    EXPECT_EQ(events[0].data, Platform::kInputPressed);
+    ASSERT_EQ(Platform::readKeyboardState(devices[0], keys), Platform::InputResult::ok);
+    EXPECT_EQ(keys[space], Platform::kInputPressed);
+    events = take(InputDeviceKind::mouse);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].offset, left);
+    EXPECT_EQ(events[0].data, Platform::kInputPressed);
+    EXPECT_EQ(events[1].offset, Platform::kMouseOffsetX);
+    ASSERT_EQ(Platform::readMouseState(devices[1], mouse), Platform::InputResult::ok);
+    EXPECT_EQ(mouse.buttons[0], Platform::kInputPressed);
+    EXPECT_EQ(mouse.x, 3);
+
+    events = take(InputDeviceKind::keyboard);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].data, 0u);
+    ASSERT_EQ(Platform::readKeyboardState(devices[0], keys), Platform::InputResult::ok);
+    EXPECT_EQ(keys[space], 0);
+    events = take(InputDeviceKind::mouse);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].offset, left);
+    EXPECT_EQ(events[0].data, 0u);
+    ASSERT_EQ(Platform::readMouseState(devices[1], mouse), Platform::InputResult::ok);
+    EXPECT_EQ(mouse.buttons[0], 0);
+
+    EXPECT_TRUE(take(InputDeviceKind::keyboard).empty());
+    EXPECT_TRUE(take(InputDeviceKind::mouse).empty());
 }
 
 TEST_F(SystemFeedTest, JoystickAxesStretchToTheRangeAndHatsBecomeAngles)
@@ -162,8 +221,12 @@ TEST_F(SystemFeedTest, AFullBufferReportsOverflowAndKeepsTheOldest)
     Platform::InputEvent events[4];
     uint32_t count = 4;
     EXPECT_EQ(Platform::readInputEvents(devices[0], events, count), Platform::InputResult::bufferOverflow);
-    ASSERT_EQ(count, 2u);
-    EXPECT_EQ(events[1].offset, 0x1Eu);
+    ASSERT_EQ(count, 1u);
+    count = 4;
+    EXPECT_EQ(Platform::readInputEvents(devices[0], events, count), Platform::InputResult::ok);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(events[0].offset, 0x1Eu);
+    EXPECT_EQ(events[0].data, 0u);
     count = 4;
     EXPECT_EQ(Platform::readInputEvents(devices[0], events, count), Platform::InputResult::ok);
     EXPECT_EQ(count, 0u);

@@ -58,7 +58,6 @@ TEST_F(InputWiringTest, ActivationAcquiresAndDropsWaitingClicks)
     Platform::feedKey(0x1E, true);
     log().clear();
     send(MessageType::Activate, Platform::activateActive);
-    Platform::feedKey(0x1E, false);
     Platform::feedKey(0x1E, true);
     Platform::feedMouseButton(0, false);
     logic.update();
@@ -73,11 +72,13 @@ TEST_F(InputWiringTest, LogicTakesItsKeysAndGivesThemBack)
         Platform::feedKey(0xB7, true);
         Platform::feedKey(0xB7, false);
         logic.update();
+        logic.update();
         EXPECT_EQ(log(), Strings{"print screen"});
     }
     // Its handlers are gone with it; ours stays.
     Platform::feedKey(0xB7, true);
     Platform::feedKey(0xB7, false);
+    EXPECT_EQ(poll(), Strings{});
     EXPECT_EQ(poll(), Strings{"print screen"});
 }
 

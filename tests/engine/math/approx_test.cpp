@@ -1,6 +1,7 @@
 #include "mathutil.h"
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -115,6 +116,39 @@ TEST(FloatHelpers, ClampedInversesAndSigns)
     EXPECT_FLOAT_EQ(Engine::fastAtan2(1.0f, 0.0f), 1.5707964f); // y first
     EXPECT_EQ(Engine::powf2(2.0f, 10.0f), 1024.0f);
     EXPECT_EQ(Engine::getFloatMax(), 3.4028235e38f);
+}
+
+// Numbers from data may be anything: in range they truncate as a cast does,
+// beyond it they hold at the type's limits, and not-a-number gives 0.
+TEST(FloatHelpers, CheckedTruncationHoldsAtTheLimits)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        double value;
+        std::int32_t asInt;
+        std::uint32_t asUnsigned;
+        std::int64_t asLong;
+    } cases[] = {
+        {2.9, 2, 2u, 2},
+        {-2.9, -2, 0u, -2},
+        {-0.5, 0, 0u, 0},
+        {2147483647.9, INT32_MAX, 2147483647u, 2147483647},
+        {1e30, INT32_MAX, UINT32_MAX, INT64_MAX},
+        {-1e30, INT32_MIN, 0u, INT64_MIN},
+        {4294967295.5, INT32_MAX, UINT32_MAX, 4294967295},
+        {-2147483648.9, INT32_MIN, 0u, -2147483648},
+        {inf, INT32_MAX, UINT32_MAX, INT64_MAX},
+        {-inf, INT32_MIN, 0u, INT64_MIN},
+        {nan, 0, 0u, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Engine::truncateToInt(c.value), c.asInt) << c.value;
+        EXPECT_EQ(Engine::truncateTo<std::uint32_t>(c.value), c.asUnsigned) << c.value;
+        EXPECT_EQ(Engine::truncateTo<std::int64_t>(c.value), c.asLong) << c.value;
+    }
+    const float huge = 3e9f;
+    EXPECT_EQ(Engine::roundToInt(&huge), INT32_MAX);
 }
 
 TEST(FloatHelpers, FlagsChangeOnlyWhenAllowed)

@@ -114,9 +114,14 @@ TEST(FrameDriverKeys, PrintScreenReleaseAsksForAScreenshotAndAltOnlyIsTaken)
             Platform::feedKey(key, true);
             Platform::feedKey(key, false);
         }
+        // A frame reads the events up to a key's second edge: the six edges
+        // take four frames, and the screenshot comes with the last, Print
+        // Screen's release.
         graphics.calls.clear();
-        logic.update();
-        EXPECT_EQ(graphics.calls, (std::vector<std::string>{"screenshot screenshot.jpg 0 0 0 0 empty 0", "present"}));
+        for (int frame = 0; frame < 4; ++frame)
+            logic.update();
+        EXPECT_EQ(graphics.calls, (std::vector<std::string>{"present", "present", "present", "screenshot screenshot.jpg 0 0 0 0 empty 0",
+                                                            "present"}));
     }
     Platform::feedInputFocus(false);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "crtrand.h"
+#include "mathutil.h"
 
 namespace PfxParticles {
 
@@ -151,7 +152,7 @@ float Noise1(float x)
     const float fi = std::floor(t);
     const float f = t - fi;
     float g0, g1;
-    tables().cell(static_cast<int>(fi), g0, g1);
+    tables().cell(Engine::truncateToInt(fi), g0, g1);
     const float a = g0 * f;
     const float b = g1 * (f - 1.0f);
     const float s = f * f * (3.0f - 2.0f * f);
@@ -169,7 +170,7 @@ float NoiseIntegral(float a, float b)
     b += 10000.0f;
     const float ia = std::floor(a), ib = std::floor(b);
     const double fa = a - ia, fb = b - ib;
-    const int ca = static_cast<int>(ia), cb = static_cast<int>(ib);
+    const int ca = Engine::truncateToInt(ia), cb = Engine::truncateToInt(ib);
     if (ca == cb)
         return static_cast<float>(cellIntegral(ca, fa, fb));
     double sum = cellIntegral(ca, fa, 1.0) + cellIntegral(cb, 0.0, fb);

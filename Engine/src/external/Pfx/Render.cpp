@@ -7,6 +7,7 @@
 #include "Emitter.h"
 #include "Geometry.h"
 #include "Library.h"
+#include "mathutil.h"
 #include "PfxAssert.h"
 #include "PfxFile.h"
 #include "Prototype.h"
@@ -27,7 +28,7 @@ uint32_t packComponent(float c)
 {
     // Values outside 0..1 (a tint above 1) would spill into the next byte; clamp them.
     c = c < 0.0f ? 0.0f : (c > 1.0f ? 1.0f : c);
-    return static_cast<uint32_t>(c * 255.0f + 0.5f);
+    return Engine::truncateTo<uint32_t>(c * 255.0f + 0.5f);
 }
 
 uint32_t packColor(const float c[4], uint32_t order)

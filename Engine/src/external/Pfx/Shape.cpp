@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Library.h"
+#include "mathutil.h"
 #include "PfxAssert.h"
 #include "PfxFile.h"
 
@@ -48,7 +49,7 @@ int32_t CPfxParticleShape::GetFrameIndex(float age, int32_t startFrame) const
         return s;
     const uint32_t period = static_cast<uint32_t>(m_bPingPong ? n - 1 : n);
     const double scaled = std::trunc(static_cast<double>(m_fFrameRate) * age);
-    const uint32_t i = static_cast<uint32_t>(static_cast<int64_t>(scaled) + s);
+    const uint32_t i = static_cast<uint32_t>(Engine::truncateTo<int64_t>(scaled) + s);
     const uint32_t q = i / period, r = i % period;
     const uint32_t cycle = m_bPingPong ? q / 2 : q;
     const bool backward = m_bPingPong && (q & 1u);

@@ -1,0 +1,51 @@
+# Sourced by the bench scripts that run the real game: a fresh per-user folder
+# with one named player (so the main menu opens without the first start's
+# dialog), start and stop, the main menu's readiness from the game's stderr,
+# CPU time from /proc, and a min/median/max line.
+
+fixture="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/e2e/fixtures/hero_deck"
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Starts GAME on a new per-user folder holding the fixture's player; sets $pid and $log.
+start_named_player() {
+  rm -rf "$work/home"
+  mkdir -p "$work/home/Braxwell/profiles"
+  cp "$fixture"/*.xml "$work/home/Braxwell/profiles/"
+  # A new file each run: the last run's lines must not answer for this one.
+  log=$(mktemp "$work/stderr.XXXXXX")
+  (cd "$(dirname "$1")" && XDG_DATA_HOME="$work/home" exec "$1" 2>"$log") &
+  pid=$!
+}
+
+# Waits at most $1 tenths of a second until the main menu's resources are loaded.
+wait_menu() {
+  for _ in $(seq "$1"); do
+    grep -A100000 'Precaching resources for mode: 1' "$log" 2>/dev/null | grep -q 'Requested resources has been loaded' && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+stop_game() {
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  pid=""
+}
+
+# User plus system clock ticks of process $1, all threads.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# "LABEL: min A  median B  max C" of the numbers after LABEL.
+summary() {
+  local label=$1
+  shift
+  printf '%s\n' "$@" | sort -g | awk -v label="$label" '{ v[NR] = $1 }
+    END { printf "%s: min %s  median %s  max %s  (%d runs)\n", label, v[1], v[int((NR + 1) / 2)], v[NR], NR }'
+}

@@ -1,0 +1,181 @@
+// The GL device's quick path for its most common draw, a sprite: one texture
+// modulated by the vertex colour. The fixed pipeline's combiner and its client
+// arrays cost a software rasteriser much more per pixel and per vertex than a
+// two-line shader program and vertices handed over in a buffer object.
+
+#include <algorithm>
+
+#include "gldevice.h"
+
+namespace Platform::gpu {
+
+namespace {
+
+// The fixed pipeline's matrices (already loaded by syncMatrices) and its
+// vertex arrays feed the program, so every draw path sets up vertices alike.
+constexpr const char* kVertexSource = R"(#version 120
+varying vec4 colour;
+varying vec2 uv;
+void main()
+{
+    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;
+    colour = gl_Color;
+    uv = gl_MultiTexCoord0.xy;
+}
+)";
+
+constexpr const char* kFragmentSource = R"(#version 120
+uniform sampler2D image;
+varying vec4 colour;
+varying vec2 uv;
+void main()
+{
+    gl_FragColor = texture2D(image, uv) * colour;
+}
+)";
+
+/** True for the texture and the diffuse colour (which stage 0 also reads as "current") as the two arguments, in either order, unmodified. */
+bool texturesTimesDiffuse(std::uint32_t arg1, std::uint32_t arg2)
+{
+    auto diffuse = [](std::uint32_t arg) { return arg == ArgDiffuse || arg == ArgCurrent; };
+    return (arg1 == ArgTexture && diffuse(arg2)) || (diffuse(arg1) && arg2 == ArgTexture);
+}
+
+} // namespace
+
+void cGlDevice::loadSpritePath()
+{
+    GlSpriteFunctions f;
+    f.genBuffers = glProcedure<PFNGLGENBUFFERSPROC>("glGenBuffers");
+    f.deleteBuffers = glProcedure<PFNGLDELETEBUFFERSPROC>("glDeleteBuffers");
+    f.bindBuffer = glProcedure<PFNGLBINDBUFFERPROC>("glBindBuffer");
+    f.bufferData = glProcedure<PFNGLBUFFERDATAPROC>("glBufferData");
+    f.createShader = glProcedure<PFNGLCREATESHADERPROC>("glCreateShader");
+    f.shaderSource = glProcedure<PFNGLSHADERSOURCEPROC>("glShaderSource");
+    f.compileShader = glProcedure<PFNGLCOMPILESHADERPROC>("glCompileShader");
+    f.getShaderiv = glProcedure<PFNGLGETSHADERIVPROC>("glGetShaderiv");
+    f.deleteShader = glProcedure<PFNGLDELETESHADERPROC>("glDeleteShader");
+    f.createProgram = glProcedure<PFNGLCREATEPROGRAMPROC>("glCreateProgram");
+    f.attachShader = glProcedure<PFNGLATTACHSHADERPROC>("glAttachShader");
+    f.linkProgram = glProcedure<PFNGLLINKPROGRAMPROC>("glLinkProgram");
+    f.getProgramiv = glProcedure<PFNGLGETPROGRAMIVPROC>("glGetProgramiv");
+    f.useProgram = glProcedure<PFNGLUSEPROGRAMPROC>("glUseProgram");
+    f.deleteProgram = glProcedure<PFNGLDELETEPROGRAMPROC>("glDeleteProgram");
+    f.getUniformLocation = glProcedure<PFNGLGETUNIFORMLOCATIONPROC>("glGetUniformLocation");
+    f.uniform1i = glProcedure<PFNGLUNIFORM1IPROC>("glUniform1i");
+    if (!(f.genBuffers && f.deleteBuffers && f.bindBuffer && f.bufferData && f.createShader && f.shaderSource && f.compileShader &&
+          f.getShaderiv && f.deleteShader && f.createProgram && f.attachShader && f.linkProgram && f.getProgramiv && f.useProgram &&
+          f.deleteProgram && f.getUniformLocation && f.uniform1i))
+        return; // a GL 2.1 driver has them all; without them every draw takes the fixed pipeline
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    auto compile = [&f](GLenum kind, const char* source) {
+        const GLuint shader = f.createShader(kind);
+        f.shaderSource(shader, 1, &source, nullptr);
+        f.compileShader(shader);
+        GLint ok = GL_FALSE;
+        f.getShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            f.deleteShader(shader);
+            return GLuint{0};
+        }
+        return shader;
+    };
+    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexSource);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentSource);
+    GLuint program = 0;
+    if (vertex != 0 && fragment != 0) {
+        program = f.createProgram();
+        f.attachShader(program, vertex);
+        f.attachShader(program, fragment);
+        f.linkProgram(program);
+        GLint ok = GL_FALSE;
+        f.getProgramiv(program, GL_LINK_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            f.deleteProgram(program);
+            program = 0;
+        }
+    }
+    if (vertex != 0)
+        f.deleteShader(vertex); // the program keeps what it linked
+    if (fragment != 0)
+        f.deleteShader(fragment);
+    if (program == 0) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        return;
+    }
+    f.useProgram(program);
+    f.uniform1i(f.getUniformLocation(program, "image"), 0);
+    f.useProgram(0);
+    f.genBuffers(2, m_streams.data());
+    m_spriteProgram = program;
+    m_sprite = f;
+    BRAX_GL_CHECK("sprite program");
+}
+
+void cGlDevice::deleteSpritePath()
+{
+    if (m_spriteProgram == 0)
+        return;
+    m_sprite.useProgram(0);
+    m_sprite.deleteProgram(m_spriteProgram);
+    m_sprite.deleteBuffers(2, m_streams.data());
+    m_spriteProgram = 0;
+}
+
+bool cGlDevice::isSpriteState(std::uint32_t fvf) const
+{
+    if (m_spriteProgram == 0 || (fvf & 1) != 0)
+        return false;
+    const std::uint32_t position = fvf & FvfPositionMask;
+    if ((position != FvfXyz && position != FvfXyzRhw) || (fvf & FvfDiffuse) == 0 || ((fvf & FvfTexCountMask) >> FvfTexCountShift) == 0)
+        return false;
+    if (position == FvfXyz && renderState(RenderState::Lighting) != 0)
+        return false;
+    return stageState(0, StageState::ColorOp) == value(TextureOp::Modulate) &&
+           texturesTimesDiffuse(stageState(0, StageState::ColorArg1), stageState(0, StageState::ColorArg2)) &&
+           stageState(0, StageState::AlphaOp) == value(TextureOp::Modulate) &&
+           texturesTimesDiffuse(stageState(0, StageState::AlphaArg1), stageState(0, StageState::AlphaArg2)) &&
+           stageState(0, StageState::TexCoordIndex) == 0 && stageState(1, StageState::ColorOp) == value(TextureOp::Disable);
+}
+
+void cGlDevice::useSpriteProgram(bool on)
+{
+    if (on == m_spriteProgramInUse)
+        return;
+    m_sprite.useProgram(on ? m_spriteProgram : 0);
+    m_spriteProgramInUse = on;
+}
+
+const std::uint8_t* cGlDevice::streamVertices(const DrawCall& d)
+{
+    // A new store each draw: the rasteriser may still read the last one, and
+    // writing into it would wait for that.
+    // Only the vertices the draw reads: a caller may state more than it handed over.
+    std::uint32_t used = d.elementCount;
+    if (d.indices != nullptr) {
+        used = 0;
+        for (std::uint32_t i = 0; i < d.elementCount; ++i)
+            used = std::max<std::uint32_t>(used, d.indices[i] + 1u);
+    }
+    const std::size_t bytes = used == 0 ? 0 : std::size_t{used - 1} * d.stride + fvfStride(d.fvf);
+    m_sprite.bindBuffer(GL_ARRAY_BUFFER, m_streams[0]);
+    m_sprite.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), d.vertices, GL_STREAM_DRAW);
+    if (d.indices != nullptr) {
+        m_sprite.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_streams[1]);
+        m_sprite.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::size_t{d.elementCount} * sizeof(std::uint16_t)),
+                            d.indices, GL_STREAM_DRAW);
+    }
+    return nullptr; // offsets into the buffer from here on
+}
+
+void cGlDevice::endStream(const DrawCall& d)
+{
+    // Other paths hand GL client pointers, which a bound buffer would turn into offsets.
+    m_sprite.bindBuffer(GL_ARRAY_BUFFER, 0);
+    if (d.indices != nullptr)
+        m_sprite.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+} // namespace Platform::gpu
