@@ -59,3 +59,101 @@ wait_gold() {
   done
   fail "$what was not $want (pixel '$c')"
 }
+
+# ---- Prepared players, layouts, the towers bar and quitting.
+# A flow that starts from a prepared player sets $player (the e2e_player
+# program) before sourcing; one that quits the game sets $wmclose.
+
+e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+data="$(cd "$(dirname "$game")" && pwd)/data"
+
+# Writes the player the flow starts from (e2e_player's write options) and
+# makes it the current one.
+make_player() {
+  "$player" "$game" write "$@" 2>>"$work/player.txt" || fail "the player could not be written: $(tail -n 3 "$work/player.txt")"
+}
+# The value the current player's saved profile holds under NAME.
+saved() { "$player" "$game" read "$1" 2>>"$work/player.txt" | sed -n "s/^$1=//p"; }
+# Fails unless the saved profile holds VALUE under NAME.
+expect_saved() {
+  local value
+  value=$(saved "$1")
+  [ "$value" = "$2" ] || fail "the saved $1 is '$value', not '$2'"
+}
+
+# Where the layout FILE (under data/) shows PATH: "X Y" (see layout.py);
+# with ITEM, that item of the list.
+at() { python3 "$e2e_dir/layout.py" "$data/$1" "$2" ${3:+"$3"}; }
+
+# The exit dialog's yes button, and the gold left of its caption.
+exit_yes=$(at mainmenu/confirmation_exit.xml btnleft)
+# Closes the window as a player does, answers the exit dialog's yes and waits
+# until the game has saved and ended.
+quit_game() {
+  local x=${exit_yes% *} y=${exit_yes#* }
+  "$wmclose" "$window" || fail "could not ask the window to close"
+  wait_gold $((x - 50)) "$y" shown "the exit dialog" 100
+  press "$x" "$y"
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the game did not end"
+  wait "$pid"
+  local rc=$?
+  pid=""
+  [ "$rc" -eq 0 ] || fail "the game ended with $rc"
+}
+
+# Waits until the program's stderr holds TEXT at least N times (1 by default),
+# at most BOUND tenths of a second (300 by default).
+wait_traced() {
+  for _ in $(seq "${3:-300}"); do
+    [ "$(grep -c -- "$1" "$log")" -ge "${2:-1}" ] && return 0
+    sleep 0.1
+  done
+  fail "never traced ${2:-1} times: $1"
+}
+
+# Pulls a tower out of the towers bar's slot at X Y (first upward, the bar's
+# pull gesture), carries it to X2 Y2 and drops it there.
+pull_tower() {
+  local i y0=$(($2 - 48)) path=""
+  for i in 1 2 3 4; do path="$path mousemove --window $window $1 $(($2 - 12 * i)) sleep 0.05"; done
+  for i in 1 2 3 4 5 6; do
+    path="$path mousemove --window $window $(($1 + ($3 - $1) * i / 6)) $((y0 + ($4 - y0) * i / 6)) sleep 0.05"
+  done
+  # shellcheck disable=SC2086
+  xdotool mousemove --window "$window" "$1" "$2" sleep 0.2 mousedown 1 sleep 0.2 $path sleep 0.3 mouseup 1 sleep 0.6
+}
+# Drags from X Y to X2 Y2 in eight even steps, as a hand moves a slot between lists.
+drag_slot() {
+  local i path=""
+  for i in 1 2 3 4 5 6 7 8; do
+    path="$path mousemove --window $window $(($1 + ($3 - $1) * i / 8)) $(($2 + ($4 - $2) * i / 8)) sleep 0.05"
+  done
+  # shellcheck disable=SC2086
+  xdotool mousemove --window "$window" "$1" "$2" sleep 0.2 mousedown 1 sleep 0.2 $path sleep 0.3 mouseup 1 sleep 0.6
+}
+
+# True when the pixel is a mid grey: the plate of a tower slot whose price the
+# gold does not cover.
+is_grey() {
+  local c r g b
+  c=$(colour "$1" "$2")
+  [ -n "$c" ] || return 1
+  r=$((16#${c:0:2})); g=$((16#${c:2:2})); b=$((16#${c:4:2}))
+  [ $r -gt 60 ] && [ $((r - g)) -lt 8 ] && [ $((g - r)) -lt 8 ] && [ $((r - b)) -lt 8 ] && [ $((b - r)) -lt 8 ]
+}
+# Waits until the digest of the region X Y W H settles (two equal reads in a
+# row) and prints it.
+settled() {
+  local last="" now
+  for _ in $(seq 50); do
+    now=$(region "$@")
+    [ -n "$now" ] && [ "$now" = "$last" ] && { echo "$now"; return 0; }
+    last=$now
+    sleep 0.2
+  done
+  echo "$last"
+}

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Stars spent in the shop and what they buy. A player with 4 stars and a kept
+# rifle nest (a hero with all the experience of its tower) opens the shop from
+# the missions screen: the rifle nest's second rank costs 2 stars, which the
+# counter loses and the level's rank row shows; the third rank (3 stars) is
+# refused with the counter's red pulse, and nothing is spent. The saved
+# profile keeps the rank and the stars through a restart, after which the
+# shop still shows it. In the next mission the hero, built from its slot, is
+# offered that rank in its panel and takes it. Screens are followed through the program's stderr, the shop and the
+# mission through digests of window regions, the profile through e2e_player;
+# every wait is bounded.
+set -u
+game=$1
+probe=$2
+player=$3
+wmclose=$4
+
+. "$(dirname "$0")/session.sh"
+
+# 800 x 600. The shop, read from its layout: the rifle nest's level button
+# with its rank row below it, the buy button, the star counter's plate.
+shop=shop_extended/shop_extended_view.xml
+towers=".//shop_column[@type='towers']/worlds/world[@world_number='0']"
+read -r rifle_x rifle_y <<<"$(at $shop "$towers//perk_rifle_nest")" || fail "the shop has no rifle nest"
+buy=$(at $shop "$towers/page_towers/btn_buy_tower") || fail "the shop has no buy button"
+close=$(at $shop "shop_back/button_ex[@tag='close']") || fail "the shop has no close button"
+read -r plate_x plate_y <<<"$(at $shop "shop_back/image[@tag='stars_back']")" || fail "the shop has no star counter"
+ranks="$((rifle_x - 30)) $((rifle_y - 28)) 70 80"
+counter="$((plate_x - 70)) $((plate_y - 12)) 140 24"
+# The missions screen's shop button, the first mission's button, the start
+# view's play button.
+shop_button="684 551"
+mission_0="220 240"
+play=$(at game/mission_goals_view.xml "button[@tag='accept']") || fail "the start view has no play button"
+# In the mission: the hero slot, a platform cell beside the first road, the
+# gold counter, and the tower panel's upgrade button above its tower.
+hero_slot="48 550"
+cell_x=425
+cell_y=225
+gold="10 8 140 44"
+read -r up_dx up_dy <<<"$(at game/towerinfo.xml gui/btnupgrade_c)" || fail "the tower panel has no upgrade button"
+upgrade="$((cell_x + up_dx)) $((cell_y + up_dy))"
+
+open_shop() {
+  press 400 300
+  wait_traced ' --- Selection: worlds'
+  sleep 0.3
+  press 240 300
+  wait_traced ' --- Selection: missions of world 0'
+  sleep 0.3
+  press $shop_button
+  wait_traced 'show_shop tab = towers'
+  sleep 0.5
+}
+
+make_player --name dora --stars 4 --deck "1=0 400 0 2 0 0 "
+start_game
+wait_loaded 2
+open_shop
+stars0=$(settled $counter)
+ranks0=$(settled $ranks)
+press $buy
+wait_traced 'buy_upgrade upgrade_id = 0_0_0_2'
+stars1=$(settled $counter)
+[ "$stars1" != "$stars0" ] || fail "the star counter did not change with the purchase"
+ranks1=$(settled $ranks)
+[ "$ranks1" != "$ranks0" ] || fail "the rank row does not show the rank bought"
+echo "a rank bought for stars: ok"
+
+# The refusal's pulse lasts 0.7 s of play: each try looks at once.
+read -r buy_x buy_y <<<"$buy"
+pulsed=""
+for _ in 1 2 3 4 5; do
+  xdotool mousemove --window "$window" "$buy_x" "$buy_y" mousedown 1 sleep 0.1 mouseup 1
+  for _ in 1 2 3; do
+    [ "$(region $counter)" != "$stars1" ] && pulsed=1 && break 2
+  done
+  sleep 0.8
+done
+[ -n "$pulsed" ] || fail "a refused purchase did not pulse the star counter"
+[ "$(settled $counter)" = "$stars1" ] || fail "the star counter changed with a refused purchase"
+[ "$(grep -c 'buy_upgrade' "$log")" = 1 ] || fail "a purchase without the stars went through"
+echo "too few stars: refused with the counter's pulse: ok"
+
+press $close
+wait_traced ' --- The shop closes back to mode 2'
+quit_game
+expect_saved stars 2
+expect_saved world_0_tower_0_level_0_max_sublevel 2
+expect_saved upgrades_count 1
+echo "the profile keeps the rank and the stars: ok"
+
+start_game
+wait_loaded 2
+open_shop
+[ "$(settled $ranks)" = "$ranks1" ] || fail "after a restart the shop does not show the rank bought"
+[ "$(settled $counter)" = "$stars1" ] || fail "after a restart the star counter differs"
+echo "the rank is still bought after a restart: ok"
+
+press $close
+wait_traced ' --- The shop closes back to mode 2'
+press $mission_0
+wait_traced ' --- Mission start view: world 0, mission 0'
+sleep 0.5
+press $play
+wait_traced ' --- Wave 1 of [0-9]* started'
+sleep 0.5
+gold0=$(region $gold)
+# While the mission fades in, a pull may go unseen: it is tried again until
+# the gold shows the price paid.
+for _ in 1 2 3; do
+  pull_tower $hero_slot $cell_x $cell_y
+  [ "$(region $gold)" != "$gold0" ] && break
+done
+gold1=$(settled $gold)
+[ "$gold1" != "$gold0" ] || fail "the hero was not built"
+tower1=$(region $((cell_x - 30)) $((cell_y - 30)) 60 60)
+press $cell_x $cell_y
+read -r upgrade_x upgrade_y <<<"$upgrade"
+wait_gold $((upgrade_x - 20)) "$upgrade_y" shown "the panel's upgrade button" 30
+press $upgrade_x $upgrade_y
+gold2=$(settled $gold)
+[ "$gold2" != "$gold1" ] || fail "the upgrade cost nothing"
+[ "$(region $((cell_x - 30)) $((cell_y - 30)) 60 60)" != "$tower1" ] || fail "the tower does not show its new rank"
+echo "the rank bought is offered in the next mission's tower panel and built: ok"
