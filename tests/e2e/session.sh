@@ -115,6 +115,74 @@ wait_traced() {
   fail "never traced ${2:-1} times: $1"
 }
 
+# A click that a slow frame cannot miss: the pointer rests on the spot first
+# and the button is held for a quarter of a second.
+click() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.15 mousedown 1 sleep 0.25 mouseup 1; }
+# Clicks X Y until the program's stderr holds TEXT once more than before, at
+# most five times; for the clicks that lead somewhere and are harmless to
+# repeat (tabs, screens).
+click_until() {
+  local before
+  before=$(grep -c -- "$1" "$log")
+  for _ in 1 2 3 4 5; do
+    click "$2" "$3"
+    for _ in $(seq 20); do
+      [ "$(grep -c -- "$1" "$log")" -gt "$before" ] && return 0
+      sleep 0.1
+    done
+  done
+  fail "clicking $2 $3 never led to: $1"
+}
+# Clicks X Y until the region RX RY W H shows something else, at most five
+# times; for the clicks that change only the screen (a tab).
+click_until_changed() {
+  local before
+  before=$(region "$3" "$4" "$5" "$6")
+  for _ in 1 2 3 4 5; do
+    click "$1" "$2"
+    for _ in $(seq 20); do
+      [ "$(region "$3" "$4" "$5" "$6")" != "$before" ] && return 0
+      sleep 0.1
+    done
+  done
+  fail "clicking $1 $2 did not change the region $3 $4 $5 $6"
+}
+
+# The way to a mission of a player who has played before: the main menu's
+# play button, the first world's icon, the missions screen's shop button and
+# first mission, the start view's play button.
+menu_play="400 300"
+world_0="240 300"
+missions_shop="684 551"
+mission_0="220 240"
+start_play=$(at game/mission_goals_view.xml "button[@tag='accept']")
+# From the main menu to the first world's missions.
+to_missions() {
+  # shellcheck disable=SC2086
+  click_until ' --- Precaching resources for mode: 2' $menu_play
+  wait_traced ' --- Selection: worlds'
+  # shellcheck disable=SC2086
+  click_until ' --- Selection: missions of world 0' $world_0
+}
+# From the missions screen into the shop, which opens on its towers column.
+shop_from_missions() {
+  # shellcheck disable=SC2086
+  click_until ' --- Precaching resources for mode: 4' $missions_shop
+  wait_traced 'show_shop tab = towers'
+  sleep 0.3
+}
+# From the missions screen through the first mission's start view into the
+# mission, until its first wave has started.
+play_mission_0() {
+  # shellcheck disable=SC2086
+  click_until ' --- Mission start view: world 0, mission 0' $mission_0
+  sleep 0.5
+  # shellcheck disable=SC2086
+  click_until ' --- Precaching resources for mode: 3' $start_play
+  wait_traced ' --- Wave 1 of [0-9]* started'
+  sleep 0.5
+}
+
 # Pulls a tower out of the towers bar's slot at X Y (first upward, the bar's
 # pull gesture), carries it to X2 Y2 and drops it there.
 pull_tower() {

@@ -28,43 +28,29 @@ close=$(at $shop "shop_back/button_ex[@tag='close']") || fail "the shop has no c
 read -r plate_x plate_y <<<"$(at $shop "shop_back/image[@tag='stars_back']")" || fail "the shop has no star counter"
 ranks="$((rifle_x - 30)) $((rifle_y - 28)) 70 80"
 counter="$((plate_x - 70)) $((plate_y - 12)) 140 24"
-# The missions screen's first mission and the start view's play button.
-mission_0="220 240"
-play=$(at game/mission_goals_view.xml "button[@tag='accept']") || fail "the start view has no play button"
 
 make_player --name emil --stars 5
 start_game
 wait_loaded 2
-press 400 300
-wait_traced ' --- Selection: worlds'
-sleep 0.3
-press 240 300
-wait_traced ' --- Selection: missions of world 0'
-sleep 0.3
-press $mission_0
-wait_traced ' --- Mission start view: world 0, mission 0'
-sleep 0.5
-press $play
-wait_traced ' --- Wave 1 of [0-9]* started'
-sleep 0.5
-
+to_missions
+play_mission_0
 key Escape
 sleep 0.5
-press $menu_shop
+click_until ' --- Precaching resources for mode: 4' $menu_shop
 wait_traced 'show_shop tab = towers'
-sleep 0.5
+sleep 0.3
 stars0=$(settled $counter)
 ranks0=$(settled $ranks)
-press $buy
+click $buy
 wait_traced 'buy_upgrade upgrade_id = 0_0_0_2'
 [ "$(settled $counter)" != "$stars0" ] || fail "the star counter did not change with the purchase"
 [ "$(settled $ranks)" != "$ranks0" ] || fail "the rank row does not show the rank bought"
 echo "a rank bought in the shop over the mission: ok"
 
-press $close
+click $close
 wait_traced ' --- The shop closes back to mode 3'
 [ "$(grep -c ' --- Mission load:' "$log")" = 1 ] || fail "the mission was started again"
-press $menu_continue
+click $menu_continue
 sleep 0.3
 quit_game
 expect_saved stars 3

@@ -27,11 +27,6 @@ close=$(at $shop "shop_back/button_ex[@tag='close']") || fail "the shop has no c
 read -r plate_x plate_y <<<"$(at $shop "shop_back/image[@tag='stars_back']")" || fail "the shop has no star counter"
 ranks="$((rifle_x - 30)) $((rifle_y - 28)) 70 80"
 counter="$((plate_x - 70)) $((plate_y - 12)) 140 24"
-# The missions screen's shop button, the first mission's button, the start
-# view's play button.
-shop_button="684 551"
-mission_0="220 240"
-play=$(at game/mission_goals_view.xml "button[@tag='accept']") || fail "the start view has no play button"
 # In the mission: the hero slot, a platform cell beside the first road, the
 # gold counter, and the tower panel's upgrade button above its tower.
 hero_slot="48 550"
@@ -41,25 +36,14 @@ gold="10 8 140 44"
 read -r up_dx up_dy <<<"$(at game/towerinfo.xml gui/btnupgrade_c)" || fail "the tower panel has no upgrade button"
 upgrade="$((cell_x + up_dx)) $((cell_y + up_dy))"
 
-open_shop() {
-  press 400 300
-  wait_traced ' --- Selection: worlds'
-  sleep 0.3
-  press 240 300
-  wait_traced ' --- Selection: missions of world 0'
-  sleep 0.3
-  press $shop_button
-  wait_traced 'show_shop tab = towers'
-  sleep 0.5
-}
-
 make_player --name dora --stars 4 --deck "1=0 400 0 2 0 0 "
 start_game
 wait_loaded 2
-open_shop
+to_missions
+shop_from_missions
 stars0=$(settled $counter)
 ranks0=$(settled $ranks)
-press $buy
+click $buy
 wait_traced 'buy_upgrade upgrade_id = 0_0_0_2'
 stars1=$(settled $counter)
 [ "$stars1" != "$stars0" ] || fail "the star counter did not change with the purchase"
@@ -71,7 +55,7 @@ echo "a rank bought for stars: ok"
 read -r buy_x buy_y <<<"$buy"
 pulsed=""
 for _ in 1 2 3 4 5; do
-  xdotool mousemove --window "$window" "$buy_x" "$buy_y" mousedown 1 sleep 0.1 mouseup 1
+  click "$buy_x" "$buy_y"
   for _ in 1 2 3; do
     [ "$(region $counter)" != "$stars1" ] && pulsed=1 && break 2
   done
@@ -82,7 +66,7 @@ done
 [ "$(grep -c 'buy_upgrade' "$log")" = 1 ] || fail "a purchase without the stars went through"
 echo "too few stars: refused with the counter's pulse: ok"
 
-press $close
+click $close
 wait_traced ' --- The shop closes back to mode 2'
 quit_game
 expect_saved stars 2
@@ -92,19 +76,15 @@ echo "the profile keeps the rank and the stars: ok"
 
 start_game
 wait_loaded 2
-open_shop
+to_missions
+shop_from_missions
 [ "$(settled $ranks)" = "$ranks1" ] || fail "after a restart the shop does not show the rank bought"
 [ "$(settled $counter)" = "$stars1" ] || fail "after a restart the star counter differs"
 echo "the rank is still bought after a restart: ok"
 
-press $close
+click $close
 wait_traced ' --- The shop closes back to mode 2'
-press $mission_0
-wait_traced ' --- Mission start view: world 0, mission 0'
-sleep 0.5
-press $play
-wait_traced ' --- Wave 1 of [0-9]* started'
-sleep 0.5
+play_mission_0
 gold0=$(region $gold)
 # While the mission fades in, a pull may go unseen: it is tried again until
 # the gold shows the price paid.
@@ -115,10 +95,10 @@ done
 gold1=$(settled $gold)
 [ "$gold1" != "$gold0" ] || fail "the hero was not built"
 tower1=$(region $((cell_x - 30)) $((cell_y - 30)) 60 60)
-press $cell_x $cell_y
+click $cell_x $cell_y
 read -r upgrade_x upgrade_y <<<"$upgrade"
 wait_gold $((upgrade_x - 20)) "$upgrade_y" shown "the panel's upgrade button" 30
-press $upgrade_x $upgrade_y
+click $upgrade_x $upgrade_y
 gold2=$(settled $gold)
 [ "$gold2" != "$gold1" ] || fail "the upgrade cost nothing"
 [ "$(region $((cell_x - 30)) $((cell_y - 30)) 60 60)" != "$tower1" ] || fail "the tower does not show its new rank"
