@@ -84,6 +84,30 @@ private:
     std::int32_t m_index = 0;
 };
 
+// Mission states of the profile.
+constexpr std::int32_t kStateLocked = 0;
+constexpr std::int32_t kStateOpen = 1;
+constexpr std::int32_t kStateBronze = 2;
+
+// As a victory leaves it: the mission after a won one is open, the first of
+// the next world after a world's last, and that world is unlocked.
+void openNextMission(std::int32_t world, std::int32_t mission)
+{
+    cGameState::incrementProfileInt(getProfileKey(kKeyFinishMissionsCount), 1);
+    std::int32_t next = mission + 1;
+    if (next >= cProfile::getInt(formatProfileKey1(kKeyWorldMissionsCount, world), 0)) {
+        ++world;
+        next = 0;
+        if (!cProfile::hasInt(formatProfileKey1(kKeyWorldMissionsCount, world)))
+            return;
+        const std::string unlocked = getProfileKey(kKeyUnlockedWorlds);
+        cProfile::setInt(unlocked, std::max(cProfile::getInt(unlocked, 0), world + 1));
+    }
+    const std::string key = formatProfileKey2(kKeyWorldMissionState, world, next);
+    if (cProfile::getInt(key, kStateLocked) == kStateLocked)
+        cProfile::setInt(key, kStateOpen);
+}
+
 bool isSupplyKey(const std::string& name)
 {
     for (int key = kKeyAutorepairs; key <= kKeyEliteChest; ++key)
@@ -106,8 +130,8 @@ void writeProgress(const sPlayer& player)
         cProfile::setInt(formatProfileKey2(kKeyWorldMissionState, mission.world, mission.mission), mission.state);
         cProfile::setInt(formatProfileKey2(kKeyWorldMissionStars, mission.world, mission.mission), mission.stars);
         cGameState::incrementProfileInt(formatProfileKey1(kKeyWorldStars, mission.world), mission.stars);
-        if (mission.state >= 2)
-            cGameState::incrementProfileInt(getProfileKey(kKeyFinishMissionsCount), 1);
+        if (mission.state >= kStateBronze)
+            openNextMission(mission.world, mission.mission);
     }
     for (const sUpgrade& upgrade : player.upgrades)
         cLevelWriter(upgrade).write();

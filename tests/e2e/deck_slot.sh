@@ -18,18 +18,13 @@ wmclose=$4
 quiet='Loaded texture\|bullet damage\|exp to tower'
 . "$(dirname "$0")/session.sh"
 
-# 800 x 600, from the shop's layout: the Heroes tab, the move button (which
-# only the Heroes page shows), the deck's second item and its fourth, the
-# first of the slots to buy.
-shop=shop_extended/shop_extended_view.xml
-heroes_tab=$(at $shop ".//shop_column[@type='collections']/button_ex[@tag='tab_button']") || fail "the shop has no Heroes tab"
-read -r move_x move_y <<<"$(at $shop ".//button_ex[@tag='move']")" || fail "the Heroes page has no move button"
-close=$(at $shop "shop_back/button_ex[@tag='close']") || fail "the shop has no close button"
+# 800 x 600, from the shop's layout: the deck's second item and its first
+# to buy, after the slots the deck has of its own.
+read_shop_layout
 deck=".//hero_deck/worlds/world[@world_number='0']"
-own=$(python3 -c "import xml.etree.ElementTree as E,sys; print(E.parse(sys.argv[1]).getroot().find(sys.argv[2]).get('slots_in_use'))" \
-  "$data/$shop" "$deck/slots_settings") || fail "the deck has no slot settings"
-read -r second_x second_y <<<"$(at $shop "$deck" 1)" || fail "the shop has no deck"
-read -r extra_x extra_y <<<"$(at $shop "$deck" "$own")" || fail "the shop has no deck"
+own=$(at shop_extended/shop_extended_view.xml "$deck/slots_settings" @slots_in_use) || fail "the deck has no slot settings"
+read -r second_x second_y <<<"$(at shop_extended/shop_extended_view.xml "$deck" 1)" || fail "the shop has no deck"
+read -r extra_x extra_y <<<"$(at shop_extended/shop_extended_view.xml "$deck" "$own")" || fail "the shop has no deck"
 # The towers bar after a won mission: the hero slots stand icons_delta apart
 # from the first at the bar's left; the fourth is the first to buy, its star
 # high on its face. The buy-by-stars dialog's buy button, from its layout.
@@ -45,7 +40,6 @@ nest_slot="472 546"
 cells=("175 275" "425 225" "525 325")
 field="300 100"
 
-slot_region() { region $(($1 - 32)) $(($2 - 32)) 64 64; }
 # The first entry set in an extra slots text ("0 1 0 " gives 1); empty for none.
 first_bought() { local flags=${1// /}; [[ $flags == *1* ]] && { flags=${flags%%1*}; echo ${#flags}; }; }
 
@@ -55,18 +49,12 @@ start_game
 wait_loaded 2
 to_missions
 shop_from_missions
-# shellcheck disable=SC2086
-click_until_changed $heroes_tab $((move_x - 40)) $((move_y - 20)) 80 40
-sleep 0.5
-button=$(settled $(($extra_x - 32)) $(($extra_y - 32)) 64 64)
+open_heroes_page
+button=$(settled $((extra_x - 32)) $((extra_y - 32)) 64 64)
 click $extra_x $extra_y
-for _ in $(seq 30); do
-  [ "$(slot_region $extra_x $extra_y)" = "$(slot_region $second_x $second_y)" ] && break
-  sleep 0.1
-done
+wait_alike $extra_x $extra_y $second_x $second_y "the slot bought in the shop is no empty deck slot"
 [ "$(slot_region $extra_x $extra_y)" != "$button" ] || fail "the shop's extra slot was not bought"
-[ "$(slot_region $extra_x $extra_y)" = "$(slot_region $second_x $second_y)" ] || fail "the slot bought in the shop is no empty deck slot"
-click $close
+click $shop_close
 wait_traced ' --- The shop closes back to mode 2'
 quit_game
 shop_stars=$(saved stars)
@@ -111,18 +99,14 @@ for _ in $(seq 40); do
   sleep 0.3
 done
 [ -n "$star" ] || fail "the hero slots offer no extra slot after the victory"
-button=$(settled $(($bar_extra_x - 32)) $(($bar_slot_y - 32)) 64 64)
+button=$(settled $((bar_extra_x - 32)) $((bar_slot_y - 32)) 64 64)
 click $bar_extra_x $bar_slot_y
 read -r buy_x buy_y <<<"$bar_buy"
 wait_gold $((buy_x - 50)) "$buy_y" shown "the buy-by-stars dialog"
 click "$buy_x" "$buy_y"
 wait_gold $((buy_x - 50)) "$buy_y" gone "the buy-by-stars dialog"
-for _ in $(seq 30); do
-  [ "$(slot_region $bar_extra_x $bar_slot_y)" = "$(slot_region $bar_second_x $bar_slot_y)" ] && break
-  sleep 0.1
-done
+wait_alike $bar_extra_x $bar_slot_y $bar_second_x $bar_slot_y "the slot bought in the bar is no empty hero slot"
 [ "$(slot_region $bar_extra_x $bar_slot_y)" != "$button" ] || fail "the bar's extra slot was not bought"
-[ "$(slot_region $bar_extra_x $bar_slot_y)" = "$(slot_region $bar_second_x $bar_slot_y)" ] || fail "the slot bought in the bar is no empty hero slot"
 quit_game
 # The victory paid its stars before the purchase.
 bar_price=$((100 + $(saved world_0_mission_0_stars) - $(saved stars)))

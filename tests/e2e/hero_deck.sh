@@ -20,14 +20,7 @@ wmclose=$4
 
 . "$(dirname "$0")/session.sh"
 
-# 800 x 600, from the shop's layout: the Heroes tab, the first item of the
-# collection and of the deck, the move button.
-shop=shop_extended/shop_extended_view.xml
-heroes_tab=$(at $shop ".//shop_column[@type='collections']/button_ex[@tag='tab_button']") || fail "the shop has no Heroes tab"
-read -r kept_x kept_y <<<"$(at $shop ".//hero_collection/worlds/world[@world_number='0']" 0)" || fail "the shop has no collection"
-read -r deck_x deck_y <<<"$(at $shop ".//hero_deck/worlds/world[@world_number='0']" 0)" || fail "the shop has no deck"
-move=$(at $shop ".//button_ex[@tag='move']") || fail "the Heroes page has no move button"
-close=$(at $shop "shop_back/button_ex[@tag='close']") || fail "the shop has no close button"
+read_shop_layout
 kept="$((kept_x - 32)) $((kept_y - 32)) 64 64"
 deck="$((deck_x - 32)) $((deck_y - 32)) 64 64"
 # In the mission: the hero slot, a platform cell beside the first road, the
@@ -45,10 +38,7 @@ start_game
 wait_loaded 2
 to_missions
 shop_from_missions
-read -r move_x move_y <<<"$move"
-# shellcheck disable=SC2086
-click_until_changed $heroes_tab $((move_x - 40)) $((move_y - 20)) 80 40
-sleep 0.5
+open_heroes_page
 kept0=$(settled $kept)
 deck0=$(settled $deck)
 drag_slot $kept_x $kept_y $deck_x $deck_y
@@ -64,11 +54,11 @@ echo "deck back to collection: ok"
 
 click $kept_x $kept_y
 sleep 0.3
-click $move
+click $move_x $move_y
 [ "$(settled $deck)" = "$deck1" ] || fail "the move button did not put the hero into the deck"
 echo "the move button puts it into the deck again: ok"
 
-click $close
+click $shop_close
 wait_traced ' --- The shop closes back to mode 2'
 quit_game
 expect_saved hero_tower_0_slot_id 1

@@ -5,6 +5,7 @@ copied out of it:
 
     layout.py FILE PATH          the centre of the element's image
     layout.py FILE PATH ITEM     the centre of item ITEM (from 0) of its list
+    layout.py FILE PATH @NAME    the element's attribute NAME
 
 PATH is an ElementTree path below the root (".//perk_rifle_nest",
 "shop_back/button_ex[@tag='close']"). The image is the element's own
@@ -73,6 +74,12 @@ def main():
     element = root.find(sys.argv[2])
     if element is None:
         sys.exit(f"{sys.argv[1]} has no {sys.argv[2]}")
+    if len(sys.argv) == 4 and sys.argv[3].startswith("@"):
+        value = element.get(sys.argv[3][1:])
+        if value is None:
+            sys.exit(f"{sys.argv[2]} of {sys.argv[1]} has no {sys.argv[3]}")
+        print(value)
+        return
     centre = image_centre(parents, element) if len(sys.argv) == 3 else item_centre(element, int(sys.argv[3]))
     if centre is None:
         sys.exit(f"{sys.argv[2]} of {sys.argv[1]} has no image or list")

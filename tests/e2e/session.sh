@@ -82,7 +82,7 @@ expect_saved() {
 }
 
 # Where the layout FILE (under data/) shows PATH: "X Y" (see layout.py);
-# with ITEM, that item of the list.
+# with ITEM, that item of the list; with @NAME, the attribute's value.
 at() { python3 "$e2e_dir/layout.py" "$data/$1" "$2" ${3:+"$3"}; }
 
 # The exit dialog's yes button, and the gold left of its caption.
@@ -181,6 +181,44 @@ play_mission_0() {
   click_until ' --- Precaching resources for mode: 3' $start_play
   wait_traced ' --- Wave 1 of [0-9]* started'
   sleep 0.5
+}
+
+# Reads where the shop shows what the flows click and look at (800 x 600):
+# shop_close, the star counter (shop_stars, a region), the first world's
+# rifle nest level with its rank row below it (rifle_x, rifle_y, rifle_ranks)
+# and the buy button (shop_buy) of the towers column, the Heroes tab
+# (heroes_tab) and that page's move button (move_x, move_y), the first
+# items of the collection (kept_x, kept_y) and of the deck (deck_x, deck_y).
+read_shop_layout() {
+  local shop=shop_extended/shop_extended_view.xml towers plate_x plate_y
+  towers=".//shop_column[@type='towers']/worlds/world[@world_number='0']"
+  shop_close=$(at $shop "shop_back/button_ex[@tag='close']") || fail "the shop has no close button"
+  read -r plate_x plate_y <<<"$(at $shop "shop_back/image[@tag='stars_back']")" || fail "the shop has no star counter"
+  shop_stars="$((plate_x - 70)) $((plate_y - 12)) 140 24"
+  read -r rifle_x rifle_y <<<"$(at $shop "$towers//perk_rifle_nest")" || fail "the shop has no rifle nest"
+  rifle_ranks="$((rifle_x - 30)) $((rifle_y - 28)) 70 80"
+  shop_buy=$(at $shop "$towers/page_towers/btn_buy_tower") || fail "the shop has no buy button"
+  heroes_tab=$(at $shop ".//shop_column[@type='collections']/button_ex[@tag='tab_button']") || fail "the shop has no Heroes tab"
+  read -r move_x move_y <<<"$(at $shop ".//button_ex[@tag='move']")" || fail "the Heroes page has no move button"
+  read -r kept_x kept_y <<<"$(at $shop ".//hero_collection/worlds/world[@world_number='0']" 0)" || fail "the shop has no collection"
+  read -r deck_x deck_y <<<"$(at $shop ".//hero_deck/worlds/world[@world_number='0']" 0)" || fail "the shop has no deck"
+}
+# Shows the shop's Heroes page: the move button appears where the towers
+# column shows none.
+open_heroes_page() {
+  # shellcheck disable=SC2086
+  click_until_changed $heroes_tab $((move_x - 40)) $((move_y - 20)) 80 40
+  sleep 0.5
+}
+# The digest of the 64 x 64 slot centred on X Y.
+slot_region() { region $(($1 - 32)) $(($2 - 32)) 64 64; }
+# Waits until the slots centred on X Y and X2 Y2 look alike; fails naming WHAT.
+wait_alike() {
+  for _ in $(seq 30); do
+    [ "$(slot_region "$1" "$2")" = "$(slot_region "$3" "$4")" ] && return 0
+    sleep 0.1
+  done
+  fail "$5"
 }
 
 # Pulls a tower out of the towers bar's slot at X Y (first upward, the bar's

@@ -6,9 +6,9 @@
 # refused with the counter's red pulse, and nothing is spent. The saved
 # profile keeps the rank and the stars through a restart, after which the
 # shop still shows it. In the next mission the hero, built from its slot, is
-# offered that rank in its panel and takes it. Screens are followed through the program's stderr, the shop and the
-# mission through digests of window regions, the profile through e2e_player;
-# every wait is bounded.
+# offered that rank in its panel and takes it. Screens are followed through
+# the program's stderr, the shop and the mission through digests of window
+# regions, the profile through e2e_player; every wait is bounded.
 set -u
 game=$1
 probe=$2
@@ -17,16 +17,7 @@ wmclose=$4
 
 . "$(dirname "$0")/session.sh"
 
-# 800 x 600. The shop, read from its layout: the rifle nest's level button
-# with its rank row below it, the buy button, the star counter's plate.
-shop=shop_extended/shop_extended_view.xml
-towers=".//shop_column[@type='towers']/worlds/world[@world_number='0']"
-read -r rifle_x rifle_y <<<"$(at $shop "$towers//perk_rifle_nest")" || fail "the shop has no rifle nest"
-buy=$(at $shop "$towers/page_towers/btn_buy_tower") || fail "the shop has no buy button"
-close=$(at $shop "shop_back/button_ex[@tag='close']") || fail "the shop has no close button"
-read -r plate_x plate_y <<<"$(at $shop "shop_back/image[@tag='stars_back']")" || fail "the shop has no star counter"
-ranks="$((rifle_x - 30)) $((rifle_y - 28)) 70 80"
-counter="$((plate_x - 70)) $((plate_y - 12)) 140 24"
+read_shop_layout
 # In the mission: the hero slot, a platform cell beside the first road, the
 # gold counter, and the tower panel's upgrade button above its tower.
 hero_slot="48 550"
@@ -41,32 +32,32 @@ start_game
 wait_loaded 2
 to_missions
 shop_from_missions
-stars0=$(settled $counter)
-ranks0=$(settled $ranks)
-click $buy
+stars0=$(settled $shop_stars)
+ranks0=$(settled $rifle_ranks)
+click $shop_buy
 wait_traced 'buy_upgrade upgrade_id = 0_0_0_2'
-stars1=$(settled $counter)
+stars1=$(settled $shop_stars)
 [ "$stars1" != "$stars0" ] || fail "the star counter did not change with the purchase"
-ranks1=$(settled $ranks)
+ranks1=$(settled $rifle_ranks)
 [ "$ranks1" != "$ranks0" ] || fail "the rank row does not show the rank bought"
 echo "a rank bought for stars: ok"
 
 # The refusal's pulse lasts 0.7 s of play: each try looks at once.
-read -r buy_x buy_y <<<"$buy"
 pulsed=""
 for _ in 1 2 3 4 5; do
-  click "$buy_x" "$buy_y"
+  # shellcheck disable=SC2086
+  click $shop_buy
   for _ in 1 2 3; do
-    [ "$(region $counter)" != "$stars1" ] && pulsed=1 && break 2
+    [ "$(region $shop_stars)" != "$stars1" ] && pulsed=1 && break 2
   done
   sleep 0.8
 done
 [ -n "$pulsed" ] || fail "a refused purchase did not pulse the star counter"
-[ "$(settled $counter)" = "$stars1" ] || fail "the star counter changed with a refused purchase"
+[ "$(settled $shop_stars)" = "$stars1" ] || fail "the star counter changed with a refused purchase"
 [ "$(grep -c 'buy_upgrade' "$log")" = 1 ] || fail "a purchase without the stars went through"
 echo "too few stars: refused with the counter's pulse: ok"
 
-click $close
+click $shop_close
 wait_traced ' --- The shop closes back to mode 2'
 quit_game
 expect_saved stars 2
@@ -78,11 +69,11 @@ start_game
 wait_loaded 2
 to_missions
 shop_from_missions
-[ "$(settled $ranks)" = "$ranks1" ] || fail "after a restart the shop does not show the rank bought"
-[ "$(settled $counter)" = "$stars1" ] || fail "after a restart the star counter differs"
+[ "$(settled $rifle_ranks)" = "$ranks1" ] || fail "after a restart the shop does not show the rank bought"
+[ "$(settled $shop_stars)" = "$stars1" ] || fail "after a restart the star counter differs"
 echo "the rank is still bought after a restart: ok"
 
-click $close
+click $shop_close
 wait_traced ' --- The shop closes back to mode 2'
 play_mission_0
 gold0=$(region $gold)
