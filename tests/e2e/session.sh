@@ -85,7 +85,7 @@ expect_saved() {
 # with ITEM, that item of the list; with @NAME, the attribute's value.
 at() { python3 "$e2e_dir/layout.py" "$data/$1" "$2" ${3:+"$3"}; }
 
-# The exit dialog's yes button, and the gold left of its caption.
+# The exit dialog's yes button; its gold face shows left of the caption.
 exit_yes=$(at mainmenu/confirmation_exit.xml btnleft)
 # Closes the window as a player does, answers the exit dialog's yes and waits
 # until the game has saved and ended.
@@ -93,10 +93,12 @@ quit_game() {
   local x=${exit_yes% *} y=${exit_yes#* }
   "$wmclose" "$window" || fail "could not ask the window to close"
   wait_gold $((x - 50)) "$y" shown "the exit dialog" 100
-  press "$x" "$y"
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
+  for _ in 1 2 3; do
+    click "$x" "$y"
+    for _ in $(seq 50); do
+      kill -0 "$pid" 2>/dev/null || break 2
+      sleep 0.1
+    done
   done
   kill -0 "$pid" 2>/dev/null && fail "the game did not end"
   wait "$pid"
