@@ -41,6 +41,7 @@ wait_loaded() {
 last_mode() { grep -o 'Precaching resources for mode: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$'; }
 press() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; }
 key() { xdotool keydown --window "$window" "$1" sleep 0.1 keyup --window "$window" "$1"; }
+
 # ---- Prepared players, layouts, the towers bar and quitting.
 # A flow that starts from a prepared player sets $player (the e2e_player
 # program) before sourcing; one that quits the game sets $wmclose.
