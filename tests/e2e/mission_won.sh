@@ -45,17 +45,6 @@ wait_button_not_gold() {
   done
   fail "the gold button at $1 $2 stayed"
 }
-# Pulls a tower out of the bar's slot at X Y (first upward, the bar's pull
-# gesture), carries it to X2 Y2 and drops it there.
-drag() {
-  local i y0=$(($2 - 48)) path=""
-  for i in 1 2 3 4; do path="$path mousemove --window $window $1 $(($2 - 12 * i)) sleep 0.05"; done
-  for i in 1 2 3 4 5 6; do
-    path="$path mousemove --window $window $(($1 + ($3 - $1) * i / 6)) $((y0 + ($4 - y0) * i / 6)) sleep 0.05"
-  done
-  # shellcheck disable=SC2086
-  xdotool mousemove --window "$window" "$1" "$2" sleep 0.2 mousedown 1 sleep 0.2 $path sleep 0.3 mouseup 1 sleep 0.6
-}
 
 # 800 x 600: the gold counter; the rifle nest's slot; the centred 400 x 200
 # confirmations' yes and no buttons; the menu's restart button.
@@ -96,7 +85,7 @@ echo "the menu restarts the mission at wave 1: ok"
 sleep 0.5
 money0=$(region $gold)
 ground=$(region 405 205 40 40)
-drag $slot $nest_b
+pull_tower $slot $nest_b
 money1=$(region $gold)
 [ "$money1" != "$money0" ] || fail "placing a tower cost nothing"
 [ "$(region 405 205 40 40)" != "$ground" ] || fail "no tower stands where it was dropped"
@@ -124,7 +113,7 @@ echo "place, sell through the confirmation: ok"
 
 for cell in "$nest_a" "$nest_b" "$nest_c"; do
   before=$(region $gold)
-  drag $slot $cell
+  pull_tower $slot $cell
   [ "$(region $gold)" != "$before" ] || fail "no tower placed at $cell"
 done
 echo "three rifle nests: ok"

@@ -41,6 +41,212 @@ wait_loaded() {
 last_mode() { grep -o 'Precaching resources for mode: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$'; }
 press() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; }
 key() { xdotool keydown --window "$window" "$1" sleep 0.1 keyup --window "$window" "$1"; }
+
+# ---- Prepared players, layouts, the towers bar and quitting.
+# A flow that starts from a prepared player sets $player (the e2e_player
+# program) before sourcing; one that quits the game sets $wmclose.
+
+e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+data="$(cd "$(dirname "$game")" && pwd)/data"
+
+# Writes the player the flow starts from (e2e_player's write options) and
+# makes it the current one.
+make_player() {
+  "$player" "$game" write "$@" 2>>"$work/player.txt" || fail "the player could not be written: $(tail -n 3 "$work/player.txt")"
+}
+# The value the current player's saved profile holds under NAME.
+saved() { "$player" "$game" read "$1" 2>>"$work/player.txt" | sed -n "s/^$1=//p"; }
+# Fails unless the saved profile holds VALUE under NAME.
+expect_saved() {
+  local value
+  value=$(saved "$1")
+  [ "$value" = "$2" ] || fail "the saved $1 is '$value', not '$2'"
+}
+
+# Where the layout FILE (under data/) shows PATH: "X Y" (see layout.py);
+# with ITEM, that item of the list; with @NAME, the attribute's value.
+at() { python3 "$e2e_dir/layout.py" "$data/$1" "$2" ${3:+"$3"}; }
+
+# The exit dialog's yes button; its gold face shows left of the caption.
+exit_yes=$(at mainmenu/confirmation_exit.xml btnleft)
+# Closes the window as a player does, answers the exit dialog's yes and waits
+# until the game has saved and ended.
+quit_game() {
+  local x=${exit_yes% *} y=${exit_yes#* }
+  "$wmclose" "$window" || fail "could not ask the window to close"
+  wait_gold $((x - 50)) "$y" shown "the exit dialog" 100
+  for _ in 1 2 3; do
+    click "$x" "$y"
+    for _ in $(seq 50); do
+      kill -0 "$pid" 2>/dev/null || break 2
+      sleep 0.1
+    done
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the game did not end"
+  wait "$pid"
+  local rc=$?
+  pid=""
+  [ "$rc" -eq 0 ] || fail "the game ended with $rc"
+}
+
+# Waits until the program's stderr holds TEXT at least N times (1 by default),
+# at most BOUND tenths of a second (300 by default).
+wait_traced() {
+  for _ in $(seq "${3:-300}"); do
+    [ "$(grep -c -- "$1" "$log")" -ge "${2:-1}" ] && return 0
+    sleep 0.1
+  done
+  fail "never traced ${2:-1} times: $1"
+}
+
+# A click that a slow frame cannot miss: the pointer rests on the spot first
+# and the button is held for a quarter of a second.
+click() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.15 mousedown 1 sleep 0.25 mouseup 1; }
+# Clicks X Y until the program's stderr holds TEXT once more than before, at
+# most five times; for the clicks that lead somewhere and are harmless to
+# repeat (tabs, screens).
+click_until() {
+  local before
+  before=$(grep -c -- "$1" "$log")
+  for _ in 1 2 3 4 5; do
+    click "$2" "$3"
+    for _ in $(seq 20); do
+      [ "$(grep -c -- "$1" "$log")" -gt "$before" ] && return 0
+      sleep 0.1
+    done
+  done
+  fail "clicking $2 $3 never led to: $1"
+}
+# Clicks X Y until the region RX RY W H shows something else, at most five
+# times; for the clicks that change only the screen (a tab).
+click_until_changed() {
+  local before
+  before=$(region "$3" "$4" "$5" "$6")
+  for _ in 1 2 3 4 5; do
+    click "$1" "$2"
+    for _ in $(seq 20); do
+      [ "$(region "$3" "$4" "$5" "$6")" != "$before" ] && return 0
+      sleep 0.1
+    done
+  done
+  fail "clicking $1 $2 did not change the region $3 $4 $5 $6"
+}
+
+# The way to a mission of a player who has played before: the main menu's
+# play button, the first world's icon, the missions screen's shop button and
+# first mission, the start view's play button.
+menu_play="400 300"
+world_0="240 300"
+missions_shop="684 551"
+mission_0="220 240"
+start_play=$(at game/mission_goals_view.xml "button[@tag='accept']")
+# From the main menu to the first world's missions.
+to_missions() {
+  # shellcheck disable=SC2086
+  click_until ' --- Precaching resources for mode: 2' $menu_play
+  wait_traced ' --- Selection: worlds'
+  # shellcheck disable=SC2086
+  click_until ' --- Selection: missions of world 0' $world_0
+}
+# From the missions screen into the shop, which opens on its towers column.
+shop_from_missions() {
+  # shellcheck disable=SC2086
+  click_until ' --- Precaching resources for mode: 4' $missions_shop
+  wait_traced 'show_shop tab = towers'
+  sleep 0.3
+}
+# From the missions screen through the first mission's start view into the
+# mission, until its first wave has started.
+play_mission_0() {
+  # shellcheck disable=SC2086
+  click_until ' --- Mission start view: world 0, mission 0' $mission_0
+  sleep 0.5
+  # shellcheck disable=SC2086
+  click_until ' --- Precaching resources for mode: 3' $start_play
+  wait_traced ' --- Wave 1 of [0-9]* started'
+  sleep 0.5
+}
+
+# Reads where the shop shows what the flows click and look at (800 x 600):
+# shop_close, the star counter (shop_stars, a region), the first world's
+# rifle nest level with its rank row below it (rifle_x, rifle_y, rifle_ranks)
+# and the buy button (shop_buy) of the towers column, the Heroes tab
+# (heroes_tab) and that page's move button (move_x, move_y), the first
+# items of the collection (kept_x, kept_y) and of the deck (deck_x, deck_y).
+read_shop_layout() {
+  local shop=shop_extended/shop_extended_view.xml towers plate_x plate_y
+  towers=".//shop_column[@type='towers']/worlds/world[@world_number='0']"
+  shop_close=$(at $shop "shop_back/button_ex[@tag='close']") || fail "the shop has no close button"
+  read -r plate_x plate_y <<<"$(at $shop "shop_back/image[@tag='stars_back']")" || fail "the shop has no star counter"
+  shop_stars="$((plate_x - 70)) $((plate_y - 12)) 140 24"
+  read -r rifle_x rifle_y <<<"$(at $shop "$towers//perk_rifle_nest")" || fail "the shop has no rifle nest"
+  rifle_ranks="$((rifle_x - 30)) $((rifle_y - 28)) 70 80"
+  shop_buy=$(at $shop "$towers/page_towers/btn_buy_tower") || fail "the shop has no buy button"
+  heroes_tab=$(at $shop ".//shop_column[@type='collections']/button_ex[@tag='tab_button']") || fail "the shop has no Heroes tab"
+  read -r move_x move_y <<<"$(at $shop ".//button_ex[@tag='move']")" || fail "the Heroes page has no move button"
+  read -r kept_x kept_y <<<"$(at $shop ".//hero_collection/worlds/world[@world_number='0']" 0)" || fail "the shop has no collection"
+  read -r deck_x deck_y <<<"$(at $shop ".//hero_deck/worlds/world[@world_number='0']" 0)" || fail "the shop has no deck"
+}
+# Shows the shop's Heroes page: the move button appears where the towers
+# column shows none.
+open_heroes_page() {
+  # shellcheck disable=SC2086
+  click_until_changed $heroes_tab $((move_x - 40)) $((move_y - 20)) 80 40
+  sleep 0.5
+}
+# The digest of the 64 x 64 slot centred on X Y.
+slot_region() { region $(($1 - 32)) $(($2 - 32)) 64 64; }
+# Waits until the slots centred on X Y and X2 Y2 look alike; fails naming WHAT.
+wait_alike() {
+  for _ in $(seq 30); do
+    [ "$(slot_region "$1" "$2")" = "$(slot_region "$3" "$4")" ] && return 0
+    sleep 0.1
+  done
+  fail "$5"
+}
+
+# Pulls a tower out of the towers bar's slot at X Y (first upward, the bar's
+# pull gesture), carries it to X2 Y2 and drops it there.
+pull_tower() {
+  local i y0=$(($2 - 48)) path=""
+  for i in 1 2 3 4; do path="$path mousemove --window $window $1 $(($2 - 12 * i)) sleep 0.05"; done
+  for i in 1 2 3 4 5 6; do
+    path="$path mousemove --window $window $(($1 + ($3 - $1) * i / 6)) $((y0 + ($4 - y0) * i / 6)) sleep 0.05"
+  done
+  # shellcheck disable=SC2086
+  xdotool mousemove --window "$window" "$1" "$2" sleep 0.2 mousedown 1 sleep 0.2 $path sleep 0.3 mouseup 1 sleep 0.6
+}
+# Drags from X Y to X2 Y2 in eight even steps, as a hand moves a slot between lists.
+drag_slot() {
+  local i path=""
+  for i in 1 2 3 4 5 6 7 8; do
+    path="$path mousemove --window $window $(($1 + ($3 - $1) * i / 8)) $(($2 + ($4 - $2) * i / 8)) sleep 0.05"
+  done
+  # shellcheck disable=SC2086
+  xdotool mousemove --window "$window" "$1" "$2" sleep 0.2 mousedown 1 sleep 0.2 $path sleep 0.3 mouseup 1 sleep 0.6
+}
+
+# True when the pixel is a mid grey: the plate of a tower slot whose price the
+# gold does not cover.
+is_grey() {
+  local c r g b
+  c=$(colour "$1" "$2")
+  [ -n "$c" ] || return 1
+  r=$((16#${c:0:2})); g=$((16#${c:2:2})); b=$((16#${c:4:2}))
+  [ $r -gt 60 ] && [ $((r - g)) -lt 8 ] && [ $((g - r)) -lt 8 ] && [ $((r - b)) -lt 8 ] && [ $((b - r)) -lt 8 ]
+}
+# Waits until the digest of the region X Y W H settles (two equal reads in a
+# row) and prints it.
+settled() {
+  local last="" now
+  for _ in $(seq 50); do
+    now=$(region "$@")
+    [ -n "$now" ] && [ "$now" = "$last" ] && { echo "$now"; return 0; }
+    last=$now
+    sleep 0.2
+  done
+  echo "$last"
+}
 # Keeps the screen's picture as $shots/NAME.png when the flow was given a
 # folder for its shots ($shots), for a person to look at.
 keep_shot() {
