@@ -16,6 +16,7 @@
 #include "sound/soundmanager.h"
 #include "trace.h"
 #include "ui/notification.h"
+#include "ui/tooltip.h"
 
 using Engine::cProfile;
 
@@ -113,7 +114,7 @@ void cGameState::load()
     loadWorldScores();
     loadHeroDeck();
     loadHeroCollection();
-    m_tutorial->load();
+    loadProgressFlags();
     Engine::trace(" --- Profile has been loaded.");
 }
 
@@ -225,8 +226,17 @@ void cGameState::createNewProfile()
     cProfile::setInt(getProfileKey(kKeyAdsDisabled), 1);
     writeWorldMissionCounts();
 
-    m_tutorial->load();
+    loadProgressFlags();
     Engine::trace(" --- New profile has been created.");
+}
+
+// The lessons and the hints a player has seen belong to that player: a
+// profile switched to or created must not keep the previous one's.
+void cGameState::loadProgressFlags()
+{
+    m_tutorial->load();
+    if (g_toolTip != nullptr)
+        g_toolTip->loadShownFlags();
 }
 
 void cGameState::writeWorldMissionCounts() const
