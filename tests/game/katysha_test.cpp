@@ -1,7 +1,8 @@
 // The rocket launcher: the target area on the target's path and its clamps,
 // the salvo's waves with their spacing, landing points and shared flight
 // time, the reload, even and zero shell counts, a shell that cannot fly,
-// and a target change during a salvo.
+// one landing mark per shell while it aims, and a target change during a
+// salvo.
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -170,30 +171,9 @@ TEST_F(Launcher, AShellThatCannotFlyOrIsNotDescribedMakesNoSalvo)
     }
 }
 
-TEST_F(Launcher, TheLandingMarksShowWhileAimingOnly)
-{
-    cEnemyBase* target = walker(900.0f);
-    auto gun = launcher(R"(shells="3" target_area_pfx_name="mark")");
-    ASSERT_NE(gun->getTargetAreaEffect(), nullptr);
-    const auto quads = [&] { return drawnQuads([&] { gun->draw(0, 1.0f); }); };
-    const size_t gunAlone = quads();
-    gun->setTarget(target);
-    for (int i = 0; i < 30; ++i) {
-        gun->update(kDt);
-        g_explodingManager->update(kDt);
-    }
-    ASSERT_TRUE(gun->isSalvoRunning());
-    ASSERT_EQ(gun->getWaveIndex(), 0u);
-    const size_t aiming = quads();
-    EXPECT_GE(aiming, gunAlone + 3) << "a mark at each of the three landing points";
-    while (gun->getWaveIndex() == 0 && gun->isSalvoRunning())
-        gun->update(kDt);
-    EXPECT_EQ(quads(), gunAlone) << "gone once the first wave has left";
-}
-
 // While it aims, the launcher shows the mark once at each landing point, one
 // per shell; from the first wave on, and through the reload, none.
-TEST_F(Launcher, OneLandingMarkPerShellWhileAimingAndNoneFromTheFirstWave)
+TEST_F(Launcher, TheLandingMarksShowWhileAimingOnly)
 {
     for (const int shells : {3, 5}) {
         SCOPED_TRACE(shells);

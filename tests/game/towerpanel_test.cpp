@@ -1,6 +1,7 @@
 // The tower panel and the operations behind its buttons, over the towers'
-// fixture: which upgrades it offers, selection by the pointer, upgrades in
-// money and in stars, repair, sale and resurrection.
+// fixture: which upgrades it offers and when it draws them, repair's
+// enabling, the panel's margins, the range circle's colours, selection by
+// the pointer, upgrades in money and in stars, repair, sale and resurrection.
 #include <string>
 #include <vector>
 
