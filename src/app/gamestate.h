@@ -151,6 +151,8 @@ private:
     void loadWorldScores();
     void loadHeroDeck();
     void loadHeroCollection();
+    /** The tutorial's masks and the hints' shown flags of the current profile. */
+    void loadProgressFlags();
     void saveHeroDeck() const;
 
     std::unique_ptr<cNotification> m_notifications;

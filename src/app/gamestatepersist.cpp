@@ -17,6 +17,7 @@
 #include "trace.h"
 #include "ui/extradeckslots.h"
 #include "ui/notification.h"
+#include "ui/tooltip.h"
 
 using Engine::cProfile;
 
@@ -114,7 +115,7 @@ void cGameState::load()
     loadWorldScores();
     loadHeroDeck();
     loadHeroCollection();
-    m_tutorial->load();
+    loadProgressFlags();
     Engine::trace(" --- Profile has been loaded.");
 }
 
@@ -226,8 +227,17 @@ void cGameState::createNewProfile()
     cProfile::setInt(getProfileKey(kKeyAdsDisabled), 1);
     writeWorldMissionCounts();
 
-    m_tutorial->load();
+    loadProgressFlags();
     Engine::trace(" --- New profile has been created.");
+}
+
+// The lessons and the hints a player has seen belong to that player: a
+// profile switched to or created must not keep the previous one's.
+void cGameState::loadProgressFlags()
+{
+    m_tutorial->load();
+    if (g_toolTip != nullptr)
+        g_toolTip->loadShownFlags();
 }
 
 void cGameState::writeWorldMissionCounts() const

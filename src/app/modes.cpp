@@ -31,6 +31,7 @@
 #include "ui/fade.h"
 #include "ui/notification.h"
 #include "ui/shopextendedview.h"
+#include "ui/suppliescontrol.h"
 #include "ui/tooltip.h"
 
 #include "safeguards.h"
@@ -43,6 +44,8 @@ constexpr float kComicsFadeOut = 1.0f;
 constexpr float kComicsFadeAlpha = 0.9f;
 constexpr float kComicsFadeIn = 1.0f;
 constexpr float kGameFadeIn = 0.4f;
+/** The supplies a first play starts with a count of 0 each: repair to level-up. */
+constexpr std::int32_t kFirstPlaySupplies = 6;
 
 void showAmount(guiText* message, std::intptr_t amount)
 {
@@ -89,6 +92,9 @@ void startPlay()
     if (g_gameState != nullptr && Engine::cProfile::getInt(getProfileKey(0), 0) == 0) {
         Engine::cProfile::setInt(getProfileKey(0), 1);
         Engine::cProfile::setInt(formatProfileKey2(3, 0, 0), 1);
+        // A count of 0 is a count held: the shop offers these supplies from the start.
+        for (std::int32_t type = 0; type < kFirstPlaySupplies; ++type)
+            resetSupply(type);
         Engine::cProfile::setBool("comics_shown", true);
         g_loadState = 3;
         fadeOut(kComicsFadeOut, kComicsFadeAlpha);
@@ -249,8 +255,6 @@ void updateCurrentMode(float dt)
 // Everything above the screens that runs while the application is up; true when a tip or a dialog holds the screen still.
 bool updateOverlays(float dt)
 {
-    if (g_reminder != nullptr)
-        g_reminder->update(dt);
     if (cTutorialManager* tutorial = getTutorialManager())
         tutorial->update(dt);
     if (g_appMode != 0) {
@@ -449,8 +453,9 @@ void onUpdate(float dt)
         g_backRequested = false;
         return;
     }
-    // Events run first, in every mode and also while paused.
-    if (g_eventManager != nullptr)
+    // Events run first, in every mode and also while paused; only the frames
+    // that load a mode's screen leave them alone.
+    if (g_eventManager != nullptr && g_loadState != 2)
         g_eventManager->update(dt);
     if (g_explodingManager != nullptr)
         g_explodingManager->update(dt);
@@ -469,6 +474,9 @@ void onUpdate(float dt)
         return;
     }
     updatePointerSnapshot();
+    // The reminder keeps its real-time cycle through loading frames too.
+    if (g_reminder != nullptr)
+        g_reminder->update(dt);
     if (g_loadState == 1 && !updateOverlays(dt))
         updateCurrentMode(dt);
     updateFade(dt);

@@ -10,6 +10,7 @@
 #include "gui/manager.h"
 #include "gui/slider.h"
 #include "gui/text.h"
+#include "menus/credits.h"
 #include "profile.h"
 #include "reports.h"
 #include "resource/resourcemanager.h"
@@ -83,6 +84,8 @@ void cOptions::build()
     m_musicSlider = nullptr;
     m_soundSlider = nullptr;
     m_refreshTimer = 0.0f;
+    // Like the main menu's, built anew with every load, layout or not; it reports "show_credits".
+    m_credits = std::make_unique<cCredits>();
     if (m_layoutXml == nullptr)
         return;
     const Engine::iXML& layout = *m_layoutXml;
@@ -113,6 +116,8 @@ void cOptions::build()
         version->setText(toWString(getGameVersion()));
         addObject(version);
     }
+    if (hasChild(layout, "btncredits"))
+        addObject(new guiButtonEx(kCreditsButtonId, &layout, "btncredits"));
     m_manager->setOffset(m_position.x, m_position.y);
     show(true);
 }
@@ -161,6 +166,11 @@ bool cOptions::update(float dt)
         break;
     case kUserIdButtonId:
         Engine::copyTextToClipboard(Engine::getPlatformName());
+        break;
+    case kCreditsButtonId:
+        // The dialogs manager runs the credits from here on, above the options.
+        if (m_credits)
+            m_credits->open();
         break;
     default:
         break;
@@ -228,6 +238,7 @@ void cOptions::unloadResources()
     m_manager.reset();
     m_active = false;
     m_fullscreenNotice.reset();
+    m_credits.reset();
     if (g_gameState != nullptr)
         g_gameState->saveGame();
 }

@@ -7,6 +7,7 @@
 #include "app/resourceloader.h"
 #include "ui/dialog.h"
 
+class cCredits;
 class guiSlider;
 class guiCheckBox;
 
@@ -18,7 +19,8 @@ class iXML;
  * The screen of mode 5, drawn over the screen it was opened from: music and
  * sound volume sliders (ids 100 and 101, 0 to 100), a full-screen check box
  * (103), a button showing the device id that copies it to the clipboard
- * (109) and the game's version (110), from "options/options.xml". The
+ * (109), the game's version (110) and a button that opens the options'
+ * own credits (104), from "options/options.xml". The
  * sliders reach the profile's "Music" and "Sound" and the live volumes at
  * most every 0.2 s and only once they moved by more than 1; the check box
  * writes the setting "graphics"/"fullscreen" and asks for the window to
@@ -36,6 +38,7 @@ public:
     static constexpr std::int32_t kMusicSliderId = 100;
     static constexpr std::int32_t kSoundSliderId = 101;
     static constexpr std::int32_t kFullscreenId = 103;
+    static constexpr std::int32_t kCreditsButtonId = 104;
     static constexpr std::int32_t kUserIdButtonId = 109;
     static constexpr std::int32_t kVersionId = 110;
 
@@ -53,7 +56,7 @@ public:
 
     /** Everything in one step. */
     void precache() override;
-    /** Releases the resources, drops the widgets and the notice, and saves the game state. */
+    /** Releases the resources, drops the widgets, the notice and the credits, and saves the game state. */
     void unloadResources() override;
     /** The base's loading; once everything is loaded, builds the screen and shows it. */
     bool loadPending() override;
@@ -74,6 +77,8 @@ public:
     guiSlider* getMusicSlider() const { return m_musicSlider; }
     guiSlider* getSoundSlider() const { return m_soundSlider; }
     cDialog* getFullscreenNotice() const { return m_fullscreenNotice.get(); }
+    /** The options' own credits, built with every load of the screen; null while it is unloaded. */
+    cCredits* getCredits() const { return m_credits.get(); }
 
 private:
     void build();
@@ -90,6 +95,7 @@ private:
     guiSlider* m_musicSlider = nullptr;
     guiSlider* m_soundSlider = nullptr;
     std::unique_ptr<cDialog> m_fullscreenNotice;
+    std::unique_ptr<cCredits> m_credits;
 };
 
 /** The options screen; created during the splash, deleted at shutdown. */

@@ -31,7 +31,7 @@ protected:
     bool m_active = false;
 };
 
-/** The profile's whole-second value of the key; false when absent. */
+/** The profile's whole-second value of the key (64-bit, or a float stored under it); false when absent. */
 bool readProfileSeconds(const char* key, long long& out);
 /** Queues the message event of that name (made when absent) as added; no-op without the event manager. */
 void announcePromotionEvent(const char* name);

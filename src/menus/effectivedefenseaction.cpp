@@ -1,5 +1,6 @@
 #include "menus/effectivedefenseaction.h"
 
+#include <locale>
 #include <sstream>
 
 #include "app/gamestate.h"
@@ -103,8 +104,14 @@ void cEffectiveDefenseAction::formatNotification(guiText* text)
     const size_t at = result.find(L"%d");
     if (at == std::wstring::npos)
         return;
-    std::wostringstream multiplier;
-    multiplier << m_bonusMoneyMultiplier;
-    result.replace(at, 2, multiplier.str());
+    result.replace(at, 2, formatMultiplier());
     text->setText(result);
+}
+
+std::wstring cEffectiveDefenseAction::formatMultiplier() const
+{
+    std::wostringstream multiplier;
+    multiplier.imbue(std::locale::classic());
+    multiplier << m_bonusMoneyMultiplier;
+    return multiplier.str();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "menus/bonusactionbase.h"
 #include "ui/countdown.h"
@@ -29,6 +30,8 @@ public:
 
     /** The pop-up's text with the multiplier at its first "%d". */
     void formatNotification(guiText* text);
+    /** The money multiplier as the texts show it (1.5 as "1.5"). */
+    std::wstring formatMultiplier() const;
 
     std::int32_t getRepeatMissionCount() const { return m_repeatMissionCount; }
     float getPeriod() const { return m_period; }

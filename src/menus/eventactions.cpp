@@ -9,6 +9,9 @@
 #include "desktop.h"
 #include "gui/configurableunion.h"
 #include "gui/text.h"
+#include "menus/bonusaction.h"
+#include "menus/bonusactionsmanager.h"
+#include "menus/effectivedefenseaction.h"
 #include "menus/eventdata.h"
 #include "menus/eventinfo.h"
 #include "menus/eventkinds.h"
@@ -247,6 +250,32 @@ void cOpenBankMessageAction::execute(const std::string& command)
 cActionForStartBonusActionEvent::cActionForStartBonusActionEvent() : cOpenBankMessageAction("buy_page")
 {
     m_reportName = "BonusAction";
+}
+
+void cActionForStartBonusActionEvent::refreshView(float dt)
+{
+    cOpenBankMessageAction::refreshView(dt);
+    if (m_button == nullptr || g_bonusActionsManager == nullptr)
+        return;
+    auto* sale = dynamic_cast<cBonusAction*>(g_bonusActionsManager->getActiveAction(cBonusActionsManager::kBonusAction));
+    if (sale == nullptr || !sale->isActive())
+        return;
+    sale->formatNotification(dynamic_cast<guiText*>(m_button->getChild("description")));
+}
+
+void cActionEffectiveDefenceActionEvent::setButton(cConfigurableGuiUnion* button, bool registered)
+{
+    cActionForEvent::setButton(button, registered);
+    if (m_button == nullptr || g_bonusActionsManager == nullptr)
+        return;
+    const auto* defence =
+        dynamic_cast<const cEffectiveDefenseAction*>(g_bonusActionsManager->getActiveAction(cBonusActionsManager::kEffectiveDefence));
+    auto* description = dynamic_cast<guiText*>(m_button->getChild("description"));
+    if (defence == nullptr || description == nullptr)
+        return;
+    std::wstring text = description->getText();
+    if (replaceFirst(text, L"%d", defence->formatMultiplier()))
+        description->setText(text);
 }
 
 void cActionShowBegginersPackActionEvent::execute(const std::string& command)

@@ -122,10 +122,12 @@ protected:
     std::string m_reportName;
 };
 
-/** The bank's buy page; its description would carry the running sale, which this program never has. */
+/** The bank's buy page; "description" shows the running sale's text with its time left. */
 class cActionForStartBonusActionEvent : public cOpenBankMessageAction {
 public:
     cActionForStartBonusActionEvent();
+    /** The done state, then "description" from the running sale; without one the text stays. */
+    void refreshView(float dt) override;
 };
 
 /** Shows the beginners offer when it exists; the description carries the pack's price and contents. */
@@ -135,8 +137,11 @@ public:
     void setButton(cConfigurableGuiUnion* button, bool registered) override;
 };
 
-/** As its base; the description's number would come from a running promotion. */
+/** As its base; binding puts the effective defence's money multiplier into "description". */
 class cActionEffectiveDefenceActionEvent : public cActionForEvent {
+public:
+    /** The base binding, then the first "%d" of "description" becomes the multiplier; without the promotion the text stays. */
+    void setButton(cConfigurableGuiUnion* button, bool registered) override;
 };
 
 /** "getstars" grants its stars with the stars pop-up and completes the event. */

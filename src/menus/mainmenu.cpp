@@ -112,6 +112,7 @@ void cMainMenu::unloadResources()
     m_backgroundImage.reset();
     m_credits.reset();
     m_moregames.reset();
+    m_achievements.reset();
     // A request still under way is dropped with the client: its reply never arrives.
     m_httpClient.reset();
 }

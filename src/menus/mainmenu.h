@@ -71,7 +71,7 @@ public:
 
     /** Always everything at once; reports "show_mainmenu". */
     void precache() override;
-    /** The base, then everything but the dialogs that may still be open (resume and gift) goes. */
+    /** The base, then the screen, its panels, the achievements dialog and the message client go; the profile, resume and gift dialogs stay. */
     void unloadResources() override;
     /** The base; once it is done, asks the message server (when no client exists) and builds the screen. */
     bool loadPending() override;

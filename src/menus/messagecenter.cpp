@@ -132,11 +132,16 @@ void cMessageCenter::onEvent(cEventInfo* event, std::int32_t kind)
     showChild(*this, "no_messages", false);
 }
 
+// A message is found by its handler's event; one without a handler (every
+// free-money offer's here) by its own id, which is its event's: else a taken
+// offer would stay listed, and be listed again when it is offered anew.
 void cMessageCenter::removeMessage(std::uint32_t eventId)
 {
     const auto found = std::find_if(m_messages.begin(), m_messages.end(), [eventId](const cMessage* m) {
         const auto* action = dynamic_cast<const cActionForEvent*>(m->getCommandHandler());
-        return action != nullptr && action->getEventId() == eventId;
+        if (action != nullptr)
+            return action->getEventId() == eventId;
+        return m->getCommandHandler() == nullptr && static_cast<std::uint32_t>(m->getId()) == eventId;
     });
     if (found == m_messages.end())
         return;
@@ -282,14 +287,45 @@ void cMessageCenterButton::shake(float dt)
         ++m_turns;
     }
     constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
+    const float radians = m_shakeAngle * kRadiansPerDegree;
     if (auto* button = dynamic_cast<guiButton*>(getChild("button")))
-        button->setAngle(m_shakeAngle * kRadiansPerDegree);
+        button->setAngle(radians);
+    turnCount(radians);
+}
+
+// The count swings with the button: its resting place turned about the
+// button's place by the button's angle, in the sense the button's image turns.
+void cMessageCenterButton::turnCount(float radians)
+{
+    guiObject* count = getChild("all_messages_count");
+    if (count == nullptr)
+        return;
+    if (!m_countTurned) {
+        m_countRest = count->getPosition();
+        m_countTurned = true;
+    }
+    const guiObject* button = getChild("button");
+    const Engine::cVector2 pivot = button != nullptr ? button->getPosition() : Engine::cVector2();
+    const Engine::cVector2 d = m_countRest - pivot;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    count->setPosition(pivot.x + c * d.x - s * d.y, pivot.y + s * d.x + c * d.y);
+    if (auto* image = dynamic_cast<guiButton*>(count))
+        image->setAngle(radians);
 }
 
 void cMessageCenterButton::stopShaking()
 {
     if (auto* button = dynamic_cast<guiButton*>(getChild("button")))
         button->setAngle(0.0f);
+    if (m_countTurned) {
+        if (guiObject* count = getChild("all_messages_count")) {
+            count->setPosition(m_countRest.x, m_countRest.y);
+            if (auto* image = dynamic_cast<guiButton*>(count))
+                image->setAngle(0.0f);
+        }
+        m_countTurned = false;
+    }
     m_shakeTimer = 0.0f;
     m_shakeAngle = 0.0f;
     m_angularSpeed = std::abs(m_angularSpeed);

@@ -8,6 +8,7 @@
 #include "gui/templatedialog.h"
 #include "gui/union.h"
 #include "menus/eventmanager.h"
+#include "vector2.h"
 
 class gfxSprite;
 class guiList;
@@ -54,7 +55,11 @@ private:
     std::list<cMessage*> m_messages;
 };
 
-/** The centre's button: the unread count, and a shake every cool-down while anything is unread. */
+/**
+ * The centre's button: the unread count, and a shake every cool-down while
+ * anything is unread, in which "all_messages_count" turns along with the
+ * button and comes back to rest with it.
+ */
 class cMessageCenterButton : public guiUnion {
 public:
     cMessageCenterButton(std::int32_t id, const Engine::iXML& node);
@@ -72,6 +77,7 @@ public:
 private:
     void refreshChildren();
     void shake(float dt);
+    void turnCount(float radians);
     void stopShaking();
 
     std::int32_t m_unreadCount = 0;
@@ -84,6 +90,9 @@ private:
     std::int32_t m_shakesCount = 0;
     std::int32_t m_turns = 0;
     cMessageCenter* m_center = nullptr;
+    /** Where "all_messages_count" rests while the button is still; kept while it swings. */
+    Engine::cVector2 m_countRest;
+    bool m_countTurned = false;
 };
 
 /** The centre the button reads; nothing in the game sets it. */

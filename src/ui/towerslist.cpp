@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/apphelpers.h"
+#include "app/pointer.h"
 #include "gfx/helpers.h"
 #include "gfx/sprite.h"
 #include "gfx/xmlvalues.h"
@@ -35,7 +36,17 @@ cSelectionModifiedListControl::~cSelectionModifiedListControl() = default;
 
 std::int32_t cSelectionModifiedListControl::update(float dt)
 {
+    // Late by one update: the deck manager drops a drag after the lists'
+    // updates of the release frame and still reads the dragged slot's index.
+    if (m_releasedOffSlot) {
+        m_releasedOffSlot = false;
+        setSelectedIndex(-1);
+    }
     const std::int32_t clicked = guiExtendedList::update(dt);
+    if (m_slotPressed && !isPointerDown(0)) {
+        m_slotPressed = false;
+        m_releasedOffSlot = getLastClickedId() == 0;
+    }
     if (m_owner != nullptr && !m_owner->isSelectionResetDone()) {
         m_owner->setSelectionResetDone(true);
         setSelectedIndex(-1);
@@ -310,8 +321,11 @@ void cListSlot::setHover(bool hover)
 void cListSlot::onKindButtonPressed(guiObject* button)
 {
     auto* slot = reinterpret_cast<cListSlot*>(button->getData("press", &cListSlot::onKindButtonPressed));
-    if (slot != nullptr && slot->m_owner != nullptr && slot->m_owner->getList() != nullptr)
-        slot->m_owner->getList()->setSelectedIndex(slot->m_index);
+    if (slot == nullptr || slot->m_owner == nullptr || slot->m_owner->getList() == nullptr)
+        return;
+    cSelectionModifiedListControl* list = slot->m_owner->getList();
+    list->setSelectedIndex(slot->m_index);
+    list->onSlotPressed();
 }
 
 void cListSlot::onKindButtonReleased(guiObject* button)

@@ -22,7 +22,10 @@ class guiButtonEx;
 /**
  * The scrolling list of a hero tower list. Its first update clears whatever
  * it selected on its own, and so does the first one after the owner asks
- * for it again (a bought extra slot), without moving the slider.
+ * for it again (a bought extra slot), without moving the slider. A press on
+ * a slot keeps the slot selected only when it ends in a click on that slot:
+ * any other release lets go of the selection at the list's next update, after
+ * a drag that started from the slot has been dropped.
  */
 class cSelectionModifiedListControl : public guiExtendedList {
 public:
@@ -30,9 +33,13 @@ public:
     ~cSelectionModifiedListControl() override;
 
     std::int32_t update(float dt) override;
+    /** A slot's kind button took a press: its release decides whether the selection stays. */
+    void onSlotPressed() { m_slotPressed = true; }
 
 private:
     cTowersListControl* m_owner = nullptr;
+    bool m_slotPressed = false;
+    bool m_releasedOffSlot = false;
 };
 
 /**

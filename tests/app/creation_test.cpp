@@ -19,9 +19,11 @@
 #include "game/gamesounds.h"
 #include "menus/mainmenu.h"
 #include "menus/selectionmanager.h"
+#include "menus/tutorialmanager.h"
 #include "shell_fixture.h"
 #include "trace.h"
 #include "ui/explodingmanager.h"
+#include "ui/suppliescontrol.h"
 #include "ui/tooltip.h"
 
 namespace {
@@ -105,6 +107,25 @@ TEST_F(Creation, TheFirstPlayGoesThroughTheComicsAndARestartStraightToTheSelecti
     click();
     EXPECT_NE(g_loadState, 3);
     EXPECT_TRUE(runUntilRunning(2)) << "the second run's play leads to the selection";
+}
+
+// A new player's supplies are held at 0 from the first play on, so the shop
+// offers them at once; the supplies lesson is enabled with them.
+TEST_F(Creation, TheFirstPlayStartsSixSuppliesAtZero)
+{
+    startFresh();
+    click();
+    ASSERT_EQ(g_loadState, 3);
+    for (std::int32_t type = 0; type < 6; ++type) {
+        EXPECT_TRUE(hasSupplyCount(type)) << "type " << type;
+        EXPECT_EQ(getSupplyCount(type), 0) << "type " << type;
+    }
+    EXPECT_FALSE(hasSupplyCount(6)) << "only the six of the first play";
+    EXPECT_TRUE(getTutorialManager()->isEnabled(9));
+
+    restart();
+    startFresh();
+    EXPECT_TRUE(hasSupplyCount(5)) << "saved with the profile";
 }
 
 TEST_F(Creation, WorldRecordsAreFoundByNumberOnlyWithAGameState)

@@ -8,8 +8,10 @@
 #include "app/backup.h"
 #include "app/gamestate_fixture.h"
 #include "engine.h"
+#include "menus/profileswitch.h"
 #include "menus/tutorialmanager.h"
 #include "sound/soundmanager.h"
+#include "ui/tooltip.h"
 
 using Engine::cProfile;
 using namespace gamestatetest;
@@ -267,6 +269,46 @@ TEST_F(Persistence, ResetWithoutAProfileMakesOneForUser)
     ASSERT_NE(cProfile::s_instance, nullptr);
     EXPECT_EQ(cProfile::s_instance->getCurrentUser(), "user");
     EXPECT_FALSE(isProfilesFileMissing());
+}
+
+// Each player sees the hints that player has not dismissed, whichever
+// profile was open when the program started.
+TEST_F(Persistence, HintsDismissedBelongToThePlayerWhoDismissedThem)
+{
+    writeData(cToolTip::kFileName, R"(<tooltip><background/><tips><tip text="a"/><tip text="b"/></tips></tooltip>)");
+    restartProgram();
+    struct Installed {
+        Installed() { g_toolTip = &hints; }
+        ~Installed() { g_toolTip = nullptr; }
+        cToolTip hints;
+    } installed;
+    cToolTip* tip = &installed.hints;
+    const auto dismiss = [&tip](std::int32_t id) {
+        tip->showAtTipPosition(&id, false, false);
+        tip->update(0.0f);
+        ASSERT_TRUE(tip->isVisible());
+        tip->hideTip(&id);
+        tip->update(0.0f);
+    };
+    const auto switchTo = [this](const char* name) {
+        ASSERT_TRUE(replaceCurrentProfile(name));
+        state().load();
+    };
+
+    createPlayer("Ann");
+    dismiss(0);
+    ASSERT_TRUE(tip->isTipShown(0));
+    delete cProfile::s_instance;
+    createPlayer("Bob");
+    EXPECT_FALSE(tip->isTipShown(0)) << "a new player has dismissed nothing";
+    dismiss(1);
+
+    switchTo("Ann");
+    EXPECT_TRUE(tip->isTipShown(0));
+    EXPECT_FALSE(tip->isTipShown(1)) << "Bob's hint is still new to Ann";
+    switchTo("Bob");
+    EXPECT_FALSE(tip->isTipShown(0));
+    EXPECT_TRUE(tip->isTipShown(1));
 }
 
 TEST_F(Persistence, PausingAndResumingBothSave)

@@ -21,6 +21,7 @@
 #include "gui/buttonex.h"
 #include "gui/slider.h"
 #include "gui/text.h"
+#include "menus/credits.h"
 #include "menus/mainmenu.h"
 #include "profile.h"
 #include "settings.h"
@@ -248,6 +249,32 @@ TEST_F(Options, AWindowThatDoesNotFitStaysFullScreenBehindANotice)
     EXPECT_NEAR(Engine::musicGetVolume(), 0.9f, 1e-5f);
     click(110, 110);
     EXPECT_EQ(g_appMode, 1);
+}
+
+// The options build credits of their own with every load and open them over
+// themselves; while they run, the options stand still.
+TEST_F(Options, TheCreditsButtonOpensTheOptionsOwnCreditsAboveThem)
+{
+    resources->addFile(cCredits::kFileName, R"(<c size="400,300"><authors tag="authors" speed="100" size="300,150" position="20,40"/>)"
+                                            R"(<button_ex tag="close"><button><out texture="button.png" rect="0,0,40,20" position="500,500"/>)"
+                                            R"(</button></button_ex></c>)");
+    open();
+    cCredits* credits = g_options->getCredits();
+    ASSERT_NE(credits, nullptr);
+    EXPECT_NE(credits, g_mainMenu->getCredits()) << "their own";
+    EXPECT_FALSE(credits->isVisible());
+    click(210, 110);
+    EXPECT_TRUE(credits->isVisible());
+    EXPECT_EQ(g_appMode, 5);
+
+    click(110, 110);
+    EXPECT_EQ(g_appMode, 5) << "the options' buttons wait for the credits";
+    for (int i = 0; i < 20 && credits->isVisible(); ++i)
+        frame(0.1f);
+    EXPECT_FALSE(credits->isVisible()) << "150 units at 100 a second";
+    click(110, 110);
+    EXPECT_EQ(g_appMode, 1);
+    EXPECT_EQ(g_options->getCredits(), nullptr) << "they go with the screen";
 }
 
 TEST_F(Options, EveryLeaveSavesTheGameStateAndReturnsWithoutReloading)

@@ -23,10 +23,11 @@ namespace shelltest {
 inline std::string fontKeys() { return R"(font="test.fnt" texture="font.raw" localized="0")"; }
 
 /**
- * The options: the left button at (100, 100), music and sound sliders 200
- * pixels long from (100, 200) and (100, 250), the full-screen box at
- * (300, 100), the device-id button at (400, 100) and the version text; the
- * full-screen notice's only button at (600, 100).
+ * The options: the left button at (100, 100), the credits button at
+ * (200, 100), music and sound sliders 200 pixels long from (100, 200) and
+ * (100, 250), the full-screen box at (300, 100), the device-id button at
+ * (400, 100) and the version text; the full-screen notice's only button at
+ * (600, 100).
  */
 inline void addOptionsData(cDrawableResources& resources)
 {
@@ -38,6 +39,7 @@ inline void addOptionsData(cDrawableResources& resources)
                R"(hotspot="5 5" position="100 )" + y + R"("/></button></)" + name + ">";
     };
     resources.addFile("options/options.xml", "<options><btnleft><button>" + image("100", "100") + "</button></btnleft>" +
+                                                 "<btncredits><button>" + image("200", "100") + "</button></btncredits>" +
                                                  slider("slidermusic", "200") + slider("slidersound", "250") +
                                                  "<btnfullscreen><button><group group_id=\"0\">" + image("300", "100") +
                                                  "</group><group group_id=\"1\">" + image("300", "100") + "</group></button></btnfullscreen>" +

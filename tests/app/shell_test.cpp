@@ -16,7 +16,9 @@
 #include "audio/audiotest.h"
 #include "game/game.h"
 #include "gui/templatedialog.h"
+#include "menus/eventkinds.h"
 #include "menus/mainmenu.h"
+#include "menus/reminder.h"
 #include "menus/selectionmanager.h"
 #include "shell_fixture.h"
 #include "sound/soundmanager.h"
@@ -231,6 +233,32 @@ TEST_F(ShellTest, WhileGloballyPausedOrRestoringNothingElseRuns)
     EXPECT_EQ(g_resourceUpdater, nullptr) << "deleted once done";
     click();
     EXPECT_EQ(g_appMode, 2);
+}
+
+// The reminder keeps its cycle while a screen loads; the events wait for the
+// first frame that runs the new screen.
+TEST_F(ShellTest, LoadingFramesRunTheReminderButNotTheEvents)
+{
+    start();
+    ASSERT_NE(g_reminder, nullptr);
+    ASSERT_NE(g_eventManager, nullptr);
+    const std::size_t known = g_eventManager->getEvents().size();
+    auto* message = new cSimpleMessageEventInfo("queued before the load");
+    g_eventManager->queueEventChange(message, cEventManager::kChangeAdded);
+    setMode(2, true);
+    ASSERT_EQ(g_loadState, 2);
+    g_reminderTrigger = true;
+    onUpdate(0.1f);
+    EXPECT_FALSE(g_reminderTrigger) << "the reminder ran in the loading frame";
+    EXPECT_EQ(g_eventManager->getEvents().size(), known) << "nothing applied while the screen loads";
+    EXPECT_EQ(g_eventManager->getPending().size(), 2u) << "the message and the reminder's gift wait";
+
+    ASSERT_TRUE(runUntilRunning(2));
+    EXPECT_EQ(g_eventManager->getEvents().size(), known) << "the frame that finished the load was a loading frame";
+    frame();
+    EXPECT_EQ(g_eventManager->findEventById(message->getId()), message);
+    EXPECT_EQ(g_eventManager->getEvents().size(), known + 2);
+    EXPECT_TRUE(g_eventManager->getPending().empty());
 }
 
 TEST_F(ShellTest, AnotherCharacterAfterABackKeyCancelsIt)

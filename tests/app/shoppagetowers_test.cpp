@@ -27,6 +27,8 @@
 #include "recording_reports.h"
 #include "shell_fixture.h"
 #include "trace.h"
+#include "ui/animatedtext.h"
+#include "ui/attentionpulse.h"
 #include "ui/notification.h"
 #include "ui/pricebutton.h"
 #include "ui/shopextendedview.h"
@@ -339,6 +341,30 @@ TEST_F(TowersColumn, RefusedBuysWriteNothingAndANegativePriceNeverPays)
     towers->selectTower(4, true);
     EXPECT_EQ(page().getCurrentPage(), nullptr);
     EXPECT_EQ(count("buy_upgrade"), 0);
+}
+
+// An upgrade the stars do not cover makes the shop's star counter pulse and
+// buys nothing; a covered one does not pulse.
+TEST_F(TowersColumn, AnUpgradeShortOfStarsPulsesTheShopsStarCounter)
+{
+    const std::string layout = "<shop><shop_back size=\"800,600\" hotspot=\"0,0\"><info_stars " + fontKeys() +
+                               R"( position="400,20"/></shop_back></shop>)";
+    const Engine::cXML shopXml(layout.data(), layout.size());
+    ASSERT_NE(g_shopExtendedView, nullptr);
+    g_shopExtendedView->load(&shopXml);
+    const cAttentionPulse& pulse = g_shopExtendedView->getAttentionPulse();
+    // Level 0 of tower a, nothing bought: 100 stars, then 200.
+    Engine::cProfile::setInt(key(0, 0), 0);
+    g_gameState->setStars(299);
+    load();
+    select(0);
+    ASSERT_TRUE(sub().buyUpgrade(true));
+    EXPECT_FALSE(pulse.isRunning());
+    ASSERT_FALSE(sub().buyUpgrade(true)) << "199 stars left";
+    EXPECT_TRUE(pulse.isRunning());
+    EXPECT_EQ(pulse.getTarget(), g_shopExtendedView->getChild("info_stars"));
+    EXPECT_EQ(g_gameState->getStars(), 199);
+    EXPECT_EQ(stored(0, 0), 1);
 }
 
 TEST_F(TowersColumn, TheCompletedShareCountsWholeTrees)

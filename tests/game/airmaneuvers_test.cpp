@@ -71,6 +71,44 @@ TEST(AirManeuvers, OrbitHeadingAtTheCentreCirclesCounterClockwise)
     EXPECT_NEAR(v.length(), 70.0f, 1e-3f);
 }
 
+// A flyer heading straight at the centre circles counter-clockwise from
+// wherever it comes, also when the heading it got from atan2 lies a hair
+// either side of the exact direction; a heading clearly off the centre
+// circles the way it points, the centre on the side it turns to.
+TEST(AirManeuvers, OrbitHeadingAtTheCentreFromEverySideCirclesCounterClockwise)
+{
+    const Engine::cVector2 centre(100.0f, 50.0f);
+    const float radius = 70.0f;
+    const struct {
+        const char* name;
+        float nudge; // added to the exact heading; NAN: one unit in the last place either way
+        float turn;
+    } cases[] = {
+        {"exactly at the centre", 0.0f, 0.1f},
+        {"a hair either side", NAN, 0.1f},
+        {"heading turned clockwise off the centre", -1e-3f, 0.1f},
+        {"heading turned counter-clockwise off the centre", 1e-3f, -0.1f},
+    };
+    for (int side = 0; side < 16; ++side) {
+        const float bearing = -kPi + kPi * static_cast<float>(side) / 8.0f;
+        const Engine::cVector2 offset(radius * std::cos(bearing), radius * std::sin(bearing));
+        for (const auto& c : cases) {
+            const float exact = std::atan2(-offset.y, -offset.x);
+            const float headings[] = {std::isnan(c.nudge) ? std::nextafter(exact, 10.0f) : exact + c.nudge,
+                                      std::isnan(c.nudge) ? std::nextafter(exact, -10.0f) : exact + c.nudge};
+            for (const float heading : headings) {
+                Flyer f;
+                f.m_position = centre + offset;
+                f.m_heading = heading;
+                const Engine::cVector2 v = f.orbit(0.1f, centre, 1.0f, offset);
+                float turned = std::atan2(v.y, v.x) - std::atan2(offset.y, offset.x);
+                turned = std::remainder(turned, 2.0f * kPi);
+                EXPECT_NEAR(turned, c.turn, 1e-4f) << c.name << ", from bearing " << bearing << ", heading " << heading;
+            }
+        }
+    }
+}
+
 TEST(AirManeuvers, AimAtCorrectsOnceAroundPlusMinusPi)
 {
     struct Case {

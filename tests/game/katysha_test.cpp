@@ -1,8 +1,10 @@
 // The rocket launcher: the target area on the target's path and its clamps,
 // the salvo's waves with their spacing, landing points and shared flight
 // time, the reload, even and zero shell counts, a shell that cannot fly,
-// and a target change during a salvo.
+// one landing mark per shell while it aims, and a target change during a
+// salvo.
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +60,18 @@ protected:
             if (left[i] > 0)
                 steps.push_back(static_cast<int>(i * 10 + left[i]));
         return steps;
+    }
+
+    /** The quads of one frame in which only the drawing runs. */
+    size_t drawnQuads(const std::function<void()>& draw)
+    {
+        m_device->clearCalls();
+        gfxRenderer::getInstance()->beginFrame();
+        draw();
+        gfxRenderer::getInstance()->flush();
+        g_explodingManager->flushQuads();
+        gfxRenderer::getInstance()->endFrame();
+        return recordedQuads(m_device->calls()).size();
     }
 
     std::unique_ptr<Engine::cXML> m_gunXml;
@@ -157,33 +171,36 @@ TEST_F(Launcher, AShellThatCannotFlyOrIsNotDescribedMakesNoSalvo)
     }
 }
 
+// While it aims, the launcher shows the mark once at each landing point, one
+// per shell; from the first wave on, and through the reload, none.
 TEST_F(Launcher, TheLandingMarksShowWhileAimingOnly)
 {
-    cEnemyBase* target = walker(900.0f);
-    auto gun = launcher(R"(shells="3" target_area_pfx_name="mark")");
-    ASSERT_NE(gun->getTargetAreaEffect(), nullptr);
-    const auto quads = [&] {
-        m_device->clearCalls();
-        gfxRenderer::getInstance()->beginFrame();
-        gun->draw(0, 1.0f);
-        gfxRenderer::getInstance()->flush();
-        g_explodingManager->flushQuads();
-        gfxRenderer::getInstance()->endFrame();
-        return recordedQuads(m_device->calls()).size();
-    };
-    const size_t gunAlone = quads();
-    gun->setTarget(target);
-    for (int i = 0; i < 30; ++i) {
-        gun->update(kDt);
-        g_explodingManager->update(kDt);
+    for (const int shells : {3, 5}) {
+        SCOPED_TRACE(shells);
+        cEnemyBase* target = walker(900.0f);
+        auto gun = launcher("shells=\"" + std::to_string(shells) + R"(" target_area_pfx_name="mark")");
+        ASSERT_NE(gun->getTargetAreaEffect(), nullptr);
+        const auto launcherQuads = [&](std::int32_t layer = 0) { return drawnQuads([&] { gun->draw(layer, 1.0f); }); };
+        const size_t gunAlone = launcherQuads();
+        gun->setTarget(target);
+        for (int i = 0; i < 30; ++i) {
+            gun->update(kDt);
+            g_explodingManager->update(kDt);
+        }
+        ASSERT_TRUE(gun->isSalvoRunning());
+        ASSERT_EQ(gun->getWaveIndex(), 0u);
+        const size_t mark = drawnQuads([&] { gun->getTargetAreaEffect()->render(-1); });
+        ASSERT_GT(mark, 0u) << "the mark glows";
+        EXPECT_EQ(launcherQuads(), gunAlone + static_cast<size_t>(shells) * mark);
+        EXPECT_GE(launcherQuads(1), static_cast<size_t>(shells) * mark) << "every layer shows them";
+
+        while (gun->getWaveIndex() == 0 && gun->isSalvoRunning())
+            gun->update(kDt);
+        EXPECT_EQ(launcherQuads(), gunAlone) << "after the first wave";
+        while (gun->isSalvoRunning())
+            gun->update(kDt);
+        EXPECT_EQ(launcherQuads(), gunAlone) << "reloading";
     }
-    ASSERT_TRUE(gun->isSalvoRunning());
-    ASSERT_EQ(gun->getWaveIndex(), 0u);
-    const size_t aiming = quads();
-    EXPECT_GE(aiming, gunAlone + 3) << "a mark at each of the three landing points";
-    while (gun->getWaveIndex() == 0 && gun->isSalvoRunning())
-        gun->update(kDt);
-    EXPECT_EQ(quads(), gunAlone) << "gone once the first wave has left";
 }
 
 TEST_F(Launcher, ATargetGivenDuringASalvoIsIgnored)

@@ -1,6 +1,10 @@
 // The tower panel and the operations behind its buttons, over the towers'
-// fixture: which upgrades it offers, selection by the pointer, upgrades in
-// money and in stars, repair, sale and resurrection.
+// fixture: which upgrades it offers and when it draws them, repair's
+// enabling, the panel's margins, the range circle's colours, selection by
+// the pointer, upgrades in money and in stars, repair, sale and resurrection.
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "app/pointer.h"
@@ -9,6 +13,8 @@
 #include "game/tower_fixture.h"
 #include "game/towers/towerinfo.h"
 #include "game/towersbar.h"
+#include "gfx/drawables_fixture.h"
+#include "gfx/renderer.h"
 #include "profile.h"
 #include "ui/floatedtower.h"
 #include "ui/pricebutton.h"
@@ -33,10 +39,13 @@ const char* const kPanel = R"(<towerinfo border_delta="40,40,60,60"><gui>
 
 class Panel : public Towers {
 protected:
+    /** The panel's layout, "game/towerinfo.xml". */
+    virtual std::string layout() const { return kPanel; }
+
     void SetUp() override
     {
         Towers::SetUp();
-        m_effects->files.add(cTowerInfo::kFileName, kPanel);
+        m_effects->files.add(cTowerInfo::kFileName, layout());
         startTowers();
         m_bar = std::make_unique<cTowersBarV1>();
         m_game.m_towersBar = m_bar.get();
@@ -82,6 +91,27 @@ protected:
     }
     cTowerInfo& panel() { return m_towers->getTowerInfo(); }
     bool shown(const guiObject* button) { return button != nullptr && button->isVisible(); }
+    /** The first-variant slots whose upgrade button shows, and whether any second variant does. */
+    std::vector<int> shownSlots(bool& secondShown)
+    {
+        std::vector<int> slots;
+        secondShown = false;
+        for (int slot = 1; slot <= cTowerInfo::kSlots; ++slot) {
+            if (shown(panel().getUpgradeButton(slot, 0)))
+                slots.push_back(slot);
+            secondShown = secondShown || shown(panel().getUpgradeButton(slot, 1));
+        }
+        return slots;
+    }
+    /** The quads the range circle of the panel's tower draws. */
+    std::vector<std::vector<gfxVertex>> rangeQuads()
+    {
+        m_device->clearCalls();
+        gfxRenderer::getInstance()->beginFrame();
+        panel().drawRange();
+        gfxRenderer::getInstance()->endFrame();
+        return recordedQuads(m_device->calls());
+    }
 
     std::unique_ptr<cTowersBarV1> m_bar;
 };
@@ -135,6 +165,141 @@ TEST_F(Panel, ADestroyedTowerOffersOnlyItsResurrection)
     m_towers->sellTower();
     EXPECT_TRUE(m_towers->isDeadTower(tower)) << "a ruin does not sell";
     EXPECT_EQ(state().getMoney(), 500);
+}
+
+// The upgrade buttons follow the tower's readiness at every drawing: hidden
+// while it lacks experience, shown in the frame after it has enough, with no
+// new selection in between.
+TEST_F(Panel, UpgradesAppearInTheFrameTheTowerCanUpgradeWithoutReselection)
+{
+    root(0)->setMaxSubLevel(2);
+    cTowerBase* tower = add(0, cell(5, 5));
+    panel().setTower(tower);
+    ASSERT_EQ(panel().getChoiceMask(), cTowerInfo::kChoiceSingle);
+    bool second = false;
+    for (int frame = 0; frame < 2; ++frame) {
+        panel().draw();
+        EXPECT_TRUE(shownSlots(second).empty()) << "not enough experience yet";
+        EXPECT_FALSE(second);
+    }
+    tower->addExperience(10.0f);
+    ASSERT_TRUE(tower->canUpgrade());
+    panel().draw();
+    EXPECT_EQ(shownSlots(second), std::vector<int>{3});
+    EXPECT_FALSE(second) << "second variants never show";
+    EXPECT_EQ(panel().getTower(), tower);
+    EXPECT_TRUE(panel().getUpgradeButton(3, 0)->isEnabled()) << "500 covers the price";
+
+    // Both branches open at the last sub-level: left and right, each ready in its turn.
+    cTowerBase* nest = lastNest(1, 1);
+    panel().setTower(nest);
+    panel().draw();
+    EXPECT_TRUE(shownSlots(second).empty());
+    nest->addExperience(1000.0f);
+    panel().draw();
+    EXPECT_EQ(shownSlots(second), (std::vector<int>{1, 5}));
+}
+
+TEST_F(Panel, RepairIsOfferedOnlyWithMoneyAndSomethingToRepair)
+{
+    const struct {
+        const char* what;
+        int money;
+        float damage;
+        bool enabled;
+    } cases[] = {
+        {"damaged, with money", 500, 50.0f, true},
+        {"damaged, no money", 0, 50.0f, false},
+        {"full health: price 0", 500, 0.0f, false},
+    };
+    for (const auto& c : cases) {
+        m_towers->clear();
+        cTowerBase* tower = add(0, cell(5, 5));
+        if (c.damage > 0.0f)
+            tower->onHit(c.damage, cVector2(), kHitOrdinary);
+        state().setMoney(c.money);
+        panel().setTower(tower);
+        panel().draw();
+        EXPECT_EQ(panel().getRepairButton()->getPrice(), tower->getRepairPrice()) << c.what;
+        EXPECT_EQ(panel().getRepairButton()->isEnabled(), c.enabled) << c.what;
+        EXPECT_TRUE(shown(panel().getRepairButton())) << c.what;
+    }
+}
+
+TEST_F(Panel, ThePanelStaysInsideItsBorderMargins)
+{
+    // Margins 40 left and right, 60 top and bottom; no camera: world and screen agree.
+    const float w = static_cast<float>(g_screenWidth);
+    const float h = static_cast<float>(g_screenHeight);
+    const struct {
+        cVector2 tower;
+        cVector2 panel;
+    } cases[] = {
+        {{300, 300}, {300, 300}},  {{5, 300}, {40, 300}},     {{w - 5, 300}, {w - 40, 300}},
+        {{300, 5}, {300, 60}},     {{300, h - 5}, {300, h - 60}}, {{0, 0}, {40, 60}},
+    };
+    for (const auto& c : cases) {
+        m_towers->clear();
+        cTowerBase* tower = make(0, c.tower);
+        m_towers->addTower(tower);
+        panel().setTower(tower);
+        panel().draw();
+        EXPECT_EQ(panel().getSellButton()->getOffset(), c.panel) << c.tower.x << ", " << c.tower.y;
+    }
+}
+
+// "attack_radius" 100 over a 200-unit circle: scale 1. Without "color_wrong"
+// a refused place shows the good colour too.
+TEST_F(Panel, TheRangeCircleWithoutAWrongColourKeepsTheGoodOne)
+{
+    for (const cVector2 at : {cell(5, 5), cell(5, 0)}) {
+        m_towers->clear();
+        cTowerBase* tower = make(0, at);
+        m_towers->addTower(tower);
+        panel().setTower(tower);
+        const auto quads = rangeQuads();
+        ASSERT_EQ(quads.size(), 1u);
+        EXPECT_FLOAT_EQ(quads[0][1].x - quads[0][0].x, 200.0f);
+        EXPECT_EQ(quads[0][0].diffuse, 0x8000FF00u) << at.y;
+    }
+}
+
+class PanelColours : public Panel {
+protected:
+    std::string layout() const override
+    {
+        std::string text = kPanel;
+        text.replace(text.find(R"(color_good="8000FF00")"), 21, R"(color_good="8000FF00" color_wrong="FF0000")");
+        return text;
+    }
+};
+
+// The circle is green where the tower may stand and red on a closed cell or
+// over another tower; a six-digit wrong colour keeps the good colour's alpha.
+TEST_F(PanelColours, TheRangeCircleTellsGoodPlacesFromWrongOnes)
+{
+    EXPECT_EQ(panel().getWrongColor(), 0x80FF0000u);
+    cTowerBase* standing = add(0, cell(8, 5));
+    const struct {
+        const char* what;
+        cVector2 at;
+        std::uint32_t colour;
+    } cases[] = {
+        {"open cell", cell(5, 5), 0x8000FF00u},
+        {"closed row", cell(5, 0), 0x80FF0000u},
+        {"on another tower", cell(8, 5) + cVector2(10, 0), 0x80FF0000u},
+    };
+    for (const auto& c : cases) {
+        cTowerBase* tower = make(0, c.at);
+        panel().setTower(tower);
+        const auto quads = rangeQuads();
+        ASSERT_EQ(quads.size(), 1u) << c.what;
+        EXPECT_EQ(quads[0][0].diffuse, c.colour) << c.what;
+        panel().setTower(nullptr);
+        delete tower;
+    }
+    panel().setTower(standing);
+    EXPECT_EQ(rangeQuads()[0][0].diffuse, 0x8000FF00u) << "a tower does not stand in its own way";
 }
 
 TEST_F(Panel, APressSelectsTheNearestTowerStrictlyInsideThePickRadius)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/modes.h"
 #include "app/profilekeys.h"
 #include "game/game.h"
 #include "gui/button.h"
@@ -164,6 +165,17 @@ TEST_F(MainMenuTest, TheButtonsOpenTheOptionsTheExitConfirmationAndNothingElse)
     click(710, 510);
     EXPECT_EQ(g_appMode, 5);
     EXPECT_NE(g_mainMenu->getButtons(), nullptr) << "the menu stays loaded under the options";
+}
+
+TEST_F(MainMenuTest, LeavingTheMenuLetsGoOfItsAchievementsDialog)
+{
+    start();
+    click(310, 260);
+    ASSERT_NE(g_mainMenu->getAchievements(), nullptr);
+    setMode(2, true);
+    EXPECT_EQ(g_mainMenu->getAchievements(), nullptr);
+    EXPECT_EQ(g_mainMenu->getCredits(), nullptr);
+    EXPECT_EQ(g_mainMenu->getButtons(), nullptr);
 }
 
 TEST_F(MainMenuTest, TheProfilesButtonShowsTheCurrentProfilesName)

@@ -232,9 +232,11 @@ TEST_F(HeroPage, TheMoveButtonFollowsTheLastSelection)
     EXPECT_EQ(deck().getSelectedIndex(), -1);
     EXPECT_EQ(collection().getSelectedIndex(), 0);
 
+    // Pulled away from the slot and released there: no click, so the selection goes and "move" with it.
+    frame(true, {600, 500});
     frame(false, {600, 500});
-    collection().setSelectedIndex(-1);
     frame(false, {0, 0});
+    EXPECT_EQ(collection().getSelectedIndex(), -1);
     EXPECT_FALSE(moveEnabled()) << "nothing selected";
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,9 @@
 #include "herolists_fixture.h"
 #include "menus/tutorial.h"
 #include "menus/tutorialmanager.h"
+#include "ui/animatedtext.h"
 #include "ui/extradeckslots.h"
+#include "ui/shopextendedview.h"
 #include "ui/floatedslot.h"
 #include "ui/herocollection.h"
 #include "ui/herodeck.h"
@@ -246,6 +249,34 @@ TEST_F(HeroLists, ABuyPaysAndTheNextUpdateRefillsWithoutASelection)
     }
 }
 
+// A stars price the balance does not cover makes the shop's star counter
+// pulse; a paid one does not.
+TEST_F(HeroLists, AnExtraSlotShortOfStarsPulsesTheShopsStarCounter)
+{
+    const std::string layout =
+        R"(<shop><shop_back size="800,600" hotspot="0,0"><info_stars font="test.fnt" texture="font.raw" position="400 20"/></shop_back></shop>)";
+    const Engine::cXML shopXml(layout.data(), layout.size());
+    cShopExtendedView shop;
+    shop.load(&shopXml);
+    ASSERT_NE(shop.getChild("info_stars"), nullptr);
+    struct Installed {
+        explicit Installed(cShopExtendedView& view) { g_shopExtendedView = &view; }
+        ~Installed() { g_shopExtendedView = nullptr; }
+    } installed(shop);
+    for (const std::int32_t balance : {10, 9}) {
+        SCOPED_TRACE(balance);
+        setAdditional("");
+        m_state->setStars(balance);
+        cHeroDeck& deck = make<cHeroDeck>(listNode(5, 2, R"(<s price_stars="10"/><s/><s/>)"));
+        deck.update(0.016f);
+        onAdditionalSlotReleased(extraButton(2));
+        EXPECT_EQ(shop.getAttentionPulse().isRunning(), balance < 10);
+        if (balance < 10) {
+            EXPECT_EQ(shop.getAttentionPulse().getTarget(), shop.getChild("info_stars"));
+        }
+    }
+}
+
 TEST_F(HeroLists, ALockedButtonOrNoDeckBuysNothing)
 {
     setAdditional("");
@@ -426,6 +457,51 @@ TEST_F(HeroLists, PressingAKindButtonSelectsItsSlot)
     deck.setSelectedIndex(3);
     step(false, {0, 0});
     EXPECT_EQ(deck.getSelectedIndex(), -1) << "an extra-slot button is never left selected";
+}
+
+// Only a press that ends in a click on its own slot keeps the slot selected;
+// the selection goes at the update after any other release.
+TEST_F(HeroLists, APressReleasedOffItsSlotLetsGoOfTheSelection)
+{
+    setAdditional("");
+    m_state->replaceHeroTower(1, cHeroTowerProperties(0));
+    m_state->replaceHeroTower(2, cHeroTowerProperties(1));
+    // The pointer is released where it was last held, as on a touch screen.
+    const struct {
+        const char* name;
+        std::vector<cVector2> held; // after the press on slot 1, relative to it
+        std::int32_t selected;
+    } cases[] = {
+        {"released on the slot", {}, 1},
+        {"moved a little on the slot", {{3, 2}}, 1},
+        {"slid off below the list", {{0, 150}}, -1},
+        {"slid onto the other slot", {{-60, 0}}, -1},
+        {"slid onto the empty list", {{200, 0}}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cHeroDeck& deck = make<cHeroDeck>(listNode(5, 2));
+        step(false, {0, 0});
+        const cVector2 slot = centre(1);
+        step(true, slot);
+        ASSERT_EQ(deck.getSelectedIndex(), 1);
+        cVector2 at = slot;
+        for (const cVector2& d : c.held)
+            step(true, at = slot + d);
+        step(false, at);
+        step(false, {0, 0});
+        EXPECT_EQ(deck.getSelectedIndex(), c.selected);
+    }
+
+    // A selection made by a click stays through presses elsewhere in the list.
+    cHeroDeck& deck = make<cHeroDeck>(listNode(5, 2));
+    step(false, {0, 0});
+    step(true, centre(0));
+    step(false, centre(0));
+    step(true, centre(0) + cVector2(300, 0));
+    step(false, centre(0) + cVector2(300, 0));
+    step(false, {0, 0});
+    EXPECT_EQ(deck.getSelectedIndex(), 0);
 }
 
 TEST_F(HeroLists, MoveTargetsAndSlotCentres)

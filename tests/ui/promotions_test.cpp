@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/configurableunion.h"
 #include "gui/text.h"
 #include "menus/bonusaction.h"
 #include "menus/bonusactionsmanager.h"
 #include "menus/effectivedefenseaction.h"
+#include "menus/eventactions.h"
 #include "menus/events_fixture.h"
 #include "profile.h"
 #include "xmldocument.h"
@@ -184,6 +186,73 @@ TEST_F(Promotions, TheirTextsFillTheirPlaceholders)
     text.setText(L"Money x%d, %d");
     defence().formatNotification(&text);
     EXPECT_EQ(text.getText(), L"Money x1.5, %d");
+}
+
+// The messages' actions show the promotions behind them: the sale's text
+// with its time left, the effective defence's money multiplier.
+TEST_F(Promotions, TheirMessagesActionsShowTheRunningPromotions)
+{
+    const std::string xml = R"(<r><t localized="0" string=""/></r>)";
+    const Engine::cXML document(xml.data(), xml.size());
+    const auto bind = [&document](std::unique_ptr<cCommandHandler> action, const wchar_t* text) {
+        auto group = std::make_unique<cConfigurableGuiUnion>(1, nullptr, nullptr);
+        auto* description = new guiText(group->getNextChildId(), &document, "t");
+        description->setText(text);
+        group->addChild(description, "description");
+        group->setCommandHandler(std::move(action));
+        return group;
+    };
+    const auto description = [](const cConfigurableGuiUnion& group) {
+        return dynamic_cast<const guiText*>(group.getChild("description"))->getText();
+    };
+    struct Installed {
+        explicit Installed(cBonusActionsManager& m) { g_bonusActionsManager = &m; }
+        ~Installed() { g_bonusActionsManager = nullptr; }
+    };
+
+    // Without the promotions both texts stay as they are.
+    auto saleMessage = bind(std::make_unique<cActionForStartBonusActionEvent>(), L"Sale %d%% for %s");
+    saleMessage->update(0.1f);
+    EXPECT_EQ(description(*saleMessage), L"Sale %d%% for %s");
+    EXPECT_EQ(description(*bind(std::make_unique<cActionEffectiveDefenceActionEvent>(), L"Money x%d, %d")), L"Money x%d, %d");
+
+    const Installed installed(build());
+    saleMessage->update(0.1f);
+    EXPECT_EQ(description(*saleMessage), L"Sale %d%% for %s") << "the sale waits for its first start";
+    Engine::cProfile::setInt("finish_missions_count", 9);
+    step();
+    ASSERT_TRUE(sale().isActive());
+    advance(1.0);
+    saleMessage->update(0.1f);
+    EXPECT_EQ(description(*saleMessage), L"Sale 12.5%% for 00:00:59");
+    advance(1.0);
+    saleMessage->update(0.1f);
+    EXPECT_EQ(description(*saleMessage), L"Sale 12.5%% for 00:00:58") << "the template is kept, the time left follows";
+
+    EXPECT_EQ(description(*bind(std::make_unique<cActionEffectiveDefenceActionEvent>(), L"Money x%d, %d")), L"Money x1.5, %d");
+}
+
+// A finish time stored as a float is read back; one stored as whole seconds
+// wins over it, and the promotions write whole seconds.
+TEST_F(Promotions, CountdownsStoredAsFloatsAreReadBack)
+{
+    Engine::cProfile::setFloat("bonus_action_countdown", static_cast<float>(eventstest::g_wall + 40.0));
+    Engine::cProfile::setInt("is_active_bonus_action", 1);
+    Engine::cProfile::setFloat("bonus_effective_defence_countdown", static_cast<float>(eventstest::g_wall + 4000.0));
+    build();
+    EXPECT_TRUE(sale().isActive());
+    EXPECT_FALSE(sale().isWaitingForFirstStart());
+    // A float holds a calendar time only to 128 s.
+    EXPECT_NEAR(sale().getCountdown().getRemaining(), 40.0f, 128.0f);
+    EXPECT_NEAR(defence().getCountdown().getRemaining(), 4000.0f, 128.0f);
+
+    Engine::cProfile::setLongLong("bonus_action_countdown", static_cast<long long>(eventstest::g_wall) + 3000);
+    manager.reset();
+    build();
+    EXPECT_NEAR(sale().getCountdown().getRemaining(), 3000.0f, 1.0f) << "whole seconds first";
+    manager->saveAll();
+    ASSERT_EQ(Engine::cProfile::s_longLongValues.count("bonus_effective_defence_countdown"), 1u);
+    EXPECT_NEAR(static_cast<double>(Engine::cProfile::s_longLongValues.at("bonus_effective_defence_countdown")), eventstest::g_wall + 4000.0, 128.0);
 }
 
 TEST_F(Promotions, TheFirstOfAKindWinsAndBrokenOnesAreRefused)

@@ -19,6 +19,13 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kTwoPi = 2.0f * kPi;
+/**
+ * The heading and the offset's angle each carry float rounding (of atan2, of
+ * the added pi, of a heading that came from positions), a few units in the
+ * last place of 2 pi at most; differences this close to a half turn are a
+ * half turn.
+ */
+constexpr float kHalfTurnTolerance = 1e-5f;
 // The fixed scale of the sample offsets of a crash point.
 constexpr float kSampleScale = 1.923077f;
 constexpr std::int32_t kKindTank = 1;
@@ -165,6 +172,10 @@ Engine::cVector2 cAirManeuvers::orbit(const float& dt, const Engine::cVector2& c
         d -= kTwoPi;
     else if (h < r && d <= -kPi)
         d += kTwoPi;
+    // Heading straight at the centre is a half turn, +pi, which circles
+    // counter-clockwise, even when rounding left the difference a hair above -pi.
+    if (std::fabs(d) > kPi - kHalfTurnTolerance)
+        d = kPi;
     // The flyer keeps circling in the sense in which it heads.
     if (d > 0.0f)
         offset = airmath::rotated(offset, speed * dt);
