@@ -70,6 +70,20 @@ struct CPfxParticle {
 static_assert(sizeof(CPfxParticle) <= kParticleNodeBytes, "a particle must fit a pool node");
 static_assert(std::is_trivially_destructible_v<CPfxParticle>, "particles are released as raw nodes");
 
+/**
+ * Asks for a particle's memory ahead of its turn: the pool hands nodes out
+ * in no order, so a walk of the list jumps about memory where the cache
+ * cannot guess the next step.
+ */
+inline void PrefetchParticle(const CPfxParticle* p)
+{
+    if (!p)
+        return;
+    const char* bytes = reinterpret_cast<const char*>(p);
+    for (size_t line = 0; line < sizeof(CPfxParticle); line += 64)
+        __builtin_prefetch(bytes + line);
+}
+
 /** Emitter values in the order the emitter keeps them. */
 enum EPfxEmitterValue : int {
     EV_LIFE,         // E0

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include <cstdint>
 
 namespace PfxParticles {
@@ -53,7 +55,64 @@ struct CMatrix3x4 {
 
 /** One-dimensional gradient noise; 0 at whole numbers. */
 float Noise1(float x);
+
+/**
+ * The noise's tables: permutation and gradients from the shared generator,
+ * and each cell's antiderivative
+ * g0 f^2 / 2 - g1 f^3 + (3 d / 4 + g1 / 2) f^4 - 2 d f^5 / 5 (d = g1 - g0)
+ * of (g1 (f - 1) - g0 f)(3f^2 - 2f^3) + g0 f, as Horner coefficients:
+ * f^2 (a + f (b + f (c - e f))).
+ */
+struct CNoiseTables {
+    struct CCell {
+        double a, b, c, e;
+        double Antiderivative(double f) const { return f * f * (a + f * (b + f * (c - e * f))); }
+    };
+
+    int permutation[512 + 2];
+    float gradient[512 + 2];
+    CCell cells[512];
+
+    void GetCell(int i, float& g0, float& g1) const
+    {
+        i &= 0x1FF;
+        g0 = gradient[permutation[i]];
+        g1 = gradient[permutation[(i + 1) & 0x1FF]];
+    }
+    double CellIntegral(int i, double f0, double f1) const
+    {
+        const CCell& cell = cells[i & 0x1FF];
+        return cell.Antiderivative(f1) - cell.Antiderivative(f0);
+    }
+    /** NoiseIntegral; inline, as each moving particle takes two or three a step. */
+    float Integral(float a, float b) const
+    {
+        if (a > b) {
+            const float t = a;
+            a = b;
+            b = t;
+        }
+        a += 10000.0f;
+        b += 10000.0f;
+        const float ia = std::floor(a), ib = std::floor(b);
+        const double fa = a - ia, fb = b - ib;
+        const int ca = static_cast<int>(ia), cb = static_cast<int>(ib);
+        if (ca == cb)
+            return static_cast<float>(CellIntegral(ca, fa, fb));
+        return WholeCells(ca, fa, cb, fb);
+    }
+
+private:
+    float WholeCells(int ca, double fa, int cb, double fb) const;
+};
+
+/** The tables, built by the first call (which reseeds the shared generator). */
+const CNoiseTables& GetNoiseTables();
+
 /** The exact integral of Noise1 from the smaller to the larger bound. */
-float NoiseIntegral(float a, float b);
+inline float NoiseIntegral(float a, float b)
+{
+    return GetNoiseTables().Integral(a, b);
+}
 
 } // namespace PfxParticles

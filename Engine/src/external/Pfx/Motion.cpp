@@ -26,7 +26,7 @@ constexpr float kNestedGrace = 0.1f;
 
 float sample(const CPfxKeyList& list, float t)
 {
-    return list.GetCount() == 1 ? list.GetKey(0).m_fValue : list.GetValue(t);
+    return list.Sample(t);
 }
 
 /** The values the over-life curves give a particle in this step. */
@@ -56,23 +56,26 @@ void moveParticle(CPfxParticleEmitter& emitter, uint32_t orientation, CPfxPartic
                   float dt, int32_t index, bool is3D)
 {
     const float T = 50.0f * time, DT = 50.0f * dt;
-    float noise[3] = {0, 0, 0};
+    // Scalars, not arrays: an array built here and read back whole stalls.
+    float nx = 0.0f, ny = 0.0f, nz = 0.0f;
     if (c.noise != 0.0f) {
         const float amplitude = c.noise * 0.01f;
         const float phase = T * 0.05f + p.m_fNoisePhase, s = DT * 0.05f;
-        noise[0] = NoiseIntegral(phase, phase + s) * amplitude;
-        noise[1] = NoiseIntegral(phase + 450.0f, phase + 450.0f + s) * amplitude;
+        const CNoiseTables& tables = GetNoiseTables();
+        nx = tables.Integral(phase, phase + s) * amplitude;
+        ny = tables.Integral(phase + 450.0f, phase + 450.0f + s) * amplitude;
         if (is3D)
-            noise[2] = NoiseIntegral(phase + 940.0f, phase + 940.0f + s) * amplitude;
+            nz = tables.Integral(phase + 940.0f, phase + 940.0f + s) * amplitude;
     }
-    float v[3];
-    for (int i = 0; i < 3; ++i)
-        v[i] = p.m_Direction[i] * c.speed + emitter.m_Wind[i] * c.wind;
+    const float v[3] = {p.m_Direction[0] * c.speed + emitter.m_Wind[0] * c.wind,
+                        p.m_Direction[1] * c.speed + emitter.m_Wind[1] * c.wind,
+                        p.m_Direction[2] * c.speed + emitter.m_Wind[2] * c.wind};
 
     const int32_t deflectors = emitter.GetDeflectorCount();
     if (deflectors == 0) {
-        for (int i = 0; i < 3; ++i)
-            p.m_Position[i] += (noise[i] + dt) * p.m_fScale * v[i];
+        p.m_Position[0] += (nx + dt) * p.m_fScale * v[0];
+        p.m_Position[1] += (ny + dt) * p.m_fScale * v[1];
+        p.m_Position[2] += (nz + dt) * p.m_fScale * v[2];
     } else {
         float w[3] = {p.m_fScale * v[0], p.m_fScale * v[1], p.m_fScale * v[2]};
         float remaining = dt, clock = time;
@@ -190,6 +193,7 @@ void CPfxParticleLayer::MoveParticles(float time, float dt)
 
     for (CPfxParticle* p = m_pHead; p;) {
         CPfxParticle* next = p->pNext;
+        PrefetchParticle(next);
         const float age = T - p->m_fBirthTime;
         // A life of zero or below ends at once instead of giving a fraction that never reaches 1.
         const float f = proto.m_bImmortal ? 0.0f : (p->m_fLife > 0.0f ? age / p->m_fLife : 1.0f);

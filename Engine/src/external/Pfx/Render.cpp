@@ -1,7 +1,9 @@
 // Drawing: every live particle becomes one coloured, textured quad in the
 // library's shared vertex memory, sent to the device in batches.
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "Ase.h"
 #include "Emitter.h"
@@ -49,16 +51,22 @@ struct CVertexRhw {
 };
 static_assert(sizeof(CVertexXyz) == 24 && sizeof(CVertexRhw) == 28, "vertex layouts are packed");
 
+// Field by field into the vertex memory: a whole vertex assembled on the
+// stack first is read back before its parts have landed, which stalls.
 template <bool Xyz>
 void writeVertex(uint8_t* out, float x, float y, float z, uint32_t color, float u, float v)
 {
-    if constexpr (Xyz) {
-        const CVertexXyz vertex{x, y, z, color, u, v};
-        std::memcpy(out, &vertex, sizeof vertex);
-    } else {
-        const CVertexRhw vertex{x, y, z, 1.0f, color, u, v};
-        std::memcpy(out, &vertex, sizeof vertex);
+    using V = std::conditional_t<Xyz, CVertexXyz, CVertexRhw>;
+    std::memcpy(out + offsetof(V, x), &x, 4);
+    std::memcpy(out + offsetof(V, y), &y, 4);
+    std::memcpy(out + offsetof(V, z), &z, 4);
+    if constexpr (!Xyz) {
+        constexpr float rhw = 1.0f;
+        std::memcpy(out + offsetof(V, rhw), &rhw, 4);
     }
+    std::memcpy(out + offsetof(V, color), &color, 4);
+    std::memcpy(out + offsetof(V, u), &u, 4);
+    std::memcpy(out + offsetof(V, v), &v, 4);
 }
 
 /** Draws the vertices written so far; a failed copy throws. */
@@ -329,6 +337,7 @@ int32_t CPfxParticleLayer::renderQuads(int32_t budget, int32_t randomSelection)
     }
     ParticleRandom& random = GetParticleRandom();
     for (CPfxParticle* p = start; p; p = headFirst ? p->pNext : p->pPrev) {
+        PrefetchParticle(headFirst ? p->pNext : p->pPrev);
         if (newestOnly && considered++ >= budget)
             break;
         if (thinned && random.NextUInt() % static_cast<uint32_t>(m_nLive) >= static_cast<uint32_t>(budget))
