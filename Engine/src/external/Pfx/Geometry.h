@@ -101,6 +101,41 @@ struct CNoiseTables {
             return static_cast<float>(CellIntegral(ca, fa, fb));
         return WholeCells(ca, fa, cb, fb);
     }
+    /**
+     * Two integrals at once, as Integral gives them: both polynomials in one
+     * pair of lanes (each lane rounds as the single one would).
+     */
+    void IntegralPair(float a0, float b0, float a1, float b1, float& out0, float& out1) const
+    {
+        if (a0 > b0 || a1 > b1) {
+            out0 = Integral(a0, b0);
+            out1 = Integral(a1, b1);
+            return;
+        }
+        a0 += 10000.0f;
+        b0 += 10000.0f;
+        a1 += 10000.0f;
+        b1 += 10000.0f;
+        const float ia0 = std::floor(a0), ib0 = std::floor(b0), ia1 = std::floor(a1), ib1 = std::floor(b1);
+        const int ca0 = static_cast<int>(ia0), cb0 = static_cast<int>(ib0);
+        const int ca1 = static_cast<int>(ia1), cb1 = static_cast<int>(ib1);
+        if (ca0 != cb0 || ca1 != cb1) {
+            out0 = ca0 == cb0 ? static_cast<float>(CellIntegral(ca0, a0 - ia0, b0 - ib0)) : WholeCells(ca0, a0 - ia0, cb0, b0 - ib0);
+            out1 = ca1 == cb1 ? static_cast<float>(CellIntegral(ca1, a1 - ia1, b1 - ib1)) : WholeCells(ca1, a1 - ia1, cb1, b1 - ib1);
+            return;
+        }
+        using Lanes = double __attribute__((vector_size(16)));
+        const CCell& c0 = cells[ca0 & 0x1FF];
+        const CCell& c1 = cells[ca1 & 0x1FF];
+        const Lanes a = {c0.a, c1.a}, b = {c0.b, c1.b}, c = {c0.c, c1.c}, e = {c0.e, c1.e};
+        const Lanes from = {static_cast<double>(a0 - ia0), static_cast<double>(a1 - ia1)};
+        const Lanes to = {static_cast<double>(b0 - ib0), static_cast<double>(b1 - ib1)};
+        const Lanes upper = to * to * (a + to * (b + to * (c - e * to)));
+        const Lanes lower = from * from * (a + from * (b + from * (c - e * from)));
+        const Lanes result = upper - lower;
+        out0 = static_cast<float>(result[0]);
+        out1 = static_cast<float>(result[1]);
+    }
 
 private:
     float WholeCells(int ca, double fa, int cb, double fb) const;
