@@ -90,6 +90,47 @@ void writeVertex(uint8_t* out, float x, float y, float z, uint32_t color, float 
     std::memcpy(out + offsetof(V, v), &v, 4);
 }
 
+/** A particle's colour mixed with its emitter's, tinted, its opacity on the alpha, packed. */
+__attribute__((always_inline)) inline uint32_t quadColor(const CPfxParticle& p, const float tint4[4], uint32_t order)
+{
+    const float w = p.m_fEmitterColorWeight;
+    Lanes own, theirs, tint;
+    std::memcpy(&own, p.m_Color, sizeof own);
+    std::memcpy(&theirs, p.m_EmitterColor, sizeof theirs);
+    std::memcpy(&tint, tint4, sizeof tint);
+    const Lanes mixed = w == 0.0f ? own : w == 1.0f ? theirs : own * (1.0f - w) + theirs * w;
+    const Lanes opacity = {1.0f, 1.0f, 1.0f, p.m_fOpacity};
+    return packColor(mixed * tint * opacity, order);
+}
+
+/**
+ * The quad's four corners in lanes, (C + sr R + sd D) k + o for sr, sd of
+ * (-1, -1), (1, -1), (1, 1), (-1, 1), through the world matrix m when there
+ * is one; uv holds u0, v0, u1, v1.
+ */
+template <bool Xyz>
+__attribute__((always_inline)) inline void writeCorners(uint8_t* out, const float C[3], const float R[3],
+                                                        const float D[3], float k, const float o[3], const float* m,
+                                                        uint32_t packed, const float uv[4])
+{
+    const Lanes sr = {-1, 1, 1, -1}, sd = {-1, -1, 1, 1};
+    Lanes x = (C[0] + sr * R[0] + sd * D[0]) * k + o[0];
+    Lanes y = (C[1] + sr * R[1] + sd * D[1]) * k + o[1];
+    Lanes z = (C[2] + sr * R[2] + sd * D[2]) * k + o[2];
+    if (m != nullptr) {
+        const Lanes wx = m[0] * x + m[1] * y + m[2] * z + m[3];
+        const Lanes wy = m[4] * x + m[5] * y + m[6] * z + m[7];
+        z = m[8] * x + m[9] * y + m[10] * z + m[11];
+        x = wx;
+        y = wy;
+    }
+    constexpr uint32_t stride = kVertexBytes<Xyz>;
+    writeVertex<Xyz>(out, x[0], y[0], z[0], packed, uv[0], uv[1]);
+    writeVertex<Xyz>(out + stride, x[1], y[1], z[1], packed, uv[2], uv[1]);
+    writeVertex<Xyz>(out + 2 * stride, x[2], y[2], z[2], packed, uv[2], uv[3]);
+    writeVertex<Xyz>(out + 3 * stride, x[3], y[3], z[3], packed, uv[0], uv[3]);
+}
+
 /** Draws the vertices written so far; a failed copy throws. */
 struct CBatch {
     CPfxParticleLibrary& library;
@@ -178,14 +219,7 @@ void CPfxParticleLayer::buildQuad(const CPfxParticle& p, uint8_t* out, const CPf
     CPfxParticleEmitter& root = *context.root;
     const CPfxParticleLayerPrototype& proto = *m_pPrototype;
 
-    const float w = p.m_fEmitterColorWeight;
-    Lanes own, theirs, tint;
-    std::memcpy(&own, p.m_Color, sizeof own);
-    std::memcpy(&theirs, p.m_EmitterColor, sizeof theirs);
-    std::memcpy(&tint, emitter.m_Tint, sizeof tint);
-    const Lanes mixed = w == 0.0f ? own : w == 1.0f ? theirs : own * (1.0f - w) + theirs * w;
-    const Lanes opacity = {1.0f, 1.0f, 1.0f, p.m_fOpacity};
-    const uint32_t packed = packColor(mixed * tint * opacity, context.colorOrder);
+    const uint32_t packed = quadColor(p, emitter.m_Tint, context.colorOrder);
 
     const float hx = m_fFrameWidth * p.m_fSizeX, hy = m_fFrameHeight * p.m_fSizeY;
     float c[3];
@@ -241,24 +275,8 @@ void CPfxParticleLayer::buildQuad(const CPfxParticle& p, uint8_t* out, const CPf
 
     const bool world = flat && !root.m_bWorldIdentity;
     const float* m = root.m_World;
-    // The four corners in lanes: (C + sr R + sd D) k + o for sr, sd of
-    // (-1, -1), (1, -1), (1, 1), (-1, 1).
-    const Lanes sr = {-1, 1, 1, -1}, sd = {-1, -1, 1, 1};
-    Lanes x = (C[0] + sr * R[0] + sd * D[0]) * k + o[0];
-    Lanes y = (C[1] + sr * R[1] + sd * D[1]) * k + o[1];
-    Lanes z = (C[2] + sr * R[2] + sd * D[2]) * k + o[2];
-    if (world) {
-        const Lanes wx = m[0] * x + m[1] * y + m[2] * z + m[3];
-        const Lanes wy = m[4] * x + m[5] * y + m[6] * z + m[7];
-        z = m[8] * x + m[9] * y + m[10] * z + m[11];
-        x = wx;
-        y = wy;
-    }
-    constexpr uint32_t stride = kVertexBytes<Xyz>;
-    writeVertex<Xyz>(out, x[0], y[0], z[0], packed, m_fU0, m_fV0);
-    writeVertex<Xyz>(out + stride, x[1], y[1], z[1], packed, m_fU1, m_fV0);
-    writeVertex<Xyz>(out + 2 * stride, x[2], y[2], z[2], packed, m_fU1, m_fV1);
-    writeVertex<Xyz>(out + 3 * stride, x[3], y[3], z[3], packed, m_fU0, m_fV1);
+    const float uv[4] = {m_fU0, m_fV0, m_fU1, m_fV1};
+    writeCorners<Xyz>(out, C, R, D, k, o, world ? m : nullptr, packed, uv);
 
     if (!flat && p.m_pMeshInstance) {
         CAxisAngle axisAngle;
@@ -287,14 +305,7 @@ template <bool Xyz>
 void CPfxParticleLayer::buildFlatQuad(const CPfxParticle& p, uint8_t* out, const CPfxQuadContext& context)
 {
     const CPfxParticleEmitter& emitter = *m_pEmitter;
-    const float w = p.m_fEmitterColorWeight;
-    Lanes own, theirs, tint;
-    std::memcpy(&own, p.m_Color, sizeof own);
-    std::memcpy(&theirs, p.m_EmitterColor, sizeof theirs);
-    std::memcpy(&tint, emitter.m_Tint, sizeof tint);
-    const Lanes mixed = w == 0.0f ? own : w == 1.0f ? theirs : own * (1.0f - w) + theirs * w;
-    const Lanes opacity = {1.0f, 1.0f, 1.0f, p.m_fOpacity};
-    const uint32_t packed = packColor(mixed * tint * opacity, context.colorOrder);
+    const uint32_t packed = quadColor(p, emitter.m_Tint, context.colorOrder);
 
     const float hx = m_fFrameWidth * p.m_fSizeX, hy = m_fFrameHeight * p.m_fSizeY;
     float c[3];
@@ -308,35 +319,16 @@ void CPfxParticleLayer::buildFlatQuad(const CPfxParticle& p, uint8_t* out, const
         }
     }
     const float rho = p.m_fRotation;
-    float R0 = hx, R1 = 0, D0 = 0, D1 = hy;
+    float R[3] = {hx, 0, 0}, D[3] = {0, hy, 0};
     if (rho != 0.0f) {
         const float cr = std::cos(rho), sr = std::sin(rho);
-        R0 = cr * hx, R1 = sr * hx;
-        D0 = -sr * hy, D1 = cr * hy;
+        R[0] = cr * hx, R[1] = sr * hx;
+        D[0] = -sr * hy, D[1] = cr * hy;
     }
-    const float R2 = 0, D2 = 0;
-    const float C0 = c[0] - m_fPivotX * R0 - m_fPivotY * D0;
-    const float C1 = c[1] - m_fPivotX * R1 - m_fPivotY * D1;
-    const float C2 = c[2];
-    const float k = context.scale;
-    const float* o = context.offset;
-    const Lanes sr = {-1, 1, 1, -1}, sd = {-1, -1, 1, 1};
-    Lanes x = (C0 + sr * R0 + sd * D0) * k + o[0];
-    Lanes y = (C1 + sr * R1 + sd * D1) * k + o[1];
-    Lanes z = (C2 + sr * R2 + sd * D2) * k + o[2];
-    if (context.world) {
-        const float* m = context.root->m_World;
-        const Lanes wx = m[0] * x + m[1] * y + m[2] * z + m[3];
-        const Lanes wy = m[4] * x + m[5] * y + m[6] * z + m[7];
-        z = m[8] * x + m[9] * y + m[10] * z + m[11];
-        x = wx;
-        y = wy;
-    }
-    constexpr uint32_t stride = kVertexBytes<Xyz>;
-    writeVertex<Xyz>(out, x[0], y[0], z[0], packed, m_fU0, m_fV0);
-    writeVertex<Xyz>(out + stride, x[1], y[1], z[1], packed, m_fU1, m_fV0);
-    writeVertex<Xyz>(out + 2 * stride, x[2], y[2], z[2], packed, m_fU1, m_fV1);
-    writeVertex<Xyz>(out + 3 * stride, x[3], y[3], z[3], packed, m_fU0, m_fV1);
+    const float C[3] = {c[0] - m_fPivotX * R[0] - m_fPivotY * D[0], c[1] - m_fPivotX * R[1] - m_fPivotY * D[1], c[2]};
+    const float uv[4] = {m_fU0, m_fV0, m_fU1, m_fV1};
+    writeCorners<Xyz>(out, C, R, D, context.scale, context.offset, context.world ? context.root->m_World : nullptr,
+                      packed, uv);
 }
 
 int32_t CPfxParticleLayer::RenderQuadsXYZ(int32_t budget, int32_t randomSelection)
