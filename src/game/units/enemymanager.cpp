@@ -332,6 +332,18 @@ bool cEnemyManager::collectNear(const Engine::cVector2& point, float reach, bool
     return true;
 }
 
+template <class Consider>
+void cEnemyManager::forEachNear(const Engine::cVector2& point, float reach, bool ascending, Consider&& consider) const
+{
+    if (collectNear(point, reach, ascending)) {
+        for (const std::uint32_t index : m_near)
+            consider(index);
+    } else {
+        for (std::size_t i = 0; i < m_enemies.size(); ++i)
+            consider(i);
+    }
+}
+
 // The searches walk either the whole list or the grid's units near the
 // point, with the same tests; a walk in list order lets the first of equals
 // win, the grid's cells come in any order, so the list position decides ties.
@@ -363,13 +375,7 @@ cEnemyBase* cEnemyManager::findTargetOfKind(const Engine::cVector2& position, co
         best = enemy;
         bestIndex = index;
     };
-    if (collectNear(position, maxRange, false)) {
-        for (const std::uint32_t index : m_near)
-            consider(index);
-    } else {
-        for (std::size_t i = 0; i < m_enemies.size(); ++i)
-            consider(i);
-    }
+    forEachNear(position, maxRange, false, consider);
     return best;
 }
 
@@ -400,13 +406,7 @@ cEnemyBase* cEnemyManager::findEnemyNearestToBase(const Engine::cVector2& point,
         best = enemy;
         bestIndex = index;
     };
-    if (collectNear(point, radius, false)) {
-        for (const std::uint32_t index : m_near)
-            consider(index);
-    } else {
-        for (std::size_t i = 0; i < m_enemies.size(); ++i)
-            consider(i);
-    }
+    forEachNear(point, radius, false, consider);
     return best;
 }
 
@@ -426,13 +426,7 @@ void cEnemyManager::findEnemiesInSector(std::vector<cEnemyBase*>& out, float ori
         if (toEnemy.x * toEnemy.x + toEnemy.y * toEnemy.y <= reach * reach && toEnemy.angle(&direction) <= maxAngle)
             out.push_back(enemy);
     };
-    if (collectNear(origin, radius, true)) {
-        for (const std::uint32_t index : m_near)
-            consider(index);
-    } else {
-        for (std::size_t i = 0; i < m_enemies.size(); ++i)
-            consider(i);
-    }
+    forEachNear(origin, radius, true, consider);
 }
 
 void cEnemyManager::getEnemiesNear(const Engine::cVector2& point, float reach, const iTarget* also,

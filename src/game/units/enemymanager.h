@@ -187,6 +187,9 @@ private:
     const cUnitGrid* searchGrid() const;
     /** Positions of the units the grid files near the point, or false to walk the whole list. */
     bool collectNear(const Engine::cVector2& point, float reach, bool ascending) const;
+    /** Calls consider with the list index of every unit collectNear finds, or of every unit. */
+    template <class Consider>
+    void forEachNear(const Engine::cVector2& point, float reach, bool ascending, Consider&& consider) const;
 
     cWorld* m_world;
     cPanZoom* m_camera;
