@@ -1,10 +1,11 @@
 // Parsing a large generated XML file through the document tree and through
 // bare expat callbacks; the Ratio benchmark times both in turn and reports
-// tree time over expat time (aim: at most 2).
+// tree time over expat time (aim: at most 1.15). It counts the thread's CPU
+// time, so that other programs on a loaded machine do not sway the ratio.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
-#include <chrono>
+#include <ctime>
 #include <string>
 
 #include "xmldocument.h"
@@ -77,24 +78,30 @@ void BM_XmlTree(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void BM_TreeOverExpatRatio(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     const std::string& text = largeXml();
     double tree = 0;
     double bare = 0;
     for (auto _ : state) {
-        auto t0 = Clock::now();
+        const double t0 = threadSeconds();
         benchmark::DoNotOptimize(parseBare(text));
-        auto t1 = Clock::now();
+        const double t1 = threadSeconds();
         {
             Engine::cXML doc(text.data(), text.size());
             benchmark::DoNotOptimize(doc.getNamedCount());
         }
-        auto t2 = Clock::now();
-        bare += std::chrono::duration<double>(t1 - t0).count();
-        tree += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+        const double t2 = threadSeconds();
+        bare += t1 - t0;
+        tree += t2 - t1;
+        state.SetIterationTime(t2 - t0);
     }
     state.counters["ratio"] = bare > 0 ? tree / bare : 0;
 }

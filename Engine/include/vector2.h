@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace Engine {
@@ -25,12 +26,27 @@ public:
     /** A point drawn uniformly from the rectangle: x first, then y, from the shared generator. */
     static cVector2 randomPointInRect(float left, float top, float right, float bottom);
 
+    // Inline: the target searches and collisions call these for every unit and gun.
     /** sqrt(x² + y²). */
-    float length() const;
+    float length() const { return std::sqrt(x * x + y * y); }
+    /** x² + y², for comparing distances without the root. */
+    float lengthSquared() const { return x * x + y * y; }
     /** Scales to length 1 in place; the vector must not be zero. */
-    void normalize();
+    void normalize()
+    {
+        const float inv = 1.0f / length();
+        x *= inv;
+        y *= inv;
+    }
     /** Scales to the given length; a vector that is exactly (0, 0) stays as it is. */
-    void setLength(float length);
+    void setLength(float newLength)
+    {
+        if (x == 0.0f && y == 0.0f)
+            return;
+        normalize();
+        x *= newLength;
+        y *= newLength;
+    }
     /**
      * With null: the direction of this vector, atan2(y, x).
      * Otherwise the unsigned angle between both vectors, 0 to pi (the cosine

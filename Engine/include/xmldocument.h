@@ -85,14 +85,27 @@ public:
     size_t getNamedCount() const override { return m_childCount; }
     size_t countNamed(const std::string& name) const override;
     const XmlAttributes& getAttributes() const override;
-    size_t getAttributeCount() const override { return m_attributeCount; }
+    size_t getAttributeCount() const override
+    {
+        sortAttributes();
+        return m_attributeCount;
+    }
     size_t getChildCount() const override { return m_childCount; }
     void dump() const override;
 
     /** The children in child order. */
-    XmlChildren children() const { return XmlChildren(m_children, m_childCount); }
+    XmlChildren children() const
+    {
+        sortChildren();
+        return XmlChildren(m_children, m_childCount);
+    }
     /** The text without making a string of it. */
-    std::wstring_view textView() const { return std::wstring_view(m_text, m_textLength); }
+    std::wstring_view textView() const
+    {
+        if (m_utf8Text != nullptr)
+            widenText();
+        return std::wstring_view(m_text, m_textLength);
+    }
 
     // Editing
     /** Sets or replaces an attribute. */
@@ -132,22 +145,28 @@ private:
     bool loadBuffer(const char* data, size_t length);
     void removeChildren(const std::string& name);
 
-    // Attributes: sorted by name, names unique.
+    // Attributes: sorted by name, names unique, once sortAttributes ran;
+    // readers append in document order, and the first search sorts.
     XmlAttributeEntry* findAttribute(std::wstring_view name) const;
     /** Sets an attribute whose name and value already live in the store. */
     void putAttribute(std::wstring_view name, std::wstring_view value, bool replace);
     /** Sorts attributes appended in any order; of repeated names the first stays. */
-    void sortAttributes();
+    void sortAttributes() const;
+    /** An attribute's value as wide text, made from the text as read on first request. */
+    std::wstring_view valueOf(XmlAttributeEntry& attribute) const;
 
     // Children: sorted by name then insertion once sortChildren ran; readers
-    // append in document order and sort when an element is complete.
+    // append in document order, and the first search by name or position sorts.
     cXML* appendChild(const std::string* name);
-    void sortChildren();
+    void sortChildren() const;
     std::pair<const XmlChildEntry*, const XmlChildEntry*> namedRange(std::string_view name) const;
     void reserveChildren(size_t count);
 
     /** Replaces the text by one already in the store. */
     void setTextView(std::wstring_view text);
+    /** Appends text as read (UTF-8) from the store; it is made wide when asked for. */
+    void appendUtf8Text(std::string_view text);
+    void widenText() const;
     void copyInto(const cXML& source);
 
     std::unique_ptr<cXmlStore> m_ownStore; // documents only
@@ -155,12 +174,16 @@ private:
     XmlChildEntry* m_children = nullptr;
     uint32_t m_childCount = 0;
     uint32_t m_childCapacity = 0;
-    uint32_t m_sortedCount = 0;
-    uint32_t m_attributeCount = 0;
+    mutable uint32_t m_sortedCount = 0;
+    mutable uint32_t m_attributeCount = 0;
     XmlAttributeEntry* m_attributes = nullptr;
     uint32_t m_attributeCapacity = 0;
-    size_t m_textLength = 0;
-    const wchar_t* m_text = nullptr;
+    mutable bool m_attributesSorted = true;
+    mutable size_t m_textLength = 0;
+    mutable const wchar_t* m_text = nullptr;
+    /** The text as read, until it is made wide; null then. */
+    mutable const char* m_utf8Text = nullptr;
+    mutable uint32_t m_utf8Length = 0;
     // Strings handed out by reference, made on first request.
     mutable std::wstring* m_textCache = nullptr;
     mutable XmlAttributes* m_attributeMap = nullptr;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cwctype>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -47,6 +49,12 @@ public:
      */
     std::size_t fromString(const std::wstring& text)
     {
+        if constexpr (std::is_same_v<T, float>) {
+            // Plain lists ("1,2.5,-3") are read without a stream: bullets read
+            // theirs each time one is fired.
+            if (const std::size_t count = fromPlainText(text); count != kNotPlain)
+                return count;
+        }
         std::wistringstream in(text);
         in.imbue(std::locale::classic());
         std::size_t count = 0;
@@ -75,5 +83,63 @@ public:
     }
 
 private:
+    static constexpr std::size_t kNotPlain = static_cast<std::size_t>(-1);
+
+    /**
+     * fromString for a text of up to N plain decimals ("-12.5": optional
+     * minus, digits, optionally a point and digits) each followed by one
+     * separator that is not part of a number and not white space: the
+     * stream would read them alike, and both round correctly. kNotPlain,
+     * with nothing written, for any other text.
+     */
+    std::size_t fromPlainText(const std::wstring& text)
+    {
+        constexpr std::size_t kMaxDigits = 15;
+        std::array<float, N> values{};
+        std::size_t count = 0;
+        std::size_t at = 0;
+        while (at < text.size() && count < N) {
+            char token[kMaxDigits + 3];
+            std::size_t length = 0, digits = 0;
+            const auto take = [&](wchar_t c) {
+                token[length++] = static_cast<char>(c);
+                ++at;
+            };
+            if (text[at] == L'-')
+                take(text[at]);
+            while (at < text.size() && text[at] >= L'0' && text[at] <= L'9' && digits < kMaxDigits) {
+                take(text[at]);
+                ++digits;
+            }
+            if (digits == 0)
+                return kNotPlain;
+            if (at < text.size() && text[at] == L'.') {
+                take(text[at]);
+                const std::size_t before = digits;
+                while (at < text.size() && text[at] >= L'0' && text[at] <= L'9' && digits < kMaxDigits) {
+                    take(text[at]);
+                    ++digits;
+                }
+                if (digits == before)
+                    return kNotPlain;
+            }
+            if (at < text.size()) {
+                const wchar_t separator = text[at];
+                if ((separator >= L'0' && separator <= L'9') || separator == L'.' || separator == L'e' ||
+                    separator == L'E' || separator == L'+' || separator == L'-' || std::iswspace(separator))
+                    return kNotPlain;
+                ++at;
+            }
+            if (std::from_chars(token, token + length, values[count]).ec != std::errc())
+                return kNotPlain;
+            ++count;
+        }
+        if (at < text.size() && count < N)
+            return kNotPlain;
+        for (std::size_t i = 0; i < count; ++i)
+            m_values[i] = values[i];
+        return count;
+    }
+
     std::array<T, N> m_values;
 };

@@ -66,6 +66,11 @@ TEST(Array, FromStringReadsValueBySeparatorKeepingWhatItDoesNotReach)
         {L"-2.5,+4,1e2", {-2.5f, 4, 100}, 3},
         {L"2.5E-1|3", {0.25f, 3, -1}, 2},       // any single character separates
         {L"1.5.5", {1.5f, 5, -1}, 2},           // the second point is the separator
+        // Plain lists take a quicker road with the same rounding.
+        {L"0.1,0.2,16777217", {0.1f, 0.2f, 16777216.0f}, 3},
+        {L"-0.000001,3.14159265358979", {-0.000001f, 3.14159265358979f, -1}, 2},
+        {L"0x10", {0, 10, -1}, 2},              // no hexadecimal: the x separates
+        {L"5,", {5, -1, -1}, 1},
     };
     for (const Case& c : cases) {
         cArray<float, 3> array;

@@ -12,9 +12,7 @@ shot=$3
 
 . "$(dirname "$0")/session.sh"
 user="$work/Braxwell"
-mkdir -p "$user/sys"
-printf '<?xml version="1.0" encoding="UTF-16"?><main><developer level_editor="1"/></main>' |
-  iconv -f UTF-8 -t UTF-16 >"$user/sys/settings.xml" || fail "no settings file"
+developer_settings 'level_editor="1"' || fail "no settings file"
 start_game
 
 # The editor's buttons stand at the left edge, 140 x 44: "undo" at y 50,

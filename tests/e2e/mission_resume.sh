@@ -13,6 +13,8 @@ fail() { echo "FAIL: $*" >&2; [ -n "${log:-}" ] && grep -v 'Loaded texture' "$lo
 
 work=$(mktemp -d)
 export XDG_DATA_HOME="$work"
+. "$(dirname "$0")/developer.sh"
+developer_settings || fail "no settings file"
 pid=""
 cleanup() {
   [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null

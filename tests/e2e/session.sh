@@ -21,6 +21,8 @@ trap cleanup EXIT
 
 log="$work/stderr.txt"
 . "$(dirname "${BASH_SOURCE[0]}")/first_player.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/developer.sh"
+developer_settings || fail "no settings file"
 
 # Starts the game and waits for its window.
 start_game() {

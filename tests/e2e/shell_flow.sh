@@ -20,6 +20,8 @@ fail() { echo "FAIL: $*" >&2; [ -n "${log:-}" ] && cat "$log" >&2; exit 1; }
 
 work=$(mktemp -d)
 export XDG_DATA_HOME="$work"
+. "$(dirname "$0")/developer.sh"
+developer_settings || fail "no settings file"
 pid=""
 cleanup() {
   [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null

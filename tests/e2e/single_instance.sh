@@ -12,6 +12,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 work=$(mktemp -d)
 export XDG_DATA_HOME="$work"
+. "$(dirname "$0")/developer.sh"
+developer_settings || fail "no settings file"
 first=""
 cleanup() {
   [ -n "$first" ] && kill -KILL "$first" 2>/dev/null

@@ -285,6 +285,24 @@ TEST_F(DataBattle, TheFirstMissionsTowersKillAndPayAndEqualSeedsPlayAlike)
     EXPECT_GT(first.towersHit, 0) << first.trace;
 }
 
+// The searches near a point (the guns' targets, the rounds' areas, the
+// interceptors' prey) may walk the units of a grid or every unit: the battle
+// is the same either way, shot for shot.
+TEST_F(DataBattle, SearchesOverTheGridFindWhatWalksFind)
+{
+    for (const sScenario& scenario : {sScenario{}, sScenario{2, 2, false, true}}) {
+        cEnemyManager::setSearchGridFrom(1);
+        const sRun grid = play(4242, scenario);
+        cEnemyManager::setSearchGridFrom(SIZE_MAX);
+        const sRun walk = play(4242, scenario);
+        cEnemyManager::setSearchGridFrom(32);
+        EXPECT_EQ(grid.trace, walk.trace);
+        EXPECT_EQ(grid.shots, walk.shots);
+        EXPECT_EQ(grid.killed, walk.killed);
+        EXPECT_EQ(grid.dogfightSteps, walk.dogfightSteps);
+    }
+}
+
 // The third mission's fighters over the third road, with supply trucks on the
 // first: the machine-gun nests shoot the fighters down, they fall and crash;
 // the trucks' soldiers come out of the wrecks;

@@ -216,6 +216,10 @@ TEST(SplinePath, EditorOperationsAndRebuildKeepTheBasePoints)
     EXPECT_TRUE(path->rebuild());
     EXPECT_EQ(path->getBasePoints(), (std::vector<cVector2>{{0, 0}, {100, 0}, {100, 100}, {0, 200}}));
     EXPECT_NE(path->getPoints(), fresh->getPoints());
+    // Headings follow the new samples, not the first build's.
+    const auto edited = makePath<cSplinePath>({{0, 0}, {100, 0}, {100, 100}, {0, 200}});
+    for (unsigned i = 0; i <= edited->getPointCount(); ++i)
+        ASSERT_EQ(path->getAngleAt(i), edited->getAngleAt(i)) << i;
 
     // Inserted after the nearest point; (50, 0) is as near to (0, 0) as to (100, 0): the first wins.
     EXPECT_EQ(path->insertBasePoint({50, 0}), 1u);

@@ -31,12 +31,15 @@ protected:
             play();
         return steps;
     }
-    /** The registry as the union of the groups, each object once. */
+    /** The registry as the union of the groups, each object once, and each found in its group. */
     void expectRegistryIsTheGroups() const
     {
         std::vector<const iCollisionObject*> members;
-        for (const auto& group : m_constructions->getPushGroups())
+        for (const auto& group : m_constructions->getPushGroups()) {
             members.insert(members.end(), group->getMembers().begin(), group->getMembers().end());
+            for (const iCollisionObject* member : group->getMembers())
+                EXPECT_EQ(m_constructions->findGroupOf(member), group.get());
+        }
         std::vector<const iCollisionObject*> registry(m_constructions->getColliders().begin(), m_constructions->getColliders().end());
         std::sort(members.begin(), members.end());
         std::sort(registry.begin(), registry.end());

@@ -340,10 +340,6 @@ TEST_F(Effects, MissingAndBrokenFilesGiveNoEffectAndStopNoOther)
 
 TEST_F(Effects, ABrokenFileIsTracedWithItsReason)
 {
-    ::testing::internal::CaptureStderr();
-    Engine::trace("trace probe");
-    if (::testing::internal::GetCapturedStderr().find("trace probe") == std::string::npos)
-        GTEST_SKIP() << "the engine's trace writes nowhere in this build";
     world->files.add("fx/garbage.pfx", "PFXE not an effect");
     world->files.add("fx/empty.pfx", bytesOf(PfxWriter::write(PfxWriter::Effect{})));
     world->addList(R"(<effect name="garbage" filename="fx/garbage.pfx"/><effect name="empty" filename="fx/empty.pfx"/>)");

@@ -1,5 +1,6 @@
 #include "config/clogmanager.h"
 
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <cstdarg>
@@ -10,6 +11,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "config/tracepolicy.h"
 #include "filemanager.h"
 #include "textconv.h"
 #include "trace.h"
@@ -190,16 +192,46 @@ cLogManager g_logManager;
 
 TraceListener g_traceListener = nullptr;
 void* g_traceContext = nullptr;
+std::atomic<bool> g_traceChatter{false};
+
+// A bare "%s" carries its text in the argument: that decides the kind.
+eTraceKind kindOf(const char* format, va_list args)
+{
+    if (format[0] != '%' || format[1] != 's' || format[2] != '\0')
+        return classifyTraceFormat(format);
+    va_list copy;
+    va_copy(copy, args);
+    const char* text = va_arg(copy, const char*);
+    va_end(copy);
+    return text != nullptr ? classifyTraceText(text) : eTraceKind::Chatter;
+}
 
 void writeDiagnostic(const char* format, va_list args)
 {
+    const eTraceKind kind = kindOf(format, args);
+    const bool chatter = g_traceChatter.load(std::memory_order_relaxed);
+    if (kind == eTraceKind::Chatter && !chatter && g_traceListener == nullptr)
+        return;
     std::string text = formatNarrow(format, args);
     if (g_traceListener != nullptr)
         g_traceListener(text, g_traceContext);
-    if (text.empty() || text.back() != '\n')
-        text += '\n';
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::string_view line = text;
+    if (!line.empty() && line.back() == '\n')
+        line.remove_suffix(1);
+    if (kind == eTraceKind::Problem)
+        writeTraceProblem(format, line);
+    else if (chatter)
+        holdTraceChatter(line);
 }
+
+// Made before the entry runs, so it goes after everything made later: the
+// last chatter and the repeat counts reach stderr at exit.
+struct cTraceAtExit {
+    cTraceAtExit() = default;
+    ~cTraceAtExit() { summarizeTrace(); }
+    cTraceAtExit(const cTraceAtExit&) = delete;
+    cTraceAtExit& operator=(const cTraceAtExit&) = delete;
+} g_traceAtExit;
 
 } // namespace
 
@@ -207,6 +239,29 @@ void setTraceListener(TraceListener listener, void* context)
 {
     g_traceListener = listener;
     g_traceContext = context;
+}
+
+void setTraceChatter(bool on)
+{
+    // Chatter held while it was wanted is still written.
+    if (!on)
+        flushTraceChatter();
+    g_traceChatter.store(on, std::memory_order_relaxed);
+}
+
+bool isTraceChatter()
+{
+    return g_traceChatter.load(std::memory_order_relaxed);
+}
+
+void flushTrace()
+{
+    flushTraceChatter();
+}
+
+void summarizeTrace()
+{
+    summarizeTraceProblems();
 }
 
 iLogManager* getLogManager()

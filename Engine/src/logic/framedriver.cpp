@@ -10,6 +10,7 @@
 #include "rect.h"
 #include "sound/soundmanager.h"
 #include "timer.h"
+#include "trace.h"
 #include "ui/control.h"
 #include "ui/scavenger.h"
 #include "ui/view.h"
@@ -118,6 +119,7 @@ void cLogic::update()
 
     if (m_suspended) {
         freeDeferred();
+        flushTrace();
         if (!m_run_in_background)
             return;
     }
@@ -148,6 +150,8 @@ void cLogic::update()
     if (m_update_handler != nullptr)
         m_update_handler(iTime::s_instance != nullptr ? iTime::s_instance->getDeltaTime() : 0.0f);
     freeDeferred();
+    // Chatter of the whole frame in one write.
+    flushTrace();
     m_update_time += stamp() - rendered;
 }
 

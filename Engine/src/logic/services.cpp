@@ -23,6 +23,7 @@
 #include "sound/soundadapters.h"
 #include "sound/soundmanager.h"
 #include "startparams.h"
+#include "trace.h"
 
 namespace Engine {
 
@@ -61,7 +62,12 @@ void destroyResourceManager()
 void createConstants(cEngine&, EngineStartParams&) { new cConstants("sys/constants.xml"); }
 void destroyConstants() { delete iConstants::s_instance; }
 
-void createSettings(cEngine&, EngineStartParams&) { new cSettings("sys/settings.xml"); }
+void createSettings(cEngine&, EngineStartParams&)
+{
+    auto* settings = new cSettings("sys/settings.xml");
+    bool chatter = false;
+    setTraceChatter(settings->getBool(kTraceSettingsSection, kTraceSettingsKey, chatter) && chatter);
+}
 void destroySettings() { delete iSettings::s_instance; }
 
 void createWindow(cEngine& engine, EngineStartParams& params)

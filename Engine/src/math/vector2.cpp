@@ -9,27 +9,6 @@
 
 namespace Engine {
 
-float cVector2::length() const
-{
-    return std::sqrt(x * x + y * y);
-}
-
-void cVector2::normalize()
-{
-    const float inv = 1.0f / length();
-    x *= inv;
-    y *= inv;
-}
-
-void cVector2::setLength(float newLength)
-{
-    if (x == 0.0f && y == 0.0f)
-        return;
-    normalize();
-    x *= newLength;
-    y *= newLength;
-}
-
 float cVector2::angle(const cVector2* other) const
 {
     if (other == nullptr)

@@ -68,15 +68,12 @@ cXML* cXML::appendChild(const std::string* name)
 {
     reserveChildren(size_t(m_childCount) + 1);
     cXML* child = m_store->newNode();
-    const bool inOrder = m_sortedCount == m_childCount &&
-                         (m_childCount == 0 || !nameLess(name, m_children[m_childCount - 1].name));
+    // Sorting waits for the first search: many trees are read whole or not at all.
     m_children[m_childCount++] = XmlChildEntry{name, child};
-    if (inOrder)
-        m_sortedCount = m_childCount;
     return child;
 }
 
-void cXML::sortChildren()
+void cXML::sortChildren() const
 {
     if (m_sortedCount == m_childCount)
         return;
@@ -103,6 +100,7 @@ void cXML::sortChildren()
 
 std::pair<const XmlChildEntry*, const XmlChildEntry*> cXML::namedRange(std::string_view name) const
 {
+    sortChildren();
     const XmlChildEntry* first = m_children;
     const XmlChildEntry* last = m_children + m_childCount;
     const auto lower = std::lower_bound(first, last, name,
@@ -126,8 +124,8 @@ void cXML::getChildrenWhere(const std::string& name, const XmlAttributes& filter
         const auto* child = static_cast<const cXML*>(it->node);
         bool match = true;
         for (const auto& pair : filter) {
-            const XmlAttributeEntry* found = child->findAttribute(pair.first);
-            if (found == nullptr || found->valueView() != pair.second) {
+            XmlAttributeEntry* found = child->findAttribute(pair.first);
+            if (found == nullptr || child->valueOf(*found) != pair.second) {
                 match = false;
                 break;
             }
@@ -158,6 +156,7 @@ bool cXML::getChildAt(size_t index, iXML*& out, std::string* name) const
 {
     if (index >= m_childCount)
         return false;
+    sortChildren();
     out = m_children[index].node;
     if (name != nullptr)
         *name = *m_children[index].name;
@@ -198,7 +197,7 @@ bool cXML::getWString(const std::string& name, std::wstring& out) const
 
 size_t cXML::findAll(const std::string& name, XmlNodeList& out) const
 {
-    getChildren(name, out);
+    getChildren(name, out); // sorts the children
     for (uint32_t i = 0; i < m_childCount; ++i)
         m_children[i].node->findAll(name, out);
     return out.size();
@@ -215,10 +214,35 @@ const std::wstring& cXML::valueWString() const
 
 void cXML::setTextView(std::wstring_view text)
 {
+    m_utf8Text = nullptr;
+    m_utf8Length = 0;
     m_text = text.data();
     m_textLength = text.size();
     if (m_textCache != nullptr)
         m_textCache->assign(text);
+}
+
+void cXML::appendUtf8Text(std::string_view text)
+{
+    if (text.empty())
+        return;
+    if (m_textLength == 0 && m_utf8Text == nullptr) {
+        m_utf8Text = text.data();
+        m_utf8Length = static_cast<uint32_t>(text.size());
+        return;
+    }
+    setTextView(m_store->concat(textView(), m_store->copyUtf8(text.data(), text.size())));
+}
+
+void cXML::widenText() const
+{
+    const std::wstring_view wide = m_store->copyUtf8(m_utf8Text, m_utf8Length);
+    m_utf8Text = nullptr;
+    m_utf8Length = 0;
+    m_text = wide.data();
+    m_textLength = wide.size();
+    if (m_textCache != nullptr)
+        m_textCache->assign(wide);
 }
 
 void cXML::setText(const std::wstring& text)
@@ -228,8 +252,20 @@ void cXML::setText(const std::wstring& text)
 
 // --- attributes -------------------------------------------------------------
 
+std::wstring_view cXML::valueOf(XmlAttributeEntry& attribute) const
+{
+    if (attribute.utf8 != nullptr) {
+        const std::wstring_view wide = m_store->copyUtf8(attribute.utf8, attribute.valueLength);
+        attribute.value = wide.data();
+        attribute.valueLength = static_cast<uint32_t>(wide.size());
+        attribute.utf8 = nullptr;
+    }
+    return {attribute.value, attribute.valueLength};
+}
+
 XmlAttributeEntry* cXML::findAttribute(std::wstring_view name) const
 {
+    sortAttributes();
     XmlAttributeEntry* first = m_attributes;
     XmlAttributeEntry* last = m_attributes + m_attributeCount;
     auto it = std::lower_bound(first, last, name,
@@ -244,6 +280,7 @@ void cXML::putAttribute(std::wstring_view name, std::wstring_view value, bool re
             return;
         found->value = value.data();
         found->valueLength = static_cast<uint32_t>(value.size());
+        found->utf8 = nullptr;
         if (found->cache != nullptr)
             found->cache->assign(value);
         if (m_attributeMap != nullptr)
@@ -260,17 +297,20 @@ void cXML::putAttribute(std::wstring_view name, std::wstring_view value, bool re
     }
     XmlAttributeEntry* last = m_attributes + m_attributeCount;
     XmlAttributeEntry* at = std::upper_bound(m_attributes, last, XmlAttributeEntry{name.data(), nullptr,
-                                             static_cast<uint32_t>(name.size()), 0, nullptr}, attributeLess);
+                                             static_cast<uint32_t>(name.size()), 0, nullptr, nullptr}, attributeLess);
     std::memmove(at + 1, at, static_cast<size_t>(last - at) * sizeof(XmlAttributeEntry));
     *at = XmlAttributeEntry{name.data(), value.data(), static_cast<uint32_t>(name.size()),
-                            static_cast<uint32_t>(value.size()), nullptr};
+                            static_cast<uint32_t>(value.size()), nullptr, nullptr};
     ++m_attributeCount;
     if (m_attributeMap != nullptr)
         (*m_attributeMap)[std::wstring(name)] = value;
 }
 
-void cXML::sortAttributes()
+void cXML::sortAttributes() const
 {
+    if (m_attributesSorted)
+        return;
+    m_attributesSorted = true;
     XmlAttributeEntry* first = m_attributes;
     XmlAttributeEntry* last = m_attributes + m_attributeCount;
     if (m_attributeCount <= 16) {
@@ -295,10 +335,10 @@ void cXML::sortAttributes()
 const XmlAttributes& cXML::getAttributes() const
 {
     if (m_attributeMap == nullptr) {
+        sortAttributes();
         m_attributeMap = m_store->newMap();
         for (uint32_t i = 0; i < m_attributeCount; ++i)
-            m_attributeMap->emplace_hint(m_attributeMap->end(), m_attributes[i].nameView(),
-                                         m_attributes[i].valueView());
+            m_attributeMap->emplace_hint(m_attributeMap->end(), m_attributes[i].nameView(), valueOf(m_attributes[i]));
     }
     return *m_attributeMap;
 }
@@ -325,7 +365,7 @@ const std::wstring& cXML::getAttribute(const std::wstring& name) const
     if (found == nullptr)
         return emptyWString();
     if (found->cache == nullptr)
-        found->cache = m_store->newString(found->valueView());
+        found->cache = m_store->newString(valueOf(*found));
     return *found->cache;
 }
 
@@ -336,10 +376,10 @@ void cXML::setAttribute(const std::wstring& name, const std::wstring& value)
 
 void cXML::dump() const
 {
-    trace("Total tags=%d  attributes=%d", static_cast<int>(m_childCount), static_cast<int>(m_attributeCount));
+    trace("Total tags=%d  attributes=%d", static_cast<int>(m_childCount), static_cast<int>(getAttributeCount()));
     for (uint32_t i = 0; i < m_attributeCount; ++i)
         trace("%s = '%s'", toString(std::wstring(m_attributes[i].nameView())).c_str(),
-              toString(std::wstring(m_attributes[i].valueView())).c_str());
+              toString(std::wstring(valueOf(m_attributes[i]))).c_str());
     trace("- End of xml dump -------------");
 }
 
@@ -377,13 +417,20 @@ void cXML::removeChildren(const std::string& name)
 void cXML::copyInto(const cXML& source)
 {
     const bool sameStore = source.m_store == m_store;
+    source.sortAttributes();
+    source.sortChildren();
     auto* attributes = m_store->allocateArray<XmlAttributeEntry>(source.m_attributeCount);
     for (uint32_t i = 0; i < source.m_attributeCount; ++i) {
-        const XmlAttributeEntry& from = source.m_attributes[i];
-        const std::wstring_view name = sameStore ? from.nameView() : m_store->internAttributeName(from.nameView());
-        const std::wstring_view value = sameStore ? from.valueView() : m_store->copyWide(from.valueView());
+        XmlAttributeEntry& from = source.m_attributes[i];
+        if (sameStore) {
+            // The store holds the value either way: as read, it stays so.
+            attributes[i] = XmlAttributeEntry{from.name, from.value, from.nameLength, from.valueLength, nullptr, from.utf8};
+            continue;
+        }
+        const std::wstring_view name = m_store->internAttributeName(from.nameView());
+        const std::wstring_view value = m_store->copyWide(source.valueOf(from));
         attributes[i] = XmlAttributeEntry{name.data(), value.data(), static_cast<uint32_t>(name.size()),
-                                          static_cast<uint32_t>(value.size()), nullptr};
+                                          static_cast<uint32_t>(value.size()), nullptr, nullptr};
     }
     const uint32_t count = source.m_childCount;
     auto* children = m_store->allocateArray<XmlChildEntry>(count);
@@ -396,6 +443,7 @@ void cXML::copyInto(const cXML& source)
     }
     m_attributes = attributes;
     m_attributeCount = m_attributeCapacity = source.m_attributeCount;
+    m_attributesSorted = true;
     m_children = children;
     m_childCount = m_childCapacity = m_sortedCount = count;
     // A map handed out earlier keeps the old attributes; the next request builds a new one.

@@ -77,6 +77,7 @@ public:
         }
         const bool attributesOk = readAttributes(node, attributes);
         // The first of repeated names wins.
+        node.m_attributesSorted = false;
         node.sortAttributes();
         if (!attributesOk)
             return false;
@@ -113,7 +114,7 @@ private:
             name = m_store.internAttributeName(name);
             node.m_attributes[node.m_attributeCount++] =
                 XmlAttributeEntry{name.data(), value.data(), static_cast<uint32_t>(name.size()),
-                                  static_cast<uint32_t>(value.size()), nullptr};
+                                  static_cast<uint32_t>(value.size()), nullptr, nullptr};
         }
         return true;
     }

@@ -3,6 +3,8 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -45,6 +47,18 @@ private:
     bool m_active;
 };
 
+// A known element name against expat's: inline, names are short. The
+// loop never reads past the end of a shorter raw name (its NUL differs).
+bool sameName(const std::string& known, const char* raw)
+{
+    const char* k = known.data();
+    const size_t n = known.size();
+    for (size_t i = 0; i < n; ++i)
+        if (k[i] != raw[i])
+            return false;
+    return raw[n] == '\0';
+}
+
 std::string parsingChain(const std::string& last)
 {
     std::string chain;
@@ -83,10 +97,47 @@ public:
     bool parse(const char* data, size_t length, std::string& error);
 
 private:
-    struct SiblingRecord {
+    /**
+     * Character data of an open element, as UTF-8, kept per depth and stored
+     * once when the element ends. Expat hands it over in small pieces (a
+     * line break, then the next line's indent): appending them costs no call.
+     */
+    class cPendingText {
+    public:
+        void append(const char* text, size_t length)
+        {
+            if (m_size + length > m_bytes.size())
+                grow(m_size + length);
+            char* out = m_bytes.data() + m_size;
+            if (length == 1)
+                *out = *text;
+            else
+                std::memcpy(out, text, length);
+            m_size += length;
+        }
+        const char* data() const { return m_bytes.data(); }
+        size_t size() const { return m_size; }
+        bool empty() const { return m_size == 0; }
+        void clear() { m_size = 0; }
+
+    private:
+        __attribute__((noinline)) void grow(size_t size) { m_bytes.resize(std::max(m_bytes.size() * 2, size + 64)); }
+
+        std::vector<char> m_bytes;
+        size_t m_size = 0;
+    };
+
+    /**
+     * One open element: its node (null for a skipped element), the sibling
+     * record of its children (the name of the last child started, how many
+     * of that name in a row, how many in all) and its character data.
+     */
+    struct sFrame {
+        cXML* node = nullptr;
         const std::string* name = nullptr;
         int32_t run = 0;
         int32_t children = 0;
+        cPendingText text;
     };
 
     static void XMLCALL onStart(void* user, const XML_Char* name, const XML_Char** attributes);
@@ -94,8 +145,10 @@ private:
     static void XMLCALL onText(void* user, const XML_Char* text, int length);
 
     void start(const char* name, const char** attributes);
+    const std::string* elementName(const char* name);
+    std::wstring_view attributeName(const char* name);
     cXML* chooseNode(const std::string* name, bool remove);
-    void setAttributes(cXML& node, const char** attributes);
+    void setAttributes(cXML& node, const char** attributes, size_t count, bool hasCopy);
     void applyCopy(cXML& target, const std::string& value);
     const iXML* copySource(const std::string& file);
     void fail(const std::string& message);
@@ -107,14 +160,20 @@ private:
     cXML& m_document;
     cXmlStore& m_store;
     XML_Parser m_parser = nullptr;
-    std::vector<cXML*> m_elements;
-    std::vector<SiblingRecord> m_sibling_stack;
-    // Character data of each open element, as UTF-8, kept per depth and
-    // converted once when the element ends: far fewer allocations than
-    // growing the wide text chunk by chunk.
-    std::vector<std::string> m_pending;
+    /** The open elements, outermost first: frames [0, m_depth) are in use, the rest keep their buffers. */
+    std::vector<sFrame> m_frames;
+    size_t m_depth = 0;
     std::string m_failure;
     bool m_rootSeen = false;
+    // Names met before, so that a repeated one skips the store's lookup:
+    // element names by a quick hash of their bytes; expat hands out
+    // attribute names from its own table, one pointer per name and parse.
+    std::array<const std::string*, 128> m_elementNames{};
+    struct sAttributeName {
+        const char* raw = nullptr;
+        std::wstring_view name;
+    };
+    std::array<sAttributeName, 64> m_attributeNames{};
 };
 
 bool cXmlParser::parse(const char* data, size_t length, std::string& error)
@@ -136,7 +195,7 @@ bool cXmlParser::parse(const char* data, size_t length, std::string& error)
     XML_SetCharacterDataHandler(m_parser, &cXmlParser::onText);
     const bool ok = XML_Parse(m_parser, data, static_cast<int>(length), XML_TRUE) == XML_STATUS_OK;
     // A broken file keeps the text read so far, as it keeps its elements.
-    while (!m_elements.empty())
+    while (m_depth != 0)
         closeElement();
     if (!ok) {
         const XML_Error code = XML_GetErrorCode(m_parser);
@@ -169,18 +228,14 @@ void XMLCALL cXmlParser::onStart(void* user, const XML_Char* name, const XML_Cha
 void XMLCALL cXmlParser::onEnd(void* user, const XML_Char*)
 {
     auto* self = static_cast<cXmlParser*>(user);
-    if (!self->m_elements.empty())
+    if (self->m_depth != 0)
         self->closeElement();
-    if (!self->m_sibling_stack.empty())
-        self->m_sibling_stack.pop_back();
 }
 
 void cXmlParser::closeElement()
 {
     flushText();
-    if (cXML* node = m_elements.back())
-        node->sortChildren();
-    m_elements.pop_back();
+    --m_depth;
 }
 
 void XMLCALL cXmlParser::onText(void* user, const XML_Char* text, int length)
@@ -188,24 +243,25 @@ void XMLCALL cXmlParser::onText(void* user, const XML_Char* text, int length)
     auto* self = static_cast<cXmlParser*>(user);
     if (length <= 0)
         return;
-    if (self->m_elements.empty()) {
+    if (self->m_depth == 0) {
         cXML& document = self->m_document;
         const std::wstring_view more = self->m_store.copyUtf8(text, static_cast<size_t>(length));
         document.setTextView(self->m_store.concat(document.textView(), more));
         return;
     }
-    if (self->m_elements.back() != nullptr)
-        self->m_pending[self->m_elements.size() - 1].append(text, static_cast<size_t>(length));
+    sFrame& open = self->m_frames[self->m_depth - 1];
+    if (open.node != nullptr)
+        open.text.append(text, static_cast<size_t>(length));
 }
 
 void cXmlParser::flushText()
 {
-    if (m_elements.empty())
+    if (m_depth == 0)
         return;
-    std::string& pending = m_pending[m_elements.size() - 1];
-    cXML* node = m_elements.back();
+    cPendingText& pending = m_frames[m_depth - 1].text;
+    cXML* node = m_frames[m_depth - 1].node;
     if (node != nullptr && !pending.empty())
-        node->setTextView(m_store.concat(node->textView(), m_store.copyUtf8(pending.data(), pending.size())));
+        node->appendUtf8Text(m_store.copyBytes(pending.data(), pending.size()));
     pending.clear();
 }
 
@@ -223,85 +279,117 @@ void cXmlParser::pushSkipped()
 
 void cXmlParser::pushElement(cXML* node)
 {
-    m_elements.push_back(node);
-    m_sibling_stack.emplace_back();
-    if (m_pending.size() < m_elements.size())
-        m_pending.emplace_back();
+    if (m_depth == m_frames.size())
+        m_frames.emplace_back();
+    sFrame& frame = m_frames[m_depth++];
+    frame.node = node;
+    frame.name = nullptr;
+    frame.run = 0;
+    frame.children = 0;
+    frame.text.clear();
 }
 
 void cXmlParser::start(const char* rawName, const char** attributes)
 {
-    if (m_elements.size() >= kXmlMaxDepth) {
+    if (m_depth >= kXmlMaxDepth) {
         fail("elements nested deeper than " + std::to_string(kXmlMaxDepth));
         return;
     }
     const bool root = !m_rootSeen;
-    if (!root && (m_elements.empty() || m_elements.back() == nullptr)) {
+    if (!root && (m_depth == 0 || m_frames[m_depth - 1].node == nullptr)) {
         pushSkipped();
         return;
     }
     m_rootSeen = true;
     const char* copy = nullptr;
     bool remove = false;
+    size_t count = 0;
     for (const char** a = attributes; *a != nullptr; a += 2) {
-        if (std::strcmp(a[0], "copy") == 0)
+        ++count;
+        if (a[0][0] == 'c' && std::strcmp(a[0], "copy") == 0)
             copy = a[1];
-        else if (std::strcmp(a[0], "remove") == 0)
+        else if (a[0][0] == 'r' && std::strcmp(a[0], "remove") == 0)
             remove = true;
     }
-    cXML* node = root ? &m_document : chooseNode(m_store.internName(rawName), remove);
+    cXML* node = root ? &m_document : chooseNode(elementName(rawName), remove);
     if (node == nullptr)
         return;
     if (copy != nullptr)
         applyCopy(*node, copy);
     if (!m_failure.empty())
         return;
-    setAttributes(*node, attributes);
-    if (!m_sibling_stack.empty())
-        ++m_sibling_stack.back().children;
+    setAttributes(*node, attributes, count, copy != nullptr);
+    if (m_depth != 0)
+        ++m_frames[m_depth - 1].children;
     pushElement(node);
+}
+
+const std::string* cXmlParser::elementName(const char* rawName)
+{
+    // Siblings of one name come in runs.
+    const sFrame& siblings = m_frames[m_depth - 1];
+    if (siblings.name != nullptr && sameName(*siblings.name, rawName))
+        return siblings.name;
+    uint32_t hash = 2166136261u;
+    for (const char* c = rawName; *c != '\0'; ++c)
+        hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+    const std::string*& slot = m_elementNames[hash % m_elementNames.size()];
+    if (slot == nullptr || !sameName(*slot, rawName))
+        slot = m_store.internName(rawName);
+    return slot;
+}
+
+std::wstring_view cXmlParser::attributeName(const char* raw)
+{
+    const auto key = reinterpret_cast<uintptr_t>(raw);
+    sAttributeName& slot = m_attributeNames[(key ^ (key >> 7)) % m_attributeNames.size()];
+    if (slot.raw != raw)
+        slot = sAttributeName{raw, m_store.internAttributeName(raw, std::strlen(raw))};
+    return slot.name;
 }
 
 // An element's own attributes replace copied ones of the same name; "copy"
 // itself is not kept.
-void cXmlParser::setAttributes(cXML& node, const char** attributes)
+void cXmlParser::setAttributes(cXML& node, const char** attributes, size_t count, bool hasCopy)
 {
-    size_t count = 0;
-    for (const char** a = attributes; *a != nullptr; a += 2)
-        ++count;
     if (node.m_attributeCount != 0) {
         for (const char** a = attributes; *a != nullptr; a += 2) {
             if (std::strcmp(a[0], "copy") != 0)
-                node.putAttribute(m_store.internAttributeName(a[0], std::strlen(a[0])),
-                                  m_store.copyUtf8(a[1], std::strlen(a[1])), true);
+                node.putAttribute(attributeName(a[0]), m_store.copyUtf8(a[1], std::strlen(a[1])), true);
         }
         return;
     }
     if (count == 0)
         return;
-    // A fresh node: expat has already refused repeated names, so append and sort.
+    // A fresh node: expat has already refused repeated names, so append; the
+    // first search sorts. Values stay as read until asked for.
     if (node.m_attributeCapacity < count) {
         node.m_attributes = m_store.allocateArray<XmlAttributeEntry>(count);
         node.m_attributeCapacity = static_cast<uint32_t>(count);
     }
     for (const char** a = attributes; *a != nullptr; a += 2) {
-        if (std::strcmp(a[0], "copy") == 0)
+        if (hasCopy && a[0][0] == 'c' && std::strcmp(a[0], "copy") == 0)
             continue;
-        const std::wstring_view name = m_store.internAttributeName(a[0], std::strlen(a[0]));
-        const std::wstring_view value = m_store.copyUtf8(a[1], std::strlen(a[1]));
-        node.m_attributes[node.m_attributeCount++] =
-            XmlAttributeEntry{name.data(), value.data(), static_cast<uint32_t>(name.size()),
-                              static_cast<uint32_t>(value.size()), nullptr};
+        const std::wstring_view name = attributeName(a[0]);
+        const size_t length = std::strlen(a[1]);
+        const char* value = nullptr;
+        if (length != 0) {
+            auto* bytes = static_cast<char*>(m_store.allocate(length, 1));
+            std::memcpy(bytes, a[1], length);
+            value = bytes;
+        }
+        node.m_attributes[node.m_attributeCount++] = XmlAttributeEntry{
+            name.data(), nullptr, static_cast<uint32_t>(name.size()), static_cast<uint32_t>(length), nullptr, value};
     }
-    node.sortAttributes();
+    node.m_attributesSorted = node.m_attributeCount <= 1;
 }
 
 // The node a non-root element fills: a new child, or under a copied parent the
 // copied child of the same name at the same position. Null when skipped.
 cXML* cXmlParser::chooseNode(const std::string* name, bool remove)
 {
-    cXML* parent = m_elements.back();
-    SiblingRecord& record = m_sibling_stack.back();
+    cXML* parent = m_frames[m_depth - 1].node;
+    sFrame& record = m_frames[m_depth - 1];
     if (record.name == name) {
         ++record.run;
     } else {
@@ -353,9 +441,9 @@ void cXmlParser::applyCopy(cXML& target, const std::string& value)
     if (source == nullptr)
         return;
     // Open elements still hold their children in document order.
-    for (cXML* open : m_elements) {
-        if (open != nullptr)
-            open->sortChildren();
+    for (size_t i = 0; i < m_depth; ++i) {
+        if (m_frames[i].node != nullptr)
+            m_frames[i].node->sortChildren();
     }
     for (const std::string& piece : splitPath(path)) {
         iXML* next = nullptr;

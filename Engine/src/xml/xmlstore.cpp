@@ -24,19 +24,26 @@ public:
         return *pool;
     }
 
-    /** A kept block of at least that size, or a new one. */
+    /**
+     * The smallest kept block of at least that size, or a new one: a small
+     * request given a big block leaves the big requests to fresh memory,
+     * which costs a page fault per page.
+     */
     std::pair<void*, size_t> take(size_t size)
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            for (size_t i = m_blocks.size(); i-- > 0;) {
-                if (m_blocks[i].second >= size) {
-                    const auto block = m_blocks[i];
-                    m_blocks[i] = m_blocks.back();
-                    m_blocks.pop_back();
-                    m_bytes -= block.second;
-                    return block;
-                }
+            size_t best = m_blocks.size();
+            for (size_t i = 0; i < m_blocks.size(); ++i) {
+                if (m_blocks[i].second >= size && (best == m_blocks.size() || m_blocks[i].second < m_blocks[best].second))
+                    best = i;
+            }
+            if (best != m_blocks.size()) {
+                const auto block = m_blocks[best];
+                m_blocks[best] = m_blocks.back();
+                m_blocks.pop_back();
+                m_bytes -= block.second;
+                return block;
             }
         }
         return {::operator new(size), size};
@@ -69,23 +76,19 @@ cXmlStore::~cXmlStore()
     cBlockPool::instance().give(m_blocks);
 }
 
-void* cXmlStore::allocate(size_t bytes, size_t alignment)
+void* cXmlStore::allocateInNewBlock(size_t bytes, size_t alignment)
 {
-    auto pos = reinterpret_cast<uintptr_t>(m_pos);
-    uintptr_t aligned = (pos + alignment - 1) & ~(uintptr_t(alignment) - 1);
-    if (m_pos == nullptr || aligned + bytes > reinterpret_cast<uintptr_t>(m_end)) {
-        size_t size = m_nextBlock;
-        if (bytes + alignment > size)
-            size = bytes + alignment;
-        else if (m_nextBlock < kLargestBlock)
-            m_nextBlock *= 2;
-        const auto block = cBlockPool::instance().take(size);
-        m_blocks.push_back(block);
-        m_pos = static_cast<char*>(block.first);
-        m_end = m_pos + block.second;
-        pos = reinterpret_cast<uintptr_t>(m_pos);
-        aligned = (pos + alignment - 1) & ~(uintptr_t(alignment) - 1);
-    }
+    size_t size = m_nextBlock;
+    if (bytes + alignment > size)
+        size = bytes + alignment;
+    else if (m_nextBlock < kLargestBlock)
+        m_nextBlock *= 2;
+    const auto block = cBlockPool::instance().take(size);
+    m_blocks.push_back(block);
+    m_pos = static_cast<char*>(block.first);
+    m_end = m_pos + block.second;
+    const auto pos = reinterpret_cast<uintptr_t>(m_pos);
+    const uintptr_t aligned = (pos + alignment - 1) & ~(uintptr_t(alignment) - 1);
     m_pos = reinterpret_cast<char*>(aligned + bytes);
     return reinterpret_cast<void*>(aligned);
 }
@@ -128,6 +131,15 @@ std::wstring_view cXmlStore::copyWide(std::wstring_view text)
     auto* out = allocateArray<wchar_t>(text.size());
     std::memcpy(out, text.data(), text.size() * sizeof(wchar_t));
     return {out, text.size()};
+}
+
+std::string_view cXmlStore::copyBytes(const char* bytes, size_t length)
+{
+    if (length == 0)
+        return {};
+    auto* out = static_cast<char*>(allocate(length, 1));
+    std::memcpy(out, bytes, length);
+    return {out, length};
 }
 
 std::wstring_view cXmlStore::concat(std::wstring_view first, std::wstring_view second)

@@ -19,17 +19,24 @@ namespace Engine {
 
 class cXML;
 
-/** One attribute of a node; name and value live in the document's store. */
+/**
+ * One attribute of a node; name and value live in the document's store. A
+ * value read from XML text stays as read (UTF-8) until someone asks for it:
+ * most values of a document are never asked for.
+ */
 struct XmlAttributeEntry {
     const wchar_t* name;
+    /** The value as wide text; null while it is still as read. */
     const wchar_t* value;
     uint32_t nameLength;
+    /** Units of the wide value, or bytes of the value as read. */
     uint32_t valueLength;
     /** The value as a string, made when someone asks for a reference. */
     std::wstring* cache;
+    /** The value as read, until it is made wide; null after. */
+    const char* utf8;
 
     std::wstring_view nameView() const { return {name, nameLength}; }
-    std::wstring_view valueView() const { return {value, valueLength}; }
 };
 
 class cXmlStore {
@@ -40,7 +47,17 @@ public:
     cXmlStore& operator=(const cXmlStore&) = delete;
 
     /** Raw memory that lives as long as the store. */
-    void* allocate(size_t bytes, size_t alignment);
+    void* allocate(size_t bytes, size_t alignment)
+    {
+        // Inline: a document asks for a few pieces per element.
+        const auto pos = reinterpret_cast<uintptr_t>(m_pos);
+        const uintptr_t aligned = (pos + alignment - 1) & ~(uintptr_t(alignment) - 1);
+        if (m_pos != nullptr && aligned + bytes <= reinterpret_cast<uintptr_t>(m_end)) {
+            m_pos = reinterpret_cast<char*>(aligned + bytes);
+            return reinterpret_cast<void*>(aligned);
+        }
+        return allocateInNewBlock(bytes, alignment);
+    }
     template <class T>
     T* allocateArray(size_t count)
     {
@@ -58,6 +75,8 @@ public:
     std::wstring_view internAttributeName(std::wstring_view name);
 
     std::wstring_view copyWide(std::wstring_view text);
+    /** The bytes copied into the store. */
+    std::string_view copyBytes(const char* bytes, size_t length);
     /** Well-formed UTF-8 (as expat hands it out) converted to wide text. */
     std::wstring_view copyUtf8(const char* text, size_t length);
     /** Two pieces joined. */
@@ -78,6 +97,8 @@ private:
         using is_transparent = void;
         size_t operator()(std::wstring_view text) const { return std::hash<std::wstring_view>{}(text); }
     };
+
+    void* allocateInNewBlock(size_t bytes, size_t alignment);
 
     char* m_pos = nullptr;
     char* m_end = nullptr;

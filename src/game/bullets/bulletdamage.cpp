@@ -20,19 +20,20 @@
 namespace {
 
 /**
- * A copy of the enemy list to walk while hits change it. An arrival may
- * start another walk before its own ends (a kill's explosion), so each walk
- * borrows its own list; the lists keep their storage for the next arrival.
+ * A copy of the units an area may reach (and the aimed one), to walk while
+ * hits change the enemy list. An arrival may start another walk before its
+ * own ends (a kill's explosion), so each walk borrows its own list; the
+ * lists keep their storage for the next arrival.
  */
 class cEnemyCopy {
 public:
-    explicit cEnemyCopy(const cEnemyManager& enemies)
+    cEnemyCopy(const cEnemyManager& enemies, const Engine::cVector2& centre, float reach, const iTarget* aimed)
     {
         if (!spares().empty()) {
             m_list = std::move(spares().back());
             spares().pop_back();
         }
-        enemies.getEnemies(m_list);
+        enemies.getEnemiesNear(centre, reach, aimed, m_list);
     }
     ~cEnemyCopy() { spares().push_back(std::move(m_list)); }
     cEnemyCopy(const cEnemyCopy&) = delete;
@@ -92,7 +93,7 @@ void cBulletBase::damageEnemies()
     if (enemies == nullptr || m_towerLevels == nullptr)
         return;
     const auto level = static_cast<int>(m_level);
-    for (cEnemyBase* enemy : cEnemyCopy(*enemies)) {
+    for (cEnemyBase* enemy : cEnemyCopy(*enemies, m_targetPoint, m_range, m_target)) {
         const float c = m_towerLevels->getHitCoefficient(level, static_cast<unsigned>(enemy->getClassIndex()));
         if (!(c > 0.0f))
             continue;
@@ -168,7 +169,7 @@ float cBulletBase::explode(const Engine::cVector2& point, float power, float rad
     if (enemies == nullptr)
         return 0.0f;
     float total = 0.0f;
-    for (cEnemyBase* enemy : cEnemyCopy(*enemies)) {
+    for (cEnemyBase* enemy : cEnemyCopy(*enemies, point, radius, nullptr)) {
         const float c = coefficients[static_cast<unsigned>(enemy->getClassIndex())];
         if (!(c > 0.0f))
             continue;

@@ -36,6 +36,7 @@ cConstructionsManager::~cConstructionsManager()
     while (!m_constructions.empty())
         discard(m_constructions.begin());
     m_pushGroups.clear();
+    m_groupOf.clear();
     m_colliders.clear();
     deleteCrossroads();
 }
@@ -53,8 +54,7 @@ void cConstructionsManager::update(float dt)
         it = m_walk.currentGone ? m_walk.current : std::next(it);
     }
     m_walk = sWalk{};
-    for (auto group = m_pushGroups.begin(); group != m_pushGroups.end();)
-        group = (*group)->isEmpty() ? m_pushGroups.erase(group) : std::next(group);
+    std::erase_if(m_pushGroups, [](const auto& group) { return group->isEmpty(); });
     if (m_pushingSound != nullptr && m_pushedCount == 0)
         killPushingSound();
 }
@@ -94,6 +94,7 @@ void cConstructionsManager::removeAll()
     while (!m_constructions.empty())
         discard(m_constructions.begin());
     m_pushGroups.clear();
+    m_groupOf.clear();
     for (const auto& crossroad : m_crossroads)
         crossroad->reset();
     m_colliders.clear();
@@ -201,8 +202,16 @@ void cConstructionsManager::addCollider(iCollisionObject* object)
 
 void cConstructionsManager::addPushGroup(std::unique_ptr<cPushGroup> group)
 {
-    if (group)
-        m_pushGroups.push_back(std::move(group));
+    if (!group)
+        return;
+    // The first group in the list holding an object is its group: an older
+    // one keeps it while it still holds it.
+    for (const iCollisionObject* member : group->getMembers()) {
+        cPushGroup*& slot = m_groupOf[member];
+        if (slot == nullptr || !slot->contains(member))
+            slot = group.get();
+    }
+    m_pushGroups.push_back(std::move(group));
 }
 
 void cConstructionsManager::removeObject(iCollisionObject* object)
@@ -219,15 +228,13 @@ void cConstructionsManager::removeObject(iCollisionObject* object)
         for (std::unique_ptr<cPushGroup>& split : group->remove(object))
             addPushGroup(std::move(split));
     }
+    m_groupOf.erase(object);
 }
 
 cPushGroup* cConstructionsManager::findGroupOf(const iCollisionObject* object) const
 {
-    for (const auto& group : m_pushGroups) {
-        if (group->contains(object))
-            return group.get();
-    }
-    return nullptr;
+    const auto it = m_groupOf.find(object);
+    return it != m_groupOf.end() ? it->second : nullptr;
 }
 
 std::vector<iCollisionObject*> cConstructionsManager::findObjectsNear(float x, float y, float r,

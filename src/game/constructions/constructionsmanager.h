@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "game/constructions/construction.h"
@@ -25,15 +26,17 @@ class iCollisionObject;
  * rest, and the looped sound of hedgehogs being pushed. One per mission, a
  * member of the game object.
  *
- * Every registered object is in exactly one push group. Constructions and
- * groups come and go while they are walked (a crushed wire, a hedgehog
- * breaking, a vehicle dying, groups merging and splitting): both are
- * node-stable lists, and the walks survive removals.
+ * Every registered object is in exactly one push group. Constructions come
+ * and go while they are walked (a crushed wire, a hedgehog breaking): they
+ * are a node-stable list, and the walk survives removals. Groups merge and
+ * split only outside walks of the groups; emptied ones go at the end of the
+ * update. Every leading vehicle's collision step walks the groups, so they
+ * lie side by side.
  */
 class cConstructionsManager {
 public:
     using tConstructions = std::list<std::unique_ptr<cEngineeringConstruction>>;
-    using tPushGroups = std::list<std::unique_ptr<cPushGroup>>;
+    using tPushGroups = std::vector<std::unique_ptr<cPushGroup>>;
 
     static constexpr const char* kPushingSound = "unit_hedgehog_putting";
 
@@ -74,6 +77,7 @@ public:
     // ---- Collision objects.
     /** Registers the object in a push group of its own. */
     void addCollider(iCollisionObject* object);
+    /** Keeps the group; its members are looked up in it from now on. */
     void addPushGroup(std::unique_ptr<cPushGroup> group);
     /** Out of the registry, the crossroad that holds it and its push group, whose members behind it fall apart. */
     void removeObject(iCollisionObject* object);
@@ -148,6 +152,12 @@ private:
     tPushGroups m_pushGroups;
     tConstructions m_constructions;
     std::vector<iCollisionObject*> m_colliders;
+    /**
+     * The group of each registered object, for findGroupOf: every collision
+     * step asks it, and the groups are many on a crowded field. Groups
+     * change members only through this manager, which keeps it.
+     */
+    std::unordered_map<const iCollisionObject*, cPushGroup*> m_groupOf;
     std::uint32_t m_pushedCount = 0;
     Engine::cSound* m_pushingSound = nullptr;
     sWalk m_walk;

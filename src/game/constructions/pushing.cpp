@@ -48,20 +48,23 @@ bool cConstructionsManager::checkCollisions(iCollisionObject* object, float dx, 
         if (!group->contains(object))
             return false;
     }
+    // The tests ask nothing of anyone: the touch, which nearly every group
+    // fails, goes before the bridges and crossroads.
+    const bool offBridge = object->isOffBridge();
     for (const auto& other : m_pushGroups) {
         if (other.get() == group || other->isEmpty())
             continue;
         const iCollisionObject* back = other->getBack();
-        if (back->isOffBridge() != object->isOffBridge() && !meetAtBridgeEnd(*back, *object))
+        const float reach = radius + back->getSelfRadius();
+        const Engine::cVector2 d = back->getPosition() - at;
+        if (!(reach * reach > d.x * d.x + d.y * d.y && dx * d.x + dy * d.y > 0.0f))
+            continue;
+        if (back->isOffBridge() != offBridge && !meetAtBridgeEnd(*back, *object))
             continue;
         if (separatedAtCrossroad(*back, *object))
             continue;
-        const float reach = radius + back->getSelfRadius();
-        const Engine::cVector2 d = back->getPosition() - at;
-        if (reach * reach > d.x * d.x + d.y * d.y && dx * d.x + dy * d.y > 0.0f) {
-            addPushGroup(std::make_unique<cPushGroup>(*group, *other));
-            return true;
-        }
+        addPushGroup(std::make_unique<cPushGroup>(*group, *other));
+        return true;
     }
     return false;
 }

@@ -89,8 +89,9 @@ public:
     virtual void onTargeted() {}
 
     std::int32_t getHealthPercent() const override;
-    float getSelfRadius() const override { return m_selfRadius; }
-    Engine::cVector2 getPosition() const override { return m_position; }
+    // Final: every armed unit's search walks the towers through these each step.
+    float getSelfRadius() const final { return m_selfRadius; }
+    Engine::cVector2 getPosition() const final { return m_position; }
     void onHit(const float& damage, const Engine::cVector2& position, const std::int32_t& kind) override;
     std::int32_t getTargetType() const override { return kTargetTower; }
 

@@ -41,7 +41,11 @@ public:
     // ---- The enemy.
     std::int32_t getTargetType() const override { return kTargetAircraft; }
     Engine::cVector2 getPosition() const override { return m_position; }
-    void setPosition(const Engine::cVector2& position) override { m_position = position; }
+    void setPosition(const Engine::cVector2& position) override
+    {
+        m_position = position;
+        ++s_positionChanges;
+    }
     const float& getAngle() const override { return m_angle; }
     void setAngle(float angle) override { m_angle = angle; }
     void onHit(const float& damage, const Engine::cVector2& position, const std::int32_t& kind) override;

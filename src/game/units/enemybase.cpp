@@ -199,6 +199,7 @@ void cEnemyBase::setPath(cPath* path, float distance)
     if (path == nullptr)
         return;
     path->getPointAt(0.0f, m_position);
+    ++s_positionChanges;
     update(0.0f);
 }
 
@@ -341,6 +342,7 @@ std::int32_t cEnemyBase::onReachBase(float dt)
 {
     const float slow = m_slowTimer->getRemaining() > 0.0f ? m_slowFactor : 1.0f;
     m_distance += m_currentSpeed * dt * m_freezeFactor * slow;
+    ++s_positionChanges;
     if (m_path != nullptr && m_path->getPointAt(m_distance, m_position)) {
         m_position += m_pathDeviation;
         return 0;

@@ -73,7 +73,11 @@ public:
     virtual void load(std::uint32_t color);
     /** Puts the unit on the path (null: none) at a fractional sample index and places it there. */
     virtual void setPath(cPath* path, float distance);
-    virtual void setPosition(const Engine::cVector2& position) { m_position = position; }
+    virtual void setPosition(const Engine::cVector2& position)
+    {
+        m_position = position;
+        ++s_positionChanges;
+    }
     virtual cPath* getPath() const { return m_path; }
     /** Scales speed, health and reward by a wave entry's record and keeps it for the troops. */
     virtual void applyModifiers(const cEnemyModifiers& modifiers);
@@ -122,6 +126,9 @@ public:
     float getBaseSpeed() const { return m_baseSpeed; }
     /** Tints the body (and the cannons and parts the unit carries). */
     void setColor(std::uint32_t color);
+
+    /** Counts every move of any unit: the enemy manager's search grid is filed anew after one. */
+    static std::uint64_t getPositionChanges() { return s_positionChanges; }
 
     /** Zeroes the per-class load counters that decide which units shoot. */
     static void resetShootCounters();
@@ -201,6 +208,7 @@ protected:
     std::string m_wreckName;
     std::string m_partsName;
     bool m_stopped = false;
+    /** Written only where s_positionChanges counts the move. */
     Engine::cVector2 m_position;
     std::unique_ptr<cCountDown> m_defenseTimer;
     float m_defenseFactor = 1.0f;
@@ -225,6 +233,7 @@ protected:
     cEnemyModifiers m_modifiers;
 
     static std::array<std::uint32_t, kClassCount> s_shootCounters;
+    static inline std::uint64_t s_positionChanges = 0;
 };
 
 /**

@@ -1,6 +1,7 @@
 #include "game/units/enemymanager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "app/gamestate.h"
@@ -119,6 +120,8 @@ void cEnemyManager::clear()
         leaveBullets(*enemy);
     }
     m_enemies.clear();
+    m_onField.clear();
+    ++m_listChanges;
     cEnemyBase::resetShootCounters();
 }
 
@@ -164,7 +167,9 @@ cEnemyBase* cEnemyManager::spawnEnemy(std::int32_t unitId, std::uint32_t color, 
         }
     }
     unit->setPath(path, distance);
+    m_onField.insert(unit.get());
     m_enemies.push_back(std::move(unit));
+    ++m_listChanges;
     return m_enemies.back().get();
 }
 
@@ -211,7 +216,9 @@ void cEnemyManager::removeAt(std::size_t index)
 {
     leaveConstructions(*m_enemies[index]);
     leaveBullets(*m_enemies[index]);
+    m_onField.erase(m_enemies[index].get());
     m_enemies.erase(m_enemies.begin() + static_cast<std::ptrdiff_t>(index));
+    ++m_listChanges;
 }
 
 void cEnemyManager::runGodHands(cEnemyBase* picked, bool clicked, const Engine::cVector2& click)
@@ -274,30 +281,101 @@ void cEnemyManager::drawHealthBars()
 
 // ---------------------------------------------------------------- searches
 
+namespace {
+
+constexpr float kGridReachLimit = 1.0e6f;
+
+} // namespace
+
+const cUnitGrid* cEnemyManager::searchGrid() const
+{
+    // Below a few dozen units a walk of the list is as quick.
+    if (m_enemies.size() < s_gridFrom || m_enemies.empty())
+        return nullptr;
+    const std::uint64_t moves = cEnemyBase::getPositionChanges();
+    if (moves == m_gridMoves && m_listChanges == m_gridListChanges)
+        return &m_grid;
+    if (moves != m_askedMoves || m_listChanges != m_askedListChanges) {
+        m_askedMoves = moves;
+        m_askedListChanges = m_listChanges;
+        return nullptr;
+    }
+    m_grid.fill(m_enemies);
+    m_gridMoves = moves;
+    m_gridListChanges = m_listChanges;
+    return &m_grid;
+}
+
+bool cEnemyManager::collectNear(const Engine::cVector2& point, float reach, bool ascending) const
+{
+    m_near.clear();
+    // Negative or huge reaches and radii make the searches' sums and squares
+    // behave other than distances: those walk the list.
+    if (!(reach >= 0.0f && reach < kGridReachLimit))
+        return false;
+    const cUnitGrid* grid = searchGrid();
+    if (grid == nullptr || !(grid->getSmallestRadius() >= 0.0f) || !(grid->getLargestRadius() < kGridReachLimit))
+        return false;
+    const float largest = reach + grid->getLargestRadius();
+    if (!grid->collect(point, largest, ascending, m_near))
+        return false;
+    // The units stand where the grid has them: those well beyond any reach
+    // go (measured in doubles, with room for the searches' float rounding).
+    const double limit = double(largest) * 1.0001 + 1e-3 +
+                         4e-6 * (std::fabs(double(point.x)) + std::fabs(double(point.y)) + double(largest));
+    const double limitSquared = limit * limit;
+    std::erase_if(m_near, [&](std::uint32_t index) {
+        const Engine::cVector2& at = grid->getPosition(index);
+        const double dx = double(at.x) - point.x, dy = double(at.y) - point.y;
+        return dx * dx + dy * dy > limitSquared;
+    });
+    return true;
+}
+
+template <class Consider>
+void cEnemyManager::forEachNear(const Engine::cVector2& point, float reach, bool ascending, Consider&& consider) const
+{
+    if (collectNear(point, reach, ascending)) {
+        for (const std::uint32_t index : m_near)
+            consider(index);
+    } else {
+        for (std::size_t i = 0; i < m_enemies.size(); ++i)
+            consider(i);
+    }
+}
+
+// The searches walk either the whole list or the grid's units near the
+// point, with the same tests; a walk in list order lets the first of equals
+// win, the grid's cells come in any order, so the list position decides ties.
+
 cEnemyBase* cEnemyManager::findTargetOfKind(const Engine::cVector2& position, const float& maxRange,
                                             const float& minRange, const cNode* node, const std::int32_t& kind,
                                             const std::int32_t& level, const std::vector<cEnemyBase*>& taken) const
 {
     cEnemyBase* best = nullptr;
     std::uint32_t bestRemaining = std::numeric_limits<std::uint32_t>::max();
-    for (const auto& owned : m_enemies) {
-        cEnemyBase* enemy = owned.get();
+    std::size_t bestIndex = 0;
+    const auto consider = [&](std::size_t index) {
+        cEnemyBase* enemy = m_enemies[index].get();
+        // The tests have no side effects: the one that most often fails goes first.
+        const auto remaining = static_cast<std::uint32_t>(enemy->getRemainingDistance());
+        if (!(remaining < bestRemaining || (best != nullptr && remaining == bestRemaining && index < bestIndex)))
+            return;
         if ((kind != kAnyKind && enemy->getKind() != kind) || !enemy->isActive())
-            continue;
+            return;
         if (node != nullptr && !(node->getHitCoefficient(level, static_cast<unsigned>(enemy->getClassIndex())) > 0.0f))
-            continue;
+            return;
         if (std::find(taken.begin(), taken.end(), enemy) != taken.end())
-            continue;
+            return;
         const float d = (enemy->getPosition() - position).length();
         const float r = enemy->getSelfRadius();
         if (!(r + maxRange > d) || !(r + d >= minRange))
-            continue;
-        const auto remaining = static_cast<std::uint32_t>(enemy->getRemainingDistance());
-        if (remaining < bestRemaining) {
-            bestRemaining = remaining;
-            best = enemy;
-        }
-    }
+            return;
+        bestRemaining = remaining;
+        best = enemy;
+        bestIndex = index;
+    };
+    forEachNear(position, maxRange, false, consider);
     return best;
 }
 
@@ -313,18 +391,22 @@ cEnemyBase* cEnemyManager::findEnemyNearestToBase(const Engine::cVector2& point,
 {
     cEnemyBase* best = nullptr;
     std::int32_t bestRemaining = std::numeric_limits<std::int32_t>::max();
-    for (const auto& owned : m_enemies) {
-        cEnemyBase* enemy = owned.get();
+    std::size_t bestIndex = 0;
+    const auto consider = [&](std::size_t index) {
+        cEnemyBase* enemy = m_enemies[index].get();
+        const std::int32_t remaining = enemy->getRemainingDistance();
+        if (!(remaining < bestRemaining || (best != nullptr && remaining == bestRemaining && index < bestIndex)))
+            return;
         const bool sameKind = enemy->getKind() == kind;
         if (kind != kAnyKind && sameKind == exclude)
-            continue;
+            return;
         if (!enemy->isActive() || !((enemy->getPosition() - point).length() < enemy->getSelfRadius() + radius))
-            continue;
-        if (enemy->getRemainingDistance() < bestRemaining) {
-            bestRemaining = enemy->getRemainingDistance();
-            best = enemy;
-        }
-    }
+            return;
+        bestRemaining = remaining;
+        best = enemy;
+        bestIndex = index;
+    };
+    forEachNear(point, radius, false, consider);
     return best;
 }
 
@@ -334,16 +416,40 @@ void cEnemyManager::findEnemiesInSector(std::vector<cEnemyBase*>& out, float ori
 {
     const Engine::cVector2 origin(originX, originY);
     const Engine::cVector2 direction = Engine::cVector2(targetX, targetY) - origin;
-    for (const auto& owned : m_enemies) {
-        cEnemyBase* enemy = owned.get();
+    const auto consider = [&](std::size_t index) {
+        cEnemyBase* enemy = m_enemies[index].get();
         const std::int32_t type = enemy->getClassIndex();
         if ((wantedId != kAnyUnit && type != wantedId) || (excludedId != kAnyUnit && type == excludedId))
-            continue;
+            return;
         const Engine::cVector2 toEnemy = enemy->getPosition() - origin;
         const float reach = enemy->getSelfRadius() + radius;
         if (toEnemy.x * toEnemy.x + toEnemy.y * toEnemy.y <= reach * reach && toEnemy.angle(&direction) <= maxAngle)
             out.push_back(enemy);
+    };
+    forEachNear(origin, radius, true, consider);
+}
+
+void cEnemyManager::getEnemiesNear(const Engine::cVector2& point, float reach, const iTarget* also,
+                                   std::vector<cEnemyBase*>& out) const
+{
+    out.clear();
+    if (!collectNear(point, reach, true)) {
+        getEnemies(out);
+        return;
     }
+    if (also != nullptr) {
+        const auto it = std::find_if(m_enemies.begin(), m_enemies.end(),
+                                     [also](const auto& owned) { return static_cast<const iTarget*>(owned.get()) == also; });
+        if (it != m_enemies.end()) {
+            const auto index = static_cast<std::uint32_t>(it - m_enemies.begin());
+            const auto at = std::lower_bound(m_near.begin(), m_near.end(), index);
+            if (at == m_near.end() || *at != index)
+                m_near.insert(at, index);
+        }
+    }
+    out.reserve(m_near.size());
+    for (const std::uint32_t index : m_near)
+        out.push_back(m_enemies[index].get());
 }
 
 std::vector<cEnemyBase*> cEnemyManager::getEnemies() const
@@ -370,7 +476,7 @@ const std::vector<cPath*>& cEnemyManager::getPaths() const
 
 bool cEnemyManager::contains(const cEnemyBase* enemy) const
 {
-    return std::any_of(m_enemies.begin(), m_enemies.end(), [enemy](const auto& owned) { return owned.get() == enemy; });
+    return m_onField.count(enemy) != 0;
 }
 
 void cEnemyManager::applySlow(cEnemyBase* enemy, float factor, float duration)

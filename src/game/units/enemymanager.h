@@ -5,9 +5,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "game/towers/constructionplace.h"
+#include "game/units/unitgrid.h"
 #include "vector2.h"
 
 namespace Engine {
@@ -20,6 +22,7 @@ class cNode;
 class cPanZoom;
 class cPath;
 class cTowerBase;
+class iTarget;
 class cWorld;
 
 /**
@@ -97,6 +100,14 @@ public:
                              float targetY, float radius, float maxAngle, std::int32_t excludedId,
                              std::int32_t wantedId) const;
 
+    /**
+     * The units that may stand within reach of the point, their own radius
+     * added, in spawn order: every unit that does is among them, others may
+     * be; `also`, when it is one of the units, is among them wherever it
+     * stands. A copy, like getEnemies, for walks that hit the units.
+     */
+    void getEnemiesNear(const Engine::cVector2& point, float reach, const iTarget* also,
+                        std::vector<cEnemyBase*>& out) const;
     /** A copy of the units, in spawn order: a unit removed meanwhile stays in the copy. */
     std::vector<cEnemyBase*> getEnemies() const;
     /** The same copy into a list the caller keeps, reusing its storage. */
@@ -145,6 +156,13 @@ public:
     /** Forgets the table, the units file and the worlds' units paths, so that a new data set is read. */
     static void forgetUnitsTable();
 
+    /**
+     * The searches use the grid once this many units are on the field (32
+     * unless set; SIZE_MAX: never). The choice never changes what they find:
+     * tests play one battle both ways.
+     */
+    static void setSearchGridFrom(std::size_t units) { s_gridFrom = units; }
+
     cEnemyManager(const cEnemyManager&) = delete;
     cEnemyManager& operator=(const cEnemyManager&) = delete;
 
@@ -160,6 +178,18 @@ private:
     void runGodHands(cEnemyBase* picked, bool clicked, const Engine::cVector2& click);
     void updateEngineSounds(const tWantedSounds& wanted);
     bool contains(const cEnemyBase* enemy) const;
+    /**
+     * The grid of the units when a search should use it: filed anew when a
+     * unit moved or the list changed, but only once a second search finds
+     * the field as the first left it (searches from inside the units' own
+     * steps would file it for nothing). Null: walk the list.
+     */
+    const cUnitGrid* searchGrid() const;
+    /** Positions of the units the grid files near the point, or false to walk the whole list. */
+    bool collectNear(const Engine::cVector2& point, float reach, bool ascending) const;
+    /** Calls consider with the list index of every unit collectNear finds, or of every unit. */
+    template <class Consider>
+    void forEachNear(const Engine::cVector2& point, float reach, bool ascending, Consider&& consider) const;
 
     cWorld* m_world;
     cPanZoom* m_camera;
@@ -171,6 +201,17 @@ private:
     /** In spawn order. A troop carrier may append while update walks the list, so it is walked by index. */
     std::vector<std::unique_ptr<cEnemyBase>> m_enemies;
     std::array<Engine::cSound*, kEngineSounds> m_engineSounds{};
+    /** The units in m_enemies, for the checks that a unit handed in is still on the field. */
+    std::unordered_set<const cEnemyBase*> m_onField;
+    /** Counts spawns and removals, so the grid knows its list positions went stale. */
+    std::uint64_t m_listChanges = 0;
+    mutable cUnitGrid m_grid;
+    mutable std::uint64_t m_gridMoves = ~std::uint64_t{0};
+    mutable std::uint64_t m_gridListChanges = ~std::uint64_t{0};
+    mutable std::uint64_t m_askedMoves = ~std::uint64_t{0};
+    mutable std::uint64_t m_askedListChanges = ~std::uint64_t{0};
+    /** What collectNear found; a search's own scratch, never held across a call out. */
+    mutable std::vector<std::uint32_t> m_near;
 
     static std::vector<std::string> s_unitsPaths;
     static bool s_unitsPathsRead;
@@ -179,4 +220,5 @@ private:
     static Engine::iXML* s_unitsElement;
     static std::map<std::string, std::int32_t> s_unitIds;
     static std::array<std::int32_t, kUnitClasses> s_unitKinds;
+    static inline std::size_t s_gridFrom = 32;
 };

@@ -55,6 +55,11 @@ bool cSplinePath::build()
     }
     for (size_t k = 0; k + 3 < m; ++k)
         sampleSegment(&m_basePoints[k]);
+    m_headings.clear();
+    for (size_t k = 1; k < m_points.size(); ++k) {
+        const cVector2 step = m_points[k] - m_points[k - 1];
+        m_headings.push_back(Engine::fastAtan2(step.y, step.x));
+    }
     return true;
 }
 
@@ -109,8 +114,7 @@ float cSplinePath::getAngleAt(unsigned i) const
     if (n < 2)
         return 0.0f;
     const size_t k = i < 1 ? 1 : (i > n - 1 ? n - 1 : i);
-    const cVector2 step = m_points[k] - m_points[k - 1];
-    return Engine::fastAtan2(step.y, step.x);
+    return m_headings[k - 1];
 }
 
 unsigned cSplinePath::findNearestPoint(float x, float y) const
@@ -184,6 +188,7 @@ bool cSplinePath::rebuild()
 {
     const std::vector<cVector2> basePoints = m_basePoints;
     m_points.clear();
+    m_headings.clear();
     const bool built = build();
     m_basePoints = basePoints;
     return built;

@@ -72,4 +72,7 @@ private:
 
     std::vector<Engine::cVector2> m_basePoints;
     std::vector<Engine::cVector2> m_points;
+    // getAngleAt's arc tangents, made with the samples: every unit asks for
+    // its heading each step.
+    std::vector<float> m_headings;
 };

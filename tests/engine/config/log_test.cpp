@@ -121,13 +121,4 @@ TEST_F(LogTest, UnopenableFileThrows)
     EXPECT_THROW(cLog(path("no/such/x"), true, &fixedClock), cString<std::wstring>);
 }
 
-TEST(Diagnostics, TraceAndDumpWriteOneLineEachToStderr)
-{
-    ::testing::internal::CaptureStderr();
-    trace("Screen size %d x %d", 800, 600);
-    traceDump("Emitters=%d ExtEmitters=%d\n", 3, 4);
-    trace("%s", "");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Screen size 800 x 600\nEmitters=3 ExtEmitters=4\n\n");
-}
-
 } // namespace

@@ -27,6 +27,7 @@
 #include "sound/soundmanager.h"
 #include "stringmanager.h"
 #include "timer.h"
+#include "trace.h"
 
 namespace {
 
@@ -176,6 +177,30 @@ TEST_F(EngineTest, ServicesReadTheirDataAndTheSettingsAreSavedAtTheEnd)
     int32_t width = 0;
     EXPECT_TRUE(Engine::iSettings::s_instance->getInt("graphics", "width", width));
     EXPECT_EQ(width, 1024);
+}
+
+// Chatter reaches stderr only when the user's settings ask for it; the
+// frames then write it in one piece each.
+TEST_F(EngineTest, TheDeveloperSectionSwitchesTheChatterOn)
+{
+    EngineStartParams params = testParams();
+    params.m_no_sound = true;
+    for (const bool on : {true, false}) {
+        const std::string section = on ? R"(<developer trace="1"/>)" : R"(<developer level_editor="1"/>)";
+        writeFile(userFile("sys/settings.xml"), "<main>" + section + "</main>");
+        params.m_window = nullptr;
+        Engine::cEngine engine(params);
+        EXPECT_EQ(Engine::isTraceChatter(), on);
+        Engine::flushTrace(); // the start-up's own chatter
+        testing::internal::CaptureStderr();
+        Engine::trace(" --- chatter of a frame %d", on ? 1 : 0);
+        const std::string before = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        Engine::iLogic::s_instance->update();
+        const std::string after = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(before, "") << "held until the frame ends";
+        EXPECT_EQ(after, on ? " --- chatter of a frame 1\n" : "");
+    }
 }
 
 TEST_F(EngineTest, SecondEngineIsRefused)

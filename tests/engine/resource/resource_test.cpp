@@ -6,6 +6,7 @@
 #include "engine/xml/memfiles.h"
 #include "file/profiler.h"
 #include "resource/resourcemanager.h"
+#include "trace.h"
 #include "xmldocument.h"
 
 using Engine::cResourceManager;
@@ -252,10 +253,14 @@ TEST_F(Resources, ReportsListEveryLine)
     start();
     m_manager->getTexture("t.png");
     m_manager->getXML("x.xml");
+    // Reports are chatter: a developer's settings let them through.
+    Engine::setTraceChatter(true);
     ::testing::internal::CaptureStderr();
     Engine::printProfilerReport();
     m_manager->reportLoadedTextures();
+    Engine::flushTrace();
     const std::string text = ::testing::internal::GetCapturedStderr();
+    Engine::setTraceChatter(false);
     for (const char* line : {"Profiler info:\n", "\nOpen - T: ", "\nRead - T: ", "\nXML - T: ", "\ngetResource - T: ",
                              "\nnew FileManager - T: ", "\nload MainMenu - T: ", "\nload Map - T: ",
                              "\nload GameLevel - T: ", "\nResource - r: 2, rn: 2, gr: 1\n",

@@ -42,7 +42,7 @@ constexpr uint32_t kShapePoint = 0, kShapeLine = 1, kShapeEllipse = 2, kShapeFil
 
 float sample(const CPfxKeyList& list, float t)
 {
-    return list.GetCount() == 1 ? list.GetKey(0).m_fValue : list.GetValue(t);
+    return list.Sample(t);
 }
 
 struct CMeshChoice {

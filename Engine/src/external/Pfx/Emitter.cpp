@@ -300,8 +300,7 @@ void CPfxParticleEmitter::computeDirectionMatrix()
 void CPfxParticleEmitter::sampleValues(float t)
 {
     for (int i = 0; i < EV_COUNT; ++i) {
-        const CPfxKeyList& list = m_pPrototype->m_Keys[kValueLists[i]];
-        m_Values[i] = list.GetCount() == 1 ? list.GetKey(0).m_fValue : list.GetValue(t);
+        m_Values[i] = m_pPrototype->m_Keys[kValueLists[i]].Sample(t);
     }
     m_Values[EV_ANGLE] += m_fAngle;
 }

@@ -70,6 +70,20 @@ struct CPfxParticle {
 static_assert(sizeof(CPfxParticle) <= kParticleNodeBytes, "a particle must fit a pool node");
 static_assert(std::is_trivially_destructible_v<CPfxParticle>, "particles are released as raw nodes");
 
+/**
+ * Asks for a particle's memory ahead of its turn: the pool hands nodes out
+ * in no order, so a walk of the list jumps about memory where the cache
+ * cannot guess the next step.
+ */
+inline void PrefetchParticle(const CPfxParticle* p)
+{
+    if (!p)
+        return;
+    const char* bytes = reinterpret_cast<const char*>(p);
+    for (size_t line = 0; line < sizeof(CPfxParticle); line += 64)
+        __builtin_prefetch(bytes + line);
+}
+
 /** Emitter values in the order the emitter keeps them. */
 enum EPfxEmitterValue : int {
     EV_LIFE,         // E0
@@ -148,6 +162,9 @@ private:
     int32_t renderQuads(int32_t budget, int32_t randomSelection);
     template <bool Xyz>
     void buildQuad(const CPfxParticle& particle, uint8_t* vertices, const CPfxQuadContext& context);
+    /** buildQuad for a layer whose quads lie in the screen plane, the layer's constants taken from the context. */
+    template <bool Xyz>
+    void buildFlatQuad(const CPfxParticle& particle, uint8_t* vertices, const CPfxQuadContext& context);
 };
 
 /** What every quad of one layer's emitter shares while drawing. */
@@ -157,6 +174,11 @@ struct CPfxQuadContext {
     float scale = 1.0f;
     float offset[3] = {0, 0, 0};
     uint32_t colorOrder = 0;
+    // The layer's own, fixed while it draws: the quads lie in the screen
+    // plane, go through the root's world matrix, follow the emitter by this much.
+    bool flat = true;
+    bool world = false;
+    float attach = 0.0f;
 };
 
 /** One running copy of an effect. */

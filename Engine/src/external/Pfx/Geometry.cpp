@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "crtrand.h"
 #include "mathutil.h"
+#include "crtrand.h"
 
 namespace PfxParticles {
 
@@ -91,60 +91,42 @@ void CMatrix3x4::Translate(float x, float y, float z)
 
 namespace {
 
-struct NoiseTables {
-    int permutation[512 + 2];
-    float gradient[512 + 2];
-
-    NoiseTables()
-    {
-        // The tables come from the shared generator, reseeded for the rest of the process.
-        Engine::crtSrand(548485);
-        for (int i = 0; i < 512; ++i) {
-            permutation[i] = i;
-            gradient[i] = static_cast<float>((Engine::crtRand() & 0x3FF) - 512) / 512.0f;
-        }
-        for (int i = 511; i >= 1; --i) {
-            const int j = Engine::crtRand() & 0x1FF;
-            const int t = permutation[i];
-            permutation[i] = permutation[j];
-            permutation[j] = t;
-        }
-        for (int k = 0; k < 2; ++k) {
-            permutation[512 + k] = permutation[k];
-            gradient[512 + k] = gradient[k];
-        }
+// The tables come from the shared generator, reseeded for the rest of the process.
+CNoiseTables* buildNoiseTables()
+{
+    auto* t = new CNoiseTables();
+    Engine::crtSrand(548485);
+    for (int i = 0; i < 512; ++i) {
+        t->permutation[i] = i;
+        t->gradient[i] = static_cast<float>((Engine::crtRand() & 0x3FF) - 512) / 512.0f;
     }
-
-    void cell(int i, float& g0, float& g1) const
-    {
-        i &= 0x1FF;
-        g0 = gradient[permutation[i]];
-        g1 = gradient[permutation[(i + 1) & 0x1FF]];
+    for (int i = 511; i >= 1; --i) {
+        const int j = Engine::crtRand() & 0x1FF;
+        const int swapped = t->permutation[i];
+        t->permutation[i] = t->permutation[j];
+        t->permutation[j] = swapped;
     }
-};
-
-const NoiseTables& tables()
-{
-    static const NoiseTables built;
-    return built;
-}
-
-// Antiderivative of (g1 (f - 1) - g0 f)(3f^2 - 2f^3) + g0 f, that is
-// g0 f^2 / 2 - g1 f^3 + (3 d / 4 + g1 / 2) f^4 - 2 d f^5 / 5 with d = g1 - g0, in Horner form.
-double cellAntiderivative(double g0, double g1, double f)
-{
-    const double d = g1 - g0;
-    return f * f * (0.5 * g0 + f * (-g1 + f * (0.75 * d + 0.5 * g1 - 0.4 * d * f)));
-}
-
-double cellIntegral(int i, double f0, double f1)
-{
-    float g0, g1;
-    tables().cell(i, g0, g1);
-    return cellAntiderivative(g0, g1, f1) - cellAntiderivative(g0, g1, f0);
+    for (int k = 0; k < 2; ++k) {
+        t->permutation[512 + k] = t->permutation[k];
+        t->gradient[512 + k] = t->gradient[k];
+    }
+    for (int i = 0; i < 512; ++i) {
+        float g0, g1;
+        t->GetCell(i, g0, g1);
+        const double d = static_cast<double>(g1) - g0;
+        t->cells[i] = CNoiseTables::CCell{0.5 * g0, -static_cast<double>(g1), 0.75 * d + 0.5 * g1, 0.4 * d};
+    }
+    return t;
 }
 
 } // namespace
+
+const CNoiseTables& GetNoiseTables()
+{
+    // Never destroyed: effects may still move while the program exits.
+    static const CNoiseTables* built = buildNoiseTables();
+    return *built;
+}
 
 float Noise1(float x)
 {
@@ -152,31 +134,19 @@ float Noise1(float x)
     const float fi = std::floor(t);
     const float f = t - fi;
     float g0, g1;
-    tables().cell(Engine::truncateToInt(fi), g0, g1);
+    GetNoiseTables().GetCell(Engine::truncateToInt(fi), g0, g1);
     const float a = g0 * f;
     const float b = g1 * (f - 1.0f);
     const float s = f * f * (3.0f - 2.0f * f);
     return (b - a) * s + a;
 }
 
-float NoiseIntegral(float a, float b)
+float CNoiseTables::WholeCells(int ca, double fa, int cb, double fb) const
 {
-    if (a > b) {
-        const float t = a;
-        a = b;
-        b = t;
-    }
-    a += 10000.0f;
-    b += 10000.0f;
-    const float ia = std::floor(a), ib = std::floor(b);
-    const double fa = a - ia, fb = b - ib;
-    const int ca = Engine::truncateToInt(ia), cb = Engine::truncateToInt(ib);
-    if (ca == cb)
-        return static_cast<float>(cellIntegral(ca, fa, fb));
-    double sum = cellIntegral(ca, fa, 1.0) + cellIntegral(cb, 0.0, fb);
+    double sum = CellIntegral(ca, fa, 1.0) + CellIntegral(cb, 0.0, fb);
     for (int k = ca + 1; k < cb; ++k) {
         float g0, g1;
-        tables().cell(k, g0, g1);
+        GetCell(k, g0, g1);
         sum += 0.15 * (g0 - g1);
     }
     return static_cast<float>(sum);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cmath>
+
 #include <cstdint>
+#include "mathutil.h"
 
 namespace PfxParticles {
 
@@ -53,7 +56,99 @@ struct CMatrix3x4 {
 
 /** One-dimensional gradient noise; 0 at whole numbers. */
 float Noise1(float x);
+
+/**
+ * The noise's tables: permutation and gradients from the shared generator,
+ * and each cell's antiderivative
+ * g0 f^2 / 2 - g1 f^3 + (3 d / 4 + g1 / 2) f^4 - 2 d f^5 / 5 (d = g1 - g0)
+ * of (g1 (f - 1) - g0 f)(3f^2 - 2f^3) + g0 f, as Horner coefficients:
+ * f^2 (a + f (b + f (c - e f))).
+ */
+struct CNoiseTables {
+    struct CCell {
+        double a, b, c, e;
+        double Antiderivative(double f) const { return f * f * (a + f * (b + f * (c - e * f))); }
+    };
+
+    int permutation[512 + 2];
+    float gradient[512 + 2];
+    CCell cells[512];
+
+    void GetCell(int i, float& g0, float& g1) const
+    {
+        i &= 0x1FF;
+        g0 = gradient[permutation[i]];
+        g1 = gradient[permutation[(i + 1) & 0x1FF]];
+    }
+    double CellIntegral(int i, double f0, double f1) const
+    {
+        const CCell& cell = cells[i & 0x1FF];
+        return cell.Antiderivative(f1) - cell.Antiderivative(f0);
+    }
+    /** NoiseIntegral; inline, as each moving particle takes two or three a step. */
+    float Integral(float a, float b) const
+    {
+        if (a > b) {
+            const float t = a;
+            a = b;
+            b = t;
+        }
+        a += 10000.0f;
+        b += 10000.0f;
+        const float ia = std::floor(a), ib = std::floor(b);
+        const double fa = a - ia, fb = b - ib;
+        const int ca = Engine::truncateToInt(ia), cb = Engine::truncateToInt(ib);
+        if (ca == cb)
+            return static_cast<float>(CellIntegral(ca, fa, fb));
+        return WholeCells(ca, fa, cb, fb);
+    }
+    /**
+     * Two integrals at once, as Integral gives them: both polynomials in one
+     * pair of lanes (each lane rounds as the single one would).
+     */
+    void IntegralPair(float a0, float b0, float a1, float b1, float& out0, float& out1) const
+    {
+        if (a0 > b0 || a1 > b1) {
+            out0 = Integral(a0, b0);
+            out1 = Integral(a1, b1);
+            return;
+        }
+        a0 += 10000.0f;
+        b0 += 10000.0f;
+        a1 += 10000.0f;
+        b1 += 10000.0f;
+        const float ia0 = std::floor(a0), ib0 = std::floor(b0), ia1 = std::floor(a1), ib1 = std::floor(b1);
+        const int ca0 = Engine::truncateToInt(ia0), cb0 = Engine::truncateToInt(ib0);
+        const int ca1 = Engine::truncateToInt(ia1), cb1 = Engine::truncateToInt(ib1);
+        if (ca0 != cb0 || ca1 != cb1) {
+            out0 = ca0 == cb0 ? static_cast<float>(CellIntegral(ca0, a0 - ia0, b0 - ib0)) : WholeCells(ca0, a0 - ia0, cb0, b0 - ib0);
+            out1 = ca1 == cb1 ? static_cast<float>(CellIntegral(ca1, a1 - ia1, b1 - ib1)) : WholeCells(ca1, a1 - ia1, cb1, b1 - ib1);
+            return;
+        }
+        using Lanes = double __attribute__((vector_size(16)));
+        const CCell& c0 = cells[ca0 & 0x1FF];
+        const CCell& c1 = cells[ca1 & 0x1FF];
+        const Lanes a = {c0.a, c1.a}, b = {c0.b, c1.b}, c = {c0.c, c1.c}, e = {c0.e, c1.e};
+        const Lanes from = {static_cast<double>(a0 - ia0), static_cast<double>(a1 - ia1)};
+        const Lanes to = {static_cast<double>(b0 - ib0), static_cast<double>(b1 - ib1)};
+        const Lanes upper = to * to * (a + to * (b + to * (c - e * to)));
+        const Lanes lower = from * from * (a + from * (b + from * (c - e * from)));
+        const Lanes result = upper - lower;
+        out0 = static_cast<float>(result[0]);
+        out1 = static_cast<float>(result[1]);
+    }
+
+private:
+    float WholeCells(int ca, double fa, int cb, double fb) const;
+};
+
+/** The tables, built by the first call (which reseeds the shared generator). */
+const CNoiseTables& GetNoiseTables();
+
 /** The exact integral of Noise1 from the smaller to the larger bound. */
-float NoiseIntegral(float a, float b);
+inline float NoiseIntegral(float a, float b)
+{
+    return GetNoiseTables().Integral(a, b);
+}
 
 } // namespace PfxParticles

@@ -35,25 +35,6 @@ void CPfxKeyList::SetKeys(const CPfxKey* keys, int32_t count, bool smooth)
     m_nCount = count;
 }
 
-float CPfxKeyList::GetValue(float t) const
-{
-    if (m_nCount <= 0)
-        return 0.0f;
-    const CPfxKey* k = m_pKeys;
-    if (m_nCount == 1 || t <= k[0].m_fTime)
-        return k[0].m_fValue;
-    if (t >= k[m_nCount - 1].m_fTime)
-        return k[m_nCount - 1].m_fValue;
-    int32_t i = 0;
-    while (i + 2 < m_nCount && t > k[i + 1].m_fTime)
-        ++i;
-    // t lies above k[i].time here, so the span is positive.
-    float f = (t - k[i].m_fTime) / (k[i + 1].m_fTime - k[i].m_fTime);
-    if (m_bSmooth)
-        f = f * f * (3.0f - 2.0f * f);
-    return k[i].m_fValue + (k[i + 1].m_fValue - k[i].m_fValue) * f;
-}
-
 void CPfxKeyList::CopyFrom(const CPfxKeyList& other)
 {
     if (&other == this)

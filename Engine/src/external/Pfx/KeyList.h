@@ -27,7 +27,27 @@ public:
     CPfxKeyList& operator=(const CPfxKeyList&) = delete;
 
     /** The curve at time t: linear, or eased when smooth; 0 for an empty list. */
-    float GetValue(float t) const;
+    float GetValue(float t) const
+    {
+        // Inline: every particle samples about ten curves each step.
+        if (m_nCount <= 0)
+            return 0.0f;
+        const CPfxKey* k = m_pKeys;
+        if (m_nCount == 1 || t <= k[0].m_fTime)
+            return k[0].m_fValue;
+        if (t >= k[m_nCount - 1].m_fTime)
+            return k[m_nCount - 1].m_fValue;
+        int32_t i = 0;
+        while (i + 2 < m_nCount && t > k[i + 1].m_fTime)
+            ++i;
+        // t lies above k[i].time here, so the span is positive.
+        float f = (t - k[i].m_fTime) / (k[i + 1].m_fTime - k[i].m_fTime);
+        if (m_bSmooth)
+            f = f * f * (3.0f - 2.0f * f);
+        return k[i].m_fValue + (k[i + 1].m_fValue - k[i].m_fValue) * f;
+    }
+    /** GetValue, with the single-key case up front: most curves are constants. */
+    float Sample(float t) const { return m_nCount == 1 ? m_pKeys[0].m_fValue : GetValue(t); }
     /** Takes the other list's keys and smooth flag. */
     void CopyFrom(const CPfxKeyList& other);
     /** One key at time 0 with value, smooth off. */

@@ -1,6 +1,7 @@
 // The particle step: ageing and death, over-life curves, colour, frame and motion;
 // and the orientation of 3-D layers.
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "Emitter.h"
@@ -26,8 +27,21 @@ constexpr float kNestedGrace = 0.1f;
 
 float sample(const CPfxKeyList& list, float t)
 {
-    return list.GetCount() == 1 ? list.GetKey(0).m_fValue : list.GetValue(t);
+    return list.Sample(t);
 }
+
+/** One over-life curve of a layer, its constant taken out once per step: most curves are. */
+struct CCurve {
+    explicit CCurve(const CPfxKeyList& keys)
+        : list(&keys), constant(keys.GetCount() <= 1), value(keys.GetCount() == 1 ? keys.GetKey(0).m_fValue : 0.0f)
+    {
+    }
+    float At(float f) const { return constant ? value : list->GetValue(f); }
+
+    const CPfxKeyList* list;
+    bool constant;
+    float value;
+};
 
 /** The values the over-life curves give a particle in this step. */
 struct CCurrent {
@@ -56,23 +70,27 @@ void moveParticle(CPfxParticleEmitter& emitter, uint32_t orientation, CPfxPartic
                   float dt, int32_t index, bool is3D)
 {
     const float T = 50.0f * time, DT = 50.0f * dt;
-    float noise[3] = {0, 0, 0};
+    // Scalars, not arrays: an array built here and read back whole stalls.
+    float nx = 0.0f, ny = 0.0f, nz = 0.0f;
     if (c.noise != 0.0f) {
         const float amplitude = c.noise * 0.01f;
         const float phase = T * 0.05f + p.m_fNoisePhase, s = DT * 0.05f;
-        noise[0] = NoiseIntegral(phase, phase + s) * amplitude;
-        noise[1] = NoiseIntegral(phase + 450.0f, phase + 450.0f + s) * amplitude;
+        const CNoiseTables& tables = GetNoiseTables();
+        tables.IntegralPair(phase, phase + s, phase + 450.0f, phase + 450.0f + s, nx, ny);
+        nx *= amplitude;
+        ny *= amplitude;
         if (is3D)
-            noise[2] = NoiseIntegral(phase + 940.0f, phase + 940.0f + s) * amplitude;
+            nz = tables.Integral(phase + 940.0f, phase + 940.0f + s) * amplitude;
     }
-    float v[3];
-    for (int i = 0; i < 3; ++i)
-        v[i] = p.m_Direction[i] * c.speed + emitter.m_Wind[i] * c.wind;
+    const float v[3] = {p.m_Direction[0] * c.speed + emitter.m_Wind[0] * c.wind,
+                        p.m_Direction[1] * c.speed + emitter.m_Wind[1] * c.wind,
+                        p.m_Direction[2] * c.speed + emitter.m_Wind[2] * c.wind};
 
     const int32_t deflectors = emitter.GetDeflectorCount();
     if (deflectors == 0) {
-        for (int i = 0; i < 3; ++i)
-            p.m_Position[i] += (noise[i] + dt) * p.m_fScale * v[i];
+        p.m_Position[0] += (nx + dt) * p.m_fScale * v[0];
+        p.m_Position[1] += (ny + dt) * p.m_fScale * v[1];
+        p.m_Position[2] += (nz + dt) * p.m_fScale * v[2];
     } else {
         float w[3] = {p.m_fScale * v[0], p.m_fScale * v[1], p.m_fScale * v[2]};
         float remaining = dt, clock = time;
@@ -169,10 +187,15 @@ void GetGradientColor(const CPfxColorKeyList& list, float t, float out[4])
     const float gap = k[i + 1].m_fTime - k[i].m_fTime;
     float f = gap > 0.0f ? (t - k[i].m_fTime) / gap : 1.0f;
     f = f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
-    out[0] = k[i].m_fRed + (k[i + 1].m_fRed - k[i].m_fRed) * f;
-    out[1] = k[i].m_fGreen + (k[i + 1].m_fGreen - k[i].m_fGreen) * f;
-    out[2] = k[i].m_fBlue + (k[i + 1].m_fBlue - k[i].m_fBlue) * f;
-    out[3] = k[i].m_fAlpha + (k[i + 1].m_fAlpha - k[i].m_fAlpha) * f;
+    // The four channels side by side, each rounding as alone.
+    using Lanes = float __attribute__((vector_size(16)));
+    static_assert(offsetof(CPfxColorKey, m_fAlpha) == offsetof(CPfxColorKey, m_fRed) + 3 * sizeof(float),
+                  "the channels lie side by side");
+    Lanes from, to;
+    std::memcpy(&from, reinterpret_cast<const char*>(&k[i]) + offsetof(CPfxColorKey, m_fRed), sizeof from);
+    std::memcpy(&to, reinterpret_cast<const char*>(&k[i + 1]) + offsetof(CPfxColorKey, m_fRed), sizeof to);
+    const Lanes channels = from + (to - from) * f;
+    std::memcpy(out, &channels, sizeof channels);
 }
 
 void CPfxParticleLayer::MoveParticles(float time, float dt)
@@ -185,11 +208,15 @@ void CPfxParticleLayer::MoveParticles(float time, float dt)
     const CPfxParticleShape* shape = proto.m_pShape;
     const bool animated = shape && shape->GetNumFrames() > 1;
     const int sizeYCurve = proto.m_bProportional ? L_SIZE_X_LIFE : L_SIZE_Y_LIFE;
+    const CCurve speed(L[L_SPEED_LIFE]), spin(L[L_SPIN_LIFE]), spin3D(L[L_SPIN3D_LIFE]), noise(L[L_NOISE_LIFE]),
+        wind(L[L_WIND_LIFE]), orbit(L[L_ORBIT_LIFE]), damping(L[L_DAMPING_LIFE]), sizeX(L[L_SIZE_X_LIFE]),
+        sizeY(L[sizeYCurve]), opacity(L[L_OPACITY_LIFE]), gravity(L[L_GRAVITY_LIFE]);
     ParticleRandom& random = GetParticleRandom();
     int32_t index = 0;
 
     for (CPfxParticle* p = m_pHead; p;) {
         CPfxParticle* next = p->pNext;
+        PrefetchParticle(next);
         const float age = T - p->m_fBirthTime;
         // A life of zero or below ends at once instead of giving a fraction that never reaches 1.
         const float f = proto.m_bImmortal ? 0.0f : (p->m_fLife > 0.0f ? age / p->m_fLife : 1.0f);
@@ -208,16 +235,16 @@ void CPfxParticleLayer::MoveParticles(float time, float dt)
         }
 
         CCurrent c;
-        c.speed = p->m_fBaseSpeed * sample(L[L_SPEED_LIFE], f);
-        c.spin = p->m_fBaseSpin * sample(L[L_SPIN_LIFE], f);
-        c.spin3D = p->m_fBaseSpin3D * sample(L[L_SPIN3D_LIFE], f);
-        c.noise = p->m_fBaseNoise * sample(L[L_NOISE_LIFE], f);
-        c.wind = p->m_fBaseWind * sample(L[L_WIND_LIFE], f);
-        c.orbit = p->m_fBaseOrbit * sample(L[L_ORBIT_LIFE], f);
-        c.damping = p->m_fBaseDamping * sample(L[L_DAMPING_LIFE], f);
-        p->m_fSizeX = p->m_fBaseSizeX * sample(L[L_SIZE_X_LIFE], f);
-        p->m_fSizeY = p->m_fBaseSizeY * sample(L[sizeYCurve], f);
-        p->m_fOpacity = p->m_fBaseOpacity * sample(L[L_OPACITY_LIFE], f);
+        c.speed = p->m_fBaseSpeed * speed.At(f);
+        c.spin = p->m_fBaseSpin * spin.At(f);
+        c.spin3D = p->m_fBaseSpin3D * spin3D.At(f);
+        c.noise = p->m_fBaseNoise * noise.At(f);
+        c.wind = p->m_fBaseWind * wind.At(f);
+        c.orbit = p->m_fBaseOrbit * orbit.At(f);
+        c.damping = p->m_fBaseDamping * damping.At(f);
+        p->m_fSizeX = p->m_fBaseSizeX * sizeX.At(f);
+        p->m_fSizeY = p->m_fBaseSizeY * sizeY.At(f);
+        p->m_fOpacity = p->m_fBaseOpacity * opacity.At(f);
 
         if (!(proto.m_bRandomColor && p->m_bColorChosen)) {
             p->m_bColorChosen = 1;
@@ -228,7 +255,7 @@ void CPfxParticleLayer::MoveParticles(float time, float dt)
         p->m_fSizeX *= p->m_fScale;
         p->m_fSizeY *= p->m_fScale;
 
-        const float g = p->m_fBaseGravity * sample(L[L_GRAVITY_LIFE], f) * 25.0f;
+        const float g = p->m_fBaseGravity * gravity.At(f) * 25.0f;
         if (is3D)
             p->m_Direction[2] -= g * DT;
         else

@@ -1,7 +1,9 @@
 // Drawing: every live particle becomes one coloured, textured quad in the
 // library's shared vertex memory, sent to the device in batches.
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "Ase.h"
 #include "Emitter.h"
@@ -38,6 +40,27 @@ uint32_t packColor(const float c[4], uint32_t order)
     return order == 0 ? (a << 24 | r << 16 | g << 8 | b) : (a << 24 | b << 16 | g << 8 | r);
 }
 
+// Four floats side by side: the colour's channels, or one coordinate of a
+// quad's four corners. Each lane rounds as the single operation would.
+using Lanes = float __attribute__((vector_size(16)));
+using IntLanes = int32_t __attribute__((vector_size(16)));
+
+/** packColor on four channels at once; a channel that is not a number takes the single road. */
+__attribute__((always_inline)) inline uint32_t packColor(Lanes c, uint32_t order)
+{
+    if (c[0] != c[0] || c[1] != c[1] || c[2] != c[2] || c[3] != c[3]) {
+        const float channels[4] = {c[0], c[1], c[2], c[3]};
+        return packColor(channels, order);
+    }
+    const Lanes zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+    c = c < zero ? zero : c;
+    c = c > one ? one : c;
+    const IntLanes v = __builtin_convertvector(c * 255.0f + 0.5f, IntLanes);
+    const auto r = static_cast<uint32_t>(v[0]), g = static_cast<uint32_t>(v[1]), b = static_cast<uint32_t>(v[2]),
+               a = static_cast<uint32_t>(v[3]);
+    return order == 0 ? (a << 24 | r << 16 | g << 8 | b) : (a << 24 | b << 16 | g << 8 | r);
+}
+
 struct CVertexXyz {
     float x, y, z;
     uint32_t color;
@@ -50,16 +73,63 @@ struct CVertexRhw {
 };
 static_assert(sizeof(CVertexXyz) == 24 && sizeof(CVertexRhw) == 28, "vertex layouts are packed");
 
+// Field by field into the vertex memory: a whole vertex assembled on the
+// stack first is read back before its parts have landed, which stalls.
 template <bool Xyz>
 void writeVertex(uint8_t* out, float x, float y, float z, uint32_t color, float u, float v)
 {
-    if constexpr (Xyz) {
-        const CVertexXyz vertex{x, y, z, color, u, v};
-        std::memcpy(out, &vertex, sizeof vertex);
-    } else {
-        const CVertexRhw vertex{x, y, z, 1.0f, color, u, v};
-        std::memcpy(out, &vertex, sizeof vertex);
+    using V = std::conditional_t<Xyz, CVertexXyz, CVertexRhw>;
+    std::memcpy(out + offsetof(V, x), &x, 4);
+    std::memcpy(out + offsetof(V, y), &y, 4);
+    std::memcpy(out + offsetof(V, z), &z, 4);
+    if constexpr (!Xyz) {
+        constexpr float rhw = 1.0f;
+        std::memcpy(out + offsetof(V, rhw), &rhw, 4);
     }
+    std::memcpy(out + offsetof(V, color), &color, 4);
+    std::memcpy(out + offsetof(V, u), &u, 4);
+    std::memcpy(out + offsetof(V, v), &v, 4);
+}
+
+/** A particle's colour mixed with its emitter's, tinted, its opacity on the alpha, packed. */
+__attribute__((always_inline)) inline uint32_t quadColor(const CPfxParticle& p, const float tint4[4], uint32_t order)
+{
+    const float w = p.m_fEmitterColorWeight;
+    Lanes own, theirs, tint;
+    std::memcpy(&own, p.m_Color, sizeof own);
+    std::memcpy(&theirs, p.m_EmitterColor, sizeof theirs);
+    std::memcpy(&tint, tint4, sizeof tint);
+    const Lanes mixed = w == 0.0f ? own : w == 1.0f ? theirs : own * (1.0f - w) + theirs * w;
+    const Lanes opacity = {1.0f, 1.0f, 1.0f, p.m_fOpacity};
+    return packColor(mixed * tint * opacity, order);
+}
+
+/**
+ * The quad's four corners in lanes, (C + sr R + sd D) k + o for sr, sd of
+ * (-1, -1), (1, -1), (1, 1), (-1, 1), through the world matrix m when there
+ * is one; uv holds u0, v0, u1, v1.
+ */
+template <bool Xyz>
+__attribute__((always_inline)) inline void writeCorners(uint8_t* out, const float C[3], const float R[3],
+                                                        const float D[3], float k, const float o[3], const float* m,
+                                                        uint32_t packed, const float uv[4])
+{
+    const Lanes sr = {-1, 1, 1, -1}, sd = {-1, -1, 1, 1};
+    Lanes x = (C[0] + sr * R[0] + sd * D[0]) * k + o[0];
+    Lanes y = (C[1] + sr * R[1] + sd * D[1]) * k + o[1];
+    Lanes z = (C[2] + sr * R[2] + sd * D[2]) * k + o[2];
+    if (m != nullptr) {
+        const Lanes wx = m[0] * x + m[1] * y + m[2] * z + m[3];
+        const Lanes wy = m[4] * x + m[5] * y + m[6] * z + m[7];
+        z = m[8] * x + m[9] * y + m[10] * z + m[11];
+        x = wx;
+        y = wy;
+    }
+    constexpr uint32_t stride = kVertexBytes<Xyz>;
+    writeVertex<Xyz>(out, x[0], y[0], z[0], packed, uv[0], uv[1]);
+    writeVertex<Xyz>(out + stride, x[1], y[1], z[1], packed, uv[2], uv[1]);
+    writeVertex<Xyz>(out + 2 * stride, x[2], y[2], z[2], packed, uv[2], uv[3]);
+    writeVertex<Xyz>(out + 3 * stride, x[3], y[3], z[3], packed, uv[0], uv[3]);
 }
 
 /** Draws the vertices written so far; a failed copy throws. */
@@ -126,6 +196,9 @@ CPfxQuadContext CPfxParticleLayer::QuadContext()
     context.scale = m_pEmitter->GetScale();
     context.root->GetPositionVector(context.offset);
     context.colorOrder = static_cast<uint32_t>(m_pLibrary->GetDevice()->GetColorOrder());
+    context.flat = !context.is3D || (m_pPrototype->m_OrientationType == PFX_ORIENTATION_TYPE_LOCAL && !m_bHasLocalRotation);
+    context.world = context.flat && !context.root->m_bWorldIdentity;
+    context.attach = m_pPrototype->m_fAttach;
     return context;
 }
 
@@ -147,16 +220,7 @@ void CPfxParticleLayer::buildQuad(const CPfxParticle& p, uint8_t* out, const CPf
     CPfxParticleEmitter& root = *context.root;
     const CPfxParticleLayerPrototype& proto = *m_pPrototype;
 
-    float color[4];
-    const float w = p.m_fEmitterColorWeight;
-    for (int i = 0; i < 4; ++i) {
-        const float mixed = w == 0.0f   ? p.m_Color[i]
-                            : w == 1.0f ? p.m_EmitterColor[i]
-                                        : p.m_Color[i] * (1.0f - w) + p.m_EmitterColor[i] * w;
-        color[i] = mixed * emitter.m_Tint[i];
-    }
-    color[3] *= p.m_fOpacity;
-    const uint32_t packed = packColor(color, context.colorOrder);
+    const uint32_t packed = quadColor(p, emitter.m_Tint, context.colorOrder);
 
     const float hx = m_fFrameWidth * p.m_fSizeX, hy = m_fFrameHeight * p.m_fSizeY;
     float c[3];
@@ -212,24 +276,8 @@ void CPfxParticleLayer::buildQuad(const CPfxParticle& p, uint8_t* out, const CPf
 
     const bool world = flat && !root.m_bWorldIdentity;
     const float* m = root.m_World;
-    auto corner = [&](uint8_t* vertex, float sr, float sd, float u, float v) {
-        float x = (C[0] + sr * R[0] + sd * D[0]) * k + o[0];
-        float y = (C[1] + sr * R[1] + sd * D[1]) * k + o[1];
-        float z = (C[2] + sr * R[2] + sd * D[2]) * k + o[2];
-        if (world) {
-            const float wx = m[0] * x + m[1] * y + m[2] * z + m[3];
-            const float wy = m[4] * x + m[5] * y + m[6] * z + m[7];
-            z = m[8] * x + m[9] * y + m[10] * z + m[11];
-            x = wx;
-            y = wy;
-        }
-        writeVertex<Xyz>(vertex, x, y, z, packed, u, v);
-    };
-    constexpr uint32_t stride = kVertexBytes<Xyz>;
-    corner(out, -1, -1, m_fU0, m_fV0);
-    corner(out + stride, 1, -1, m_fU1, m_fV0);
-    corner(out + 2 * stride, 1, 1, m_fU1, m_fV1);
-    corner(out + 3 * stride, -1, 1, m_fU0, m_fV1);
+    const float uv[4] = {m_fU0, m_fV0, m_fU1, m_fV1};
+    writeCorners<Xyz>(out, C, R, D, k, o, world ? m : nullptr, packed, uv);
 
     if (!flat && p.m_pMeshInstance) {
         CAxisAngle axisAngle;
@@ -250,6 +298,38 @@ void CPfxParticleLayer::buildQuad(const CPfxParticle& p, uint8_t* out, const CPf
         device->SetMatrix(&matrix.m[0][0]);
         device->SetMatrix(kIdentity3x4);
     }
+}
+
+// buildQuad's flat road alone, with what the layer holds fixed read once per
+// layer: the same sums in the same order.
+template <bool Xyz>
+void CPfxParticleLayer::buildFlatQuad(const CPfxParticle& p, uint8_t* out, const CPfxQuadContext& context)
+{
+    const CPfxParticleEmitter& emitter = *m_pEmitter;
+    const uint32_t packed = quadColor(p, emitter.m_Tint, context.colorOrder);
+
+    const float hx = m_fFrameWidth * p.m_fSizeX, hy = m_fFrameHeight * p.m_fSizeY;
+    float c[3];
+    const float attach = context.attach;
+    if (attach == 0.0f) {
+        std::memcpy(c, p.m_Position, sizeof c);
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            const float e = emitter.m_EmitPosition[i] + p.m_Offset[i];
+            c[i] = attach == 1.0f ? e : p.m_Position[i] + (e - p.m_Position[i]) * attach;
+        }
+    }
+    const float rho = p.m_fRotation;
+    float R[3] = {hx, 0, 0}, D[3] = {0, hy, 0};
+    if (rho != 0.0f) {
+        const float cr = std::cos(rho), sr = std::sin(rho);
+        R[0] = cr * hx, R[1] = sr * hx;
+        D[0] = -sr * hy, D[1] = cr * hy;
+    }
+    const float C[3] = {c[0] - m_fPivotX * R[0] - m_fPivotY * D[0], c[1] - m_fPivotX * R[1] - m_fPivotY * D[1], c[2]};
+    const float uv[4] = {m_fU0, m_fV0, m_fU1, m_fV1};
+    writeCorners<Xyz>(out, C, R, D, context.scale, context.offset, context.world ? context.root->m_World : nullptr,
+                      packed, uv);
 }
 
 int32_t CPfxParticleLayer::RenderQuadsXYZ(int32_t budget, int32_t randomSelection)
@@ -330,6 +410,7 @@ int32_t CPfxParticleLayer::renderQuads(int32_t budget, int32_t randomSelection)
     }
     ParticleRandom& random = GetParticleRandom();
     for (CPfxParticle* p = start; p; p = headFirst ? p->pNext : p->pPrev) {
+        PrefetchParticle(headFirst ? p->pNext : p->pPrev);
         if (newestOnly && considered++ >= budget)
             break;
         if (thinned && random.NextUInt() % static_cast<uint32_t>(m_nLive) >= static_cast<uint32_t>(budget))
@@ -353,7 +434,11 @@ int32_t CPfxParticleLayer::renderQuads(int32_t budget, int32_t randomSelection)
             own->SelectFrame(p->m_nFrame);
             lastFrame = p->m_nFrame;
         }
-        own->buildQuad<Xyz>(*p, memory + static_cast<size_t>(batch.written) * vertexBytes, context);
+        uint8_t* vertices = memory + static_cast<size_t>(batch.written) * vertexBytes;
+        if (context.flat)
+            own->buildFlatQuad<Xyz>(*p, vertices, context);
+        else
+            own->buildQuad<Xyz>(*p, vertices, context);
         batch.written += 4;
         ++batch.quads;
         ++drawn;

@@ -1,0 +1,139 @@
+#include "game/units/unitgrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/units/enemybase.h"
+
+#include "safeguards.h"
+
+namespace {
+
+bool isFinite(const Engine::cVector2& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+} // namespace
+
+namespace {
+
+// Floor, clamped to -1 .. kMaxCellsPerSide before the conversion (a point far
+// off the grid must not overflow an int); without a call to floor.
+int cellIndex(double offset)
+{
+    if (!(offset >= 0.0))
+        return -1;
+    if (offset >= double(cUnitGrid::kMaxCellsPerSide))
+        return cUnitGrid::kMaxCellsPerSide;
+    return static_cast<int>(offset);
+}
+
+} // namespace
+
+int cUnitGrid::cellX(double x) const
+{
+    return cellIndex((x - m_left) * m_inverseCell);
+}
+
+int cUnitGrid::cellY(double y) const
+{
+    return cellIndex((y - m_top) * m_inverseCell);
+}
+
+void cUnitGrid::fill(const std::vector<std::unique_ptr<cEnemyBase>>& units)
+{
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+    bool any = false;
+    m_largestRadius = 0.0f;
+    m_smallestRadius = 0.0f;
+    m_positions.resize(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const float radius = units[i]->getSelfRadius();
+        // A radius that is not a number counts as the smallest: the grid is then not used.
+        if (i == 0 || radius > m_largestRadius)
+            m_largestRadius = radius;
+        if (i == 0 || !(radius >= m_smallestRadius))
+            m_smallestRadius = radius;
+        const Engine::cVector2 p = units[i]->getPosition();
+        m_positions[i] = p;
+        if (!isFinite(p))
+            continue;
+        left = any ? std::min(left, double(p.x)) : p.x;
+        right = any ? std::max(right, double(p.x)) : p.x;
+        top = any ? std::min(top, double(p.y)) : p.y;
+        bottom = any ? std::max(bottom, double(p.y)) : p.y;
+        any = true;
+    }
+    m_left = left;
+    m_top = top;
+    m_cell = std::max({double(kCellSize), (right - left) / (kMaxCellsPerSide - 1), (bottom - top) / (kMaxCellsPerSide - 1)});
+    m_inverseCell = 1.0 / m_cell;
+    m_columns = any ? std::min(cellX(right) + 1, kMaxCellsPerSide) : 0;
+    m_rows = any ? std::min(cellY(bottom) + 1, kMaxCellsPerSide) : 0;
+
+    const auto cells = static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(m_rows);
+    m_cellStart.assign(cells + 1, 0);
+    m_cellOf.resize(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const Engine::cVector2& p = m_positions[i];
+        std::int32_t cell = -1;
+        if (any && isFinite(p)) {
+            const int x = std::clamp(cellX(p.x), 0, m_columns - 1);
+            const int y = std::clamp(cellY(p.y), 0, m_rows - 1);
+            cell = y * m_columns + x;
+            ++m_cellStart[static_cast<std::size_t>(cell) + 1];
+        }
+        m_cellOf[i] = cell;
+    }
+    for (std::size_t c = 0; c < cells; ++c)
+        m_cellStart[c + 1] += m_cellStart[c];
+    m_entries.resize(m_cellStart[cells]);
+    // Filed in list order, so every cell's entries ascend.
+    m_next.assign(m_cellStart.begin(), m_cellStart.end() - 1);
+    for (std::size_t i = 0; i < units.size(); ++i)
+        if (m_cellOf[i] >= 0)
+            m_entries[m_next[static_cast<std::size_t>(m_cellOf[i])]++] = static_cast<std::uint32_t>(i);
+}
+
+bool cUnitGrid::collect(const Engine::cVector2& centre, float reach, bool ascending, std::vector<std::uint32_t>& out) const
+{
+    if (!isFinite(centre) || !std::isfinite(reach))
+        return false;
+    if (m_columns == 0)
+        return true;
+    // The searches measure in floats: a unit just past the reach by rounding still counts.
+    const double wide = std::fabs(double(reach)) * 1.0001 + 1e-3 +
+                        4e-6 * (std::fabs(double(centre.x)) + std::fabs(double(centre.y)) + std::fabs(double(reach)));
+    const int y0 = std::max(cellY(centre.y - wide), 0), y1 = std::min(cellY(centre.y + wide), m_rows - 1);
+    struct sSpan {
+        std::uint32_t begin, end;
+    };
+    sSpan spans[kMaxCellsPerSide];
+    int rows = 0;
+    std::size_t count = 0;
+    for (int y = y0; y <= y1; ++y) {
+        // Each row takes only the columns the circle crosses within its band.
+        const double bandTop = m_top + y * m_cell, bandBottom = bandTop + m_cell;
+        const double dy = std::max({0.0, bandTop - centre.y, centre.y - bandBottom});
+        if (dy > wide)
+            continue;
+        const double half = std::sqrt(wide * wide - dy * dy);
+        const int x0 = std::max(cellX(centre.x - half), 0), x1 = std::min(cellX(centre.x + half), m_columns - 1);
+        if (x0 > x1)
+            continue;
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_columns);
+        spans[rows] = {m_cellStart[row + static_cast<std::size_t>(x0)], m_cellStart[row + static_cast<std::size_t>(x1) + 1]};
+        count += spans[rows].end - spans[rows].begin;
+        ++rows;
+    }
+    if (8 * count > 7 * m_entries.size())
+        return false;
+    const std::size_t first = out.size();
+    // The cells of one row lie side by side.
+    for (int i = 0; i < rows; ++i)
+        out.insert(out.end(), m_entries.begin() + spans[i].begin, m_entries.begin() + spans[i].end);
+    if (ascending)
+        std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+    return true;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "vector2.h"
+
+class cEnemyBase;
+
+/**
+ * A coarse grid over where the units stand, so that a search near a point
+ * visits the units of the cells around it instead of every unit on the
+ * field. It files the units by their positions in the enemy manager's list
+ * and keeps the positions of the time it was filed, so the manager files it
+ * anew once any unit has moved.
+ */
+class cUnitGrid {
+public:
+    /** A gun's reach spans a few cells of this size; a wider field gets wider cells. */
+    static constexpr float kCellSize = 64.0f;
+    static constexpr int kMaxCellsPerSide = 128;
+
+    /** Files the units by where they stand now. */
+    void fill(const std::vector<std::unique_ptr<cEnemyBase>>& units);
+
+    /**
+     * Appends the list positions (ascending when asked) of the units filed
+     * in the cells that the circle of radius `reach` (widened a little for
+     * rounding) around the point meets: every unit standing within `reach`
+     * of the point is among them. False, with nothing appended, when the
+     * point or the reach is not finite or the cells hold so many of the
+     * units that walking the whole list costs no more.
+     */
+    bool collect(const Engine::cVector2& centre, float reach, bool ascending, std::vector<std::uint32_t>& out) const;
+
+    /** Where the unit at that list position stood when the grid was filed. */
+    const Engine::cVector2& getPosition(std::uint32_t index) const { return m_positions[index]; }
+    /** The largest and the smallest own radius among the units filed (0 for none). */
+    float getLargestRadius() const { return m_largestRadius; }
+    float getSmallestRadius() const { return m_smallestRadius; }
+
+private:
+    int cellX(double x) const;
+    int cellY(double y) const;
+
+    double m_left = 0.0;
+    double m_top = 0.0;
+    double m_cell = kCellSize;
+    double m_inverseCell = 1.0 / kCellSize;
+    int m_columns = 0;
+    int m_rows = 0;
+    float m_largestRadius = 0.0f;
+    float m_smallestRadius = 0.0f;
+    std::vector<Engine::cVector2> m_positions;
+    /** Where each cell's entries begin in m_entries; one more than the cells. */
+    std::vector<std::uint32_t> m_cellStart;
+    /** List positions, cell by cell, ascending within a cell. */
+    std::vector<std::uint32_t> m_entries;
+    /** Filing only: the cell of each unit, or -1 off the grid. */
+    std::vector<std::int32_t> m_cellOf;
+    std::vector<std::uint32_t> m_next;
+};
