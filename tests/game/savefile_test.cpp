@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/herotowerproperties.h"
+#include "common/kill_writer.h"
 #include "game/missionmanager.h"
 #include "game/box.h"
 #include "game/units/enemybase.h"
@@ -259,6 +260,40 @@ TEST_F(SaveData, AFileThatCannotBeRestoredStartsTheFirstWaveAndGoes)
         const bool refused = std::string(c.what) != "other mission";
         EXPECT_EQ(dynamic_cast<cNoticeDialog*>(mission.game.getModalDialog()) != nullptr, refused) << "the player is told why";
     }
+}
+
+// A program killed at any moment of writing the save: the save is the old or
+// the new file, whole, and can be restored.
+TEST_F(SaveData, AKillAtAnyMomentOfAWriteLeavesTheSaveWhole)
+{
+    sMission mission;
+    ASSERT_TRUE(mission.load(0, 0));
+    for (int i = 0; i < 60; ++i)
+        ASSERT_NE(mission.addTower(i % 2 == 0 ? 0 : 2, {}, {100.0f + 12.0f * static_cast<float>(i), 300.0f}), nullptr);
+    startWaveWritingSave(mission, 1);
+    const std::filesystem::path folder =
+        (std::filesystem::path(toString(m_files->getUserDir())) / cGame::getSavePath()).parent_path();
+    int interrupted = 0;
+    int temporaries = 0;
+    testing_io::killWhileWriting(
+        16, std::chrono::milliseconds(60), folder,
+        [&mission](std::uint32_t round) {
+            g_gameState->m_currentWave = static_cast<std::int32_t>(round % 3);
+            mission.game.writeSave();
+        },
+        [&] {
+            const int left = testing_io::hiddenFiles(folder);
+            interrupted += left > temporaries ? 1 : 0;
+            temporaries = left;
+            m_files.reset();
+            m_files = std::make_unique<Engine::cFileManager>(toWString(m_data->base().string()), "pack");
+            std::int32_t world = -1;
+            std::int32_t missionIndex = -1;
+            EXPECT_EQ(cGame::inspectSave(world, missionIndex), cGame::eSaveState::Whole);
+            EXPECT_EQ(world, 0);
+            EXPECT_EQ(missionIndex, 0);
+        });
+    EXPECT_GT(interrupted, 0) << "no kill landed in the middle of a write";
 }
 
 // The index still lists a save that vanished, was made unreadable, or whose
