@@ -150,8 +150,9 @@ eProfileListSource readProfileListOf(iFileManager& files, const std::string& fol
     if (fromBackup)
         trace("(WW) The player list was read from its backup.");
     addPlayersOnDisk(files, lowerAscii(folder), list);
+    // Who played last is known only from a list; the game then asks.
     if (list.headers.count(list.currentUser) == 0)
-        list.currentUser = list.headers.empty() ? std::string() : list.headers.begin()->first;
+        list.currentUser.clear();
     return fromBackup ? eProfileListSource::Backup : eProfileListSource::Rebuilt;
 }
 

@@ -22,8 +22,8 @@ enum class eProfileListSource {
  * list that does not read whole is never used: its backup stands in, and
  * when the list did not come from its own file, the players whose property
  * files lie in the folder but are not listed are added under the names their
- * files carry; files that name nobody are left as they are. When the current
- * user is not listed, the first listed name becomes current. Reads only.
+ * files carry; files that name nobody are left as they are. The current user
+ * is kept only when listed: a rebuilt list knows of none. Reads only.
  */
 eProfileListSource readProfileListOf(iFileManager& files, const std::string& folder, sProfileList& list);
 

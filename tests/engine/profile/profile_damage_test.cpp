@@ -124,9 +124,9 @@ TEST_F(ProfileDamage, WithoutAReadableListThePlayersAreFoundByTheirFiles)
         writeBytes(userPath("profiles/profiles.xml.backup"), bytes);
         restartFiles();
         const std::map<std::string, std::string> before = folder();
-        bool found = false;
-        EXPECT_EQ(cProfile::readCurrentUser(&found), "Anna") << "the first name found becomes current";
-        EXPECT_TRUE(found);
+        bool found = true;
+        EXPECT_EQ(cProfile::readCurrentUser(&found), "") << "who played last is not known: the game asks";
+        EXPECT_FALSE(found);
         restartFiles();
         {
             cProfile profile("Cid");

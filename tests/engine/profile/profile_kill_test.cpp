@@ -26,7 +26,7 @@ bool wholePayload(const std::string& text)
 
 class ProfileKill : public ProfileFiles {
 protected:
-    /** A file as the program reads it, which must be a whole XML document; "" when it is not there. */
+    /** A file as the program reads it, which must be a whole XML document; "<missing>" when it is not there. */
     std::string wholeDocument(const std::string& name, size_t& children)
     {
         children = 0;
@@ -78,8 +78,9 @@ TEST_F(ProfileKill, AKillAtAnyMomentOfASaveLeavesEveryFileWhole)
             size_t entries = 0;
             for (const char* name : {"profiles/profiles.xml", "profiles/profiles.xml.backup"}) {
                 const std::string text = wholeDocument(name, entries);
-                if (text != "<missing>")
+                if (text != "<missing>") {
                     EXPECT_EQ(entries, kPlayers + 1) << name;
+                }
             }
             EXPECT_NE(readUser("profiles/profiles.xml"), "<missing>");
             for (const char* name : {"profiles/00000001.xml", "profiles/00000001.xml.backup"}) {
