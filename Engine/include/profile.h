@@ -63,8 +63,9 @@ public:
     /** The constant "profiles" of group "game", ending in '/' when not empty. */
     static std::string getProfilesFolder();
     static bool profilesFileExists();
-    /** CurrentUser of "profiles.xml" ("" without the file). When found is given
-        it tells whether that profile is listed and its property file exists. */
+    /** CurrentUser of "profiles.xml", or of its backup when the list does not
+        read whole; "" without either. When found is given it tells whether
+        that profile is listed and its property file exists. */
     static std::string readCurrentUser(bool* found = nullptr);
     /** The id in decimal, at least eight digits: 1 gives "00000001". */
     static std::string formatProfileId(uint32_t id);

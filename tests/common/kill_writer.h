@@ -42,24 +42,41 @@ inline void waitForTemporary(int watch)
     }
 }
 
+/** Hidden temporaries ("." names) lying directly in the folder. */
+inline int hiddenFiles(const std::filesystem::path& folder)
+{
+    int count = 0;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        count += entry.path().filename().string().front() == '.' ? 1 : 0;
+    return count;
+}
+
 /**
  * `kills` rounds: write(n) for n = 1, 2, ... in a child until it is killed,
  * then check(). Delays count from the end of write(1), which may set the
  * writer up. write runs in the child only and must not use the test's
  * assertions; it never returns control to the test there. The folder is
- * where the writes' temporary files appear.
+ * where the writes' temporary files appear. Returns how many kills landed
+ * in the middle of a write (they left a new temporary file behind).
  */
 template <class Write, class Check>
-void killWhileWriting(int kills, std::chrono::microseconds span, const std::filesystem::path& folder, Write write, Check check)
+int killWhileWriting(int kills, std::chrono::microseconds span, const std::filesystem::path& folder, Write write, Check check)
 {
     std::filesystem::create_directories(folder);
+    int interrupted = 0;
+    int temporaries = hiddenFiles(folder);
     for (int round = 0; round < kills; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round));
         std::fflush(nullptr);
         int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
+        if (pipe(ready) != 0)
+            ADD_FAILURE() << "no pipe";
         const pid_t child = fork();
-        ASSERT_GE(child, 0);
+        if (child < 0) {
+            ADD_FAILURE() << "no child";
+            break;
+        }
         if (child == 0) {
             write(1);
             const char byte = 1;
@@ -84,22 +101,16 @@ void killWhileWriting(int kills, std::chrono::microseconds span, const std::file
         }
         kill(child, SIGKILL);
         int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer died on its own: " << status;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer died on its own: " << status;
+        const int left = hiddenFiles(folder);
+        interrupted += left > temporaries ? 1 : 0;
+        temporaries = left;
         check();
-        if (::testing::Test::HasFatalFailure())
-            return;
+        if (::testing::Test::HasFailure())
+            break;
     }
-}
-
-/** Hidden temporaries ("." names) lying directly in the folder. */
-inline int hiddenFiles(const std::filesystem::path& folder)
-{
-    int count = 0;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
-        count += entry.path().filename().string().front() == '.' ? 1 : 0;
-    return count;
+    return interrupted;
 }
 
 } // namespace testing_io

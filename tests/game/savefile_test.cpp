@@ -273,18 +273,13 @@ TEST_F(SaveData, AKillAtAnyMomentOfAWriteLeavesTheSaveWhole)
     startWaveWritingSave(mission, 1);
     const std::filesystem::path folder =
         (std::filesystem::path(toString(m_files->getUserDir())) / cGame::getSavePath()).parent_path();
-    int interrupted = 0;
-    int temporaries = 0;
-    testing_io::killWhileWriting(
+    const int interrupted = testing_io::killWhileWriting(
         16, std::chrono::milliseconds(60), folder,
         [&mission](std::uint32_t round) {
             g_gameState->m_currentWave = static_cast<std::int32_t>(round % 3);
             mission.game.writeSave();
         },
         [&] {
-            const int left = testing_io::hiddenFiles(folder);
-            interrupted += left > temporaries ? 1 : 0;
-            temporaries = left;
             m_files.reset();
             m_files = std::make_unique<Engine::cFileManager>(toWString(m_data->base().string()), "pack");
             std::int32_t world = -1;

@@ -226,9 +226,7 @@ TEST_F(Store, AKillAtAnyMomentOfAWriteLeavesTheStoreWhole)
     events().saveEvents();
     const std::string name = cEventManager::getStoreFileName();
     size_t stored = 0;
-    int interrupted = 0;
-    int temporaries = 0;
-    testing_io::killWhileWriting(
+    const int interrupted = testing_io::killWhileWriting(
         16, std::chrono::milliseconds(120), userPath("profiles"),
         [&messages, this](std::uint32_t round) {
             for (cSimpleMessageEventInfo* message : messages)
@@ -236,9 +234,6 @@ TEST_F(Store, AKillAtAnyMomentOfAWriteLeavesTheStoreWhole)
             events().saveEvents();
         },
         [&] {
-            const int left = testing_io::hiddenFiles(userPath("profiles"));
-            interrupted += left > temporaries ? 1 : 0;
-            temporaries = left;
             restartFiles();
             const std::string text = readUser(name);
             const Engine::cXML document(text.data(), text.size());

@@ -198,9 +198,7 @@ TEST_F(SettingsTest, AKillAtAnyMomentOfASaveLeavesTheFileWhole)
         cSettings settings(kName);
         settings.setString("big", "value", value(0));
     }
-    int interrupted = 0;
-    int temporaries = 0;
-    testing_io::killWhileWriting(
+    const int interrupted = testing_io::killWhileWriting(
         16, std::chrono::milliseconds(160), userPath("sys"),
         [&value](std::uint32_t round) {
             static cSettings* settings = new cSettings(kName);
@@ -208,9 +206,6 @@ TEST_F(SettingsTest, AKillAtAnyMomentOfASaveLeavesTheFileWhole)
             settings->saveSettings();
         },
         [&] {
-            const int left = testing_io::hiddenFiles(userPath("sys"));
-            interrupted += left > temporaries ? 1 : 0;
-            temporaries = left;
             stop();
             start();
             EXPECT_TRUE(userFile().size() > kLength) << "the file is there, whole";

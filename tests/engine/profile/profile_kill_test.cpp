@@ -60,9 +60,7 @@ TEST_F(ProfileKill, AKillAtAnyMomentOfASaveLeavesEveryFileWhole)
     }
     restartFiles();
 
-    int interrupted = 0;
-    int temporaries = 0;
-    testing_io::killWhileWriting(
+    const int interrupted = testing_io::killWhileWriting(
         16, std::chrono::milliseconds(200), userPath("profiles"),
         [](std::uint32_t round) {
             static cProfile* profile = new cProfile("Player");
@@ -70,10 +68,6 @@ TEST_F(ProfileKill, AKillAtAnyMomentOfASaveLeavesEveryFileWhole)
             profile->save();
         },
         [&] {
-            // A kill that left a new temporary file landed in the middle of a write.
-            const int left = testing_io::hiddenFiles(userPath("profiles"));
-            interrupted += left > temporaries ? 1 : 0;
-            temporaries = left;
             restartFiles();
             size_t entries = 0;
             for (const char* name : {"profiles/profiles.xml", "profiles/profiles.xml.backup"}) {
