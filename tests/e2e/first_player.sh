@@ -3,6 +3,8 @@
 # shows on the main menu's profiles button. Needs $window, $probe and fail
 # from the flow.
 
+. "$(dirname "${BASH_SOURCE[0]}")/pixels.sh"
+
 # The creation dialog's gold rim, its OK button (800 x 600 window).
 first_player_rim_x=172
 first_player_rim_y=300
