@@ -47,6 +47,9 @@ protected:
 
 /** Constructs the engine from the start record; the caller deletes it. */
 iEngine* createEngine(EngineStartParams& params);
+/** The data folder that the engine built from this start record reads: the
+    program's folder, the record's name and "data/". */
+std::string getDataFolder(const EngineStartParams& params);
 
 } // namespace Engine
 

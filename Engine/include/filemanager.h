@@ -45,7 +45,33 @@ public:
     virtual void listIndexed(const std::string& prefix, std::vector<std::string>& out, bool recursive) = 0;
     virtual void listUserFolder(const std::string& folder, std::vector<std::string>& out) = 0;
     virtual void moveFileA(const std::string& from, const std::string& to) = 0;
+    /**
+     * Renames a per-user file to another relative name in the per-user
+     * folder, creating the folders it needs; a file that already exists
+     * there is never replaced. False when the source is no per-user file or
+     * the rename fails.
+     */
+    virtual bool renameUserFile(const std::string& from, const std::string& to)
+    {
+        (void)from;
+        (void)to;
+        return false;
+    }
+    /** Appends the names of the temporary files that interrupted writes left
+        directly in a folder of the per-user folder (see temporaryTarget). */
+    virtual void listUserTemporaries(const std::string& folder, std::vector<std::string>& out)
+    {
+        (void)folder;
+        (void)out;
+    }
 };
+
+/**
+ * The name of the file that a write's temporary file stands for: a file is
+ * written as ".<name>.XXXXXX" (six letters or digits) in its own folder and
+ * renamed to <name> once complete. "" when the name is no such temporary.
+ */
+std::string temporaryTarget(const std::string& fileName);
 
 /** Lower-cased text after the last '.', "" when there is none. */
 std::string getFileExtension(const std::string& name);

@@ -14,6 +14,7 @@
 namespace Engine {
 
 class cXML;
+class iFileManager;
 
 /**
  * The player profiles: the list of names with their ids ("profiles.xml") and,
@@ -28,7 +29,9 @@ class cXML;
  * Files lie in the profiles folder of the per-user folder. Every write
  * replaces its file in one step; before a good property file is replaced it
  * is kept as its ".backup", which the loader reads when the property file is
- * missing or broken.
+ * missing or broken. The list is written twice, "profiles.xml.backup" first.
+ * A file that does not read whole is never used and never overwritten: it is
+ * kept aside under its name followed by ".damaged".
  */
 class cProfile : public cSingleton<cProfile> {
 public:
@@ -60,13 +63,23 @@ public:
     /** The constant "profiles" of group "game", ending in '/' when not empty. */
     static std::string getProfilesFolder();
     static bool profilesFileExists();
-    /** CurrentUser of "profiles.xml" ("" without the file). When found is given
-        it tells whether that profile is listed and its property file exists. */
+    /** CurrentUser of "profiles.xml", or of its backup when the list does not
+        read whole; "" without either. When found is given it tells whether
+        that profile is listed and its property file exists. */
     static std::string readCurrentUser(bool* found = nullptr);
     /** The id in decimal, at least eight digits: 1 gives "00000001". */
     static std::string formatProfileId(uint32_t id);
     /** Called whenever a profile's values start anew; it writes the defaults. */
     static void setNewProfileHandler(tNewProfileHandler handler) { s_newProfileHandler = handler; }
+    /**
+     * The player whose progress could not be read when the profile was
+     * opened: every file of it was kept aside under a name ending in
+     * ".damaged" and the profile went on as a new player's. "" when that has
+     * not happened since the last clear; the game clears it once the player
+     * has been told.
+     */
+    static const std::string& getDamagedPlayer() { return s_damagedPlayer; }
+    static void clearDamagedPlayer() { s_damagedPlayer.clear(); }
 
     // The typed stores, in the order they are written.
     static std::map<std::string, float> s_floatValues;
@@ -131,7 +144,8 @@ private:
     void open(const std::string& name);
     void loadProfileWithBackup();
     void addCurrentProfile();
-    void readProfilesFile(const std::string& path);
+    void readProfiles(iFileManager& files);
+    void setAsideUnreadableProfile(iFileManager& files);
     void saveProfiles();
     void saveProfileProps();
     std::string propertyFilePath() const;
@@ -148,9 +162,11 @@ private:
     bool m_saveSuppressed = false;
 
     static tNewProfileHandler s_newProfileHandler;
+    static std::string s_damagedPlayer;
 };
 
-/** The whole property file text of the current stores. */
-std::string composeProfileProperties();
+/** The whole property file text of the current stores; a named owner is
+    written on the root, so that the file can tell whose it is. */
+std::string composeProfileProperties(const std::string& owner = std::string());
 
 } // namespace Engine

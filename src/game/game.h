@@ -197,6 +197,21 @@ public:
     static bool readSaveHeader(std::int32_t& worldNumber, std::int32_t& mission);
     /** Whether the save's head can be read and names this world number and mission. */
     static bool saveMatches(const std::int32_t& worldNumber, const std::int32_t& mission);
+    /** Told when a mid-mission save could not be restored and was removed. */
+    static constexpr const char* kSaveRefusedFile = "common/save_refused.xml";
+    /** What a look at the mid-mission save found. */
+    enum class eSaveState {
+        None,     ///< no save, or one that cannot be opened: nothing to resume
+        Whole,    ///< a save that reads whole and holds what a resume needs
+        Refused,  ///< a save that cannot be restored: the player is to be told
+    };
+    /**
+     * Reads the save whole and checks it as far as it can be checked without
+     * its mission loaded: a configured world, every count, tower and record;
+     * the mission's load checks its waves and hero slots. The head's world
+     * number and mission are given back for a whole save. Never throws.
+     */
+    static eSaveState inspectSave(std::int32_t& worldNumber, std::int32_t& mission);
     /**
      * Restores the loaded mission from the save. The file is read once and
      * checked whole first; false (traced, nothing applied) when it cannot be

@@ -28,6 +28,7 @@
 #include "ui/emitter.h"
 #include "ui/explodingmanager.h"
 #include "ui/glowcheckbox.h"
+#include "ui/noticedialog.h"
 
 #include "safeguards.h"
 
@@ -126,6 +127,12 @@ bool cGame::loadMission(std::int32_t missionIndex)
             g_gameState->m_restoring = true;
         const bool loaded = loadMission(missionIndex);
         m_saveRefused = false;
+        // The player left a mission and finds a fresh one: say why.
+        auto notice = std::make_unique<cNoticeDialog>(kSaveRefusedFile);
+        if (loaded && notice->isActive()) {
+            notice->show(true);
+            m_modalDialog = std::move(notice);
+        }
         return loaded;
     }
     setWhereIs(2, 0);

@@ -3,6 +3,7 @@
 #include "game/game.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "game/world.h"
 #include "narrowstring.h"
 #include "profile.h"
+#include "textconv.h"
 #include "trace.h"
 #include "ui/heroslots.h"
 
@@ -42,12 +44,18 @@ tFilePtr openSave(const std::string& path)
     if (files == nullptr || path.empty())
         return nullptr;
     std::uint32_t access = Engine::kFileRead;
+    // The index may still list a save that vanished, was made unreadable or
+    // whose first write failed: the disk stream then throws its wide text.
     try {
         return tFilePtr(files->open(path, access));
     } catch (const char* error) {
         Engine::trace("(EE) The mid-mission save cannot be opened: %s", error != nullptr ? error : "");
     } catch (const std::string& error) {
         Engine::trace("(EE) The mid-mission save cannot be opened: %s", error.c_str());
+    } catch (const std::wstring& error) {
+        Engine::trace("(EE) The mid-mission save cannot be opened: %s", toString(error).c_str());
+    } catch (...) {
+        Engine::trace("(EE) The mid-mission save '%s' cannot be opened.", path.c_str());
     }
     return nullptr;
 }
@@ -66,6 +74,12 @@ bool readWhole(Engine::iFile& file, std::vector<std::uint8_t>& bytes)
         return false;
     }
     return true;
+}
+
+std::int32_t littleEndianInt(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+                                     static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24);
 }
 
 std::int32_t currentWorldNumber(const cWorld* world) { return world != nullptr ? world->getWorldNumberSelected() : -1; }
@@ -160,6 +174,41 @@ bool cGame::saveMatches(const std::int32_t& worldNumber, const std::int32_t& mis
     std::int32_t world = 0;
     std::int32_t index = 0;
     return readSaveHeader(world, index) && world == worldNumber && index == mission;
+}
+
+cGame::eSaveState cGame::inspectSave(std::int32_t& worldNumber, std::int32_t& mission)
+{
+    if (!hasSaveFile())
+        return eSaveState::None;
+    tFilePtr file = openSave(getSavePath());
+    if (!file)
+        return eSaveState::None;
+    std::vector<std::uint8_t> bytes;
+    if (!readWhole(*file, bytes))
+        return eSaveState::Refused;
+    file.reset();
+    sSaveExpectations loose;
+    if (bytes.size() < kSaveHeadSize) {
+        Engine::trace("(EE) The mid-mission save is refused: it is %zu bytes long.", bytes.size());
+        return eSaveState::Refused;
+    }
+    loose.worldNumber = littleEndianInt(bytes, 0);
+    loose.mission = littleEndianInt(bytes, 4);
+    if (cWorld::getWorldIndex(loose.worldNumber) < 0) {
+        Engine::trace("(EE) The mid-mission save is refused: it names world %d, which is not configured.", loose.worldNumber);
+        return eSaveState::Refused;
+    }
+    // The mission's own limits are known once it is loaded; here only the file's.
+    loose.waveCount = std::numeric_limits<std::uint32_t>::max();
+    loose.heroSlots = std::numeric_limits<std::int32_t>::max();
+    const std::string error = checkSave(bytes, loose);
+    if (!error.empty()) {
+        Engine::trace("(EE) The mid-mission save is refused: %s.", error.c_str());
+        return eSaveState::Refused;
+    }
+    worldNumber = loose.worldNumber;
+    mission = loose.mission;
+    return eSaveState::Whole;
 }
 
 void cGame::save(Engine::iFile* stream) const

@@ -29,6 +29,7 @@
 #include "ui/background.h"
 #include "ui/dialog.h"
 #include "ui/mailbutton.h"
+#include "ui/noticedialog.h"
 #include "ui/starsdialog.h"
 #include "xml.h"
 
@@ -207,6 +208,7 @@ std::int32_t cMainMenu::update(float dt)
         m_httpClient->update();
     if (Engine::cProfile::s_instance == nullptr)
         requireProfile();
+    tellDamagedPlayer();
     std::int32_t result = kStay;
     if (updateModalChain(dt, result))
         return result;
@@ -218,6 +220,13 @@ std::int32_t cMainMenu::update(float dt)
 bool cMainMenu::updateModalChain(float dt, std::int32_t& result)
 {
     result = kStay;
+    if (m_notice) {
+        if (m_notice->update(dt) || !m_notice->isActive()) {
+            m_notice.reset();
+            result = m_noticeThen;
+        }
+        return true;
+    }
     if (m_resumeDialog) {
         if (m_resumeDialog->update(dt) || !m_resumeDialog->isActive()) {
             m_resumeDialog.reset();
@@ -305,16 +314,51 @@ std::int32_t cMainMenu::onButton(std::int32_t id)
     case kButtonOptions:
         return kOpenOptions;
     case kButtonPlay:
-        if (!cGame::hasSaveFile())
-            return kPlay;
-        openResumeConfirmation();
-        return kStay;
+        return onPlay();
     case kButtonExit:
         showExitConfirmation();
         return kStay;
     default:
         return kStay;
     }
+}
+
+// Resume is offered only for a save that can be restored; one that cannot
+// goes, and the player is told before play goes on.
+std::int32_t cMainMenu::onPlay()
+{
+    std::int32_t worldNumber = 0;
+    std::int32_t mission = 0;
+    switch (cGame::inspectSave(worldNumber, mission)) {
+    case cGame::eSaveState::Whole:
+        openResumeConfirmation();
+        return kStay;
+    case cGame::eSaveState::Refused:
+        cGame::removeSaveFile();
+        openNotice(cGame::kSaveRefusedFile, std::wstring(), kPlay);
+        return kStay;
+    case cGame::eSaveState::None:
+        break;
+    }
+    return kPlay;
+}
+
+void cMainMenu::openNotice(const char* file, const std::wstring& name, std::int32_t then)
+{
+    m_notice = std::make_unique<cNoticeDialog>(file, name);
+    m_noticeThen = then;
+    m_notice->show(true);
+}
+
+void cMainMenu::tellDamagedPlayer()
+{
+    const std::string& name = Engine::cProfile::getDamagedPlayer();
+    if (name.empty() || m_notice)
+        return;
+    Engine::trace(" --- Telling the player that the progress of '%s' could not be read", name.c_str());
+    openNotice(kDamagedProfileFile, toWString(name), kStay);
+    Engine::cProfile::clearDamagedPlayer();
+    refreshProfileName();
 }
 
 // Either button closes it and play follows; the right one deletes the save first.
@@ -328,7 +372,8 @@ void cMainMenu::openResumeConfirmation()
 
 bool cMainMenu::isCovered() const
 {
-    return (m_credits && m_credits->isVisible()) || (m_moregames && m_moregames->isActive()) || m_profiles || m_createProfile || m_achievements;
+    return (m_credits && m_credits->isVisible()) || (m_moregames && m_moregames->isActive()) || m_profiles || m_createProfile ||
+           m_achievements || m_notice;
 }
 
 void cMainMenu::measurePerformance()
@@ -363,6 +408,8 @@ void cMainMenu::measurePerformance()
         m_achievements->render();
     if (m_giftDialog)
         m_giftDialog->render();
+    if (m_notice)
+        m_notice->render();
 }
 
 void cMainMenu::runProbe()

@@ -14,6 +14,7 @@ class cCreateProfile;
 class cCredits;
 class cDialog;
 class cMoregames;
+class cNoticeDialog;
 class cProfiles;
 class cStarsDialog;
 class gfxFont;
@@ -25,8 +26,9 @@ struct sServerMessage;
 
 /**
  * The screen of mode 1: a background picture with two particle layers, the
- * logo and a row of buttons, and above them one modal dialog at a time (the
- * resume confirmation, then the message server's gift dialog). Each load
+ * logo and a row of buttons, and above them one modal dialog at a time (a
+ * message the player is told, the resume confirmation, then the message
+ * server's gift dialog). Each load
  * that follows an unload asks the message server once for a message and a
  * gift. On the first draws of an installation it measures the frame rate and
  * stores a performance class in the settings.
@@ -36,6 +38,8 @@ public:
     static constexpr const char* kFileName = "mainmenu/mainmenu.xml";
     static constexpr const char* kResumeFile = "game/resume_saved_game_confirmation.xml";
     static constexpr const char* kGiftFile = "common/gift_msg.xml";
+    /** Told when the current player's progress could not be read. */
+    static constexpr const char* kDamagedProfileFile = "common/profile_damaged.xml";
     /** The profile name a first start opens unless the layout's "defaultprofilename" names another. */
     static constexpr const wchar_t* kDefaultProfileName = L"Player";
 
@@ -95,6 +99,8 @@ public:
     static std::int32_t classifyPerformance(std::int32_t frames, std::uint32_t microseconds);
 
     const cDialog* getResumeDialog() const { return m_resumeDialog.get(); }
+    /** The message the player is being told (a damaged profile or save), above every other dialog. */
+    const cNoticeDialog* getNotice() const { return m_notice.get(); }
     const cStarsDialog* getGiftDialog() const { return m_giftDialog.get(); }
     const std::string& getPendingGift() const { return m_pendingGift; }
     const Engine::cHttpClient* getHttpClient() const { return m_httpClient.get(); }
@@ -123,7 +129,12 @@ private:
     /** The first open dialog takes the frame; false when none is open. */
     bool updateModalChain(float dt, std::int32_t& result);
     std::int32_t onButton(std::int32_t id);
+    std::int32_t onPlay();
     void openResumeConfirmation();
+    /** Shows a message; once it is closed the menu's update returns `then`. */
+    void openNotice(const char* file, const std::wstring& name, std::int32_t then);
+    /** Tells the player, once, that a profile's progress could not be read. */
+    void tellDamagedPlayer();
     void runProbe();
     bool isCovered() const;
 
@@ -145,6 +156,8 @@ private:
     std::uint64_t m_probeEnd = 0;
     std::uint64_t m_probeFrequency = 0;
     std::unique_ptr<cDialog> m_resumeDialog;
+    std::unique_ptr<cNoticeDialog> m_notice;
+    std::int32_t m_noticeThen = kStay;
     std::unique_ptr<Engine::cHttpClient> m_httpClient;
     std::unique_ptr<cStarsDialog> m_giftDialog;
     std::string m_pendingGift;

@@ -20,6 +20,7 @@
 #include "resource/resourcemanager.h"
 #include "trace.h"
 #include "ui/dialog.h"
+#include "ui/noticedialog.h"
 #include "ui/emitter.h"
 #include "ui/explodingmanager.h"
 #include "ui/pagedslider.h"
@@ -174,6 +175,7 @@ cMissionSelector::~cMissionSelector()
     unload();
     m_missionGoals.reset();
     m_resumeConfirmation.reset();
+    m_notice.reset();
     if (g_missionSelector == this)
         g_missionSelector = nullptr;
 }
@@ -284,7 +286,10 @@ void cMissionSelector::unload()
     m_loaded = false;
 }
 
-bool cMissionSelector::hasModal() const { return m_resumeConfirmation != nullptr || m_missionGoals != nullptr || m_startPending; }
+bool cMissionSelector::hasModal() const
+{
+    return m_resumeConfirmation != nullptr || m_notice != nullptr || m_missionGoals != nullptr || m_startPending;
+}
 
 std::int32_t cMissionSelector::updateResumeConfirmation(float dt)
 {
@@ -305,6 +310,13 @@ std::int32_t cMissionSelector::update(float dt)
 {
     if (m_resumeConfirmation)
         return updateResumeConfirmation(dt);
+    if (m_notice) {
+        if (m_notice->update(dt) || !m_notice->isActive()) {
+            m_notice.reset();
+            openMissionGoals();
+        }
+        return 0;
+    }
     if (m_missionGoals)
         return updateMissionGoals(dt);
     if (m_startPending) {
@@ -324,17 +336,26 @@ void cMissionSelector::onMissionClicked(std::int32_t mission)
 {
     if (g_gameState != nullptr)
         g_gameState->m_currentMission = mission;
-    if (!cGame::hasSaveFile()) {
+    std::int32_t savedWorld = 0;
+    std::int32_t savedMission = 0;
+    const cGame::eSaveState save = cGame::inspectSave(savedWorld, savedMission);
+    if (save == cGame::eSaveState::None) {
         openMissionGoals();
         return;
     }
+    // The save holds one mission: choosing another one deletes it.
     const std::int32_t lastWorld = g_gameState != nullptr ? g_gameState->m_currentWorld : m_world;
-    if (cGame::saveMatches(cWorld::getWorldNumber(lastWorld), mission)) {
+    if (save == cGame::eSaveState::Whole && savedWorld == cWorld::getWorldNumber(lastWorld) && savedMission == mission) {
         openResumeConfirmation();
         return;
     }
     cGame::removeSaveFile();
-    openMissionGoals();
+    if (save == cGame::eSaveState::Whole) {
+        openMissionGoals();
+        return;
+    }
+    m_notice = std::make_unique<cNoticeDialog>(cGame::kSaveRefusedFile);
+    m_notice->show(true);
 }
 
 void cMissionSelector::draw()
@@ -351,6 +372,8 @@ void cMissionSelector::draw()
         m_slider->render();
     if (m_resumeConfirmation)
         m_resumeConfirmation->render();
+    if (m_notice)
+        m_notice->render();
     if (m_missionGoals)
         m_missionGoals->render();
 }

@@ -7,6 +7,7 @@
 #include "vector2.h"
 
 class cDialog;
+class cNoticeDialog;
 class cEmitter;
 class cMissionGoalsView;
 class cSlider;
@@ -90,6 +91,8 @@ public:
     std::int32_t getWorld() const { return m_world; }
     void setWorld(std::int32_t world) { m_world = world; }
     const cDialog* getResumeConfirmation() const { return m_resumeConfirmation.get(); }
+    /** Tells the player that the save could not be restored; the start view follows. */
+    const cNoticeDialog* getNotice() const { return m_notice.get(); }
     cMissionGoalsView* getMissionGoals() const { return m_missionGoals.get(); }
     const guiManager* getTexts() const { return m_texts.get(); }
     const guiManager* getButtons() const { return m_buttons.get(); }
@@ -115,6 +118,7 @@ private:
     std::int32_t m_columns = 4;
     std::int32_t m_rows = 3;
     std::unique_ptr<cDialog> m_resumeConfirmation;
+    std::unique_ptr<cNoticeDialog> m_notice;
     std::unique_ptr<cMissionGoalsView> m_missionGoals;
     /** The start view could not be built: the mission starts on the next update instead. */
     bool m_startPending = false;

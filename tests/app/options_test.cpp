@@ -277,6 +277,27 @@ TEST_F(Options, TheCreditsButtonOpensTheOptionsOwnCreditsAboveThem)
     EXPECT_EQ(g_options->getCredits(), nullptr) << "they go with the screen";
 }
 
+// A machine without an audio device has no music source: the volume the
+// player chose is still shown, applied and kept from one start to the next.
+TEST_F(Options, TheMusicVolumeIsKeptWithoutAnAudioDevice)
+{
+    sound.reset();
+    Engine::cProfile::setFloat("Music", 0.3f);
+    g_gameState->load();
+    open();
+    EXPECT_FLOAT_EQ(g_options->getMusicSlider()->getValue(), 30.0f);
+    g_options->getMusicSlider()->setValue(60.0f);
+    frame(0.5f);
+    click(110, 110);
+    EXPECT_EQ(g_appMode, 1);
+    EXPECT_NEAR(Engine::cProfile::getFloat("Music", -1.0f), 0.6f, 1e-5f);
+
+    Engine::musicSetVolume(1.0f);  // as a new start begins
+    g_gameState->load();
+    open();
+    EXPECT_FLOAT_EQ(g_options->getMusicSlider()->getValue(), 60.0f);
+}
+
 TEST_F(Options, EveryLeaveSavesTheGameStateAndReturnsWithoutReloading)
 {
     click(710, 510);

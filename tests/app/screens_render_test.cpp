@@ -18,6 +18,7 @@
 #include "gfx/realdata_frame.h"
 #include "gfx/renderer.h"
 #include "platform/gpu.h"
+#include "sound/musicdefault.h"
 
 using namespace Platform::gpu;
 
@@ -57,8 +58,9 @@ protected:
 
 };
 
-// The options are centred at (160, 130); the music slider's thumb rests at
-// the track's start (no music plays); the mission shows beside the panel.
+// The options are centred at (160, 130); the music slider's thumb shows the
+// chosen volume though no music plays (half way along its 280-pixel track);
+// the mission shows beside the panel.
 TEST_F(ScreensFrame, TheOptionsShowOverTheMission)
 {
     g_gameScreen = new cGame();
@@ -66,6 +68,7 @@ TEST_F(ScreensFrame, TheOptionsShowOverTheMission)
     ASSERT_TRUE(g_gameScreen->loadPending());
     g_appMode = 3;
     const auto mission = drawFrame([] { onRender(); });
+    Engine::musicSetVolume(0.5f);
     g_options = new cOptions();
     g_options->precache();
     ASSERT_TRUE(g_options->loadPending());
@@ -75,7 +78,7 @@ TEST_F(ScreensFrame, TheOptionsShowOverTheMission)
 
     const Rgb panel = at(pixels, 160 + 240, 130 + 200);
     EXPECT_TRUE(panel.g > panel.b + 15 && panel.g > 40 && panel.g < 140) << "the olive panel " << panel.r << "," << panel.g << "," << panel.b;
-    EXPECT_TRUE(isGold(at(pixels, 160 + 170, 130 + 94))) << "the music thumb";
+    EXPECT_TRUE(isGold(at(pixels, 160 + 170 + 140, 130 + 94))) << "the music thumb";
     EXPECT_TRUE(isGold(at(pixels, 160 + 310 + 20, 130 + 282 + 10))) << "the back button";
     int sameOutside = 0;
     for (int y = 200; y < 400; y += 20)

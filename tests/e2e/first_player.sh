@@ -1,6 +1,7 @@
 # Sourced by the flows that start on a fresh per-user folder: the first start
-# asks for the player's name before the main menu can be used. Needs $window,
-# $probe and fail from the flow.
+# asks for the player's name before the main menu can be used, and the name
+# shows on the main menu's profiles button. Needs $window, $probe and fail
+# from the flow.
 
 . "$(dirname "${BASH_SOURCE[0]}")/pixels.sh"
 
@@ -23,4 +24,24 @@ name_first_player() {
   sleep 0.3
   xdotool mousemove --window "$window" "$first_player_ok_x" "$first_player_ok_y" mousedown 1 sleep 0.1 mouseup 1
   first_player_wait gone
+}
+
+# The caption's rows on the main menu's profiles button are plain left and
+# right of the text, so a stretch of them matches an empty stretch at the
+# button's right end unless text covers it: the middle stretch holds any
+# name, the left one only a long one ("al" is short, "maximilian" long).
+caption_digest() { "$probe" "$window" "$1" 364 20 22 2>/dev/null | cut -d' ' -f3; }
+
+# Waits until the caption is short (the middle covered, the left not) or long.
+wait_caption() {
+  local empty middle left
+  for _ in $(seq 20); do
+    empty=$(caption_digest 476)
+    middle=$(caption_digest 398)
+    left=$(caption_digest 346)
+    [ "$1" = short ] && [ "$middle" != "$empty" ] && [ "$left" = "$empty" ] && return 0
+    [ "$1" = long ] && [ "$left" != "$empty" ] && return 0
+    sleep 0.2
+  done
+  fail "the profiles button's caption is not $1 ($empty $middle $left)"
 }

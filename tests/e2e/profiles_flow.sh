@@ -39,26 +39,6 @@ wait_dialog() { wait_gold "$rim_x" "$rim_y" "$1" "the dialog ($2)"; }
 # A press, then time for the dialogs to follow it.
 press_settled() { press "$1" "$2"; sleep 0.3; }
 
-# The caption's rows on the profiles button are plain left and right of the
-# text, so a stretch of them matches an empty stretch at the button's right
-# end unless text covers it: the middle stretch holds any name, the left one
-# only a long one.
-digest() { "$probe" "$window" "$1" 364 20 22 2>/dev/null | cut -d' ' -f3; }
-
-# Waits until the caption is short (the middle covered, the left not) or long.
-wait_caption() {
-  local empty middle left
-  for _ in $(seq 10); do
-    empty=$(digest 476)
-    middle=$(digest 398)
-    left=$(digest 346)
-    [ "$1" = short ] && [ "$middle" != "$empty" ] && [ "$left" = "$empty" ] && return 0
-    [ "$1" = long ] && [ "$left" != "$empty" ] && return 0
-    sleep 0.2
-  done
-  fail "the profiles button's caption is not $1 ($empty $middle $left)"
-}
-
 start_game
 wait_loaded 2
 wait_dialog shown "the first start's name dialog"

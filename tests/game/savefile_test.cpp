@@ -12,14 +12,17 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "app/herotowerproperties.h"
+#include "common/kill_writer.h"
 #include "game/missionmanager.h"
 #include "game/box.h"
 #include "game/units/enemybase.h"
 #include "game/savefile_fixture.h"
 #include "trace.h"
 #include "ui/heroslots.h"
+#include "ui/noticedialog.h"
 
 using namespace savetest;
 
@@ -274,6 +277,97 @@ TEST_F(SaveData, AFileThatCannotBeRestoredStartsTheFirstWaveAndGoes)
         EXPECT_EQ(m_state->m_currentWave, 0);
         EXPECT_TRUE(mission.towers->getTowers().empty());
         EXPECT_FALSE(cGame::hasSaveFile());
+        // Another mission's save goes without a word: choosing a mission ends the other one.
+        const bool refused = std::string(c.what) != "other mission";
+        EXPECT_EQ(dynamic_cast<cNoticeDialog*>(mission.game.getModalDialog()) != nullptr, refused) << "the player is told why";
+    }
+}
+
+// A program killed at any moment of writing the save: the save is the old or
+// the new file, whole, and can be restored.
+TEST_F(SaveData, AKillAtAnyMomentOfAWriteLeavesTheSaveWhole)
+{
+    sMission mission;
+    ASSERT_TRUE(mission.load(0, 0));
+    for (int i = 0; i < 60; ++i)
+        ASSERT_NE(mission.addTower(i % 2 == 0 ? 0 : 2, {}, {100.0f + 12.0f * static_cast<float>(i), 300.0f}), nullptr);
+    startWaveWritingSave(mission, 1);
+    const std::filesystem::path folder =
+        (std::filesystem::path(toString(m_files->getUserDir())) / cGame::getSavePath()).parent_path();
+    const int interrupted = testing_io::killWhileWriting(
+        16, std::chrono::milliseconds(60), folder,
+        [&mission](std::uint32_t round) {
+            g_gameState->m_currentWave = static_cast<std::int32_t>(round % 3);
+            mission.game.writeSave();
+        },
+        [&] {
+            m_files.reset();
+            m_files = std::make_unique<Engine::cFileManager>(toWString(m_data->base().string()), "pack");
+            std::int32_t world = -1;
+            std::int32_t missionIndex = -1;
+            EXPECT_EQ(cGame::inspectSave(world, missionIndex), cGame::eSaveState::Whole);
+            EXPECT_EQ(world, 0);
+            EXPECT_EQ(missionIndex, 0);
+        });
+    EXPECT_GT(interrupted, 0) << "no kill landed in the middle of a write";
+}
+
+// The index still lists a save that vanished, was made unreadable, or whose
+// first write failed (a full disk): there is no save to resume, and nothing
+// throws on the way.
+TEST_F(SaveData, AListedSaveThatCannotBeOpenedIsNoSave)
+{
+    const auto writeFirstSave = [this](bool fail) {
+        m_state->m_restoring = true;  // the load's own wave start writes nothing
+        sMission mission;
+        EXPECT_TRUE(mission.load(0, 0));
+        if (!fail) {
+            startWaveWritingSave(mission, 1);
+            return;
+        }
+        // The write comes up short as on a full disk; the temporary file is dropped.
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = old;
+        tiny.rlim_cur = 16;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+        startWaveWritingSave(mission, 1);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    };
+    const std::filesystem::path save = std::filesystem::path(toString(m_files->getUserDir())) / cGame::getSavePath();
+    const struct {
+        const char* what;
+        bool failedWrite;
+        std::filesystem::perms perms;
+    } cases[] = {
+        {"vanished", false, std::filesystem::perms::none},
+        {"unreadable", false, std::filesystem::perms::none},
+        {"first write failed", true, std::filesystem::perms::none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "unreadable" && geteuid() == 0)
+            continue;  // the owner of every file reads it anyway
+        writeFirstSave(c.failedWrite);
+        if (std::string(c.what) == "vanished")
+            std::filesystem::remove(save);
+        else if (std::string(c.what) == "unreadable")
+            std::filesystem::permissions(save, c.perms);
+        ASSERT_TRUE(cGame::hasSaveFile()) << "the index still lists it";
+        std::int32_t world = -1;
+        std::int32_t missionIndex = -1;
+        EXPECT_NO_THROW(EXPECT_EQ(cGame::inspectSave(world, missionIndex), cGame::eSaveState::None));
+        EXPECT_NO_THROW(EXPECT_FALSE(cGame::readSaveHeader(world, missionIndex)));
+        EXPECT_NO_THROW(EXPECT_FALSE(cGame::saveMatches(0, 0)));
+        m_state->m_restoring = true;
+        sMission resumed;
+        EXPECT_NO_THROW(EXPECT_TRUE(resumed.load(0, 0)));
+        EXPECT_EQ(m_state->m_currentWave, 0) << "the mission starts afresh";
+        std::error_code ignored;
+        std::filesystem::permissions(save, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ignored);
+        cGame::removeSaveFile();
     }
 }
 

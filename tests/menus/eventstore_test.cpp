@@ -7,7 +7,9 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "common/kill_writer.h"
 #include "events_fixture.h"
 #include "menus/eventkinds.h"
 #include "menus/sharewithfriends.h"
@@ -203,6 +205,54 @@ TEST_F(Store, ReplacingTheProfileStartsFromTheDefaults)
     EXPECT_EQ(names(), (std::set<std::string>{"HeroOfStalingrad", "SkyShield", "daily_gift"}));
     EXPECT_EQ(std::count(listener.calls.begin(), listener.calls.end(), std::pair<std::string, std::int32_t>{"old", 3}), 1);
     events().removeListener(&listener);
+}
+
+} // namespace
+
+namespace {
+
+// A program killed at any moment of writing the store: the store is the old
+// or the new file, whole.
+TEST_F(Store, AKillAtAnyMomentOfAWriteLeavesTheStoreWhole)
+{
+    constexpr int kMessages = 400;
+    createPlayer();
+    std::vector<cSimpleMessageEventInfo*> messages;
+    for (int i = 0; i < kMessages; ++i) {
+        messages.push_back(new cSimpleMessageEventInfo("promo" + std::to_string(i)));
+        events().queueEventChange(messages.back(), cEventManager::kChangeAdded);
+    }
+    events().flushEventChanges();
+    events().saveEvents();
+    const std::string name = cEventManager::getStoreFileName();
+    size_t stored = 0;
+    const int interrupted = testing_io::killWhileWriting(
+        16, std::chrono::milliseconds(120), userPath("profiles"),
+        [&messages, this](std::uint32_t round) {
+            for (cSimpleMessageEventInfo* message : messages)
+                message->setAction(std::string(200, static_cast<char>('a' + round % 26)));
+            events().saveEvents();
+        },
+        [&] {
+            restartFiles();
+            const std::string text = readUser(name);
+            const Engine::cXML document(text.data(), text.size());
+            EXPECT_TRUE(document.lastError().empty()) << document.lastError();
+            std::set<std::wstring> actions;
+            Engine::iXML* event = nullptr;
+            size_t count = 0;
+            for (; document.getChildAt(count, event); ++count) {
+                const std::wstring& action = event->getAttribute(L"action");
+                if (!action.empty())
+                    actions.insert(action);
+            }
+            if (stored == 0)
+                stored = count;
+            EXPECT_EQ(count, stored) << "every event is there";
+            EXPECT_GE(count, static_cast<size_t>(kMessages));
+            EXPECT_LE(actions.size(), 1u) << "all from one write";
+        });
+    EXPECT_GT(interrupted, 0) << "no kill landed in the middle of a write";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "app/gamestate.h"
 #include "app/shell_fixture.h"
 #include "constants.h"
+#include "game/game.h"
 #include "menus/mainmenu.h"
 #include "settings.h"
 #include "ui/notification.h"
@@ -97,7 +98,7 @@ inline std::string buttonAt(const std::string& name, int x, int y, const std::st
  * Play at (290, 290), options (700, 500), exit (700, 20), subscribe (20, 20),
  * profiles (300, 200) with its caption, achievements (300, 250); the
  * confirmation's buttons at (100, 100) and (200, 100), the gift dialog's
- * one button at (100, 100).
+ * and the notices' one button at (100, 100).
  */
 inline void addMenuData(cDrawableResources& resources)
 {
@@ -112,6 +113,11 @@ inline void addMenuData(cDrawableResources& resources)
     const std::string left = buttonAt("btnleft", 100, 100);
     resources.addFile(cMainMenu::kResumeFile, "<dialog>" + left + buttonAt("btnright", 200, 100) + "</dialog>");
     resources.addFile(cMainMenu::kGiftFile, "<dialog><text " + fontKeys() + R"( string="" position="100,60"/>)" + left + "</dialog>");
+    // One world, number 0, so that a mid-mission save of it can be resumed.
+    resources.addFile("game/game_configs.xml", R"(<game_configs><worlds><world world_number="0" mission_count="1"/></worlds></game_configs>)");
+    resources.addFile("game/worlds.xml", R"(<w><worlds><world world_number="0"/></worlds></w>)");
+    for (const char* notice : {cMainMenu::kDamagedProfileFile, cGame::kSaveRefusedFile})
+        resources.addFile(notice, "<dialog><text " + fontKeys() + R"( string="lost: %s" position="100,60"/>)" + left + "</dialog>");
 }
 
 /** One queued pop-up: its kind and amount. */

@@ -9,14 +9,18 @@
 
 #include "app/modes.h"
 #include "app/profilekeys.h"
+#include "common/minimal_save.h"
 #include "game/game.h"
 #include "gui/button.h"
 #include "gui/manager.h"
 #include "gui/text.h"
 #include "mainmenu_fixture.h"
 #include "menus/messagereply.h"
+#include "menus/profileswitch.h"
 #include "profile.h"
+#include "textconv.h"
 #include "ui/dialog.h"
+#include "ui/noticedialog.h"
 #include "ui/starsdialog.h"
 
 namespace {
@@ -124,7 +128,7 @@ TEST_F(MainMenuTest, TheResumeConfirmationTakesTheInputBeforeTheGiftAndClosingIt
     for (const bool keep : {true, false}) {
         SCOPED_TRACE(keep ? "resume" : "start over");
         start();
-        memFiles().add(cGame::getSavePath(), "save");
+        memFiles().add(cGame::getSavePath(), testing_io::minimalSave(0, 0));
         click(300, 300);
         ASSERT_NE(g_mainMenu->getResumeDialog(), nullptr);
         EXPECT_EQ(g_appMode, 1) << "play waits for the answer";
@@ -133,10 +137,58 @@ TEST_F(MainMenuTest, TheResumeConfirmationTakesTheInputBeforeTheGiftAndClosingIt
         click(keep ? 110 : 210, 110);
         EXPECT_EQ(g_mainMenu->getResumeDialog(), nullptr);
         EXPECT_NE(g_mainMenu->getGiftDialog(), nullptr) << "the gift waits behind the confirmation";
-        EXPECT_EQ(g_appMode, 2) << "either answer plays";
+        EXPECT_EQ(g_appMode, keep ? 3 : 2) << "resuming enters the saved mission, starting over the selection";
         EXPECT_EQ(cGame::hasSaveFile(), keep);
         restart();
     }
+}
+
+// A save that cannot be restored is never offered: it goes, the player is
+// told, and play goes on once the message is closed.
+TEST_F(MainMenuTest, ASaveThatCannotBeRestoredIsRemovedAndThePlayerTold)
+{
+    const std::string unusable[] = {"save", std::string(68, '\xff'), testing_io::minimalSave(999, 0)};
+    for (const std::string& bytes : unusable) {
+        SCOPED_TRACE(bytes.size());
+        start();
+        memFiles().add(cGame::getSavePath(), bytes);
+        click(300, 300);
+        EXPECT_EQ(g_mainMenu->getResumeDialog(), nullptr);
+        ASSERT_NE(g_mainMenu->getNotice(), nullptr);
+        EXPECT_FALSE(cGame::hasSaveFile());
+        EXPECT_EQ(g_appMode, 1) << "play waits for the message to close";
+        click(110, 110);
+        EXPECT_EQ(g_mainMenu->getNotice(), nullptr);
+        EXPECT_EQ(g_appMode, 2) << "then play goes on";
+        restart();
+    }
+}
+
+// The engine found the player's files unreadable and set them aside: the
+// menu tells the player once, by name, above everything else.
+TEST_F(MainMenuTest, APlayerWhoseProgressCannotBeReadIsToldOnce)
+{
+    start();
+    Engine::cProfile* profile = Engine::cProfile::s_instance;
+    const std::string name = profile->getCurrentUser();
+    std::string values = Engine::cProfile::getProfilesFolder() + profile->getCurrentProfileId() + ".xml";
+    for (char& c : values)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    profile->setSaveSuppressed(true);
+    memFiles().add(values, "<props><p n=");
+    ASSERT_TRUE(replaceCurrentProfile(name)) << "as choosing the player in the profiles dialog does";
+    EXPECT_EQ(Engine::cProfile::getDamagedPlayer(), name);
+    frame();
+    ASSERT_NE(g_mainMenu->getNotice(), nullptr);
+    ASSERT_NE(g_mainMenu->getNotice()->getText(), nullptr);
+    EXPECT_EQ(g_mainMenu->getNotice()->getText()->getText(), L"lost: " + toWString(name));
+    EXPECT_TRUE(Engine::cProfile::getDamagedPlayer().empty()) << "told once";
+    click(300, 300);
+    EXPECT_EQ(g_appMode, 1) << "the message holds the buttons";
+    click(110, 110);
+    EXPECT_EQ(g_mainMenu->getNotice(), nullptr);
+    frame();
+    EXPECT_EQ(g_mainMenu->getNotice(), nullptr);
 }
 
 TEST_F(MainMenuTest, TheGiftDialogHoldsTheButtonsUntilItCloses)

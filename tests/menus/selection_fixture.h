@@ -13,6 +13,7 @@
 #include "app/modes.h"
 #include "app/profilekeys.h"
 #include "app/shell_fixture.h"
+#include "common/minimal_save.h"
 #include "game/game.h"
 #include "gui/manager.h"
 #include "menus/missionselector.h"
@@ -131,11 +132,7 @@ protected:
     }
     static void writeSave(std::int32_t worldNumber, std::int32_t mission)
     {
-        std::string bytes;
-        for (const std::int32_t value : {worldNumber, mission})
-            for (int i = 0; i < 4; ++i)
-                bytes.push_back(static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF));
-        memFiles().add(cGame::getSavePath(), bytes);
+        memFiles().add(cGame::getSavePath(), testing_io::minimalSave(worldNumber, mission));
     }
     static void setState(int world, int mission, int state)
     {

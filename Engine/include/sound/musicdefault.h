@@ -7,7 +7,8 @@ namespace Engine {
 /**
  * The default music player: one looping track read whole from a WAV file
  * into one buffer, on a source of its own outside the sound manager's pool.
- * musicInit needs the audio device open; the others do nothing without it.
+ * musicInit needs the audio device open; the others play nothing without
+ * it, but the volume is kept all the same.
  */
 void musicInit();
 void musicShutdown();
@@ -18,7 +19,7 @@ void musicStop();
 void musicPause(bool pause);
 /** 0 to 1. */
 void musicSetVolume(float volume);
-/** The track's volume, 0 without a music source. */
+/** The volume last set (1 at first), with or without a music source. */
 float musicGetVolume();
 
 } // namespace Engine

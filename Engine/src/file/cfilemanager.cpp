@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "cryptfile.h"
 #include "file/filenames.h"
@@ -37,6 +38,47 @@ std::wstring forwardSlashesW(std::wstring text)
 {
     std::replace(text.begin(), text.end(), L'\\', L'/');
     return text;
+}
+
+// An atomic rename that fails where the target exists. File systems without
+// that rename get a hard link, which refuses an existing name as well.
+bool renameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
+// Calls visit(path, name) for every regular file of the folder (ending in
+// '/') that is the temporary file of an interrupted write; hidden folders are
+// not entered.
+template <class Visit>
+void forEachTemporary(const std::string& folder, bool recursive, const Visit& visit)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir))
+        names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    for (const std::string& name : names) {
+        if (name == "." || name == "..")
+            continue;
+        const std::string path = folder + name;
+        struct stat st{};
+        if (::lstat(path.c_str(), &st) != 0)
+            continue;
+        if (S_ISREG(st.st_mode) && !temporaryTarget(name).empty())
+            visit(path, name);
+        else if (S_ISDIR(st.st_mode) && recursive && name.front() != '.')
+            forEachTemporary(path + "/", true, visit);
+    }
 }
 
 } // namespace
@@ -264,11 +306,28 @@ iFile* cFileManager::openUserFile(const std::string& name, bool truncate)
     createDirectoryForOwner(path);
     iFile* stream = truncate ? cRealFile::replaceFile(toString(path))
                              : new cRealFile(path, kFileRead | kFileWrite, kFileOpenExisting);
+    addUserEntry(key, relative);
+    return stream;
+}
+
+void cFileManager::addUserEntry(const std::string& key, const std::string& relative)
+{
     cFileInfo& info = m_index[key];
     info = cFileInfo{};
     info.container = kUserContainer;
     info.path = relative;
-    return stream;
+}
+
+void cFileManager::dropUserEntry(const std::string& key)
+{
+    const auto it = m_index.find(key);
+    if (it == m_index.end() || it->second.container != kUserContainer)
+        return;
+    const auto base = m_baseIndex.find(key);
+    if (base != m_baseIndex.end())
+        it->second = base->second;
+    else
+        m_index.erase(it);
 }
 
 bool cFileManager::deleteUserFile(const std::string& name)
@@ -281,15 +340,53 @@ bool cFileManager::deleteUserFile(const std::string& name)
     const std::string relative = m_index.count(key) ? userRelativePath(key) : forwardSlashes(name);
     if (std::remove(toString(m_userDir + toWString(relative)).c_str()) != 0)
         return false;
-    const auto it = m_index.find(key);
-    if (it != m_index.end() && it->second.container == kUserContainer) {
-        const auto base = m_baseIndex.find(key);
-        if (base != m_baseIndex.end())
-            it->second = base->second;
-        else
-            m_index.erase(it);
-    }
+    dropUserEntry(key);
     return true;
+}
+
+bool cFileManager::renameUserFile(const std::string& from, const std::string& to)
+{
+    if (!isSafeRelativeName(from) || !isSafeRelativeName(to)) {
+        trace("(EE) Refused to rename '%s' to '%s': not plain relative names.", from.c_str(), to.c_str());
+        return false;
+    }
+    const std::string fromKey = lowerAscii(forwardSlashes(from));
+    if (!isUserFile(fromKey))
+        return false;
+    // Written like a new file: under its lower-cased name.
+    const std::string relative = lowerAscii(forwardSlashes(to));
+    const std::string source = toString(m_userDir + toWString(userRelativePath(fromKey)));
+    const std::string target = toString(m_userDir + toWString(relative));
+    createDirectoryForOwnerA(target);
+    if (!renameWithoutReplacing(source, target)) {
+        trace("(EE) Can't rename \"%s\" to \"%s\": %s", source.c_str(), target.c_str(), std::strerror(errno));
+        return false;
+    }
+    dropUserEntry(fromKey);
+    addUserEntry(relative, relative);
+    return true;
+}
+
+void cFileManager::listUserTemporaries(const std::string& folder, std::vector<std::string>& out)
+{
+    if (!folder.empty() && !isSafeRelativeName(folder))
+        return;
+    std::string base = toString(m_userDir) + folder;
+    if (!base.empty() && base.back() != '/')
+        base += '/';
+    forEachTemporary(base, false, [&out](const std::string&, const std::string& name) { out.push_back(name); });
+}
+
+uint32_t cFileManager::removeStaleTemporaries()
+{
+    uint32_t removed = 0;
+    forEachTemporary(toString(m_userDir), true, [&removed](const std::string& path, const std::string&) {
+        if (::unlink(path.c_str()) == 0)
+            ++removed;
+    });
+    if (removed != 0)
+        trace("(II) Removed %u unfinished temporary files of earlier runs.", removed);
+    return removed;
 }
 
 bool cFileManager::isIndexed(const std::string& name)

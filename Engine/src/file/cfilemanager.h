@@ -46,6 +46,16 @@ public:
     void listIndexed(const std::string& prefix, std::vector<std::string>& out, bool recursive) override;
     void listUserFolder(const std::string& folder, std::vector<std::string>& out) override;
     void moveFileA(const std::string& from, const std::string& to) override;
+    bool renameUserFile(const std::string& from, const std::string& to) override;
+    void listUserTemporaries(const std::string& folder, std::vector<std::string>& out) override;
+
+    /**
+     * Removes the temporary files that interrupted writes left anywhere in
+     * the per-user folder; returns how many. Only the one running copy of
+     * the program may call it: another copy's write in progress would lose
+     * its temporary file.
+     */
+    uint32_t removeStaleTemporaries();
 
     cFileManager(const cFileManager&) = delete;
     cFileManager& operator=(const cFileManager&) = delete;
@@ -70,6 +80,9 @@ private:
     /** The disk stream of a per-user file being written, indexed under its name. */
     iFile* openUserFile(const std::string& name, bool truncate);
     void moveFileImpl(const std::string& from, const std::string& to, bool wideMessage);
+    /** A per-user file's entry goes: what the data folder holds under the name shows again. */
+    void dropUserEntry(const std::string& key);
+    void addUserEntry(const std::string& key, const std::string& relative);
 
     std::wstring m_dataDir;
     std::wstring m_userDir;

@@ -44,6 +44,30 @@ bool isSafeRelativeName(const std::string& name)
     return true;
 }
 
+std::string temporaryTemplate(const std::string& path)
+{
+    // The name starts with '.' so that a leftover from a crash is never
+    // indexed by the folder scan.
+    const size_t slash = path.rfind('/');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    return path.substr(0, start) + "." + path.substr(start) + ".XXXXXX";
+}
+
+std::string temporaryTarget(const std::string& fileName)
+{
+    constexpr size_t kSuffix = 7;  // '.' and the six characters mkstemp fills in
+    const size_t size = fileName.size();
+    if (size < 2 + kSuffix || fileName.front() != '.' || fileName[size - kSuffix] != '.'
+        || fileName.find('/') != std::string::npos)
+        return std::string();
+    for (size_t i = size - kSuffix + 1; i < size; ++i) {
+        const char c = fileName[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return std::string();
+    }
+    return fileName.substr(1, size - kSuffix - 1);
+}
+
 std::string getFileExtension(const std::string& name)
 {
     const size_t dot = name.rfind('.');

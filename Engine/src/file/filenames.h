@@ -16,4 +16,7 @@ std::string forwardSlashes(std::string text);
  */
 bool isSafeRelativeName(const std::string& name);
 
+/** The mkstemp template of the temporary file that stands for path while it is written (see temporaryTarget). */
+std::string temporaryTemplate(const std::string& path);
+
 } // namespace Engine

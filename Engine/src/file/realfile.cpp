@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "file/filenames.h"
 #include "file/profiler.h"
 #include "platform/clock.h"
 #include "textconv.h"
@@ -66,12 +67,7 @@ cRealFile::cRealFile(const std::wstring& path, uint32_t access, int32_t disposit
 
 cRealFile* cRealFile::replaceFile(const std::string& path)
 {
-    // The temporary name starts with '.' so that a leftover from a crash is
-    // never picked up by the folder scan.
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = folder + "." + base + ".XXXXXX";
+    std::string temp = temporaryTemplate(path);
     int fd;
     do {
         fd = mkostemp(temp.data(), O_CLOEXEC);

@@ -129,4 +129,13 @@ bool cEngine::isInternetConnected() { return Platform::isOnline(); }
 
 iEngine* createEngine(EngineStartParams& params) { return new cEngine(params); }
 
+std::string getDataFolder(const EngineStartParams& params)
+{
+    // As the file manager joins them: the base folder, then "data/".
+    std::string folder = toString(baseFolder(Platform::executablePath(), params.m_name));
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder + "data/";
+}
+
 } // namespace Engine

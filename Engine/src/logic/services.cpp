@@ -41,7 +41,10 @@ cSettingsVolumeStore g_volumeStore;
 
 void createFileManager(cEngine& engine, EngineStartParams& params)
 {
-    new cFileManager(engine.getBaseFolder(), "pack", params.m_file_filter);
+    auto* files = new cFileManager(engine.getBaseFolder(), "pack", params.m_file_filter);
+    // A running copy has handed over and exited before this point, so no
+    // write of another copy is under way: what is left is from a crash.
+    files->removeStaleTemporaries();
 }
 void destroyFileManager() { delete iFileManager::s_instance; }
 

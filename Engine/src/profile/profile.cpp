@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cassert>
 #include <charconv>
+#include <set>
 
 #include "achievements.h"
 #include "constants.h"
 #include "filemanager.h"
 #include "profile/profileio.h"
+#include "profile/profilelist.h"
 #include "resource/resourcemanager.h"
 #include "textconv.h"
 #include "trace.h"
@@ -19,6 +21,7 @@
 namespace Engine {
 
 cProfile::tNewProfileHandler cProfile::s_newProfileHandler = nullptr;
+std::string cProfile::s_damagedPlayer;
 
 namespace {
 
@@ -35,24 +38,7 @@ std::string lowerAscii(std::string text)
     return text;
 }
 
-void forget(const std::string& path)
-{
-    if (iResourceManager* resources = iResourceManager::instance())
-        resources->forgetResource(path);
-}
-
-// A file is the profile's own when its name is the id text or continues it
-// with something other than a digit: "00000001.xml", "00000001.save" and
-// "00000001_event_storage.xml" belong to profile 1, "000000010.xml" does not.
-bool belongsToProfile(const std::string& fileName, const std::string& idText)
-{
-    if (idText.empty() || fileName.compare(0, idText.size(), idText) != 0)
-        return false;
-    if (fileName.size() == idText.size())
-        return true;
-    const char next = fileName[idText.size()];
-    return next < '0' || next > '9';
-}
+void forget(const std::string& path) { forgetProfileFile(path); }
 
 // Keeps a good property file as its backup before it is replaced; a broken
 // one is not copied over a backup that may still be good.
@@ -138,15 +124,11 @@ std::string cProfile::readCurrentUser(bool* found)
     if (found != nullptr)
         *found = false;
     iFileManager* files = fileManager();
-    const std::string folder = getProfilesFolder();
-    const std::string path = folder + kProfilesFile;
-    std::string bytes;
-    if (files == nullptr || !files->isIndexed(path) || !readProfileFileBytes(*files, path, bytes))
+    if (files == nullptr)
         return std::string();
-    const cXML doc(bytes.data(), bytes.size());
-    forget(path);
+    const std::string folder = getProfilesFolder();
     sProfileList list;
-    readProfileList(doc, list);
+    readProfileListOf(*files, folder, list);
     if (found != nullptr) {
         const auto it = list.headers.find(list.currentUser);
         *found = it != list.headers.end() && files->isIndexed(lowerAscii(folder + formatProfileId(it->second) + ".xml"));
@@ -193,25 +175,26 @@ std::unique_ptr<cXML> cProfile::loadCheckedXml(const std::string& path)
     return doc;
 }
 
-void cProfile::readProfilesFile(const std::string& path)
+// A list that does not read whole is never used as if it did, and is kept
+// aside before the list is written again.
+void cProfile::readProfiles(iFileManager& files)
 {
-    std::string bytes;
-    iFileManager* files = fileManager();
-    if (files != nullptr && readProfileFileBytes(*files, path, bytes)) {
-        const cXML doc(bytes.data(), bytes.size());
-        sProfileList list;
-        list.nextId = m_nextId;
-        list.currentUser = m_currentUser;
-        list.nowPlaying = m_nowPlaying;
-        readProfileList(doc, list);
-        m_nextId = list.nextId;
-        m_currentUser = list.currentUser;
-        m_nowPlaying = list.nowPlaying;
-        for (const auto& entry : list.headers)
-            m_headers.insert(entry);
-    }
-    forget(path);
-    m_listChanged = false;
+    const std::string folder = getProfilesFolder();
+    sProfileList list;
+    list.nextId = m_nextId;
+    list.currentUser = m_currentUser;
+    list.nowPlaying = m_nowPlaying;
+    const eProfileListSource source = readProfileListOf(files, folder, list);
+    if (source != eProfileListSource::File)
+        setAsideDamagedFile(files, folder + kProfilesFile);
+    if (source == eProfileListSource::Rebuilt)
+        setAsideDamagedFile(files, folder + kProfilesFile + ".backup");
+    m_nextId = list.nextId;
+    m_currentUser = list.currentUser;
+    m_nowPlaying = list.nowPlaying;
+    for (const auto& entry : list.headers)
+        m_headers.insert(entry);
+    m_listChanged = source != eProfileListSource::File;
 }
 
 void cProfile::loadProfileWithBackup()
@@ -219,47 +202,70 @@ void cProfile::loadProfileWithBackup()
     iFileManager* files = fileManager();
     if (m_userName.empty() || files == nullptr)
         return;
-    const std::string listPath = getProfilesFolder() + kProfilesFile;
-    if (!files->isIndexed(listPath)) {
-        addCurrentProfile();
+    readProfiles(*files);
+    if (m_currentUser != m_userName) {
         m_currentUser = m_userName;
-    } else {
-        readProfilesFile(listPath);
-        if (m_currentUser != m_userName) {
-            m_currentUser = m_userName;
-            m_listChanged = true;
-        }
-        if (m_headers.count(m_userName) == 0)
-            addCurrentProfile();
+        m_listChanged = true;
     }
+    if (m_headers.count(m_userName) == 0)
+        addCurrentProfile();
 
+    // A new player has no files yet: nothing is missing, nothing is reported.
     const std::string path = propertyFilePath();
-    std::unique_ptr<cXML> doc = loadCheckedXml(path);
-    if (!doc) {
+    const std::string backup = path + ".backup";
+    const bool hasFile = files->isIndexed(path);
+    const bool hasBackup = files->isIndexed(backup);
+    std::unique_ptr<cXML> doc = hasFile ? loadCheckedXml(path) : nullptr;
+    if (!doc && hasFile) {
         trace("(WW) Profile file has been corrupted, try to load backup");
-        doc = loadCheckedXml(path + ".backup");
+        setAsideDamagedFile(*files, path);
     }
+    if (!doc && hasBackup)
+        doc = loadCheckedXml(backup);
     if (doc)
         readProfileValues(*doc);
+    else if (hasFile || hasBackup)
+        setAsideUnreadableProfile(*files);
 
     m_nowPlaying = true;
     m_listChanged = true;
     saveProfiles();
 }
 
+// Neither the property file nor its backup reads: the player's progress is
+// lost to the program, but not to the player. Every file of the profile is
+// kept aside (the mid-mission save and the event store too, which belong to
+// that progress), and the profile goes on as a new player's until the game
+// has told the player.
+void cProfile::setAsideUnreadableProfile(iFileManager& files)
+{
+    const std::string folder = lowerAscii(getProfilesFolder());
+    const std::string idText = getCurrentProfileId();
+    std::vector<std::string> names;
+    files.listUserFolder(folder, names);
+    for (const std::string& name : names) {
+        const bool keptAlready = name.find(".damaged") != std::string::npos;
+        if (belongsToProfile(name, idText) && !keptAlready)
+            setAsideDamagedFile(files, folder + name);
+    }
+    trace("(EE) The progress of the player '%s' could not be read; the player starts anew.", m_userName.c_str());
+    s_damagedPlayer = m_userName;
+}
+
 // The id a new profile gets. A list whose next id is missing or already taken
-// (a damaged or hand-edited file) must not hand out an id whose files belong
-// to another player.
+// (a damaged or hand-edited file) must not hand out an id that another
+// player is listed with or whose files lie on disk.
 uint32_t cProfile::nextFreeId() const
 {
-    uint32_t id = m_nextId;
-    bool taken = id == 0;
-    uint32_t highest = 0;
-    for (const auto& entry : m_headers) {
-        taken = taken || entry.second == id;
-        highest = std::max(highest, entry.second);
-    }
-    return taken ? highest + 1 : id;
+    std::set<uint32_t> taken;
+    if (iFileManager* files = fileManager())
+        taken = profileIdsOnDisk(*files, lowerAscii(getProfilesFolder()));
+    for (const auto& entry : m_headers)
+        taken.insert(entry.second);
+    uint32_t id = std::max<uint32_t>(m_nextId, 1);
+    while (taken.count(id) != 0)
+        ++id;
+    return id;
 }
 
 void cProfile::addCurrentProfile()
@@ -293,8 +299,12 @@ void cProfile::saveProfiles()
     if (files == nullptr)
         return;
     const std::string path = getProfilesFolder() + kProfilesFile;
+    const std::string backup = path + ".backup";
     forget(path);
+    forget(backup);
     if (m_headers.empty()) {
+        // The backup goes too, or the deleted players would come back from it.
+        files->deleteUserFile(backup);
         files->deleteUserFile(path);
         return;
     }
@@ -303,7 +313,11 @@ void cProfile::saveProfiles()
     list.currentUser = m_userName;
     list.nowPlaying = m_nowPlaying;
     list.headers = m_headers;
-    writeProfileFile(*files, path, composeProfileList(list));
+    // Both copies hold the new list, the backup written first: whenever one
+    // of them is cut off or damaged the other one is whole and current.
+    const std::string text = composeProfileList(list);
+    writeProfileFile(*files, backup, text);
+    writeProfileFile(*files, path, text);
 }
 
 void cProfile::saveProfileProps()
@@ -314,7 +328,7 @@ void cProfile::saveProfileProps()
     assert(!m_headers.empty());
     if (m_headers.count(m_userName) == 0)
         return;
-    const std::string text = composeProfileProperties();
+    const std::string text = composeProfileProperties(m_userName);
     const std::string path = propertyFilePath();
     keepBackup(*files, path);
     writeProfileFile(*files, path, text);
@@ -338,11 +352,15 @@ void cProfile::deleteProfile(const char* name)
     iFileManager* files = fileManager();
     if (files == nullptr)
         return;
+    // Temporaries of interrupted writes are the player's files too (scrambled
+    // copies of its values and save); the folder listing leaves them out.
     const std::string folder = lowerAscii(getProfilesFolder());
     std::vector<std::string> names;
     files->listUserFolder(folder, names);
+    files->listUserTemporaries(folder, names);
     for (const std::string& fileName : names) {
-        if (!belongsToProfile(fileName, idText))
+        const std::string target = temporaryTarget(fileName);
+        if (!belongsToProfile(target.empty() ? fileName : target, idText))
             continue;
         const std::string path = folder + fileName;
         forget(path);

@@ -3,9 +3,11 @@
 
 #include <charconv>
 #include <memory>
+#include <set>
 
 #include "file.h"
 #include "filemanager.h"
+#include "resource/resourcemanager.h"
 #include "textconv.h"
 #include "textutil.h"
 #include "trace.h"
@@ -54,10 +56,37 @@ std::string composeProfileList(const sProfileList& list)
     return toString(toWString(text));
 }
 
+bool isSoundProfileList(const iXML& root)
+{
+    std::set<std::string> names;
+    std::set<uint32_t> ids;
+    iXML* child = nullptr;
+    for (size_t i = 0; root.getChildAt(i, child); ++i) {
+        const std::wstring& name = child->getAttribute(L"Name");
+        const uint32_t id = xmlValueULong(child->getAttribute(L"ID"));
+        if (name.empty() || id == 0 || !names.insert(toString(name)).second || !ids.insert(id).second)
+            return false;
+    }
+    return true;
+}
+
+void forgetProfileFile(const std::string& path)
+{
+    if (iResourceManager* resources = iResourceManager::instance())
+        resources->forgetResource(path);
+}
+
 bool readProfileFileBytes(iFileManager& files, const std::string& name, std::string& out)
 {
     uint32_t access = kFileRead;
-    std::unique_ptr<iFile> file(files.open(name, access));
+    std::unique_ptr<iFile> file;
+    // A file that vanished since the folder was scanned makes the stream throw.
+    try {
+        file.reset(files.open(name, access));
+    } catch (...) {
+        trace("(EE) Profile file '%s' could not be opened.", name.c_str());
+        return false;
+    }
     if (!file)
         return false;
     const int32_t size = file->getSize();

@@ -23,6 +23,8 @@ cColor parseProfileColor(const std::string& text);
 
 /** Stores every value of a property file's root element (its children's t, n and v). */
 void readProfileValues(const iXML& root);
+/** The owner a property file names on its root ("" for files that name none). */
+std::string readProfileOwner(const iXML& root);
 
 /** What "profiles.xml" holds. */
 struct sProfileList {
@@ -34,13 +36,19 @@ struct sProfileList {
 /** Reads the root's attributes and one entry per child; a name listed twice keeps its first id.
     NowPlaying absent or empty leaves the flag as it was. */
 void readProfileList(const iXML& root, sProfileList& list);
+/** Whether every entry of a list document has a name and an id above 0, no
+    name or id twice: a list that breaks this was not written by the program. */
+bool isSoundProfileList(const iXML& root);
 /** The exact text of "profiles.xml" for a list. */
 std::string composeProfileList(const sProfileList& list);
 
 /** Largest file the profile code reads, far above any real profile. */
 constexpr uint32_t kMaxProfileFileSize = 16u * 1024u * 1024u;
-/** Reads an indexed file whole; false when it is missing, unreadable or too large. */
+/** Reads an indexed file whole; false (never a throw) when it is missing,
+    unreadable or too large. */
 bool readProfileFileBytes(iFileManager& files, const std::string& name, std::string& out);
+/** The resource manager forgets the document of a path, so that the next read is fresh. */
+void forgetProfileFile(const std::string& path);
 
 /** How the profile code writes a whole file; returns the bytes written. */
 using tProfileWriter = uint32_t (*)(iFileManager& files, const std::string& name, const std::string& text);

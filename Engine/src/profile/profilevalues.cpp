@@ -202,10 +202,14 @@ void cProfile::parseProfileValue(const std::string& type, const std::string& nam
         s_vector2Values[name] = xmlValueVector2(text);
 }
 
-std::string composeProfileProperties()
+std::string composeProfileProperties(const std::string& owner)
 {
     std::ostringstream out;
-    out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props>\n";
+    out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props";
+    // The owner's name lets a lost player list be rebuilt from the files.
+    if (!owner.empty())
+        out << " name=\"" << xmlEscape(owner) << "\"";
+    out << ">\n";
     cProfile::writeValues(out);
     out << "</props>";
     return out.str();
@@ -216,6 +220,11 @@ void cProfile::dump()
     trace("Profile: ----------");
     trace("%s", composeProfileProperties().c_str());
     trace("----------");
+}
+
+std::string readProfileOwner(const iXML& root)
+{
+    return toString(root.getAttribute(L"name"));
 }
 
 void readProfileValues(const iXML& root)

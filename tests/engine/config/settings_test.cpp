@@ -1,5 +1,6 @@
 #include "config/csettings.h"
 
+#include "common/kill_writer.h"
 #include "config_fixture.h"
 
 using namespace Engine;
@@ -185,3 +186,35 @@ TEST_F(SettingsTest, MissingFileStartsEmptyAndWithoutFileManagerNothingIsWritten
 }
 
 } // namespace
+
+// A program killed at any moment of a settings save: the file is the old or
+// the new one, whole, and reads without being taken for broken.
+TEST_F(SettingsTest, AKillAtAnyMomentOfASaveLeavesTheFileWhole)
+{
+    constexpr size_t kLength = 100000;
+    const auto value = [](std::uint32_t round) { return std::string(kLength, static_cast<char>('a' + round % 26)); };
+    start();
+    {
+        cSettings settings(kName);
+        settings.setString("big", "value", value(0));
+    }
+    const int interrupted = testing_io::killWhileWriting(
+        16, std::chrono::milliseconds(160), userPath("sys"),
+        [&value](std::uint32_t round) {
+            static cSettings* settings = new cSettings(kName);
+            settings->setString("big", "value", value(round));
+            settings->saveSettings();
+        },
+        [&] {
+            stop();
+            start();
+            EXPECT_TRUE(userFile().size() > kLength) << "the file is there, whole";
+            cSettings settings(kName);
+            std::string text;
+            EXPECT_TRUE(settings.getString("big", "value", text));
+            EXPECT_EQ(text.size(), kLength);
+            EXPECT_EQ(text.find_first_not_of(text.front()), std::string::npos);
+            EXPECT_FALSE(std::filesystem::exists(userPath(kName + ".broken")));
+        });
+    EXPECT_GT(interrupted, 0) << "no kill landed in the middle of a write";
+}

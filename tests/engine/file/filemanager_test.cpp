@@ -321,3 +321,47 @@ TEST_F(FileManagerTest, MovedFileIsIndexedAndItsCachedDocumentForgotten)
     EXPECT_EQ(resources.findResource(key), nullptr);
     delete old;
 }
+
+// Setting a damaged file aside: the new name is indexed, the old one gone,
+// and an existing file of the new name is never replaced.
+TEST_F(FileManagerTest, RenamingAUserFileNeverReplacesAnotherOne)
+{
+    start();
+    write("profiles/a.xml", "a");
+    write("profiles/b.xml", "b");
+    EXPECT_TRUE(m_fm->renameUserFile("Profiles/A.xml", "Profiles/A.xml.Damaged"));
+    EXPECT_EQ(read("profiles/a.xml"), "<not found>");
+    EXPECT_EQ(read("profiles/a.xml.damaged"), "a");
+    EXPECT_TRUE(fs::exists(m_user / "profiles/a.xml.damaged")) << "written like a new file: lower-cased";
+
+    EXPECT_FALSE(m_fm->renameUserFile("profiles/b.xml", "profiles/a.xml.damaged"));
+    EXPECT_EQ(read("profiles/a.xml.damaged"), "a");
+    EXPECT_EQ(read("profiles/b.xml"), "b");
+    EXPECT_FALSE(m_fm->renameUserFile("sys/constants.xml", "sys/moved.xml")) << "a data file is no user file";
+    EXPECT_FALSE(m_fm->renameUserFile("profiles/b.xml", "../b.xml"));
+}
+
+// Temporaries of interrupted writes: ".<name>.XXXXXX" in any per-user
+// folder, listed per folder and removed at start; nothing else is.
+TEST_F(FileManagerTest, TemporariesOfInterruptedWritesAreListedAndRemoved)
+{
+    const char* const temporaries[] = {".profiles.xml.Ab12Cd", "profiles/.00000001.xml.XYZ789", "sys/.settings.xml.abcdef"};
+    const char* const others[] = {".hidden", "profiles/.00000001.xml.ab-cd1", "profiles/.x.toolong1", "profiles/00000001.xml",
+                                  ".cache/.a.xml.Ab12Cd"};
+    for (const char* name : temporaries)
+        writeBytes(m_user / name, "half");
+    for (const char* name : others)
+        writeBytes(m_user / name, "keep");
+    start();
+    std::vector<std::string> listed;
+    m_fm->listUserTemporaries("profiles", listed);
+    EXPECT_EQ(listed, std::vector<std::string>{".00000001.xml.XYZ789"});
+
+    EXPECT_EQ(m_fm->removeStaleTemporaries(), 3u);
+    for (const char* name : temporaries)
+        EXPECT_FALSE(fs::exists(m_user / name)) << name;
+    for (const char* name : others)
+        EXPECT_TRUE(fs::exists(m_user / name)) << name;
+    EXPECT_EQ(Engine::temporaryTarget(".00000001.save.Q1w2E3"), "00000001.save");
+    EXPECT_EQ(Engine::temporaryTarget("00000001.save.Q1w2E3"), "");
+}

@@ -58,7 +58,7 @@ TEST_F(Profiles, FirstStartWritesTheListAndThePropertyFile)
     delete profile;
 
     EXPECT_EQ(readUser("profiles/00000001.xml"),
-              std::string(kDecl) + "<props>\n<p n=\"coins\" v=\"5\" t=\"Int\" />\n"
+              std::string(kDecl) + "<props name=\"Player\">\n<p n=\"coins\" v=\"5\" t=\"Int\" />\n"
                                    "<p n=\"name\" v=\"P&amp;Q\" t=\"String\" />\n</props>");
     EXPECT_EQ(readUser("Profiles/profiles.xml"),
               std::string(kDecl) + "<Profiles NextID=\"2\" CurrentUser=\"Player\" NowPlaying=\"0\" >\n"

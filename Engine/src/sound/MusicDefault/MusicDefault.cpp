@@ -12,6 +12,9 @@ namespace Engine {
 namespace {
 std::unique_ptr<iAudioSource> g_musicSource;
 std::unique_ptr<iAudioBuffer> g_musicBuffer;
+// The volume the player chose: kept even where no source can play it (no
+// audio device), so that it reads back and is stored as chosen.
+float g_musicVolume = 1.0f;
 
 bool hasTrack()
 {
@@ -27,8 +30,10 @@ void musicInit()
         return;
     g_musicSource = device->createSource();
     assert(g_musicSource != nullptr);
-    if (g_musicSource)
+    if (g_musicSource) {
         g_musicSource->setLooping(true);
+        g_musicSource->setGain(g_musicVolume);
+    }
     g_musicBuffer = device->createBuffer();
 }
 
@@ -72,13 +77,14 @@ void musicPause(bool pause)
 void musicSetVolume(float volume)
 {
     assert((0.0f <= volume) && (volume <= 1.0f));
+    g_musicVolume = std::clamp(volume, 0.0f, 1.0f);
     if (g_musicSource)
-        g_musicSource->setGain(std::clamp(volume, 0.0f, 1.0f));
+        g_musicSource->setGain(g_musicVolume);
 }
 
 float musicGetVolume()
 {
-    return g_musicSource ? g_musicSource->getGain() : 0.0f;
+    return g_musicVolume;
 }
 
 } // namespace Engine

@@ -1,0 +1,178 @@
+// The player list read so that a damaged list never costs a player's
+// progress: backup first, then the players' own files.
+#include "profile/profilelist.h"
+
+#include <charconv>
+#include <vector>
+
+#include "filemanager.h"
+#include "profile.h"
+#include "trace.h"
+#include "xmldocument.h"
+
+#include "safeguards.h"
+
+namespace Engine {
+
+namespace {
+
+const char* const kListFile = "profiles.xml";
+const char* const kDamagedSuffix = ".damaged";
+/** Beyond this many kept copies of one file something else is wrong. */
+constexpr int kMaxDamagedCopies = 1000;
+
+std::string lowerAscii(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+/** The list of one file, when it reads whole and makes sense. */
+bool readListFile(iFileManager& files, const std::string& path, sProfileList& list)
+{
+    if (!files.isIndexed(path))
+        return false;
+    std::string bytes;
+    const bool read = readProfileFileBytes(files, path, bytes);
+    forgetProfileFile(path);
+    if (!read) {
+        trace("(EE) The player list '%s' could not be read.", path.c_str());
+        return false;
+    }
+    // An empty text is an empty document to the XML reader, but the list is
+    // never written empty: the file was cut off.
+    const cXML doc(bytes.data(), bytes.size());
+    if (bytes.empty() || !doc.lastError().empty()) {
+        trace("(EE) The player list '%s' is damaged: %s", path.c_str(), bytes.empty() ? "it is empty" : doc.lastError().c_str());
+        return false;
+    }
+    if (!isSoundProfileList(doc)) {
+        trace("(EE) The player list '%s' is damaged: an entry lacks its name or id, or repeats one.", path.c_str());
+        return false;
+    }
+    sProfileList whole = list;
+    whole.headers.clear();
+    readProfileList(doc, whole);
+    list = std::move(whole);
+    return true;
+}
+
+/** The id a file is named after: its leading digits, written as an id text; 0 for none. */
+uint32_t idOfFileName(const std::string& fileName)
+{
+    const std::string target = temporaryTarget(fileName);
+    const std::string& name = target.empty() ? fileName : target;
+    size_t digits = 0;
+    while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9')
+        ++digits;
+    uint32_t id = 0;
+    const auto result = std::from_chars(name.data(), name.data() + digits, id);
+    if (digits < 8 || result.ec != std::errc() || result.ptr != name.data() + digits)
+        return 0;
+    return cProfile::formatProfileId(id) == name.substr(0, digits) ? id : 0;
+}
+
+/** The owner named by a property file that reads whole; "" otherwise. */
+std::string ownerOfFile(iFileManager& files, const std::string& path)
+{
+    std::string bytes;
+    if (!files.isIndexed(path) || !readProfileFileBytes(files, path, bytes))
+        return std::string();
+    forgetProfileFile(path);
+    const cXML doc(bytes.data(), bytes.size());
+    return doc.lastError().empty() ? readProfileOwner(doc) : std::string();
+}
+
+/** Adds the players whose files lie in the folder but whom the list lacks. */
+void addPlayersOnDisk(iFileManager& files, const std::string& diskFolder, sProfileList& list)
+{
+    std::set<uint32_t> listed;
+    for (const auto& entry : list.headers)
+        listed.insert(entry.second);
+    size_t found = 0;
+    size_t nameless = 0;
+    for (const uint32_t id : profileIdsOnDisk(files, diskFolder)) {
+        if (list.nextId <= id)
+            list.nextId = id + 1;
+        if (listed.count(id) != 0)
+            continue;
+        const std::string path = diskFolder + cProfile::formatProfileId(id) + ".xml";
+        std::string owner = ownerOfFile(files, path);
+        if (owner.empty())
+            owner = ownerOfFile(files, path + ".backup");
+        if (owner.empty() || !list.headers.emplace(owner, id).second) {
+            ++nameless;
+            continue;
+        }
+        ++found;
+    }
+    if (found != 0)
+        trace("(WW) %zu players missing from the player list were found by their own files.", found);
+    if (nameless != 0)
+        trace("(WW) %zu players' files in '%s' name nobody who can be listed; they are left as they are.", nameless,
+              diskFolder.c_str());
+}
+
+} // namespace
+
+bool belongsToProfile(const std::string& fileName, const std::string& idText)
+{
+    if (idText.empty() || fileName.compare(0, idText.size(), idText) != 0)
+        return false;
+    if (fileName.size() == idText.size())
+        return true;
+    const char next = fileName[idText.size()];
+    return next < '0' || next > '9';
+}
+
+std::set<uint32_t> profileIdsOnDisk(iFileManager& files, const std::string& diskFolder)
+{
+    std::vector<std::string> names;
+    files.listUserFolder(diskFolder, names);
+    files.listUserTemporaries(diskFolder, names);
+    std::set<uint32_t> ids;
+    for (const std::string& name : names) {
+        if (const uint32_t id = idOfFileName(name))
+            ids.insert(id);
+    }
+    return ids;
+}
+
+eProfileListSource readProfileListOf(iFileManager& files, const std::string& folder, sProfileList& list)
+{
+    const std::string path = folder + kListFile;
+    if (readListFile(files, path, list))
+        return eProfileListSource::File;
+    const bool fromBackup = readListFile(files, path + ".backup", list);
+    if (fromBackup)
+        trace("(WW) The player list was read from its backup.");
+    addPlayersOnDisk(files, lowerAscii(folder), list);
+    // Who played last is known only from a list; the game then asks.
+    if (list.headers.count(list.currentUser) == 0)
+        list.currentUser.clear();
+    return fromBackup ? eProfileListSource::Backup : eProfileListSource::Rebuilt;
+}
+
+std::string setAsideDamagedFile(iFileManager& files, const std::string& path)
+{
+    if (!files.isUserFile(lowerAscii(path)))
+        return std::string();
+    for (int copy = 1; copy <= kMaxDamagedCopies; ++copy) {
+        const std::string aside = path + kDamagedSuffix + (copy > 1 ? "-" + std::to_string(copy) : std::string());
+        if (files.isIndexed(aside))
+            continue;
+        // The name was free when the folder was scanned; a failure is not about the name.
+        if (!files.renameUserFile(path, aside))
+            break;
+        forgetProfileFile(path);
+        trace("(WW) The unreadable file '%s' was kept as '%s'.", path.c_str(), aside.c_str());
+        return aside;
+    }
+    trace("(EE) The unreadable file '%s' could not be kept aside.", path.c_str());
+    return std::string();
+}
+
+} // namespace Engine

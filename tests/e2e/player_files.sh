@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# A player's files damaged between two starts, each case on a fresh per-user
+# folder after a first start that named the player "al":
+# - the player list and its backup replaced by random bytes: the game asks
+#   for a name, the new player leaves al's files byte for byte as they were,
+#   and al is still there to be chosen;
+# - al's values and their backup replaced by random bytes: the game says so,
+#   and keeps the damaged files aside as they were;
+# - al's mid-mission save replaced by random bytes: play offers no resume,
+#   says why, removes the save and goes on.
+# Screens are followed through stderr and pixels; every wait is bounded.
+set -u
+game=$1
+probe=$2
+shots=${3:-}
+
+. "$(dirname "$0")/session.sh"
+# A failure also keeps a picture of the screen, when pictures are asked for.
+fail() {
+  [ -n "$shots" ] && import -window root "$shots-fail.png"
+  echo "FAIL: $*" >&2
+  [ -n "${log:-}" ] && grep -v "Loaded texture" "$log" | tail -n 40 >&2
+  exit 1
+}
+profiles="$work/Braxwell/profiles"
+
+stop_game() {
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  pid=""
+}
+wait_traced() {
+  for _ in $(seq "${2:-100}"); do
+    grep -qF -- "$1" "$log" && return 0
+    sleep 0.1
+  done
+  fail "never traced: $1"
+}
+shot() { [ -n "$shots" ] && import -window root "$shots-$1.png"; }
+# A fresh per-user folder whose one player, al, was named on a first start.
+first_start_al() {
+  rm -rf "$work/Braxwell"
+  start_game
+  wait_loaded 2
+  name_first_player al
+  stop_game
+  [ -f "$profiles/00000001.xml" ] || fail "al's values were not written"
+}
+
+# The notice: a 400 x 200 dialog centred on the screen, its OK button's gold
+# face at the bottom middle.
+notice_ok_x=440
+notice_ok_y=372
+wait_notice() { wait_gold "$notice_ok_x" "$notice_ok_y" "$1" "the message" 100; }
+
+# 1. The player list and its backup damaged.
+echo "case 1" >&2
+first_start_al
+head -c 4000 /dev/urandom >"$profiles/profiles.xml"
+head -c 4000 /dev/urandom >"$profiles/profiles.xml.backup"
+sums=$(cd "$profiles" && sha256sum 00000001*)
+start_game
+wait_loaded 2
+name_first_player maximilian
+wait_caption long
+(cd "$profiles" && sha256sum --quiet -c <<<"$sums") || fail "al's files changed"
+grep -qF "players missing from the player list were found by their own files" "$log" || fail "al was not found"
+press 400 380
+wait_gold 172 300 shown "the profiles dialog"
+press 380 205
+sleep 0.3
+press 548 444
+wait_gold 172 300 gone "the profiles dialog"
+wait_caption short
+stop_game
+echo "a damaged player list: the new player leaves al's files alone, al can be chosen: ok"
+
+# 2. Al's values and their backup damaged.
+echo "case 2" >&2
+first_start_al
+head -c 3000 /dev/urandom >"$profiles/00000001.xml"
+head -c 3000 /dev/urandom >"$profiles/00000001.xml.backup"
+sums=$(cd "$profiles" && sha256sum 00000001.xml 00000001.xml.backup | sed 's/xml\(.backup\)\?$/&.damaged/')
+start_game
+wait_loaded 2
+wait_notice shown
+shot damaged-profile
+wait_traced "could not be read"
+(cd "$profiles" && sha256sum --quiet -c <<<"$sums") || fail "the damaged files were not kept aside as they were"
+press "$notice_ok_x" "$notice_ok_y"
+wait_notice gone
+stop_game
+echo "damaged values: the player is told and the files are kept aside: ok"
+
+# 3. Al's mid-mission save damaged.
+echo "case 3" >&2
+first_start_al
+head -c 300 /dev/urandom >"$profiles/00000001.save"
+start_game
+wait_loaded 2
+press 400 300
+wait_notice shown
+shot refused-save
+wait_traced "The mid-mission save is refused"
+[ -f "$profiles/00000001.save" ] && fail "the damaged save is still there"
+grep -q "Precaching resources for mode: 3" "$log" && fail "the damaged save was resumed"
+press "$notice_ok_x" "$notice_ok_y"
+wait_notice gone
+for _ in $(seq 100); do
+  [ "$(last_mode)" = 6 ] && break
+  sleep 0.1
+done
+[ "$(last_mode)" = 6 ] || fail "play did not go on after the message (mode $(last_mode))"
+stop_game
+echo "a damaged save: no resume, the player is told, play goes on: ok"
