@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "gfx/xmlvalues.h"
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "gfx/developermode.h"
+#include "gfx/effect.h"
 #include "gfx/graphicssource.h"
-#include "ui/explodingmanager.h"
 #include "timer.h"
 #include "trace.h"
 
@@ -143,8 +143,7 @@ void gfxRenderer::clear(float r, float g, float b, float a)
 
 void gfxRenderer::flushParticles()
 {
-    if (g_explodingManager != nullptr)
-        g_explodingManager->flushQuads();
+    gfxFlushEffectQuads();
 }
 
 void gfxRenderer::addQuad(const gfxQuad& quad)

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 
 #include "safeguards.h"
 

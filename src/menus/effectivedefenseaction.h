@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "menus/bonusactionbase.h"
-#include "ui/countdown.h"
+#include "gui/countdown.h"
 
 class guiText;
 

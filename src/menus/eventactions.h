@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "menus/commandhandler.h"
+#include "gui/commandhandler.h"
 
 class cEventInfo;
 class cFreeMoneyEventInfo;

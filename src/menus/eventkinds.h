@@ -4,7 +4,7 @@
 #include <string>
 
 #include "menus/eventinfo.h"
-#include "ui/countdown.h"
+#include "gui/countdown.h"
 
 /**
  * A free-money offer (event type 0): taking it grants its reward and starts

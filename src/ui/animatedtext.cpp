@@ -5,7 +5,7 @@
 #include "gfx/types.h"
 #include "gfx/xmlvalues.h"
 #include "gui/valuerun.h"
-#include "ui/glow.h"
+#include "gfx/glow.h"
 #include "xml.h"
 
 #include "safeguards.h"

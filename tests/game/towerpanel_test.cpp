@@ -3,7 +3,7 @@
 // money and in stars, repair, sale and resurrection.
 #include <gtest/gtest.h>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "app/profilekeys.h"
 #include "game/game.h"
 #include "game/tower_fixture.h"
