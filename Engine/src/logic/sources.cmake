@@ -10,4 +10,6 @@ target_sources(engine PRIVATE
 )
 # Start-up hands the particle kit the engine's image decoder; the kit in turn
 # uses the engine's generator and trace, so the two static libraries link each other.
-target_link_libraries(engine PRIVATE particles)
+if(NOT BRAX_LIBRARY_TYPE STREQUAL SHARED)
+  target_link_libraries(engine PRIVATE particles)
+endif()
