@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "common/fake_input.h"
 #include "editor/patheditormode.h"
 #include "editor/towereditormode.h"

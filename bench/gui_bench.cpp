@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "gfx/drawables_fixture.h"
 #include "gui/gallery_fixture.h"
 #include "platform/gpu_recording.h"

@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "engine/xml/memfiles.h"
 #include "gfx/drawables_fixture.h"
 #include "gfx/gfx_fixture.h"

@@ -17,7 +17,7 @@
 
 #include "app/app.h"
 #include "app/gamestate.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "app/towershierarchy.h"
 #include "game/game.h"
 #include "game/towers/towerbase.h"

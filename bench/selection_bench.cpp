@@ -12,7 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/gamestate.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "gfx/drawables_fixture.h"
 #include "gui/manager.h"
 #include "menus/missionselector.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "game/gamesounds.h"
 #include "gfx/xmlvalues.h"
 #include "gui/button.h"

@@ -8,7 +8,7 @@
 #include "app/achievementnames.h"
 #include "app/app.h"
 #include "app/apphelpers.h"
-#include "app/dialogsmanager.h"
+#include "gui/dialogsmanager.h"
 #include "app/gamestate.h"
 #include "app/modes.h"
 #include "app/options.h"

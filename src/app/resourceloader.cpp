@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "filemanager.h"
 #include "narrowstring.h"
 #include "resource/resource.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/creation.h"
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "gfx/sprite.h"
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"

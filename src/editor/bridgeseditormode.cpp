@@ -1,6 +1,6 @@
 #include "editor/bridgeseditormode.h"
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "game/parse.h"
 #include "gfx/animation2.h"
 #include "gfx/developermode.h"

@@ -5,7 +5,7 @@
 #include <locale>
 #include <sstream>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "desktop.h"
 #include "game/game.h"
 #include "game/panzoom.h"

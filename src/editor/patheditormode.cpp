@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <set>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "game/parse.h"
 #include "game/units/path.h"
 #include "gfx/developermode.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "desktop.h"
 #include "file.h"
 #include "filemanager.h"

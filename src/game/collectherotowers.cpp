@@ -1,6 +1,6 @@
 #include "game/collectherotowers.h"
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "game/banner.h"
 #include "game/datadocument.h"
 #include "game/parse.h"

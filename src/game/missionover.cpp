@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/gamestate.h"
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "game/flyingeffect.h"
 #include "game/gamesounds.h"
 #include "game/medalobject.h"

@@ -2,7 +2,7 @@
 // a slot (no gesture yet), a pull out of the bar and a sideways drag of a
 // panel; the bar slides down while a taken tower is held.
 #include "app/gamestate.h"
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "game/game.h"
 #include "game/towersbar.h"
 #include "game/world.h"

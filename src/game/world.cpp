@@ -14,7 +14,7 @@
 #include "resource/resourcemanager.h"
 #include "sound/soundmanager.h"
 #include "trace.h"
-#include "ui/glow.h"
+#include "gfx/glow.h"
 #include "xml.h"
 #include "xmldocument.h"
 

@@ -17,7 +17,7 @@
 #include "menus/tutorial.h"
 #include "menus/tutorialmanager.h"
 #include "ui/explodingmanager.h"
-#include "ui/glow.h"
+#include "gfx/glow.h"
 
 #include "safeguards.h"
 

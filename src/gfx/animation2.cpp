@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "gfx/xmlvalues.h"
 #include "mathutil.h"
 #include "resource/resourcemanager.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "file.h"
 #include "filemanager.h"
 #include "gfx/renderer.h"

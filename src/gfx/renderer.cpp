@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "gfx/developermode.h"
+#include "gfx/effect.h"
 #include "gfx/graphicssource.h"
 #include "mathutil.h"
-#include "ui/explodingmanager.h"
 #include "timer.h"
 #include "trace.h"
 
@@ -166,8 +166,7 @@ void gfxRenderer::clear(float r, float g, float b, float a)
 
 void gfxRenderer::flushParticles()
 {
-    if (g_explodingManager != nullptr)
-        g_explodingManager->flushQuads();
+    gfxFlushEffectQuads();
 }
 
 void gfxRenderer::addQuad(const gfxQuad& quad)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "gfx/renderer.h"
 #include "gfx/texturehold.h"
 #include "gfx/xmlvalues.h"

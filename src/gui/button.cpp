@@ -1,5 +1,7 @@
 #include "gui/button.h"
 
+#include "gfx/effect.h"
+#include "gfx/glow.h"
 #include "gfx/sprite.h"
 #include "gfx/xmlvalues.h"
 #include "gui/text.h"
@@ -7,9 +9,6 @@
 #include "sound/soundmanager.h"
 #include "sound/soundresource.h"
 #include "trace.h"
-#include "ui/emitter.h"
-#include "ui/explodingmanager.h"
-#include "ui/glow.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -180,10 +179,7 @@ void guiButton::loadParticle(const Engine::iXML& node)
     gfxReadString(*particle, L"name", name);
     gfxReadVector(*particle, L"delta", m_particleDelta);
     m_particle.reset();
-    cExplodingManager* effects = getExplodingManager();
-    if (effects == nullptr)
-        return;
-    m_particle.reset(effects->createEffectIfVisible(name.c_str(), nullptr, false));
+    m_particle.reset(gfxStartOwnedEffect(name.c_str(), nullptr));
     if (!m_particle)
         return;
     if (m_currentImage == nullptr) {

@@ -10,7 +10,7 @@
 #include "gui/object.h"
 #include "vector2.h"
 
-class cEmitter;
+class gfxEffect;
 class cGlow;
 class gfxSprite;
 class guiText;
@@ -93,7 +93,7 @@ public:
     gfxSprite* getOutImage() const { return m_outImage; }
     gfxSprite* getPressedImage() const { return m_pressedImage; }
     gfxSprite* getDisabledImage() const { return m_disabledImage; }
-    cEmitter* getParticle() const { return m_particle.get(); }
+    gfxEffect* getParticle() const { return m_particle.get(); }
     const Engine::cVector2& getPressedOffset() const { return m_pressedOffset; }
     std::size_t getCaptionCount() const { return m_captions.size(); }
     guiText* getCaption(std::size_t index) const { return index < m_captions.size() ? m_captions[index].get() : nullptr; }
@@ -117,7 +117,7 @@ protected:
     gfxSprite* m_outImage = nullptr;
     gfxSprite* m_pressedImage = nullptr;
     gfxSprite* m_disabledImage = nullptr;
-    std::unique_ptr<cEmitter> m_particle;
+    std::unique_ptr<gfxEffect> m_particle;
     Engine::cVector2 m_particleDelta;
     std::vector<std::unique_ptr<guiText>> m_captions;
     std::int32_t m_state = -1;

@@ -5,7 +5,7 @@
 #include "gfx/sprite.h"
 #include "gfx/xmlvalues.h"
 #include "gui/text.h"
-#include "ui/glow.h"
+#include "gfx/glow.h"
 #include "xml.h"
 
 #include "safeguards.h"

@@ -1,7 +1,7 @@
 #include "gui/configurableunion.h"
 
 #include "gui/guifactory.h"
-#include "menus/commandhandler.h"
+#include "gui/commandhandler.h"
 
 #include "safeguards.h"
 

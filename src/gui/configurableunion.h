@@ -7,7 +7,7 @@
 // Complete types: callers hand both over as owning pointers.
 #include "gui/guifactory.h"
 #include "gui/union.h"
-#include "menus/commandhandler.h"
+#include "gui/commandhandler.h"
 
 /**
  * A union whose children come from an exchangeable factory and whose clicks

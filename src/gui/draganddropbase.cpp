@@ -1,6 +1,6 @@
 #include "gui/draganddropbase.h"
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "gfx/xmlvalues.h"
 #include "gui/dragsector.h"
 #include "xml.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "gui/text.h"
-#include "ui/countdown.h"
+#include "gui/countdown.h"
 
 class gfxSprite;
 

@@ -1,6 +1,6 @@
 #include "gui/extendedlist.h"
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "gfx/xmlvalues.h"
 #include "gui/dragsector.h"
 #include "gui/slider.h"

@@ -10,8 +10,8 @@
 #include "gui/text.h"
 #include "gui/tiledimage.h"
 #include "gui/union.h"
-#include "menus/commandhandler.h"
-#include "ui/particleeffect.h"
+#include "gui/commandhandler.h"
+#include "gui/particleeffect.h"
 
 #include "safeguards.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "gui/object.h"
 #include "trace.h"
 

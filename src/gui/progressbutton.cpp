@@ -1,10 +1,9 @@
 #include "gui/progressbutton.h"
 
+#include "gfx/effect.h"
 #include "gfx/helpers.h"
 #include "gfx/xmlvalues.h"
 #include "gui/progressbase.h"
-#include "ui/emitter.h"
-#include "ui/explodingmanager.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -19,8 +18,6 @@ guiProgressButton::guiProgressButton(std::int32_t id, const Engine::iXML* parent
 
 guiProgressButton::~guiProgressButton()
 {
-    if (m_emitter)
-        unregisterEmitter(m_emitter.get());
     m_emitter.reset();
     m_progress.reset();
 }
@@ -46,17 +43,12 @@ void guiProgressButton::loadParticle(const Engine::iXML& node)
     gfxReadInt(node, L"anchor", anchor);
     if (anchor != 0)
         applyScreenAnchor(anchor, m_particlePosition.x, m_particlePosition.y);
-    if (m_emitter)
-        unregisterEmitter(m_emitter.get());
     m_emitter.reset();
-    cExplodingManager* effects = getExplodingManager();
-    if (effects == nullptr)
-        return;
     const float point[2] = {m_particlePosition.x, m_particlePosition.y};
-    m_emitter.reset(effects->createEffectIfVisible(name.c_str(), point, false));
+    m_emitter.reset(gfxStartOwnedEffect(name.c_str(), point));
     // Held until a value change restarts it at the bar's end.
     if (m_emitter)
-        m_emitter->setPhase(cEmitter::kPhaseHeld);
+        m_emitter->setPhase(gfxEffect::kPhaseHeld);
 }
 
 void guiProgressButton::startAnimation()
@@ -89,7 +81,7 @@ void guiProgressButton::render()
 {
     guiButton::render();
     m_progress->render();
-    if (m_emitter && m_emitter->getPhase() != cEmitter::kPhaseHeld)
+    if (m_emitter && m_emitter->getPhase() != gfxEffect::kPhaseHeld)
         m_emitter->render(-1);
 }
 

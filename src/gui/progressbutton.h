@@ -8,7 +8,7 @@
 #include "vector2.h"
 
 class cAnimatedProgress;
-class cEmitter;
+class gfxEffect;
 
 namespace Engine {
 class iXML;
@@ -27,7 +27,7 @@ public:
      * effect from the same child; the bar starts at `target`.
      */
     guiProgressButton(std::int32_t id, const Engine::iXML* parent, const std::string& child, float current, float target);
-    /** The effect leaves the effects manager's list and goes; then the bar. */
+    /** The effect goes (leaving the effects manager's list), then the bar. */
     ~guiProgressButton() override;
 
     /** The button, the bar, then the effect unless it is held. */
@@ -51,7 +51,7 @@ public:
     float getCurrent() const { return m_current; }
     float getTarget() const { return m_target; }
     cAnimatedProgress& getProgress() const { return *m_progress; }
-    cEmitter* getEmitter() const { return m_emitter.get(); }
+    gfxEffect* getEmitter() const { return m_emitter.get(); }
     const Engine::cVector2& getParticlePosition() const { return m_particlePosition; }
 
 private:
@@ -61,6 +61,6 @@ private:
     float m_current;
     float m_target;
     bool m_changed = false;
-    std::unique_ptr<cEmitter> m_emitter;
+    std::unique_ptr<gfxEffect> m_emitter;
     Engine::cVector2 m_particlePosition;
 };

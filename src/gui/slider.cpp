@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "gfx/sprite.h"
 #include "gfx/types.h"
 #include "gfx/xmlvalues.h"

@@ -1,6 +1,6 @@
 #include "gui/templatedialog.h"
 
-#include "app/dialogsmanager.h"
+#include "gui/dialogsmanager.h"
 #include "gfx/xmlvalues.h"
 
 #include "safeguards.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "menus/bonusactionbase.h"
-#include "ui/countdown.h"
+#include "gui/countdown.h"
 
 class guiText;
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "menus/commandhandler.h"
+#include "gui/commandhandler.h"
 #include "menus/eventdata.h"
 
 class cEventInfo;

@@ -5,7 +5,7 @@
 
 #include "menus/eventdata.h"
 #include "menus/eventinfo.h"
-#include "ui/countdown.h"
+#include "gui/countdown.h"
 
 /**
  * A free-money offer (event type 0): taking it grants its reward and starts

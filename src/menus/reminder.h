@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/countdown.h"
+#include "gui/countdown.h"
 
 namespace Engine {
 class iXML;

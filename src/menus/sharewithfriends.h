@@ -8,7 +8,7 @@
 #include "gui/templatedialog.h"
 #include "menus/eventactions.h"
 #include "menus/eventinfo.h"
-#include "ui/countdown.h"
+#include "gui/countdown.h"
 
 class cShareWithFriendsDialog;
 

@@ -5,7 +5,7 @@
 
 #include "app/app.h"
 #include "app/gamestate.h"
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "app/towershierarchy.h"
 #include "game/game.h"
 #include "game/panzoom.h"
@@ -15,7 +15,7 @@
 #include "game/world.h"
 #include "gfx/animation2.h"
 #include "gfx/xmlvalues.h"
-#include "ui/countdown.h"
+#include "gui/countdown.h"
 #include "ui/heroslots.h"
 #include "game/slidingpanel.h"
 #include "ui/tooltip.h"

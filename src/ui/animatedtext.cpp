@@ -5,8 +5,8 @@
 #include "gfx/types.h"
 #include "gfx/xmlvalues.h"
 #include "gui/valuerun.h"
+#include "gfx/glow.h"
 #include "mathutil.h"
-#include "ui/glow.h"
 #include "xml.h"
 
 #include "safeguards.h"

@@ -2,7 +2,7 @@
 
 #include "gfx/xmlvalues.h"
 #include "ui/emitter.h"
-#include "ui/particleeffect.h"
+#include "gui/particleeffect.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -51,7 +51,7 @@ cParticleEffect* cBackground::getEffect(const std::string& key) const
     return it != m_effects.end() ? it->second.get() : nullptr;
 }
 
-cEmitter* cBackground::getEmitter(const std::string& key) const
+gfxEffect* cBackground::getEmitter(const std::string& key) const
 {
     const cParticleEffect* effect = getEffect(key);
     return effect != nullptr ? effect->getEmitter() : nullptr;

@@ -7,7 +7,7 @@
 namespace Engine {
 class iXML;
 }
-class cEmitter;
+class gfxEffect;
 class cParticleEffect;
 
 /**
@@ -38,7 +38,7 @@ public:
     virtual void clear();
 
     /** The emitter of the effect of that key, or null. */
-    cEmitter* getEmitter(const std::string& key) const;
+    gfxEffect* getEmitter(const std::string& key) const;
     cParticleEffect* getEffect(const std::string& key) const;
     size_t getEffectCount() const { return m_effects.size(); }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "menus/commandhandler.h"
+#include "gui/commandhandler.h"
 
 /**
  * The command behind one pack of the bank: it shows the pack's price and

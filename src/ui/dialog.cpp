@@ -4,7 +4,7 @@
 
 #include "app/app.h"
 #include "app/gamestate.h"
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "app/profilekeys.h"
 #include "filemanager.h"
 #include "game/game.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/effect.h"
 #include "pfxparticles/PfxInterfaces.h"
 #include "ui/matrix.h"
 
@@ -15,11 +16,8 @@
  * whole effect, where new particles appear, and the restart rules of its
  * entry (plays, pause between plays, random start delay).
  */
-class cEmitter {
+class cEmitter : public gfxEffect {
 public:
-    /** A phase in which the effect neither emits nor restarts: it waits for its owner's reset. */
-    static constexpr std::int32_t kPhaseHeld = 2;
-
     /**
      * Takes the particle emitter over. `point` (x, y, or null for none) is
      * where particles are emitted; an external emitter is listed in
@@ -27,40 +25,37 @@ public:
      */
     cEmitter(PfxParticles::IPfxParticleEmitter* emitter, const float* point, bool external, std::string name, bool accelerated,
              bool ignoreGamePause);
-    virtual ~cEmitter();
+    ~cEmitter() override;
 
     /** Advances the effect by dt seconds (scaled by the play's pace, at most 0.3 s); whether it is still alive. */
     virtual bool update(float dt);
     /** Starts a new play: no particles, time 0 and a second of grace. */
-    virtual void reset();
+    void reset() override;
     /** Draws every particle for a negative budget, else about `budget` of each layer, picked at random. */
-    virtual void render(std::int32_t budget);
+    void render(std::int32_t budget) override;
     virtual void hook() {}
 
     /** Moves the whole drawn effect, particles already emitted included. */
-    void setPosition(const float* xy);
+    void setPosition(const float* xy) override;
     /** Turns the whole drawn effect, radians. */
     void setAngle(float angle);
     /** Moves where new particles appear (null: emit at the emitter's own position). */
-    void setOffset(const float* xy);
+    void setOffset(const float* xy) override;
     /** Added to the emission angle, radians. */
     void setDirection(float angle);
     /** Plays (-1 endless), pause between plays in whole seconds, and whether the pause is random below it. */
     void setLoop(std::int32_t loop, float period, bool random);
 
     /** 0 playing, 1 waiting to restart, kPhaseHeld held until the next reset. */
-    void setPhase(std::int32_t phase) { m_phase = phase; }
-    std::int32_t getPhase() const { return m_phase; }
+    void setPhase(std::int32_t phase) override { m_phase = phase; }
+    std::int32_t getPhase() const override { return m_phase; }
 
     bool isAlive() const;
-    std::int32_t getNumParticles() const;
+    std::int32_t getNumParticles() const override;
     bool isAccelerated() const { return m_accelerated; }
     bool ignoresGamePause() const { return m_ignoreGamePause; }
-    const std::string& getName() const { return m_name; }
+    const std::string& getName() const override { return m_name; }
     PfxParticles::IPfxParticleEmitter* getParticleEmitter() const { return m_emitter.get(); }
-
-    cEmitter(const cEmitter&) = delete;
-    cEmitter& operator=(const cEmitter&) = delete;
 
 private:
     /** The wait before a restart: the period, or a random whole number of seconds below it. */

@@ -6,6 +6,7 @@
 #include "app/gamestate.h"
 #include "filemanager.h"
 #include "game/world.h"
+#include "gfx/effect.h"
 #include "gfx/pfxbitmaps.h"
 #include "gfx/pfxdevice.h"
 #include "gfx/pfxfile.h"
@@ -22,6 +23,24 @@
 cExplodingManager* g_explodingManager = nullptr;
 
 cExplodingManager* getExplodingManager() { return g_explodingManager; }
+
+namespace {
+
+/** The drawing code and the widgets reach whichever manager is the game's one at the time. */
+void installEffectService()
+{
+    gfxEffectService service;
+    service.startOwned = [](const char* name, const float* point, bool force) -> gfxEffect* {
+        return g_explodingManager != nullptr ? g_explodingManager->createEffectIfVisible(name, point, force) : nullptr;
+    };
+    service.flushQuads = [] {
+        if (g_explodingManager != nullptr)
+            g_explodingManager->flushQuads();
+    };
+    gfxSetEffectService(service);
+}
+
+} // namespace
 
 void playEffectAt(const char* name, float x, float y)
 {
@@ -64,6 +83,7 @@ cParticleInfo::~cParticleInfo() = default;
 
 cExplodingManager::cExplodingManager()
 {
+    installEffectService();
     m_library = PfxParticles::CreateParticleLibrary(PfxParticles::kPfxKitVersion, PfxParticles::PFX_FLAG_UNTRANSFORMED);
     try {
         m_device = std::make_unique<PfxParticles::CGraphicsDevice_D3D8>(gfxRenderer::getInstance()->getDevice(), m_library->GetBatchSize());
@@ -79,7 +99,7 @@ cExplodingManager::cExplodingManager()
     loadLibrary();
 }
 
-cExplodingManager::cExplodingManager(cBare) {}
+cExplodingManager::cExplodingManager(cBare) { installEffectService(); }
 
 cExplodingManager::~cExplodingManager()
 {

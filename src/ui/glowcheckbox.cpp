@@ -1,7 +1,7 @@
 #include "ui/glowcheckbox.h"
 
 #include "gfx/sprite.h"
-#include "ui/glow.h"
+#include "gfx/glow.h"
 
 #include "safeguards.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/gamestate.h"
 #include "app/herotowerproperties.h"
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "game/game.h"
 #include "game/towersbar.h"
 #include "menus/tutorial.h"

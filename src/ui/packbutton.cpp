@@ -20,7 +20,7 @@
 #include "trace.h"
 #include "ui/emitter.h"
 #include "ui/explodingmanager.h"
-#include "ui/glow.h"
+#include "gfx/glow.h"
 #include "ui/radialprogressbar.h"
 #include "ui/tooltip.h"
 #include "xml.h"

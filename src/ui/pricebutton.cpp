@@ -9,7 +9,7 @@
 #include "gfx/xmlvalues.h"
 #include "gui/manager.h"
 #include "profile.h"
-#include "ui/glow.h"
+#include "gfx/glow.h"
 #include "xml.h"
 
 #include "safeguards.h"

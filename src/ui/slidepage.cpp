@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "gfx/types.h"
 #include "mathutil.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "app/profilekeys.h"
 #include "gfx/renderer.h"
 #include "gfx/xmlvalues.h"
@@ -10,7 +10,7 @@
 #include "input.h"
 #include "profile.h"
 #include "resource/resourcemanager.h"
-#include "ui/countdown.h"
+#include "gui/countdown.h"
 #include "ui/tooltipback.h"
 #include "xml.h"
 

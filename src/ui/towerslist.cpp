@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/apphelpers.h"
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "gfx/helpers.h"
 #include "gfx/sprite.h"
 #include "gfx/xmlvalues.h"

@@ -6,7 +6,7 @@
 #include "gfx/sprite.h"
 #include "sound/soundmanager.h"
 #include "sound/soundresource.h"
-#include "ui/glow.h"
+#include "gfx/glow.h"
 #include "xml.h"
 
 #include "safeguards.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/comics.h"
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "audio/audiotest.h"
 #include "game/gamesounds.h"
 #include "gui/manager.h"

@@ -11,7 +11,7 @@
 #include "app/achievementnames.h"
 #include "app/apphelpers.h"
 #include "app/creation.h"
-#include "app/dialogsmanager.h"
+#include "gui/dialogsmanager.h"
 #include "app/gamestate.h"
 #include "app/perks.h"
 #include "config/csettings.h"

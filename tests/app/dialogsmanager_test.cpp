@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/dialogsmanager.h"
+#include "gui/dialogsmanager.h"
 #include "gui/templatedialog.h"
 
 namespace {

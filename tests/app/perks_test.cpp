@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/perks.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "gfx/animation2.h"
 #include "gfx/drawables_fixture.h"
 #include "gfx/gfx_fixture.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "common/fake_input.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "app/app.h"
 #include "app/comics.h"
 #include "app/options.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "game/game.h"
 #include "game/units/path.h"
 #include "game/wavetrails.h"

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "app/profilekeys.h"
 #include "menus/eventmanager.h"
 #include "gui/text_fixture.h"

@@ -9,7 +9,7 @@
 
 #include "app/app.h"
 #include "app/splash.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "gfx/realdata_frame.h"
 #include "image.h"
 #include "menus/eventmanager.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/comics.h"
-#include "app/dialogsmanager.h"
+#include "gui/dialogsmanager.h"
 #include "app/modes.h"
 #include "app/resourceloader.h"
 #include "app/splash.h"

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "app/dialogsmanager.h"
+#include "gui/dialogsmanager.h"
 #include "app/gamestate.h"
 #include "app/profilekeys.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "crtrand.h"
 #include "game/gameconfig.h"
 #include "game/world.h"

@@ -22,7 +22,7 @@
 #include "shell_fixture.h"
 #include "trace.h"
 #include "ui/animatedtext.h"
-#include "ui/glow.h"
+#include "gfx/glow.h"
 #include "ui/herocollectionpage.h"
 #include "ui/shopcolumns.h"
 #include "ui/shopextendedview.h"

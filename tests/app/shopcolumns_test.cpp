@@ -13,7 +13,7 @@
 #include "gui/button.h"
 #include "gui/templatedialog.h"
 #include "gui/text.h"
-#include "ui/glow.h"
+#include "gfx/glow.h"
 #include "ui/pagedslider.h"
 #include "menus/tutorial.h"
 #include "menus/tutorialmanager.h"

@@ -11,11 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "app/dialogsmanager.h"
+#include "gui/dialogsmanager.h"
 #include "app/gamestate.h"
 #include "app/perks.h"
 #include "app/profilekeys.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "app/towershierarchy.h"
 #include "game/gameconfig.h"
 #include "game/units/enemymanager.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/dialogsmanager.h"
+#include "gui/dialogsmanager.h"
 #include "app/splash.h"
 #include "gfx/sprite.h"
 #include "shell_fixture.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "engine/xml/memfiles.h"
 #include "gfx/gfx_fixture.h"
 #include "resource/resourcemanager.h"

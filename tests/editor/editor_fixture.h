@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "common/fake_input.h"
 #include "editor/editor.h"
 #include "game/mission_fixture.h"

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "app/purchases.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "common/fake_input.h"
 #include "engine/xml/memfiles.h"
 #include "fuzz/layouts_harness.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "app/towershierarchy.h"
 #include "common/fake_input.h"
 #include "fuzz/parts.h"

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "common/fake_input.h"
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "engine/xml/memfiles.h"
 #include "gfx/gfx_fixture.h"
 #include "gfx/renderer.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "engine/xml/memfiles.h"
 #include "fontfile/fontfile.h"
 #include "gfx/drawables_fixture.h"

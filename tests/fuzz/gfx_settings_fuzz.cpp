@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "engine/xml/memfiles.h"
 #include "fontfile/fontfile.h"
 #include "gfx/font.h"

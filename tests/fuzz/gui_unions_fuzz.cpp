@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogsmanager.h"
-#include "app/pointer.h"
-#include "app/texturesregistry.h"
+#include "gui/dialogsmanager.h"
+#include "gui/pointer.h"
+#include "gfx/texturesregistry.h"
 #include "common/fake_input.h"
 #include "fontfile/fontfile.h"
 #include "gfx/drawables_fixture.h"
@@ -23,13 +23,13 @@
 #include "gui/templatedialog.h"
 #include "gui/tiledimage.h"
 #include "gui/union.h"
-#include "menus/commandhandler.h"
+#include "gui/commandhandler.h"
 #include "platform/gpu_recording.h"
 #include "sound/soundadapters.h"
 #include "ui/background.h"
 #include "ui/burn.h"
 #include "ui/effects_fixture.h"
-#include "ui/particleeffect.h"
+#include "gui/particleeffect.h"
 #include "xmldocument.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "app/gamestate.h"
 #include "app/profilekeys.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "engine/xml/memfiles.h"
 #include "fontfile/fontfile.h"
 #include "game/world.h"

@@ -13,7 +13,7 @@
 
 #include "app/gamestate.h"
 #include "app/profilekeys.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "app/towershierarchy.h"
 #include "engine/xml/memfiles.h"
 #include "common/byte_sink.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/pointer.h"
-#include "app/texturesregistry.h"
+#include "gui/pointer.h"
+#include "gfx/texturesregistry.h"
 #include "common/fake_input.h"
 #include "engine/xml/memfiles.h"
 #include "gfx/gfx_fixture.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/pointer.h"
-#include "app/texturesregistry.h"
+#include "gui/pointer.h"
+#include "gfx/texturesregistry.h"
 #include "common/fake_input.h"
 #include "engine/xml/memfiles.h"
 #include "game/healthbar.h"

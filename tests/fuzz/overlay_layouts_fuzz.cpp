@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/achievementnames.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "engine/xml/memfiles.h"
 #include "gfx/gfx_fixture.h"
 #include "platform/gpu_recording.h"

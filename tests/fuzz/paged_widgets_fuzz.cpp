@@ -12,8 +12,8 @@
 
 #include "app/herotowerproperties.h"
 #include "app/perks.h"
-#include "app/pointer.h"
-#include "app/texturesregistry.h"
+#include "gui/pointer.h"
+#include "gfx/texturesregistry.h"
 #include "app/towershierarchy.h"
 #include "common/fake_input.h"
 #include "engine/xml/memfiles.h"

@@ -10,8 +10,8 @@
 
 #include "app/app.h"
 #include "app/gamestate.h"
-#include "app/pointer.h"
-#include "app/texturesregistry.h"
+#include "gui/pointer.h"
+#include "gfx/texturesregistry.h"
 #include "common/fake_input.h"
 #include "engine/xml/memfiles.h"
 #include "fuzz/layouts_harness.h"

@@ -10,7 +10,7 @@
 
 #include "app/app.h"
 #include "app/resourceloader.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "common/fake_input.h"
 #include "engine/xml/memfiles.h"
 #include "gfx/renderer.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/app.h"
-#include "app/dialogsmanager.h"
+#include "gui/dialogsmanager.h"
 #include "app/perks.h"
 #include "app/profilekeys.h"
 #include "fuzz/dataset_harness.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/splash.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "common/fake_input.h"
 #include "gfx/drawables_fixture.h"
 #include "game/gamesounds.h"

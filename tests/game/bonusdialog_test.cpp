@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "game/bonusdialog.h"
 #include "gui/object.h"
 #include "gui/text_fixture.h"

@@ -17,7 +17,7 @@
 
 #include "app/app.h"
 #include "app/gamestate.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "app/towershierarchy.h"
 #include "game/units/enemymanager.h"
 #include "gfx/drawables_fixture.h"

@@ -11,7 +11,7 @@
 #include "game/weapons/controltowergun.h"
 #include "game/weapons/gunanimated.h"
 #include "game/weapons/katysha.h"
-#include "ui/countdown.h"
+#include "gui/countdown.h"
 #include "ui/emitter.h"
 
 namespace {

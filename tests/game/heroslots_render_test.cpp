@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/perks.h"
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "app/profilekeys.h"
 #include "common/fake_input.h"
 #include "game/dataframe_fixture.h"

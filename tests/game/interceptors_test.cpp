@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "app/profilekeys.h"
 #include "app/towershierarchy.h"
 #include "game/interceptor_fixture.h"

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "config/cstringmanager.h"
 #include "game/collectherotowers.h"
 #include "game/ingamemenu.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "app/profilekeys.h"
 #include "game/game.h"
 #include "game/tower_fixture.h"

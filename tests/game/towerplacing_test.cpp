@@ -3,7 +3,7 @@
 // drag it, drop it on a cell; the build mask, the places taken, the price.
 #include <gtest/gtest.h>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "game/panzoom.h"
 #include "game/tower_fixture.h"
 #include "game/towersbar.h"

@@ -3,7 +3,7 @@
 // and the whole bar lowered while a tower is pulled out of it.
 #include <memory>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "common/fake_input.h"
 #include "game/dataframe_fixture.h"
 #include "game/towersbar.h"

@@ -11,7 +11,7 @@
 #include "menus/tutorialmanager.h"
 #include "profile.h"
 #include "towersbar_fixture.h"
-#include "ui/glow.h"
+#include "gfx/glow.h"
 #include "ui/heroslots.h"
 #include "ui/towerslot.h"
 

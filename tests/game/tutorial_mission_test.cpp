@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "game/tower_fixture.h"
 #include "game/towers/towerinfo.h"
 #include "game/towersbar.h"
@@ -14,8 +14,8 @@
 #include "menus/tutorialmanager.h"
 #include "menus/tutorialpointer.h"
 #include "menus/tutorialtowers.h"
-#include "ui/countdown.h"
-#include "ui/glow.h"
+#include "gui/countdown.h"
+#include "gfx/glow.h"
 #include "ui/heroslots.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "app/app.h"
 #include "app/gamestate.h"
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "app/towershierarchy.h"
 #include "common/fake_input.h"
 #include "game/game.h"

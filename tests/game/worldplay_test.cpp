@@ -18,7 +18,7 @@
 #include "menus/tutorial.h"
 #include "menus/tutorialmanager.h"
 #include "ui/effects_fixture.h"
-#include "ui/glow.h"
+#include "gfx/glow.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "drawables_fixture.h"
 #include "gfx/animation2.h"
 #include "gfx_fixture.h"

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "gfx/drawables_fixture.h"
 #include "gfx/gfx_fixture.h"
 #include "gfx/renderer.h"

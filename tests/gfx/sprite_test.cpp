@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "drawables_fixture.h"
-#include "app/texturesregistry.h"
 #include "gfx/font.h"
+#include "gfx/texturesregistry.h"
 #include "gfx/sprite.h"
 #include "gfx_fixture.h"
 #include "platform/gpu_recording.h"

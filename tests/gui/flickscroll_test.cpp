@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "common/fake_input.h"
 #include "gui/flickscroll.h"
 

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "gfx/drawables_fixture.h"
 #include "gui/image.h"
 #include "gui/list.h"

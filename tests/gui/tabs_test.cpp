@@ -9,7 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/dialogsmanager.h"
+#include "gui/dialogsmanager.h"
 #include "gfx/renderer.h"
 #include "gui/button.h"
 #include "gui/image.h"

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/dialogsmanager.h"
-#include "app/texturesregistry.h"
+#include "gui/dialogsmanager.h"
+#include "gfx/texturesregistry.h"
 #include "gallery_fixture.h"
 #include "gui/image.h"
 #include "gui/manager.h"
@@ -22,7 +22,7 @@
 #include "pfxparticles/PfxInterfaces.h"
 #include "platform/gpu.h"
 #include "fontbaker/pngwrite.h"
-#include "ui/particleeffect.h"
+#include "gui/particleeffect.h"
 
 using namespace Platform::gpu;
 

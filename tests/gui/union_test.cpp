@@ -16,7 +16,7 @@
 #include "gui/configurableunion.h"
 #include "gui/guifactory.h"
 #include "gui/union.h"
-#include "menus/commandhandler.h"
+#include "gui/commandhandler.h"
 #include "widgets_fixture.h"
 
 using ::testing::ElementsAre;

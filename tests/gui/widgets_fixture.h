@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/pointer.h"
-#include "app/texturesregistry.h"
+#include "gui/pointer.h"
+#include "gfx/texturesregistry.h"
 #include "audio/audiotest.h"
 #include "common/fake_input.h"
 #include "gfx/drawables_fixture.h"

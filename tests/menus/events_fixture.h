@@ -20,7 +20,7 @@
 #include "menus/eventinfo.h"
 #include "menus/eventmanager.h"
 #include "reports.h"
-#include "ui/countdown.h"
+#include "gui/countdown.h"
 #include "ui/notification.h"
 #include "xmldocument.h"
 

@@ -10,7 +10,7 @@
 
 #include "app/app.h"
 #include "app/gamestate.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "gfx/realdata_frame.h"
 #include "menus/mainmenu.h"
 #include "platform/gpu.h"

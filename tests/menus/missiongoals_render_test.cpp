@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/gamestate.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "config/cstringmanager.h"
 #include "game/gameconfig.h"
 #include "game/world.h"

@@ -3,7 +3,7 @@
 // world unlocking and counting.
 #include "menus/selection_fixture.h"
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "gfx/font.h"
 #include "gfx/renderer.h"
 #include "gui/manager.h"

@@ -16,7 +16,7 @@
 #include "achievements.h"
 #include "app/achievementnames.h"
 #include "app/gamestate.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "config/cstringmanager.h"
 #include "gfx/realdata_frame.h"
 #include "gui/configurableunion.h"

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/gamestate.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "game/world.h"
 #include "gfx/realdata_frame.h"
 #include "menus/missionselector.h"

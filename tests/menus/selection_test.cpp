@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "app/app.h"
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "gfx/font.h"
 #include "gfx/renderer.h"
 #include "gui/manager.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/dialogsmanager.h"
+#include "gui/dialogsmanager.h"
 #include "events_fixture.h"
 #include "gui/configurableunion.h"
 #include "menus/eventkinds.h"

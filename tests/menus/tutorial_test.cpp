@@ -14,7 +14,7 @@
 #include "menus/tutorialmanager.h"
 #include "menus/tutorialpointer.h"
 #include "menus/tutorialtowers.h"
-#include "ui/countdown.h"
+#include "gui/countdown.h"
 #include "xmldocument.h"
 
 using namespace gamestatetest;

@@ -28,9 +28,9 @@
 
 #include "app/app.h"
 #include "app/apphelpers.h"
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "app/profilekeys.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "common/fake_input.h"
 #include "game/ingamemenu.h"
 #include "game/missionover.h"

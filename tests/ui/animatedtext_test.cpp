@@ -12,7 +12,7 @@
 #include "gfx/animation2.h"
 #include "gui/text_fixture.h"
 #include "ui/animatedtext.h"
-#include "ui/glow.h"
+#include "gfx/glow.h"
 #include "ui/pagemarker.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "app/purchases.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "common/fake_input.h"
 #include "gui/text_fixture.h"
 #include "menus/events_fixture.h"

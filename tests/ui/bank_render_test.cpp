@@ -13,7 +13,7 @@
 #include "app/achievementnames.h"
 #include "app/gamestate.h"
 #include "app/purchases.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "config/cstringmanager.h"
 #include "gfx/realdata_frame.h"
 #include "menus/achievementevent.h"

@@ -24,7 +24,7 @@
 #include "ui/buywithrealmoney.h"
 #include "ui/convertionpage.h"
 #include "ui/freepage.h"
-#include "ui/glow.h"
+#include "gfx/glow.h"
 #include "ui/noenabledialog.h"
 #include "ui/opennextmissionsdialog.h"
 #include "ui/pagedslider.h"

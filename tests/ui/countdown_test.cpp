@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/countdown.h"
+#include "gui/countdown.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "game/world.h"
 #include "gfx/renderer.h"
 #include "gui/widgets_fixture.h"

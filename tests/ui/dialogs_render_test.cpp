@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "config/cstringmanager.h"
 #include "gfx/realdata_frame.h"
 #include "platform/gpu.h"
-#include "ui/glow.h"
+#include "gfx/glow.h"
 #include "ui/pricebutton.h"
 #include "ui/starsdialog.h"
 

@@ -19,8 +19,8 @@
 #include "ui/background.h"
 #include "ui/burn.h"
 #include "ui/emitter.h"
-#include "ui/particleeffect.h"
-#include "ui/stencilmask.h"
+#include "gui/particleeffect.h"
+#include "gfx/stencilmask.h"
 #include "xmldocument.h"
 
 using namespace effects_test;

@@ -8,7 +8,7 @@
 
 #include "gfx/gfx_fixture.h"
 #include "platform/gpu.h"
-#include "ui/glow.h"
+#include "gfx/glow.h"
 
 using namespace Platform::gpu;
 

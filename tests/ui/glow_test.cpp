@@ -10,7 +10,7 @@
 
 #include "gfx/gfx_fixture.h"
 #include "platform/gpu_recording.h"
-#include "ui/glow.h"
+#include "gfx/glow.h"
 #include "xmldocument.h"
 
 using namespace Platform::gpu;

@@ -12,7 +12,7 @@
 #include "menus/eventinfo.h"
 #include "menus/eventmanager.h"
 #include "reports.h"
-#include "ui/glow.h"
+#include "gfx/glow.h"
 #include "ui/glowbutton.h"
 #include "ui/glowcheckbox.h"
 #include "ui/mailbutton.h"

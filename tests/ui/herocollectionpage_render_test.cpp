@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "app/gamestate.h"
-#include "app/pointer.h"
-#include "app/texturesregistry.h"
+#include "gui/pointer.h"
+#include "gfx/texturesregistry.h"
 #include "common/fake_input.h"
 #include "config/cstringmanager.h"
 #include "game/world.h"

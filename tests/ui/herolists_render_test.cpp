@@ -11,7 +11,7 @@
 
 #include "app/gamestate.h"
 #include "app/profilekeys.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "config/cstringmanager.h"
 #include "game/world.h"
 #include "gfx/realdata_frame.h"

@@ -12,7 +12,7 @@
 #include "gfx/sprite.h"
 #include "gui/buttonex.h"
 #include "gui/text.h"
-#include "ui/glow.h"
+#include "gfx/glow.h"
 #include "herolists_fixture.h"
 #include "menus/tutorial.h"
 #include "menus/tutorialmanager.h"

@@ -13,7 +13,7 @@
 
 #include "app/herotowerproperties.h"
 #include "app/perks.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "app/towershierarchy.h"
 #include "game/panzoom.h"
 #include "game/towers/towerbase.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "common/fake_input.h"
 #include "gfx/drawables_fixture.h"
 #include "gfx/gfx_fixture.h"

@@ -13,7 +13,7 @@
 #include "gfx/animation2.h"
 #include "gfx/font.h"
 #include "gfx/sprite.h"
-#include "ui/glow.h"
+#include "gfx/glow.h"
 #include "ui/pricebutton.h"
 #include "xmldocument.h"
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "gfx/renderer.h"
 #include "gfx/sprite.h"
 #include "gui/manager.h"

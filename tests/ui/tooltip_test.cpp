@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "gfx/renderer.h"
 #include "gui/text_fixture.h"
 #include "profile.h"

@@ -7,7 +7,7 @@
 #include "app/splash.h"
 #include "filemanager.h"
 #include "game/gamesounds.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "image.h"
 #include "narrowstring.h"
 #include "resource/bytereader.h"

@@ -10,7 +10,7 @@
 #include "app/array.h"
 #include "app/perks.h"
 #include "app/tableload.h"
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 #include "app/towershierarchy.h"
 #include "gfx/animation2.h"
 #include "gfx/renderer.h"

@@ -20,7 +20,7 @@
 #include "trace.h"
 #include "ui/burn.h"
 #include "ui/explodingmanager.h"
-#include "ui/glow.h"
+#include "gfx/glow.h"
 #include "xml.h"
 
 #include "safeguards.h"

@@ -5,7 +5,7 @@
 
 #include "app/gamestate.h"
 #include "app/perks.h"
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "app/profilekeys.h"
 #include "app/towershierarchy.h"
 #include "game/panzoom.h"

@@ -7,7 +7,7 @@
 
 #include "app/gamestate.h"
 #include "app/herotowerproperties.h"
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "app/towershierarchy.h"
 #include "game/game.h"
 #include "game/gamesounds.h"

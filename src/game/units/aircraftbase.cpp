@@ -18,7 +18,7 @@
 #include "game/units/smoke.h"
 #include "game/units/troopcarrier.h"
 #include "game/weapons/cannon.h"
-#include "ui/countdown.h"
+#include "gui/countdown.h"
 #include "ui/emitter.h"
 #include "ui/explodingmanager.h"
 #include "ui/matrix.h"

@@ -28,7 +28,7 @@
 #include "gfx/types.h"
 #include "mathutil.h"
 #include "trace.h"
-#include "ui/countdown.h"
+#include "gui/countdown.h"
 #include "ui/emitter.h"
 #include "ui/explodingmanager.h"
 #include "ui/floatingtext.h"

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "app/gamestate.h"
-#include "app/pointer.h"
+#include "gui/pointer.h"
 #include "app/profilekeys.h"
 #include "app/towershierarchy.h"
 #include "game/bullets/bulletsmanager.h"

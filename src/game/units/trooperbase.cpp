@@ -9,7 +9,7 @@
 #include "game/units/combatmanagers.h"
 #include "game/units/path.h"
 #include "mathutil.h"
-#include "ui/countdown.h"
+#include "gui/countdown.h"
 #include "ui/matrix.h"
 
 #include "safeguards.h"

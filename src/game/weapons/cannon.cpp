@@ -16,7 +16,7 @@
 #include "game/world.h"
 #include "gfx/sprite.h"
 #include "mathutil.h"
-#include "ui/countdown.h"
+#include "gui/countdown.h"
 #include "ui/matrix.h"
 #include "xml.h"
 

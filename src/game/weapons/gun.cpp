@@ -21,7 +21,7 @@
 #include "gfx/geometry.h"
 #include "mathutil.h"
 #include "trace.h"
-#include "ui/countdown.h"
+#include "gui/countdown.h"
 #include "ui/emitter.h"
 #include "ui/explodingmanager.h"
 #include "xml.h"

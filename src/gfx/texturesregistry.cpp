@@ -1,4 +1,4 @@
-#include "app/texturesregistry.h"
+#include "gfx/texturesregistry.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "ui/stencilmask.h"
+#include "gfx/stencilmask.h"
 
 #include "gfx/graphicssource.h"
 #include "gfx/renderer.h"

@@ -5,7 +5,7 @@
 
 #include "gui/object.h"
 
-class cEmitter;
+class gfxEffect;
 class gfxSprite;
 
 namespace Engine {
@@ -46,13 +46,13 @@ public:
     /** Places the effect (and the mask) at the anchored position plus the offset. */
     void applyPosition();
 
-    cEmitter* getEmitter() const { return m_emitter.get(); }
+    gfxEffect* getEmitter() const { return m_emitter.get(); }
     gfxSprite* getMask() const { return m_mask.get(); }
 
 private:
     void renderMasked();
 
-    std::unique_ptr<cEmitter> m_emitter;
+    std::unique_ptr<gfxEffect> m_emitter;
     std::unique_ptr<gfxSprite> m_mask;
     Engine::cVector2 m_position;
     Engine::cVector2 m_maskOffset;

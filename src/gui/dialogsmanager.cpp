@@ -1,4 +1,4 @@
-#include "app/dialogsmanager.h"
+#include "gui/dialogsmanager.h"
 
 #include <algorithm>
 

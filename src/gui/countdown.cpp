@@ -1,4 +1,4 @@
-#include "ui/countdown.h"
+#include "gui/countdown.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "menus/commandhandler.h"
+#include "gui/commandhandler.h"
 
 #include <memory>
 

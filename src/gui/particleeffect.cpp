@@ -1,14 +1,13 @@
-#include "ui/particleeffect.h"
+#include "gui/particleeffect.h"
 
 #include <string>
 
+#include "gfx/effect.h"
 #include "gfx/helpers.h"
 #include "gfx/renderer.h"
 #include "gfx/sprite.h"
+#include "gfx/stencilmask.h"
 #include "gfx/xmlvalues.h"
-#include "ui/emitter.h"
-#include "ui/explodingmanager.h"
-#include "ui/stencilmask.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -27,10 +26,8 @@ cParticleEffect::cParticleEffect(std::int32_t id, const Engine::iXML& node, cons
     if (parentPosition != nullptr)
         m_position += Engine::cVector2(parentPosition[0], parentPosition[1]);
 
-    if (cExplodingManager* effects = getExplodingManager()) {
-        const float origin[2] = {0.0f, 0.0f};
-        m_emitter.reset(effects->createEffectIfVisible(name.c_str(), origin, force));
-    }
+    const float origin[2] = {0.0f, 0.0f};
+    m_emitter.reset(gfxStartOwnedEffect(name.c_str(), origin, force));
     Engine::iXML* mask = nullptr;
     if (node.getChild("mask", mask) && mask != nullptr) {
         m_mask = std::make_unique<gfxSprite>(*mask);
@@ -43,7 +40,6 @@ cParticleEffect::cParticleEffect(std::int32_t id, const Engine::iXML& node, cons
 
 cParticleEffect::~cParticleEffect()
 {
-    unregisterEmitter(m_emitter.get());
     m_mask.reset();
     m_emitter.reset();
 }
@@ -88,10 +84,8 @@ void cParticleEffect::render()
 
 void cParticleEffect::renderMasked()
 {
-    cExplodingManager* effects = getExplodingManager();
     // Particles drawn earlier go out before the stencil changes.
-    if (effects != nullptr)
-        effects->flushQuads();
+    gfxFlushEffectQuads();
     cStencilMask stencil;
     stencil.clear();
     stencil.beginMask();
@@ -99,7 +93,6 @@ void cParticleEffect::renderMasked()
     stencil.endMask();
     stencil.beginMasked();
     m_emitter->render(-1);
-    if (effects != nullptr)
-        effects->flushQuads();
+    gfxFlushEffectQuads();
     stencil.endMasked();
 }

@@ -1,4 +1,4 @@
-#include "app/pointer.h"
+#include "gui/pointer.h"
 
 #include <algorithm>
 #include <array>

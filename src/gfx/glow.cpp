@@ -1,4 +1,4 @@
-#include "ui/glow.h"
+#include "gfx/glow.h"
 
 #include <cmath>
 

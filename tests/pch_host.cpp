@@ -1,0 +1,2 @@
+// Hosts the test programs' shared precompiled header; nothing runs it.
+int main() { return 0; }
