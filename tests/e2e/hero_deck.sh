@@ -29,7 +29,7 @@ deck="$((deck_x - 32)) $((deck_y - 32)) 64 64"
 hero_slot="48 550"
 cell="425 225"
 gold="10 8 140 44"
-towers_button="740 550"
+towers_button="688 550"
 radar_plate="540 580"
 mortar_plate="716 580"
 

@@ -24,8 +24,10 @@ log="$work/stderr.txt"
 . "$(dirname "${BASH_SOURCE[0]}")/developer.sh"
 developer_settings || fail "no settings file"
 
-# Starts the game and waits for its window.
+# Starts the game and waits for its window; a flow that cleared the per-user
+# folder gets the developer settings back, as the flows read the progress lines.
 start_game() {
+  [ -f "$XDG_DATA_HOME/Braxwell/sys/settings.xml" ] || developer_settings || fail "no settings file"
   cd "$(dirname "$game")" || fail "no game folder"
   "$game" 2>"$log" &
   pid=$!

@@ -13,6 +13,7 @@
 
 #include "effects_fixture.h"
 #include "game/game.h"
+#include "trace.h"
 #include "platform/gpu_recording.h"
 #include "timer.h"
 #include "trace.h"
@@ -344,10 +345,13 @@ TEST_F(Effects, ABrokenFileIsTracedWithItsReason)
     world->files.add("fx/empty.pfx", bytesOf(PfxWriter::write(PfxWriter::Effect{})));
     world->addList(R"(<effect name="garbage" filename="fx/garbage.pfx"/><effect name="empty" filename="fx/empty.pfx"/>)");
     cExplodingManager& m = world->start();
-    ::testing::internal::CaptureStderr();
+    // Through a listener: stderr shows each distinct problem once per process,
+    // and an earlier test may have met these files already.
+    std::string traced;
+    Engine::setTraceListener([](const std::string& line, void* into) { *static_cast<std::string*>(into) += line; }, &traced);
     m.createEffect("garbage");
     m.createEffect("empty");
-    const std::string traced = ::testing::internal::GetCapturedStderr();
+    Engine::setTraceListener(nullptr, nullptr);
     EXPECT_THAT(traced, HasSubstr("** Particle 'garbage' can't be loaded: "));
     EXPECT_THAT(traced, HasSubstr("** Particle 'empty' can't be loaded: "));
 }
