@@ -55,16 +55,20 @@ play: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target game
 	cd $(BUILD)/src && ./game
 
-# Every test of the normal build but the long soak, then the unit and render
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer (the
-# sanitized build makes only the programs those tests run).
-test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE soak
+# Every test but the long soak, each built and run once: the unit and render
+# tests under AddressSanitizer and UndefinedBehaviorSanitizer (the sanitized
+# build makes only the programs those tests run), the rest in the normal
+# build, which makes only the game, the tools, the programs of those tests and
+# the benchmarks (built here so that they never rot; they run through `make bench`).
+test: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target e2e_net_tests benchmarks
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'soak|unit|render'
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRAX_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_render_tests
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) -L 'unit|render' --output-on-failure -j $(JOBS)
 
-# The normal build's tests only (for quick iteration).
+# Every test of the full normal build but the long soak (for quick iteration:
+# no sanitized build).
 test-fast: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE soak
 
