@@ -16,6 +16,7 @@
 
 #include "game/gameconfig.h"
 #include "game/world.h"
+#include "game/world_list.h"
 #include "gfx/drawables_fixture.h"
 #include "gfx/gfx_fixture.h"
 #include "gfx/realdata_frame.h"
@@ -33,18 +34,6 @@ struct Rgb {
     int distanceTo(const Rgb& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
 };
 constexpr Rgb kGrassRgb{0x3C, 0x78, 0x28};
-
-/** The world list's globals as a program starts: the next test reads its own list. */
-inline void forgetWorldList()
-{
-    g_worldCount = 0;
-    g_worldNumbers.clear();
-    g_worldHoliday.clear();
-    g_worldWeather.clear();
-    g_worldSizeLoaded = false;
-    g_worldSize[0] = 1024;
-    g_worldSize[1] = 768;
-}
 
 class BattlefieldFrame : public ::testing::Test {
 protected:
