@@ -34,7 +34,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps fuzz-deps configure build play test test-fast soak bench fuzz clean
+.PHONY: deps fuzz-deps configure build play test test-normal test-sanitized test-fast soak bench fuzz clean
 
 deps:
 	$(call install_missing,$(PACKAGES))
@@ -55,16 +55,29 @@ play: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target game
 	cd $(BUILD)/src && ./game
 
-# Every test of the normal build but the long soak, then the unit and render
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer (the
-# sanitized build makes only the programs those tests run).
-test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE soak
+# Every test but the long soak, each built and run once, in two passes side
+# by side (the end-to-end flows take their turns at one game window and leave
+# most of the machine to the sanitized build):
+# - test-normal: the normal build makes only the game, the tools, the
+#   programs of the tests labelled neither unit, render nor soak (end-to-end,
+#   network) and the benchmarks (built here so that they never rot; they run
+#   through `make bench`), then runs those tests;
+# - test-sanitized: the unit and render tests under AddressSanitizer and
+#   UndefinedBehaviorSanitizer (the sanitized build makes only their programs).
+test: deps
+	@$(MAKE) --no-print-directory -j2 --output-sync=line test-normal test-sanitized
+
+test-normal: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target e2e_net_tests benchmarks
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'soak|unit|render'
+
+test-sanitized: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRAX_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_render_tests
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) -L 'unit|render' --output-on-failure -j $(JOBS)
 
-# The normal build's tests only (for quick iteration).
+# Every test of the full normal build but the long soak (for quick iteration:
+# no sanitized build).
 test-fast: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE soak
 

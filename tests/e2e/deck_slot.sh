@@ -10,11 +10,6 @@
 # bar through digests and pixels of window regions, the profiles through
 # e2e_player; every wait is bounded.
 set -u
-game=$1
-probe=$2
-player=$3
-wmclose=$4
-
 quiet='Loaded texture\|bullet damage\|exp to tower'
 . "$(dirname "$0")/session.sh"
 

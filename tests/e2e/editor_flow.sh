@@ -6,9 +6,7 @@
 # editor. Screens are followed through the program's stderr, the buttons
 # through their pixels; every wait is bounded.
 set -u
-game=$1
-probe=$2
-shot=$3
+shot=$1
 
 . "$(dirname "$0")/session.sh"
 user="$work/Braxwell"

@@ -13,11 +13,6 @@
 # through digests and pixels of window regions, the profile through
 # e2e_player; every wait is bounded.
 set -u
-game=$1
-probe=$2
-player=$3
-wmclose=$4
-
 . "$(dirname "$0")/session.sh"
 
 read_shop_layout

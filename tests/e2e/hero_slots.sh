@@ -8,10 +8,6 @@
 # the counters through pixels and digests of window regions; every wait is
 # bounded.
 set -u
-game=$1
-probe=$2
-player=$3
-
 . "$(dirname "$0")/session.sh"
 # A rifle nest one upgrade up its first branch in slot 1, a radar post at its
 # root in slot 2; the first play and its lessons still to come.

@@ -8,9 +8,7 @@
 # play's comics. Screens are followed through the program's stderr, buttons
 # through their pixels; every wait is bounded.
 set -u
-game=$1
-probe=$2
-shot=$3
+shot=$1
 
 . "$(dirname "$0")/session.sh"
 

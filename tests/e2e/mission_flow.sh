@@ -8,10 +8,6 @@
 # program's stderr, the battle and the counters through digests of window
 # regions; every wait is bounded.
 set -u
-game=$1
-probe=$2
-wmclose=$3
-
 . "$(dirname "$0")/session.sh"
 start_game
 

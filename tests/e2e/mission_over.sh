@@ -5,9 +5,7 @@
 # of the window's middle, where the panel's parchment and its medals lie.
 # With a folder as the third argument the defeat's panel is kept there.
 set -u
-game=$1
-probe=$2
-shots=${3:-}
+shots=${1:-}
 
 . "$(dirname "$0")/session.sh"
 start_game

@@ -11,9 +11,7 @@
 # every wait is bounded. With a folder as the third argument the tower panel
 # and the victory's result are kept there as shots.
 set -u
-game=$1
-probe=$2
-shots=${3:-}
+shots=${1:-}
 
 quiet='Loaded texture\|bullet damage\|exp to tower'
 . "$(dirname "$0")/session.sh"

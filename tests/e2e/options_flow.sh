@@ -7,42 +7,7 @@
 # box ticked. Screens are followed through stderr, the window through its size
 # and pixels; every wait is bounded.
 set -u
-game=$1
-probe=$2
-wmclose=$3
-
-fail() { echo "FAIL: $*" >&2; [ -n "${log:-}" ] && cat "$log" >&2; exit 1; }
-
-work=$(mktemp -d)
-export XDG_DATA_HOME="$work"
-. "$(dirname "$0")/developer.sh"
-developer_settings || fail "no settings file"
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_game() {
-  log="$work/stderr-$1.txt"
-  "$game" 2>"$log" &
-  pid=$!
-  window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-  [ -n "$window" ] || fail "the game showed no window"
-}
-
-# Waits until the program reports the n-th finished loading of a mode: the splash is 1, the main menu 2, ...
-wait_loaded() {
-  local n=$1
-  for _ in $(seq 100); do
-    [ "$(grep -c 'Requested resources has been loaded' "$log")" -ge "$n" ] && return 0
-    sleep 0.1
-  done
-  fail "loading $n never finished"
-}
-
-last_mode() { grep -o 'Precaching resources for mode: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$'; }
+. "$(dirname "$0")/session.sh"
 
 # Waits until the window has the size ("W H"); prints the probe's last report.
 wait_for_size() {
@@ -65,8 +30,6 @@ to_window() {
   sx=$((w / 2 + $1 * h / 600))
   sy=$(($2 * h / 600))
 }
-
-press() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; }
 
 # The options' box: 188 and 190 from the middle of its 480 x 340 panel, which
 # is centred on the virtual screen.

@@ -10,9 +10,7 @@
 #   says why, removes the save and goes on.
 # Screens are followed through stderr and pixels; every wait is bounded.
 set -u
-game=$1
-probe=$2
-shots=${3:-}
+shots=${1:-}
 
 . "$(dirname "$0")/session.sh"
 # A failure also keeps a picture of the screen, when pictures are asked for.

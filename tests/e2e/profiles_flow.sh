@@ -6,9 +6,7 @@
 # are told apart by how far the button's caption reaches ("al" is short,
 # "maximilian" long), dialogs by their gold rim; every wait is bounded.
 set -u
-game=$1
-probe=$2
-shots=${3:-}
+shots=${1:-}
 
 . "$(dirname "$0")/session.sh"
 

@@ -8,10 +8,7 @@
 # bounded. With a folder as the fourth argument the world row and the mission
 # grid are saved there as shots.
 set -u
-game=$1
-probe=$2
-wmclose=$3
-shots=${4:-}
+shots=${1:-}
 
 . "$(dirname "$0")/session.sh"
 start_game

@@ -1,8 +1,14 @@
 # Sourced by the flows that drive one game on a fresh per-user folder: a
 # temporary XDG_DATA_HOME removed at exit, the program's stderr in $log, the
 # game started by start_game in its own folder, and the input and pixel
-# helpers every flow uses. Needs $game and $probe from the flow; a flow that
+# helpers every flow uses. The game and the helper programs come in the
+# environment (the tests' build file passes them to every flow); a flow that
 # wants other lines left out of a failure's log tail sets $quiet first.
+
+game=${BRAX_E2E_GAME:?the game program}
+probe=${BRAX_E2E_PROBE:?the window probe}
+wmclose=${BRAX_E2E_WMCLOSE:-}
+player=${BRAX_E2E_PLAYER:-}
 
 fail() {
   echo "FAIL: $*" >&2
@@ -46,9 +52,8 @@ last_mode() { grep -o 'Precaching resources for mode: [0-9]*' "$log" | tail -n 1
 press() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; }
 key() { xdotool keydown --window "$window" "$1" sleep 0.1 keyup --window "$window" "$1"; }
 
-# ---- Prepared players, layouts, the towers bar and quitting.
-# A flow that starts from a prepared player sets $player (the e2e_player
-# program) before sourcing; one that quits the game sets $wmclose.
+# ---- Prepared players, layouts, the towers bar and quitting: $player is the
+# e2e_player program, $wmclose the close request's.
 
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 data="$(cd "$(dirname "$game")" && pwd)/data"

@@ -12,47 +12,11 @@
 # Screens are followed through the program's stderr and the dialog through
 # its left button's pixels; every wait is bounded.
 set -u
-game=$1
-probe=$2
-wmclose=$3
-
-fail() { echo "FAIL: $*" >&2; [ -n "${log:-}" ] && cat "$log" >&2; exit 1; }
-
-work=$(mktemp -d)
-export XDG_DATA_HOME="$work"
-. "$(dirname "$0")/developer.sh"
-developer_settings || fail "no settings file"
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/session.sh"
 
 # The exit dialog is centred in the 800 x 600 window; this is a point of its left button.
 yes_x=250
 yes_y=340
-
-start_game() {
-  log="$work/stderr-$1.txt"
-  "$game" 2>"$log" &
-  pid=$!
-  window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-  [ -n "$window" ] || fail "the game showed no window"
-}
-
-# Waits until the program reports the n-th finished loading of a mode: the splash is 1, the main menu 2, ...
-wait_loaded() {
-  local n=$1
-  for _ in $(seq 300); do
-    [ "$(grep -c 'Requested resources has been loaded' "$log")" -ge "$n" ] && return 0
-    sleep 0.1
-  done
-  fail "loading $n never finished"
-}
-
-# The mode of the latest switch the program reported.
-last_mode() { grep -o 'Precaching resources for mode: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$'; }
 
 # Waits until the left button of the exit dialog is shown ("shown") or gone ("gone").
 wait_dialog() {
@@ -93,9 +57,6 @@ wait_frame() {
   done
   fail "the comics do not show the $want frame (pixel '$colour')"
 }
-
-# A press lasts as long as a hand's, so that the frames see it down.
-press() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; }
 
 wait_exit() {
   for _ in $(seq 100); do

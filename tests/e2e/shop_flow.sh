@@ -6,9 +6,7 @@
 # followed through the program's stderr, the shop's panel through pixels.
 # With a folder as the third argument each column is kept there as a shot.
 set -u
-game=$1
-probe=$2
-shots=${3:-}
+shots=${1:-}
 
 . "$(dirname "$0")/session.sh"
 start_game

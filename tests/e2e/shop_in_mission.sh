@@ -7,11 +7,6 @@
 # program's stderr, the shop through digests of window regions, the profile
 # through e2e_player; every wait is bounded.
 set -u
-game=$1
-probe=$2
-player=$3
-wmclose=$4
-
 . "$(dirname "$0")/session.sh"
 
 # 800 x 600, from the layouts: the pause menu's shop and continue buttons.

@@ -10,11 +10,6 @@
 # the program's stderr, the shop and the mission through digests of window
 # regions, the profile through e2e_player; every wait is bounded.
 set -u
-game=$1
-probe=$2
-player=$3
-wmclose=$4
-
 . "$(dirname "$0")/session.sh"
 
 read_shop_layout

@@ -7,23 +7,7 @@
 # told apart by one pixel of each (the first card's gold tower, the second's
 # violet sky) and the program's stderr tells the screens; every wait is bounded.
 set -u
-game=$1
-probe=$2
-wmclose=$3
-
-fail() { echo "FAIL: $*" >&2; [ -n "${log:-}" ] && cat "$log" >&2; exit 1; }
-
-work=$(mktemp -d)
-export XDG_DATA_HOME="$work"
-. "$(dirname "$0")/developer.sh"
-developer_settings || fail "no settings file"
-pid=""
-log=""
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/session.sh"
 
 mkdir -p "$work/Braxwell/splash"
 cat >"$work/Braxwell/splash/splash.xml" <<'EOF'
@@ -67,12 +51,7 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # A press lasts as long as a hand's, so that the frames see it down.
 press() { xdotool mousemove --window "$window" 400 300 mousedown 1 sleep 0.1 mouseup 1; }
 
-cd "$(dirname "$game")" || fail "no game folder"
-log="$work/stderr.txt"
-"$game" 2>"$log" &
-pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-[ -n "$window" ] || fail "the game showed no window"
+start_game
 
 wait_spot first 100
 start=$(now_ms)

@@ -7,10 +7,7 @@
 # lights the pause button, and playing clears that light. Pixels are read
 # back from the window; every wait is bounded.
 set -u
-game=$1
-probe=$2
-wmclose=$3
-shots=${4:-}
+shots=${1:-}
 
 . "$(dirname "$0")/session.sh"
 start_game

@@ -23,6 +23,7 @@
 #include "game/panzoom.h"
 #include "game/units/enemymanager.h"
 #include "game/world.h"
+#include "game/world_list.h"
 #include "gfx/drawables_fixture.h"
 #include "gfx/gfx_fixture.h"
 #include "gui/manager.h"
@@ -154,11 +155,7 @@ protected:
         state.reset();
         cEnemyManager::forgetUnitsTable();
         delete g_gameConfig;
-        g_worldCount = 0;
-        g_worldNumbers.clear();
-        g_worldHoliday.clear();
-        g_worldWeather.clear();
-        g_worldSizeLoaded = false;
+        forgetWorldList();
         Engine::cProfile::setNewProfileHandler(nullptr);
         resources.reset();
         scope.reset();

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/battlefield_frame.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/game.h"
 #include "game/gameconfig.h"
@@ -32,16 +33,10 @@ using Engine::cVector2;
 
 namespace {
 
-constexpr std::uint32_t kW = 256, kH = 160;
-constexpr std::uint32_t kGrass = 0xFF3C7828u;
-constexpr float kPi = 3.14159265f;
+using namespace battlefield;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+constexpr std::uint32_t kW = 256, kH = 160;
+constexpr float kPi = 3.14159265f;
 
 // Two straight roads left to right: the fliers' at y 40, the tanks' at y 120.
 const char* const kLevel = R"(<level><mission lives="9"><background><background rect="0,0,256,160"/><pathes>
@@ -49,25 +44,12 @@ const char* const kLevel = R"(<level><mission lives="9"><background><background 
   <path id="1"><p point="-40,120"/><p point="80,120"/><p point="180,120"/><p point="300,120"/></path>
   </pathes></background></mission></level>)";
 
-struct Rgb {
-    int r, g, b;
-    int distanceTo(const Rgb& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
-};
-const Rgb kGrassRgb{0x3C, 0x78, 0x28};
-
-class ArmedUnitsRender : public ::testing::Test {
+class ArmedUnitsRender : public BattlefieldFrame {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
-        ASSERT_NE(device, nullptr);
-        setBaseStates(*device);
-        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
-        scope->renderer->applyProjection();
-        resources = std::make_unique<cDrawableResources>(*device);
-        for (const char* file : {"game/units/world_0.xml", "game/textures/units_world_0.png", "game/textures/battle.png",
-                                 "game/dissolvings.xml"})
-            resources->addFile(file, readSourceFile(std::string("data/") + file));
+        ASSERT_NO_FATAL_FAILURE(openDrawables({"game/units/world_0.xml", "game/textures/units_world_0.png",
+                                               "game/textures/battle.png", "game/dissolvings.xml"}, kW, kH));
         resources->addFile("game/game_configs.xml", R"(<c><worlds><world world_number="0"/></worlds></c>)");
         resources->addFile("game/worlds.xml", R"(<w world_size="256,160"><worlds><world world_number="0" path="game/level.xml"
             units_path="game/units/world_0.xml"/></worlds></w>)");
@@ -85,8 +67,7 @@ protected:
         g_game = &game;
         enemies = std::make_unique<cEnemyManager>(world.get(), nullptr);
         game.m_enemyManager = enemies.get();
-        device->clear(0, nullptr, ClearTarget, kGrass, 0.0f, 0);
-        scope->renderer->beginFrame();
+        beginFrame();
     }
     void TearDown() override
     {
@@ -97,25 +78,10 @@ protected:
         world.reset();
         cEnemyManager::forgetUnitsTable();
         delete g_gameConfig;
-        g_worldCount = 0;
-        g_worldNumbers.clear();
-        g_worldHoliday.clear();
-        g_worldWeather.clear();
-        g_worldSizeLoaded = false;
-        g_worldSize[0] = 1024;
-        g_worldSize[1] = 768;
-        resources.reset();
-        scope.reset();
-        device.reset();
+        forgetWorldList();
+        closeFrame();
     }
 
-    void readFrame()
-    {
-        scope->renderer->flush();
-        pixels.assign(static_cast<std::size_t>(kW) * kH, 0);
-        ASSERT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
-        scope->renderer->endFrame();
-    }
     Rgb at(float x, float y) const
     {
         const auto px = static_cast<std::size_t>(std::lround(x)), py = static_cast<std::size_t>(std::lround(y));
@@ -143,15 +109,11 @@ protected:
         return plane;
     }
 
-    std::unique_ptr<iDevice> device;
-    std::unique_ptr<cRendererScope> scope;
-    std::unique_ptr<cDrawableResources> resources;
     std::unique_ptr<cWorld> world;
     cConstructionsManager constructions;
     std::unique_ptr<cDissolvingManager> dissolving;
     cGame game;
     std::unique_ptr<cEnemyManager> enemies;
-    std::vector<std::uint32_t> pixels;
 };
 
 TEST_F(ArmedUnitsRender, ATurretTurnedAtATowerAndAFighterOverItsShadowWithItsPropeller)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/battlefield_frame.h"
 #include "game/bullets/bulletkinds.h"
 #include "game/bullets/bulletsmanager.h"
 #include "game/game.h"
@@ -23,30 +24,16 @@ using Engine::cVector2;
 
 namespace {
 
+using namespace battlefield;
+
 constexpr std::uint32_t kW = 256, kH = 128;
-constexpr std::uint32_t kGrass = 0xFF3C7828u;
 constexpr float kDt = cGame::kPlayStep;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class BulletKindsRender : public ::testing::Test {
+class BulletKindsRender : public BattlefieldFrame {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
-        ASSERT_NE(device, nullptr);
-        setBaseStates(*device);
-        effects = std::make_unique<effects_test::cEffectsWorld>(device.get(), static_cast<std::int32_t>(kW),
-                                                                static_cast<std::int32_t>(kH));
-        effects->renderer().applyProjection();
-        textures = std::make_unique<cTestTextureCreator>(*device);
-        for (const char* file : {"game/bullets.xml", "game/textures/bullets.png"})
-            effects->files.add(file, readSourceFile(std::string("data/") + file));
+        ASSERT_NO_FATAL_FAILURE(openEffects({"game/bullets.xml", "game/textures/bullets.png"}, kW, kH));
         // The fireball's fire: a still red square, 8 units wide.
         effects_test::Recipe fire;
         fire.burst = 1;
@@ -66,22 +53,14 @@ protected:
         game.m_bulletsManager = nullptr;
         bullets.reset();
         g_game = nullptr;
-        effects.reset();
-        textures.reset();
-        device.reset();
+        closeFrame();
     }
 
     void drawFrame()
     {
-        device->clear(0, nullptr, ClearTarget, kGrass, 0.0f, 0);
-        gfxRenderer& renderer = effects->renderer();
-        renderer.beginFrame();
+        beginFrame();
         bullets->drawGroundBullets();
-        renderer.flush();
-        effects->manager->flushQuads();
-        pixels.assign(static_cast<std::size_t>(kW) * kH, 0);
-        ASSERT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
-        renderer.endFrame();
+        readFrame();
     }
     std::uint32_t at(float x, float y) const
     {
@@ -101,12 +80,8 @@ protected:
         return n;
     }
 
-    std::unique_ptr<Platform::gpu::iDevice> device;
-    std::unique_ptr<effects_test::cEffectsWorld> effects;
-    std::unique_ptr<cTestTextureCreator> textures;
     cGame game;
     std::unique_ptr<cBulletsManager> bullets;
-    std::vector<std::uint32_t> pixels;
 };
 
 TEST_F(BulletKindsRender, AFireballsRowOfFireStandsAcrossItsFlight)

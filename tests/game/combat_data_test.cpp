@@ -20,16 +20,13 @@
 #include "app/gamestate.h"
 #include "app/towershierarchy.h"
 #include "crtrand.h"
-#include "file/cfilemanager.h"
 #include "game/bullets/bulletsmanager.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/game.h"
-#include "game/gamesounds.h"
 #include "game/interceptors/interceptor.h"
 #include "game/interceptors/interceptorsmanager.h"
-#include "game/linked_data.h"
+#include "game/data_services.h"
 #include "game/missionmanager.h"
-#include "game/towers/dissolvingmanager.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"
 #include "game/units/aircraftbase.h"
@@ -37,16 +34,7 @@
 #include "game/units/enemymanager.h"
 #include "game/units/path.h"
 #include "game/world.h"
-#include "gfx/gfx_fixture.h"
-#include "image.h"
 #include "pfxparticles/PfxInterfaces.h"
-#include "platform/gpu_recording.h"
-#include "profile.h"
-#include "resource/resourcedevice.h"
-#include "resource/resourcemanager.h"
-#include "sound/soundadapters.h"
-#include "sound/soundmanager.h"
-#include "textconv.h"
 #include "ui/explodingmanager.h"
 
 namespace {
@@ -98,22 +86,6 @@ std::string line(const char* pattern, double a, double b = 0.0, double c = 0.0, 
 
 class DataBattle : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_data = std::make_unique<datatest::cLinkedData>();
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            m_oldXdg = old;
-        setenv("XDG_DATA_HOME", (m_data->base() / "xdg").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_oldXdg.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", m_oldXdg.c_str(), 1);
-        m_data.reset();
-    }
-
     /** Towers beside each road, a third and two thirds along it (every sixth for air guns), off to one side. */
     static void placeTowers(cWorld& world, cTowersManager& towers, bool airGuns, bool controlTowers = false)
     {
@@ -169,42 +141,22 @@ protected:
     sRun play(std::uint32_t seed, const sScenario& scenario = {})
     {
         sRun run;
-        auto device = Platform::gpu::createRecordingDevice(1024, 768);
-        cRendererScope renderer(device.get(), 1024, 768);
-        Engine::cFileManager files(toWString(m_data->base().string()), "pack");
-        auto resources = std::make_unique<Engine::cResourceManager>();
-        Engine::registerSoundKind();
-        Engine::registerModelKinds(*resources);
-        PfxParticles::SetPfxImageDecoder(&Engine::decodeEmbeddedImage);
-        Engine::setResourceDevice(device.get());
-        auto sounds = std::make_unique<Engine::cSoundManager>();
-        auto gameSounds = std::make_unique<cGameSoundManager>();
-        auto effects = std::make_unique<cExplodingManager>();
-        g_explodingManager = effects.get();
-        auto state = std::make_unique<cGameState>();
+        const datatest::cDataServices services(m_data.base(), 1024, 768);
+        const datatest::cDataGameState gameState;
+        cGameState* const state = &gameState.state();
         cEnemyManager::forgetUnitsTable();
         loadTowersHierarchies();
         {
-            cWorld world;
-            EXPECT_TRUE(world.selectWorld(0, false));
-            cDissolvingManager dissolving;
-            cGame game;
-            auto constructions = std::make_unique<cConstructionsManager>();
-            auto enemies = std::make_unique<cEnemyManager>(&world, nullptr);
-            auto bullets = std::make_unique<cBulletsManager>();
-            auto interceptors = std::make_unique<cInterceptorsManager>();
-            game.m_world = &world;
-            game.m_constructionsManager = constructions.get();
-            game.m_dissolvingManager = &dissolving;
-            game.m_enemyManager = enemies.get();
-            game.m_bulletsManager = bullets.get();
-            game.m_interceptorsManager = interceptors.get();
-            g_game = &game;
-            EXPECT_TRUE(game.loadMission(scenario.mission));
+            datatest::sMission mission;
+            EXPECT_TRUE(mission.load(0, scenario.mission));
+            cWorld& world = mission.world;
+            cGame& game = mission.game;
+            const auto& enemies = mission.enemies;
+            const auto& bullets = mission.bullets;
+            const auto& interceptors = mission.interceptors;
+            const auto& towers = mission.towers;
             // A mission loads paused.
             game.setPaused(false);
-            auto towers = std::make_unique<cTowersManager>(&world, nullptr);
-            game.m_towersManager = towers.get();
             placeTowers(world, *towers, scenario.airGuns, scenario.controlTowers);
             EXPECT_GE(towers->getTowers().size(), 2u);
             state->m_lives = 20;
@@ -241,34 +193,12 @@ protected:
             for (const auto& tower : towers->getTowers())
                 run.towersHit += tower->getHealthPercent() < 100 ? 1 : 0;
             run.money = state->getMoney();
-            // Bullets go before the units and towers they aim at.
-            game.m_bulletsManager = nullptr;
-            bullets.reset();
-            game.m_towersManager = nullptr;
-            towers.reset();
-            game.m_enemyManager = nullptr;
-            enemies.reset();
-            game.m_constructionsManager = nullptr;
-            constructions.reset();
-            game.m_interceptorsManager = nullptr;
-            g_game = nullptr;
         }
-        g_towersHierarchies.clear();
-        cEnemyManager::forgetUnitsTable();
-        state.reset();
-        g_explodingManager = nullptr;
-        effects.reset();
-        gameSounds.reset();
-        sounds.reset();
-        Engine::setResourceDevice(nullptr);
-        PfxParticles::SetPfxImageDecoder(nullptr);
-        resources.reset();
-        Engine::cProfile::clearValues();
         return run;
     }
 
-    std::unique_ptr<datatest::cLinkedData> m_data;
-    std::string m_oldXdg;
+    /** The data set, linked anew for each test. */
+    const datatest::cLinkedDataHome m_data;
 };
 
 TEST_F(DataBattle, TheFirstMissionsTowersKillAndPayAndEqualSeedsPlayAlike)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/battlefield_frame.h"
 #include "game/constructions/barbwire.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/constructions/hedgehog.h"
@@ -26,17 +27,11 @@ using Engine::cVector2;
 
 namespace {
 
+using namespace battlefield;
+
 constexpr std::uint32_t kW = 256, kH = 160;
-constexpr std::uint32_t kGrass = 0xFF3C7828u;
 constexpr std::uint32_t kWireBlue = 0xFF2040E0u;
 constexpr std::uint32_t kHedgehogBrown = 0xFF604020u;
-
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::unique_ptr<cPath> straight(cVector2 from, cVector2 to)
 {
@@ -51,18 +46,12 @@ struct Rgb {
     int r, g, b;
 };
 
-class ConstructionsRender : public ::testing::Test {
+class ConstructionsRender : public BattlefieldFrame {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
-        ASSERT_NE(device, nullptr);
-        setBaseStates(*device);
-        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
-        scope->renderer->applyProjection();
-        resources = std::make_unique<cDrawableResources>(*device);
-        for (const char* file : {"game/textures/battle.png", "game/healthbar.xml", "gui/white.png"})
-            resources->addFile(file, readSourceFile(std::string("data/") + file));
+        ASSERT_NO_FATAL_FAILURE(openDrawables({"game/textures/battle.png", "game/healthbar.xml",
+                                               "gui/white.png"}, kW, kH));
         resources->addFile("test/wire.raw", rawImage(40, 20, [](int, int) { return kWireBlue; }));
         resources->addFile("test/hedgehog.raw", rawImage(24, 24, [](int, int) { return kHedgehogBrown; }));
         // Road 0 crosses the bridge from x 68 to 188 at y 80; road 1 runs under it at x 128.
@@ -71,39 +60,25 @@ protected:
         road0->addBridge(68, 80, 188, 80);
         road1->addBridge(68, 80, 188, 80);
         constructions = std::make_unique<cConstructionsManager>();
-        device->clear(0, nullptr, ClearTarget, kGrass, 0.0f, 0);
-        scope->renderer->beginFrame();
+        beginFrame();
     }
     void TearDown() override
     {
         constructions.reset();
         road1.reset();
         road0.reset();
-        resources.reset();
-        scope.reset();
-        device.reset();
+        closeFrame();
     }
 
-    void readFrame()
-    {
-        scope->renderer->flush();
-        pixels.assign(static_cast<std::size_t>(kW) * kH, 0);
-        ASSERT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
-        scope->renderer->endFrame();
-    }
     Rgb at(int x, int y) const
     {
         const std::uint32_t p = pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)];
         return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
     }
 
-    std::unique_ptr<iDevice> device;
-    std::unique_ptr<cRendererScope> scope;
-    std::unique_ptr<cDrawableResources> resources;
     std::unique_ptr<cPath> road0;
     std::unique_ptr<cPath> road1;
     std::unique_ptr<cConstructionsManager> constructions;
-    std::vector<std::uint32_t> pixels;
 };
 
 TEST_F(ConstructionsRender, WireByBridgeLevelAndAWornHedgehogsBar)

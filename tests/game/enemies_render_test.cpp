@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/battlefield_frame.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/game.h"
 #include "game/gameconfig.h"
@@ -30,15 +31,9 @@ using Engine::cVector2;
 
 namespace {
 
-constexpr std::uint32_t kW = 256, kH = 160;
-constexpr std::uint32_t kGrass = 0xFF3C7828u;
+using namespace battlefield;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+constexpr std::uint32_t kW = 256, kH = 160;
 
 // Road 0 runs left to right at y 80 and crosses a bridge from x 68 to 188;
 // road 1 runs top to bottom at x 128, under the bridge.
@@ -47,24 +42,13 @@ const char* const kLevel = R"(<level><mission lives="9"><background><background 
   <path id="1"><p point="128,-40"/><p point="128,40"/><p point="128,120"/><p point="128,200"/></path></pathes>
   <bridges><b enter_pos="68,80" exit_pos="188,80"/></bridges></background></mission></level>)";
 
-struct Rgb {
-    int r, g, b;
-    int distanceTo(const Rgb& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
-};
-
-class EnemiesRender : public ::testing::Test {
+class EnemiesRender : public BattlefieldFrame {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
-        ASSERT_NE(device, nullptr);
-        setBaseStates(*device);
-        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
-        scope->renderer->applyProjection();
-        resources = std::make_unique<cDrawableResources>(*device);
-        for (const char* file : {"game/units/world_0.xml", "game/textures/units_world_0.png", "game/textures/battle.png",
-                                 "game/dissolvings.xml", "game/healthbar.xml", "gui/white.png"})
-            resources->addFile(file, readSourceFile(std::string("data/") + file));
+        ASSERT_NO_FATAL_FAILURE(openDrawables({"game/units/world_0.xml", "game/textures/units_world_0.png",
+                                               "game/textures/battle.png", "game/dissolvings.xml", "game/healthbar.xml",
+                                               "gui/white.png"}, kW, kH));
         resources->addFile("game/game_configs.xml", R"(<c><worlds><world world_number="0"/></worlds></c>)");
         resources->addFile("game/worlds.xml", R"(<w world_size="256,160"><worlds><world world_number="0" path="game/level.xml"
             units_path="game/units/world_0.xml"/></worlds></w>)");
@@ -82,8 +66,7 @@ protected:
         g_game = &game;
         enemies = std::make_unique<cEnemyManager>(world.get(), nullptr);
         game.m_enemyManager = enemies.get();
-        device->clear(0, nullptr, ClearTarget, kGrass, 0.0f, 0);
-        scope->renderer->beginFrame();
+        beginFrame();
     }
     void TearDown() override
     {
@@ -94,29 +77,8 @@ protected:
         world.reset();
         cEnemyManager::forgetUnitsTable();
         delete g_gameConfig;
-        g_worldCount = 0;
-        g_worldNumbers.clear();
-        g_worldHoliday.clear();
-        g_worldWeather.clear();
-        g_worldSizeLoaded = false;
-        g_worldSize[0] = 1024;
-        g_worldSize[1] = 768;
-        resources.reset();
-        scope.reset();
-        device.reset();
-    }
-
-    void readFrame()
-    {
-        scope->renderer->flush();
-        pixels.assign(static_cast<std::size_t>(kW) * kH, 0);
-        ASSERT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
-        scope->renderer->endFrame();
-    }
-    Rgb at(float x, float y) const
-    {
-        const std::uint32_t p = pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)];
-        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+        forgetWorldList();
+        closeFrame();
     }
 
     /** The first unit of the name on the path, moved to the sample and placed there. */
@@ -127,15 +89,11 @@ protected:
         return unit;
     }
 
-    std::unique_ptr<iDevice> device;
-    std::unique_ptr<cRendererScope> scope;
-    std::unique_ptr<cDrawableResources> resources;
     std::unique_ptr<cWorld> world;
     cConstructionsManager constructions;
     std::unique_ptr<cDissolvingManager> dissolving;
     cGame game;
     std::unique_ptr<cEnemyManager> enemies;
-    std::vector<std::uint32_t> pixels;
 };
 
 TEST_F(EnemiesRender, UnitsAroundABridgeWrecksAndAHealthBar)

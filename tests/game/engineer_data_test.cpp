@@ -19,15 +19,12 @@
 #include "app/gamestate.h"
 #include "app/towershierarchy.h"
 #include "crtrand.h"
-#include "file/cfilemanager.h"
 #include "game/bullets/bulletsmanager.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/game.h"
-#include "game/gamesounds.h"
 #include "game/interceptors/interceptorsmanager.h"
-#include "game/linked_data.h"
+#include "game/data_services.h"
 #include "game/missionmanager.h"
-#include "game/towers/dissolvingmanager.h"
 #include "game/towers/engineer.h"
 #include "game/towers/towerbase.h"
 #include "game/constructions/construction.h"
@@ -37,16 +34,7 @@
 #include "game/units/enemymanager.h"
 #include "game/units/path.h"
 #include "game/world.h"
-#include "gfx/gfx_fixture.h"
-#include "image.h"
 #include "pfxparticles/PfxInterfaces.h"
-#include "platform/gpu_recording.h"
-#include "profile.h"
-#include "resource/resourcedevice.h"
-#include "resource/resourcemanager.h"
-#include "sound/soundadapters.h"
-#include "sound/soundmanager.h"
-#include "textconv.h"
 #include "ui/explodingmanager.h"
 
 namespace {
@@ -94,22 +82,6 @@ bool landsAheadOfAUnit(const cEngineeringConstruction& construction, const cEnem
 
 class EngineersBattle : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_data = std::make_unique<datatest::cLinkedData>();
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            m_oldXdg = old;
-        setenv("XDG_DATA_HOME", (m_data->base() / "xdg").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_oldXdg.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", m_oldXdg.c_str(), 1);
-        m_data.reset();
-    }
-
     /** The three engineers (hedgehog, wire, barbed hedgehog) beside each road, a quarter, half and three quarters along it. */
     static void placeEngineers(cWorld& world, cTowersManager& towers)
     {
@@ -165,41 +137,20 @@ protected:
     sRun play(std::uint32_t seed)
     {
         sRun run;
-        auto device = Platform::gpu::createRecordingDevice(1024, 768);
-        cRendererScope renderer(device.get(), 1024, 768);
-        Engine::cFileManager files(toWString(m_data->base().string()), "pack");
-        auto resources = std::make_unique<Engine::cResourceManager>();
-        Engine::registerSoundKind();
-        Engine::registerModelKinds(*resources);
-        PfxParticles::SetPfxImageDecoder(&Engine::decodeEmbeddedImage);
-        Engine::setResourceDevice(device.get());
-        auto sounds = std::make_unique<Engine::cSoundManager>();
-        auto gameSounds = std::make_unique<cGameSoundManager>();
-        auto effects = std::make_unique<cExplodingManager>();
-        g_explodingManager = effects.get();
-        auto state = std::make_unique<cGameState>();
+        const datatest::cDataServices services(m_data.base(), 1024, 768);
+        const datatest::cDataGameState gameState;
+        cGameState* const state = &gameState.state();
         cEnemyManager::forgetUnitsTable();
         loadTowersHierarchies();
         {
-            cWorld world;
-            EXPECT_TRUE(world.selectWorld(kWorld, false));
-            cDissolvingManager dissolving;
-            cGame game;
-            auto constructions = std::make_unique<cConstructionsManager>();
-            auto enemies = std::make_unique<cEnemyManager>(&world, nullptr);
-            auto bullets = std::make_unique<cBulletsManager>();
-            auto interceptors = std::make_unique<cInterceptorsManager>();
-            game.m_world = &world;
-            game.m_constructionsManager = constructions.get();
-            game.m_dissolvingManager = &dissolving;
-            game.m_enemyManager = enemies.get();
-            game.m_bulletsManager = bullets.get();
-            game.m_interceptorsManager = interceptors.get();
-            g_game = &game;
-            EXPECT_TRUE(game.loadMission(0));
+            datatest::sMission mission;
+            EXPECT_TRUE(mission.load(kWorld, 0));
+            cWorld& world = mission.world;
+            cGame& game = mission.game;
+            const auto& constructions = mission.constructions;
+            const auto& enemies = mission.enemies;
+            const auto& towers = mission.towers;
             game.setPaused(false);
-            auto towers = std::make_unique<cTowersManager>(&world, nullptr);
-            game.m_towersManager = towers.get();
             placeEngineers(world, *towers);
             EXPECT_GE(towers->getTowers().size(), 3u);
             for (const auto& tower : towers->getTowers())
@@ -239,33 +190,12 @@ protected:
                 }
                 EXPECT_TRUE(missions.isWaveAllSent() && enemies->getEnemyCount() == 0) << "wave " << wave << " ends";
             }
-            game.m_bulletsManager = nullptr;
-            bullets.reset();
-            game.m_towersManager = nullptr;
-            towers.reset();
-            game.m_enemyManager = nullptr;
-            enemies.reset();
-            game.m_constructionsManager = nullptr;
-            constructions.reset();
-            game.m_interceptorsManager = nullptr;
-            g_game = nullptr;
         }
-        g_towersHierarchies.clear();
-        cEnemyManager::forgetUnitsTable();
-        state.reset();
-        g_explodingManager = nullptr;
-        effects.reset();
-        gameSounds.reset();
-        sounds.reset();
-        Engine::setResourceDevice(nullptr);
-        PfxParticles::SetPfxImageDecoder(nullptr);
-        resources.reset();
-        Engine::cProfile::clearValues();
         return run;
     }
 
-    std::unique_ptr<datatest::cLinkedData> m_data;
-    std::string m_oldXdg;
+    /** The data set, linked anew for each test. */
+    const datatest::cLinkedDataHome m_data;
 };
 
 TEST_F(EngineersBattle, EngineersThrowAheadOfTheEnemyWhoBreaksPushesAndIsSlowedAndEqualSeedsPlayAlike)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/towershierarchy.h"
+#include "game/battlefield_frame.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/constructions/hedgehog.h"
 #include "game/game.h"
@@ -30,17 +31,11 @@ using Engine::cVector2;
 
 namespace {
 
+using namespace battlefield;
+
 constexpr std::uint32_t kW = 256, kH = 160;
-constexpr std::uint32_t kGrass = 0xFF3C7828u;
 const cVector2 kPost(60.0f, 120.0f);
 const cVector2 kPlace(200.0f, 40.0f);
-
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 /** The data's tables with the engineers' world as the only world 0. */
 std::string asWorld0(std::string text)
@@ -61,26 +56,15 @@ std::unique_ptr<cPath> straight(cVector2 from, cVector2 to)
     return path;
 }
 
-struct Rgb {
-    int r, g, b;
-};
-
-class EngineerRender : public ::testing::Test {
+class EngineerRender : public BattlefieldFrame {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
-        ASSERT_NE(device, nullptr);
-        setBaseStates(*device);
-        effects = std::make_unique<effects_test::cEffectsWorld>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
-        effects->renderer().applyProjection();
-        textures = std::make_unique<cTestTextureCreator>(*device);
+        ASSERT_NO_FATAL_FAILURE(openEffects({"game/textures/towers.png", "game/healthbar.xml", "game/textures/battle.png"}, kW, kH));
         auto& files = effects->files;
         towersText = asWorld0(readSourceFile("data/game/towers.xml"));
         files.add("game/towers.xml", towersText);
         files.add("game/towers_hierarchy.xml", asWorld0(readSourceFile("data/game/towers_hierarchy.xml")));
-        for (const char* file : {"game/textures/towers.png", "game/healthbar.xml", "game/textures/battle.png"})
-            files.add(file, readSourceFile(std::string("data/") + file));
         files.add("game/game_configs.xml", R"(<c><worlds><world world_number="0"/></worlds></c>)");
         files.add(cWorld::kWorldsFile, R"(<w><worlds><world world_number="0"/></worlds></w>)");
         effects->start();
@@ -102,13 +86,8 @@ protected:
         road.reset();
         g_game = nullptr;
         g_towersHierarchies.clear();
-        g_worldCount = 0;
-        g_worldNumbers.clear();
-        g_worldHoliday.clear();
-        g_worldWeather.clear();
-        effects.reset();
-        textures.reset();
-        device.reset();
+        forgetWorldList();
+        closeFrame();
     }
 
     /** The hedgehog engineer's construction description, as the data gives it. */
@@ -123,23 +102,12 @@ protected:
 
     void drawFrame()
     {
-        device->clear(0, nullptr, ClearTarget, kGrass, 0.0f, 0);
-        gfxRenderer& renderer = effects->renderer();
-        renderer.beginFrame();
+        beginFrame();
         towers->draw();
         towers->drawLayers();
         constructions->draw(true);
         constructions->draw(false);
-        renderer.flush();
-        effects->manager->flushQuads();
-        pixels.assign(static_cast<std::size_t>(kW) * kH, 0);
-        ASSERT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
-        renderer.endFrame();
-    }
-    Rgb at(float x, float y) const
-    {
-        const std::uint32_t p = pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)];
-        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+        readFrame();
     }
     /** Pixels within the square around the point that are far from the grass. */
     int marked(cVector2 centre, int half) const
@@ -156,15 +124,11 @@ protected:
         return count;
     }
 
-    std::unique_ptr<Platform::gpu::iDevice> device;
-    std::unique_ptr<effects_test::cEffectsWorld> effects;
-    std::unique_ptr<cTestTextureCreator> textures;
     cGame game;
     std::unique_ptr<cConstructionsManager> constructions;
     std::unique_ptr<cTowersManager> towers;
     std::unique_ptr<cPath> road;
     std::string towersText;
-    std::vector<std::uint32_t> pixels;
 };
 
 TEST_F(EngineerRender, ThePostItsFigureAndAHedgehogInFlightThenLanded)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/towershierarchy.h"
+#include "game/battlefield_frame.h"
 #include "game/game.h"
 #include "game/interceptors/interceptor.h"
 #include "game/interceptors/interceptorsmanager.h"
@@ -30,37 +31,18 @@ using Engine::cVector2;
 
 namespace {
 
+using namespace battlefield;
+
 constexpr std::uint32_t kW = 256, kH = 128;
-constexpr std::uint32_t kGrass = 0xFF3C7828u;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct Rgb {
-    int r, g, b;
-    int distanceTo(const Rgb& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
-};
-
-class InterceptorsRender : public ::testing::Test {
+class InterceptorsRender : public BattlefieldFrame {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
-        ASSERT_NE(device, nullptr);
-        setBaseStates(*device);
-        effects = std::make_unique<effects_test::cEffectsWorld>(device.get(), static_cast<std::int32_t>(kW),
-                                                                static_cast<std::int32_t>(kH));
-        effects->renderer().applyProjection();
-        textures = std::make_unique<cTestTextureCreator>(*device);
+        ASSERT_NO_FATAL_FAILURE(openEffects({"game/towers.xml", "game/towers_hierarchy.xml", "game/textures/towers.png",
+                                             "game/healthbar.xml", "game/textures/battle.png", "game/bullets.xml",
+                                             "game/interceptors.xml", "game/textures/interceptors.png"}, kW, kH));
         auto& files = effects->files;
-        for (const char* file : {"game/towers.xml", "game/towers_hierarchy.xml", "game/textures/towers.png",
-                                 "game/healthbar.xml", "game/textures/battle.png", "game/bullets.xml",
-                                 "game/interceptors.xml", "game/textures/interceptors.png"})
-            files.add(file, readSourceFile(std::string("data/") + file));
         files.add("game/game_configs.xml", R"(<c><worlds><world world_number="0"/></worlds></c>)");
         files.add(cWorld::kWorldsFile, R"(<w><worlds><world world_number="0"/></worlds></w>)");
         // The smoke: a still grey square, 16 units wide.
@@ -90,45 +72,25 @@ protected:
         interceptors.reset();
         g_game = nullptr;
         g_towersHierarchies.clear();
-        g_worldCount = 0;
-        g_worldNumbers.clear();
-        g_worldHoliday.clear();
-        g_worldWeather.clear();
-        effects.reset();
-        textures.reset();
-        device.reset();
+        forgetWorldList();
+        closeFrame();
     }
 
     void drawFrame(const char* name)
     {
-        device->clear(0, nullptr, ClearTarget, kGrass, 0.0f, 0);
-        gfxRenderer& renderer = effects->renderer();
-        renderer.beginFrame();
+        beginFrame();
         towers->draw();
         towers->drawLayers();
         interceptors->draw();
-        renderer.flush();
-        effects->manager->flushQuads();
-        pixels.assign(static_cast<std::size_t>(kW) * kH, 0);
-        ASSERT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
-        renderer.endFrame();
+        readFrame();
         if (const char* folder = std::getenv("BRAX_DUMP_PIXELS"))
             std::ofstream(std::string(folder) + "/" + name + ".bgra", std::ios::binary)
                 .write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size() * 4));
     }
-    Rgb at(float x, float y) const
-    {
-        const std::uint32_t p = pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)];
-        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
-    }
 
-    std::unique_ptr<Platform::gpu::iDevice> device;
-    std::unique_ptr<effects_test::cEffectsWorld> effects;
-    std::unique_ptr<cTestTextureCreator> textures;
     cGame game;
     std::unique_ptr<cInterceptorsManager> interceptors;
     std::unique_ptr<cTowersManager> towers;
-    std::vector<std::uint32_t> pixels;
 };
 
 TEST_F(InterceptorsRender, ATowerWithItsFlagAndAPlaneOverItsShadowThenFallingInSmoke)

@@ -21,7 +21,7 @@
 #include "game/constructions/constructionsmanager.h"
 #include "game/game.h"
 #include "game/gamesounds.h"
-#include "game/linked_data.h"
+#include "game/data_services.h"
 #include "game/missionmanager.h"
 #include "game/towers/dissolvingmanager.h"
 #include "game/units/enemybase.h"
@@ -57,22 +57,6 @@ struct sRun {
 
 class DataMission : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_data = std::make_unique<datatest::cLinkedData>();
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            m_oldXdg = old;
-        setenv("XDG_DATA_HOME", (m_data->base() / "xdg").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_oldXdg.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", m_oldXdg.c_str(), 1);
-        m_data.reset();
-    }
-
     static std::string digest(const cEnemyManager& enemies, std::int32_t lives)
     {
         std::string text = std::to_string(lives);
@@ -86,19 +70,9 @@ protected:
     /** One whole run of the mission with the services made anew. */
     sRun play(std::uint32_t seed, std::uint32_t particleSeed)
     {
-        auto device = Platform::gpu::createRecordingDevice(1024, 768);
-        cRendererScope renderer(device.get(), 1024, 768);
-        Engine::cFileManager files(toWString(m_data->base().string()), "pack");
-        auto resources = std::make_unique<Engine::cResourceManager>();
-        Engine::registerSoundKind();
-        Engine::registerModelKinds(*resources);
-        PfxParticles::SetPfxImageDecoder(&Engine::decodeEmbeddedImage);
-        Engine::setResourceDevice(device.get());
-        auto sounds = std::make_unique<Engine::cSoundManager>();
-        auto gameSounds = std::make_unique<cGameSoundManager>();
-        auto effects = std::make_unique<cExplodingManager>();
-        g_explodingManager = effects.get();
-        auto state = std::make_unique<cGameState>();
+        const datatest::cDataServices services(m_data.base(), 1024, 768);
+        const datatest::cDataGameState gameState;
+        cGameState* const state = &gameState.state();
         cEnemyManager::forgetUnitsTable();
 
         sRun run;
@@ -121,21 +95,11 @@ protected:
             PfxParticles::SeedParticleRandom(particleSeed);
             walkWaves(world, *enemies, run);
             run.livesAtEnd = state->m_lives;
-            run.lostLifeSounds = gameSounds->getSound("lost_life")->getInstanceCount();
+            run.lostLifeSounds = g_gameSoundManager->getSound("lost_life")->getInstanceCount();
             game.m_enemyManager = nullptr;
             enemies.reset();
             g_game = nullptr;
         }
-        cEnemyManager::forgetUnitsTable();
-        state.reset();
-        g_explodingManager = nullptr;
-        effects.reset();
-        gameSounds.reset();
-        sounds.reset();
-        Engine::setResourceDevice(nullptr);
-        PfxParticles::SetPfxImageDecoder(nullptr);
-        resources.reset();
-        Engine::cProfile::clearValues();
         return run;
     }
 
@@ -166,8 +130,8 @@ protected:
         }
     }
 
-    std::unique_ptr<datatest::cLinkedData> m_data;
-    std::string m_oldXdg;
+    /** The data set, linked anew for each test. */
+    const datatest::cLinkedDataHome m_data;
 };
 
 TEST_F(DataMission, WavesReachTheBaseAndRunsWithTheSameSeedsMatch)

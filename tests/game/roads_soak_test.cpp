@@ -24,7 +24,7 @@
 #include "game/constructions/hedgehog.h"
 #include "game/game.h"
 #include "game/gamesounds.h"
-#include "game/linked_data.h"
+#include "game/data_services.h"
 #include "game/missionmanager.h"
 #include "game/towers/dissolvingmanager.h"
 #include "game/units/collisionobject.h"
@@ -183,39 +183,12 @@ private:
 
 class RoadsSoak : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_data = std::make_unique<datatest::cLinkedData>();
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            m_oldXdg = old;
-        setenv("XDG_DATA_HOME", (m_data->base() / "xdg").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_oldXdg.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", m_oldXdg.c_str(), 1);
-        m_data.reset();
-    }
-
     /** The world's mission with the services made anew, played by the body. */
     template <class tBody>
     void withMission(std::int32_t worldIndex, std::int32_t mission, std::uint32_t seed, const tBody& body)
     {
-        auto device = Platform::gpu::createRecordingDevice(1024, 768);
-        cRendererScope renderer(device.get(), 1024, 768);
-        Engine::cFileManager files(toWString(m_data->base().string()), "pack");
-        auto resources = std::make_unique<Engine::cResourceManager>();
-        Engine::registerSoundKind();
-        Engine::registerModelKinds(*resources);
-        PfxParticles::SetPfxImageDecoder(&Engine::decodeEmbeddedImage);
-        Engine::setResourceDevice(device.get());
-        auto sounds = std::make_unique<Engine::cSoundManager>();
-        auto gameSounds = std::make_unique<cGameSoundManager>();
-        auto effects = std::make_unique<cExplodingManager>();
-        g_explodingManager = effects.get();
-        auto state = std::make_unique<cGameState>();
+        const datatest::cDataServices services(m_data.base(), 1024, 768);
+        const datatest::cDataGameState gameState;
         cEnemyManager::forgetUnitsTable();
         {
             cWorld world;
@@ -242,16 +215,6 @@ protected:
             constructions.reset();
             g_game = nullptr;
         }
-        cEnemyManager::forgetUnitsTable();
-        state.reset();
-        g_explodingManager = nullptr;
-        effects.reset();
-        gameSounds.reset();
-        sounds.reset();
-        Engine::setResourceDevice(nullptr);
-        PfxParticles::SetPfxImageDecoder(nullptr);
-        resources.reset();
-        Engine::cProfile::clearValues();
     }
 
     sSoak soak(std::int32_t worldIndex, std::int32_t mission, std::uint32_t seed)
@@ -267,8 +230,8 @@ protected:
         return run;
     }
 
-    std::unique_ptr<datatest::cLinkedData> m_data;
-    std::string m_oldXdg;
+    /** The data set, linked anew for each test. */
+    const datatest::cLinkedDataHome m_data;
 };
 
 TEST_F(RoadsSoak, GroupsHoldTheRegistryThroughDeathsBreaksAndARestart)

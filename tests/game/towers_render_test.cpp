@@ -15,6 +15,7 @@
 #include <numbers>
 
 #include "app/towershierarchy.h"
+#include "game/battlefield_frame.h"
 #include "game/bullets/bulletbase.h"
 #include "game/bullets/bulletsmanager.h"
 #include "game/game.h"
@@ -32,35 +33,18 @@ using Engine::cVector2;
 
 namespace {
 
+using namespace battlefield;
+
 constexpr std::uint32_t kW = 256, kH = 128;
-constexpr std::uint32_t kGrass = 0xFF3C7828u;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct Rgb {
-    int r, g, b;
-    int distanceTo(const Rgb& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
-};
-
-class TowersRender : public ::testing::Test {
+class TowersRender : public BattlefieldFrame {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
-        ASSERT_NE(device, nullptr);
-        setBaseStates(*device);
-        effects = std::make_unique<effects_test::cEffectsWorld>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
-        effects->renderer().applyProjection();
-        textures = std::make_unique<cTestTextureCreator>(*device);
+        ASSERT_NO_FATAL_FAILURE(openEffects({"game/towers.xml", "game/towers_hierarchy.xml", "game/textures/towers.png",
+                                             "game/healthbar.xml", "game/textures/battle.png", "game/bullets.xml",
+                                             "game/textures/bullets.png"}, kW, kH));
         auto& files = effects->files;
-        for (const char* file : {"game/towers.xml", "game/towers_hierarchy.xml", "game/textures/towers.png", "game/healthbar.xml",
-                                 "game/textures/battle.png", "game/bullets.xml", "game/textures/bullets.png"})
-            files.add(file, readSourceFile(std::string("data/") + file));
         files.add("game/game_configs.xml", R"(<c><worlds><world world_number="0"/></worlds></c>)");
         files.add(cWorld::kWorldsFile, R"(<w><worlds><world world_number="0"/></worlds></w>)");
         // One fire for every stage: a still red square, 24 units wide.
@@ -94,13 +78,8 @@ protected:
         towers.reset();
         g_game = nullptr;
         g_towersHierarchies.clear();
-        g_worldCount = 0;
-        g_worldNumbers.clear();
-        g_worldHoliday.clear();
-        g_worldWeather.clear();
-        effects.reset();
-        textures.reset();
-        device.reset();
+        forgetWorldList();
+        closeFrame();
     }
 
     cTowerBase* add(int type, cVector2 at)
@@ -113,29 +92,14 @@ protected:
     /** The towers' passes on grass, read back. */
     void drawFrame()
     {
-        device->clear(0, nullptr, ClearTarget, kGrass, 0.0f, 0);
-        gfxRenderer& renderer = effects->renderer();
-        renderer.beginFrame();
+        beginFrame();
         towers->draw();
         towers->drawLayers();
-        renderer.flush();
-        effects->manager->flushQuads();
-        pixels.assign(static_cast<std::size_t>(kW) * kH, 0);
-        ASSERT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
-        renderer.endFrame();
-    }
-    Rgb at(float x, float y) const
-    {
-        const std::uint32_t p = pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)];
-        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+        readFrame();
     }
 
-    std::unique_ptr<Platform::gpu::iDevice> device;
-    std::unique_ptr<effects_test::cEffectsWorld> effects;
-    std::unique_ptr<cTestTextureCreator> textures;
     cGame game;
     std::unique_ptr<cTowersManager> towers;
-    std::vector<std::uint32_t> pixels;
 };
 
 TEST_F(TowersRender, PlatformHeadFireAndReloadBar)
@@ -209,14 +173,9 @@ TEST_F(TowersRender, AGunTurnedAtItsTargetItsFlashAndABullet)
     const cVector2 from(200, 40), to(200, 120);
     ASSERT_NE(bullets.createBullet("mg_round", from, to, nest->getNode(), 0, nullptr), nullptr);
     // The ground bullets' pass alone, on grass.
-    device->clear(0, nullptr, ClearTarget, kGrass, 0.0f, 0);
-    gfxRenderer& renderer = effects->renderer();
-    renderer.beginFrame();
+    beginFrame();
     bullets.drawGroundBullets();
-    renderer.flush();
-    pixels.assign(static_cast<std::size_t>(kW) * kH, 0);
-    ASSERT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
-    renderer.endFrame();
+    readFrame();
     EXPECT_GT(at(from.x, from.y).distanceTo(Rgb{0x3C, 0x78, 0x28}), 60) << "the round at its start";
     EXPECT_EQ(at(from.x, to.y).distanceTo(Rgb{0x3C, 0x78, 0x28}), 0) << "nothing yet where it lands";
     game.m_bulletsManager = nullptr;

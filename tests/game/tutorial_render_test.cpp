@@ -13,6 +13,7 @@
 
 #include "app/app.h"
 #include "app/gamestate.h"
+#include "game/battlefield_frame.h"
 #include "gui/pointer.h"
 #include "app/towershierarchy.h"
 #include "common/fake_input.h"
@@ -30,41 +31,24 @@ using Engine::cVector2;
 
 namespace {
 
-constexpr std::uint32_t kW = 256, kH = 128;
-constexpr std::uint32_t kGrass = 0xFF3C7828u;
-const cVector2 kTarget(128.0f, 64.0f);
+using namespace battlefield;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+constexpr std::uint32_t kW = 256, kH = 128;
+const cVector2 kTarget(128.0f, 64.0f);
 
 // The game's own pointer, brought to the middle of the frame in one update.
 const char* const kLesson = R"(<t><tower_deployment speed="1000" timeout="5" default_target="128,64" slot="0">
   <pointer texture="help/pointer.png" rect="0,0,64,64" hotspot="14,8" frames="4" fps="10" mode="1"/>
 </tower_deployment></t>)";
 
-struct Rgb {
-    int r, g, b;
-    int distanceTo(const Rgb& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
-};
-
-class TutorialRender : public ::testing::Test {
+class TutorialRender : public BattlefieldFrame {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
-        ASSERT_NE(device, nullptr);
-        setBaseStates(*device);
-        effects = std::make_unique<effects_test::cEffectsWorld>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
-        effects->renderer().applyProjection();
-        textures = std::make_unique<cTestTextureCreator>(*device);
+        ASSERT_NO_FATAL_FAILURE(openEffects({"game/towers.xml", "game/towers_hierarchy.xml", "game/textures/towers.png",
+                                             "game/healthbar.xml", "game/textures/battle.png",
+                                             "help/pointer.png"}, kW, kH));
         auto& files = effects->files;
-        for (const char* file : {"game/towers.xml", "game/towers_hierarchy.xml", "game/textures/towers.png", "game/healthbar.xml",
-                                 "game/textures/battle.png", "help/pointer.png"})
-            files.add(file, readSourceFile(std::string("data/") + file));
         files.add("game/game_configs.xml", R"(<c><worlds><world world_number="0"/></worlds></c>)");
         files.add(cWorld::kWorldsFile, R"(<w><worlds><world world_number="0"/></worlds></w>)");
         effects->addList("");
@@ -91,11 +75,8 @@ protected:
         towers.reset();
         g_game = nullptr;
         g_towersHierarchies.clear();
-        g_worldCount = 0;
-        g_worldNumbers.clear();
-        effects.reset();
-        textures.reset();
-        device.reset();
+        forgetWorldList();
+        closeFrame();
     }
 
     void frame(bool held = false)
@@ -107,19 +88,9 @@ protected:
 
     void drawFrame()
     {
-        device->clear(0, nullptr, ClearTarget, kGrass, 0.0f, 0);
-        gfxRenderer& renderer = effects->renderer();
-        renderer.beginFrame();
+        beginFrame();
         step->draw();
-        renderer.flush();
-        pixels.assign(static_cast<std::size_t>(kW) * kH, 0);
-        ASSERT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
-        renderer.endFrame();
-    }
-    Rgb at(float x, float y) const
-    {
-        const std::uint32_t p = pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)];
-        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+        readFrame();
     }
     int changedPixels() const
     {
@@ -129,14 +100,10 @@ protected:
         return count;
     }
 
-    std::unique_ptr<Platform::gpu::iDevice> device;
-    std::unique_ptr<effects_test::cEffectsWorld> effects;
-    std::unique_ptr<cTestTextureCreator> textures;
     cFakeInput input;
     cGame game;
     std::unique_ptr<cTowersManager> towers;
     std::unique_ptr<cTutorialTowerDeployment> step;
-    std::vector<std::uint32_t> pixels;
     std::int32_t mode = -1;
 };
 

@@ -19,6 +19,7 @@
 #include "game/units/enemymanager.h"
 #include "game/wavemarkers.h"
 #include "game/world.h"
+#include "game/world_list.h"
 #include "gfx/drawables_fixture.h"
 #include "gfx/gfx_fixture.h"
 #include "platform/gpu.h"
@@ -75,11 +76,7 @@ protected:
         state.reset();
         cEnemyManager::forgetUnitsTable();
         delete g_gameConfig;
-        g_worldCount = 0;
-        g_worldNumbers.clear();
-        g_worldHoliday.clear();
-        g_worldWeather.clear();
-        g_worldSizeLoaded = false;
+        forgetWorldList();
         resources.reset();
         scope.reset();
         device.reset();

@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "game/gameconfig.h"
 #include "game/world.h"
+#include "game/world_list.h"
 #include "gfx/gfx_fixture.h"
 #include "platform/gpu_recording.h"
 #include "profile.h"
@@ -68,13 +69,7 @@ protected:
         m_world.reset();
         delete g_gameConfig;
         m_resources.reset();
-        g_worldCount = 0;
-        g_worldNumbers.clear();
-        g_worldHoliday.clear();
-        g_worldWeather.clear();
-        g_worldSizeLoaded = false;
-        g_worldSize[0] = 1024;
-        g_worldSize[1] = 768;
+        forgetWorldList();
         cWorld::clearMissionIcons();
         Engine::cProfile::clearValues();
     }

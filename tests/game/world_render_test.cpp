@@ -18,6 +18,7 @@
 #include "game/units/enemymanager.h"
 #include "game/units/path.h"
 #include "game/world.h"
+#include "game/world_list.h"
 #include "gfx/animation2.h"
 #include "gfx/drawables_fixture.h"
 #include "gfx/gfx_fixture.h"
@@ -122,11 +123,7 @@ protected:
         world.reset();
         cEnemyManager::forgetUnitsTable();
         delete g_gameConfig;
-        g_worldCount = 0;
-        g_worldNumbers.clear();
-        g_worldHoliday.clear();
-        g_worldWeather.clear();
-        g_worldSizeLoaded = false;
+        forgetWorldList();
         resources.reset();
         scope.reset();
         device.reset();

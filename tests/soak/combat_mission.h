@@ -29,7 +29,7 @@
 #include "game/bullets/bulletbase.h"
 #include "game/bullets/bulletsmanager.h"
 #include "game/gameconfig.h"
-#include "game/linked_data.h"
+#include "game/data_services.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/game.h"
 #include "game/gamesounds.h"
@@ -299,111 +299,9 @@ private:
     bool m_rebuild = false;
 };
 
-/**
- * The data set linked into a temporary folder, whose per-user folder is the
- * program's (XDG_DATA_HOME) for as long as this object lives.
- */
-class cLinkedDataHome {
-public:
-    cLinkedDataHome()
-    {
-        if (const char* old = std::getenv("XDG_DATA_HOME")) {
-            m_hadHome = true;
-            m_oldHome = old;
-        }
-        setenv("XDG_DATA_HOME", (m_data.base() / "xdg").c_str(), 1);
-    }
-    ~cLinkedDataHome()
-    {
-        if (m_hadHome)
-            setenv("XDG_DATA_HOME", m_oldHome.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-    }
-    cLinkedDataHome(const cLinkedDataHome&) = delete;
-    cLinkedDataHome& operator=(const cLinkedDataHome&) = delete;
-
-    std::string base() const { return m_data.base().string(); }
-
-private:
-    datatest::cLinkedData m_data;
-    bool m_hadHome = false;
-    std::string m_oldHome;
-};
-
-/**
- * The engine's services over the data folder (its own per-user folder inside
- * it), on a recording device of the size: files, resources, sounds, game
- * sounds and effects. Whatever it sets up it takes down again.
- */
-class cDataServices {
-public:
-    cDataServices(const std::string& base, std::int32_t width, std::int32_t height, std::int32_t quads = 1000)
-        : m_device(Platform::gpu::createRecordingDevice(width, height)), m_renderer(m_device.get(), width, height, quads),
-          m_files(toWString(base), "pack")
-    {
-        m_resources = std::make_unique<Engine::cResourceManager>();
-        Engine::registerSoundKind();
-        Engine::registerModelKinds(*m_resources);
-        PfxParticles::SetPfxImageDecoder(&Engine::decodeEmbeddedImage);
-        Engine::setResourceDevice(m_device.get());
-        m_sounds = std::make_unique<Engine::cSoundManager>();
-        m_gameSounds = std::make_unique<cGameSoundManager>();
-        m_effects = std::make_unique<cExplodingManager>();
-        g_explodingManager = m_effects.get();
-    }
-    ~cDataServices()
-    {
-        g_explodingManager = nullptr;
-        m_effects.reset();
-        m_gameSounds.reset();
-        m_sounds.reset();
-        Engine::setResourceDevice(nullptr);
-        PfxParticles::SetPfxImageDecoder(nullptr);
-        m_resources.reset();
-        Engine::cProfile::clearValues();
-    }
-    cDataServices(const cDataServices&) = delete;
-    cDataServices& operator=(const cDataServices&) = delete;
-
-    Platform::gpu::iRecordingDevice& device() const { return *m_device; }
-    gfxRenderer& renderer() const { return *m_renderer.renderer; }
-
-private:
-    std::unique_ptr<Platform::gpu::iRecordingDevice> m_device;
-    cRendererScope m_renderer;
-    Engine::cFileManager m_files;
-    std::unique_ptr<Engine::cResourceManager> m_resources;
-    std::unique_ptr<Engine::cSoundManager> m_sounds;
-    std::unique_ptr<cGameSoundManager> m_gameSounds;
-    std::unique_ptr<cExplodingManager> m_effects;
-};
-
-/**
- * The game state over the data folder and the towers tables. The game state
- * makes the game configuration, which outlives it: it goes too when there was
- * none before.
- */
-class cDataGameState {
-public:
-    cDataGameState() : m_ownsGameConfig(g_gameConfig == nullptr), m_state(std::make_unique<cGameState>()) {}
-    ~cDataGameState()
-    {
-        cEnemyManager::forgetUnitsTable();
-        g_towersHierarchies.clear();
-        m_state.reset();
-        if (m_ownsGameConfig) {
-            delete g_gameConfig;
-            g_gameConfig = nullptr;
-        }
-    }
-    cDataGameState(const cDataGameState&) = delete;
-    cDataGameState& operator=(const cDataGameState&) = delete;
-
-private:
-    bool m_ownsGameConfig;
-    std::unique_ptr<cGameState> m_state;
-};
+using datatest::cDataGameState;
+using datatest::cDataServices;
+using datatest::cLinkedDataHome;
 
 /**
  * The services of a running mission over the data folder (cDataServices),
@@ -413,7 +311,7 @@ private:
  */
 class cCombatMission {
 public:
-    cCombatMission(const std::string& base, std::uint32_t seed) : m_services(base, 1024, 768)
+    cCombatMission(const std::filesystem::path& base, std::uint32_t seed) : m_services(base, 1024, 768)
     {
         loadTowersHierarchies();
         cEnemyManager::forgetUnitsTable();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -412,26 +413,15 @@ void replaceFirst(std::string& text, const std::string& from, const std::string&
     text.replace(at, from.size(), to);
 }
 
+// How a seeded fault's expected text must stand in a problem line.
+enum class eMatch { kWhole, kStart, kEnd };
+
 struct SeededFault {
     const char* title;
     std::function<void(const GameDataCopy&)> seed;
-    const char* expected; // the whole problem line
+    const char* expected;
+    eMatch match = eMatch::kWhole;
 };
-
-/** Seeds each fault into its own copy of the data set and expects a problem line that matches its expected text. */
-template <std::size_t N>
-void expectEachReported(const SeededFault (&faults)[N], const std::function<bool(const std::string&, const char*)>& matches)
-{
-    for (const SeededFault& fault : faults) {
-        SCOPED_TRACE(fault.title);
-        GameDataCopy data;
-        fault.seed(data);
-        const DataCheck::cReport report = DataCheck::checkDataSet(data.base());
-        const bool found = std::any_of(report.problems.begin(), report.problems.end(),
-                                       [&](const std::string& line) { return matches(line, fault.expected); });
-        EXPECT_TRUE(found) << ::testing::PrintToString(report.problems);
-    }
-}
 
 void editFile(const GameDataCopy& data, const std::string& name, const std::function<void(std::string&)>& edit)
 {
@@ -447,9 +437,10 @@ TEST(DataCheckGameRules, TheRepositoryDataPasses)
     EXPECT_TRUE(report.problems.empty()) << ::testing::PrintToString(report.problems);
 }
 
-TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
+// Each rule's fault, reported with its file, element and rule: the whole line.
+std::vector<SeededFault> gameRuleFaults()
 {
-    const SeededFault faults[] = {
+    return {
         {"a path of three points",
          [](const GameDataCopy& d) {
              editFile(d, "game/levels/world_1.xml",
@@ -811,22 +802,14 @@ TEST(DataCheckGameRules, EachSeededFaultIsReportedWithFileElementAndRule)
          "particles/particles.xml: particles: effect \"aircraft_lock_on\" plays for ever, but it is started as an effect that "
          "must end"},
     };
-    for (const SeededFault& fault : faults) {
-        SCOPED_TRACE(fault.title);
-        GameDataCopy data;
-        fault.seed(data);
-        const DataCheck::cReport report = DataCheck::checkDataSet(data.base());
-        EXPECT_NE(std::find(report.problems.begin(), report.problems.end(), fault.expected), report.problems.end())
-            << ::testing::PrintToString(report.problems);
-    }
 }
 
 // What a player meets on the first hour: medals shown as stored, one hero
 // deck in every layout, nothing described that no game shows, and a towers
 // bar that takes a shallow pull.
-TEST(DataCheckGameRules, FirstHourFaultsAreReported)
+std::vector<SeededFault> firstHourFaults()
 {
-    const SeededFault faults[] = {
+    std::vector<SeededFault> faults = {
         {"a first medal tier one life short",
          [](const GameDataCopy& d) {
              editFile(d, "game/mission_score_ranges.xml",
@@ -878,13 +861,15 @@ TEST(DataCheckGameRules, FirstHourFaultsAreReported)
          "game/towers_bar_v1.xml: vertical_horizontal_drag_and_drop_base: the sector 45 to 135 degrees lets a pull 30 degrees "
          "off the horizontal slide the bar instead of taking the tower"},
     };
-    expectEachReported(faults, [](const std::string& line, const char* expected) { return line.starts_with(expected); });
+    for (SeededFault& fault : faults)
+        fault.match = eMatch::kStart;
+    return faults;
 }
 
 // The bullet kinds, the rocket launcher, what kills leave and the dead units' obstacles.
-TEST(DataCheckGameRules, KindLauncherAndKillEffectFaultsAreReported)
+std::vector<SeededFault> kindLauncherAndKillEffectFaults()
 {
-    const SeededFault faults[] = {
+    std::vector<SeededFault> faults = {
         {"an even salvo",
          [](const GameDataCopy& d) {
              editFile(d, "game/towers.xml", [](std::string& t) { replaceFirst(t, "shells=\"3,5,5\"", "shells=\"3,4,5\""); });
@@ -948,8 +933,47 @@ TEST(DataCheckGameRules, KindLauncherAndKillEffectFaultsAreReported)
          },
          "game/towers_world_0.xml: common/towers/tower_a/level_4: no template: dead units never leave hedgehog"},
     };
-    expectEachReported(faults, [](const std::string& line, const char* expected) { return line.ends_with(expected); });
+    for (SeededFault& fault : faults)
+        fault.match = eMatch::kEnd;
+    return faults;
 }
+
+// One test per fault, each over its own copy of the data set: the checker
+// reads the whole set every time, so ctest runs them in shards side by side.
+class SeededFaults : public ::testing::TestWithParam<SeededFault> {};
+
+TEST_P(SeededFaults, AreReported)
+{
+    const SeededFault& fault = GetParam();
+    GameDataCopy data;
+    fault.seed(data);
+    const DataCheck::cReport report = DataCheck::checkDataSet(data.base());
+    const std::string expected = fault.expected;
+    const bool found = std::any_of(report.problems.begin(), report.problems.end(), [&](const std::string& line) {
+        switch (fault.match) {
+        case eMatch::kStart: return line.starts_with(expected);
+        case eMatch::kEnd: return line.ends_with(expected);
+        case eMatch::kWhole: break;
+        }
+        return line == expected;
+    });
+    EXPECT_TRUE(found) << fault.title << ": " << ::testing::PrintToString(report.problems);
+}
+
+// The fault's title as a test name: letters and digits, the rest underscores.
+std::string faultName(const ::testing::TestParamInfo<SeededFault>& info)
+{
+    std::string name = info.param.title;
+    for (char& c : name)
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0)
+            c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(GameRules, SeededFaults, ::testing::ValuesIn(gameRuleFaults()), faultName);
+INSTANTIATE_TEST_SUITE_P(FirstHour, SeededFaults, ::testing::ValuesIn(firstHourFaults()), faultName);
+INSTANTIATE_TEST_SUITE_P(KindLauncherAndKillEffect, SeededFaults, ::testing::ValuesIn(kindLauncherAndKillEffectFaults()),
+                         faultName);
 
 // Every configured world and mission through the game's level loader: its
 // warnings with file and mission, and the data rules it accepts silently.
