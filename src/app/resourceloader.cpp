@@ -4,7 +4,6 @@
 
 #include "gfx/texturesregistry.h"
 #include "filemanager.h"
-#include "narrowstring.h"
 #include "resource/resource.h"
 #include "resource/resourcemanager.h"
 #include "textconv.h"
@@ -125,15 +124,19 @@ void cResourceLoader::loadFirstPending()
     Engine::iResourceManager* resources = Engine::iResourceManager::s_instance;
     if (resources == nullptr)
         return;
+    Engine::iResource* held = nullptr;
     try {
-        resources->getResource(name);
+        held = resources->getResource(name);
     } catch (const char* text) {
         // The name is held as another kind: this loader took no reference to give back.
         Engine::trace("(EE) Precache of %s: %s", name.c_str(), text != nullptr ? text : "");
         return;
     }
-    // The cache keys are lower-case, and releasing goes by the exact key.
-    m_loaded.push_back(stringToLower(name));
+    // Only a reference taken is given back, and to the resource that took it:
+    // a name no kind loads ("main,0") may still be a texture that sprites hold,
+    // and an atlas sub-texture's reference is its atlas image's.
+    if (held != nullptr)
+        m_loaded.push_back(held->getName());
 }
 
 bool cResourceLoader::loadPending()

@@ -179,6 +179,27 @@ TEST_F(PrecacheTest, UnloadReleasesEachLoadedNameOnceInLoadingOrder)
     loader->unloadResources();
 }
 
+TEST_F(PrecacheTest, UnloadGivesBackOnlyTheReferencesTheLoaderTook)
+{
+    // A name without a loadable extension: the precache loads nothing for it,
+    // while sprites still take the texture under that name.
+    resources->addFile("t.png", kPixel);
+    resources->addFile("screen.xml", R"(<doc><a texture="main,0"/><b texture="t.png"/></doc>)");
+    auto loader = loaderOf({"screen.xml"});
+    loader->setLoadAllAtOnce(true);
+    loader->collectResources();
+    ASSERT_TRUE(loader->loadPending());
+    EXPECT_EQ(listOf(loader->getLoaded()), Names{"t.png"});
+
+    const Engine::cXML node = parseXml(R"(<s texture="main,0"/>)");
+    gfxSprite out(node), pressed(node);
+    const auto* texture = dynamic_cast<const Engine::cResource*>(resources->manager().findResource("main,0"));
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->getRefCount(), 2);
+    loader->unloadResources();
+    EXPECT_EQ(texture->getRefCount(), 2) << "each sprite still holds its own reference";
+}
+
 TEST_F(PrecacheTest, ASectionWithoutPrecacheDirsKeepsTheList)
 {
     resources->addFile(cResourceLoader::kPrecacheMapFile,

@@ -95,8 +95,13 @@ public:
     virtual void releaseUnused() = 0;
     virtual void purgeUnused() = 0;
     virtual void getResourceNames(std::set<std::string>& out) = 0;
-    /** Loads a file by the kind of its extension; the reference stays with the caller. */
-    virtual void getResource(const std::string& name) = 0;
+    /**
+     * Loads a file by the kind of its extension. Answers the resource that took
+     * the caller's reference (for an atlas sub-texture, its atlas image), to be
+     * given back under that resource's name; nullptr when no kind loads the
+     * name, and then no reference was taken.
+     */
+    virtual iResource* getResource(const std::string& name) = 0;
     /** One release of the resource held under exactly that name. */
     virtual void releaseResource(const std::string& name) = 0;
     virtual bool isFromAtlas(const cTexture* texture) = 0;
@@ -132,7 +137,7 @@ public:
     void releaseUnused() override;
     void purgeUnused() override;
     void getResourceNames(std::set<std::string>& out) override;
-    void getResource(const std::string& name) override;
+    iResource* getResource(const std::string& name) override;
     void releaseResource(const std::string& name) override;
     bool isFromAtlas(const cTexture* texture) override;
     bool isAtlasName(const std::string& name) override;

@@ -167,11 +167,9 @@ iResource* cResourceManager::getByKind(const std::string& name, int32_t kind)
     case kResourceTexture:
         return getTextureResource(name);
     case kResourceMesh:
-        getMesh(name);
-        return findResource(lowerCopy(name));
+        return getMesh(name) != nullptr ? findResource(lowerCopy(name)) : nullptr;
     case kResourceShader:
-        getShader(name);
-        return findResource(lowerCopy(name));
+        return getShader(name) != nullptr ? findResource(lowerCopy(name)) : nullptr;
     case kResourceXML:
     case kResourceFont:
     case kResourceSound:
@@ -299,9 +297,9 @@ int32_t cResourceManager::getResourceKind(const std::string& extension)
     return it == kinds.end() ? kResourceNone : it->second;
 }
 
-void cResourceManager::getResource(const std::string& name)
+iResource* cResourceManager::getResource(const std::string& name)
 {
-    getByKind(name, getResourceKind(getFileExtension(name)));
+    return getByKind(name, getResourceKind(getFileExtension(name)));
 }
 
 void cResourceManager::releaseResource(const std::string& name)

@@ -138,11 +138,13 @@ TEST_F(Resources, ResourcesByExtension)
         bool loads;
     } cases[] = {{"a.PNG", true}, {"b.xml", true}, {"c", false}, {"d.txt", false}, {"e.fnt", false}};
     for (const auto& c : cases) {
-        m_manager->getResource(c.name);
+        const iResource* got = m_manager->getResource(c.name);
         std::string lower = c.name;
         for (char& ch : lower)
             ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         EXPECT_EQ(held(lower) != nullptr, c.loads) << c.name;
+        // The caller gives back only what it was handed: nothing for a name no kind loads.
+        EXPECT_EQ(got, held(lower)) << c.name;
     }
     EXPECT_EQ(cResourceManager::getResourceKind("PNG"), Engine::kResourceNone);
     EXPECT_EQ(cResourceManager::getResourceKind("wav"), Engine::kResourceSound);
@@ -191,6 +193,10 @@ TEST_F(Resources, AtlasesAndSubTextures)
     EXPECT_FALSE(m_manager->isFromAtlas(nullptr));
     m_manager->releaseResource("ui/icon.png");
     EXPECT_EQ(atlas->getRefCount(), 1);
+    // Loading by name hands back the atlas that took the reference, under the name it is held by.
+    EXPECT_EQ(m_manager->getResource("ui/icon.png"), held("atlas/ui1.png"));
+    EXPECT_EQ(atlas->getRefCount(), 2);
+    m_manager->releaseResource("atlas/ui1.png");
 
     // A sub-texture named like an atlas image is refused, so the atlas loads as a plain file.
     EXPECT_FALSE(m_manager->isAtlasTexture("atlas/ui1.png"));
