@@ -174,8 +174,9 @@ void cEditor::loadWorldLevel(bool keepCached)
     try {
         if (!keepCached) {
             resources->forgetResource(path);
-            resources->getResource(path);
-            resources->releaseResource(path);
+            // Give back only a reference the read really took.
+            if (Engine::iResource* held = resources->getResource(path))
+                resources->releaseResource(held->getName());
         }
         m_levelDocument = resources->getXML(path);
         m_levelPath = path;
