@@ -33,6 +33,6 @@ struct gfxQuad {
     gfxTexture* texture = nullptr;
     std::int32_t srcBlend = kBlendSrcAlpha;
     std::int32_t dstBlend = kBlendInvSrcAlpha;
-    /** Part of the batch key only: batches draw with linear filtering, or point sampling where texels lie on pixels. */
+    /** Part of the batch key only: every batch draws with linear filtering. */
     std::uint8_t useFilter = 0;
 };

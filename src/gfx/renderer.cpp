@@ -1,7 +1,6 @@
 #include "gfx/renderer.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "gfx/developermode.h"
 #include "gfx/effect.h"
@@ -30,22 +29,6 @@ std::uint32_t packChannel(float c, int shift) { return (static_cast<std::uint32_
 
 // Callers and data name blend factors from 1 (zero) up; the device counts from 0.
 std::uint32_t deviceBlend(std::int32_t factor) { return static_cast<std::uint32_t>(factor - 1); }
-
-/**
- * Whether the pixels from p0 to p1 (target pixels) show the texels from t0 to
- * t1 (in texels) one to one, so that point sampling gives each pixel its own
- * texel whole: both ends on whole pixels, the span of whole texels it stands
- * for as long as the pixels', less an inset of under half a texel at each end
- * (the one sprites keep from their neighbours on a sheet).
- */
-bool showsTexelPerPixel(float p0, float p1, float t0, float t1)
-{
-    constexpr float kSlack = 1.0f / 256.0f;
-    auto whole = [](float a) { return std::abs(a - std::round(a)) < kSlack; };
-    const float pixels = std::abs(p1 - p0);
-    const float inset = (pixels - std::abs(t1 - t0)) / 2.0f;
-    return pixels >= 1.0f && whole(p0) && whole(p1) && inset > -kSlack && inset < 0.5f - kSlack && whole(std::min(t0, t1) - inset);
-}
 
 } // namespace
 
@@ -149,7 +132,6 @@ bool gfxRenderer::beginFrame()
     }
     if (m_device != nullptr)
         m_device->beginScene();
-    refreshPixelGrid();
     return true;
 }
 
@@ -193,16 +175,13 @@ void gfxRenderer::addQuad(const gfxQuad& quad)
     const auto capacity = static_cast<std::int32_t>(m_vertices.size());
     if (capacity < 4)
         return; // no queue before resetDevice
-    const bool exact = laysTexelsOnPixels(quad);
     if (quad.texture != m_pendingTexture || quad.srcBlend != m_pendingSrc || quad.dstBlend != m_pendingDst ||
-        quad.useFilter != m_pendingFilter || exact != m_pendingPixelExact || m_vertexCount + 8 >= capacity ||
-        m_vertexCount + 4 > kMaxBatchVertices) {
+        quad.useFilter != m_pendingFilter || m_vertexCount + 8 >= capacity || m_vertexCount + 4 > kMaxBatchVertices) {
         flush();
         m_pendingTexture = quad.texture;
         m_pendingSrc = quad.srcBlend;
         m_pendingDst = quad.dstBlend;
         m_pendingFilter = quad.useFilter;
-        m_pendingPixelExact = exact;
     }
     std::copy(quad.vertices, quad.vertices + 4, m_vertices.begin() + m_vertexCount);
     m_vertexCount += 4;
@@ -216,71 +195,14 @@ void gfxRenderer::flush()
     setTexture(gfxDeviceTexture(m_pendingTexture), 0);
     setAlphaBlend(true);
     setBlendFunc(m_pendingSrc, m_pendingDst);
-    const bool current = pixelGridCurrent();
     if (m_device != nullptr) {
-        // Whole texels laid on whole pixels look the same either way, and
-        // point sampling costs a software rasteriser far less.
-        const Filter filter = m_pendingPixelExact && current ? Filter::Point : Filter::Linear;
-        m_device->setTextureStageState(0, StageState::MagFilter, value(filter));
-        m_device->setTextureStageState(0, StageState::MinFilter, value(filter));
+        m_device->setTextureStageState(0, StageState::MagFilter, value(Filter::Linear));
+        m_device->setTextureStageState(0, StageState::MinFilter, value(Filter::Linear));
     }
     m_vertexFormat = kQuadFvf;
     drawIndexed(value(Primitive::TriangleList), m_indexCount, m_vertexCount, sizeof(gfxVertex), m_vertices.data(), m_indices.data());
     m_vertexCount = 0;
     m_indexCount = 0;
-    if (!current)
-        refreshPixelGrid(); // someone else moved the projection: the next quads are judged on the new one
-}
-
-void gfxRenderer::refreshPixelGrid()
-{
-    m_pixelGrid.valid = false;
-    PixelGrid& g = m_pixelGrid;
-    if (m_device == nullptr || failed(m_device->getTransform(Transform::World, g.world)) ||
-        failed(m_device->getTransform(Transform::View, g.view)) || failed(m_device->getTransform(Transform::Projection, g.projection)) ||
-        failed(m_device->getViewport(g.viewport)))
-        return;
-    const auto& p = g.projection.m;
-    // Only an axis-aligned move and scale of x and y, w left at 1, keeps quads upright on the pixel grid.
-    if (g.world != Matrix::identity() || g.view != Matrix::identity() || p[0][1] != 0.0f || p[1][0] != 0.0f || p[2][0] != 0.0f ||
-        p[2][1] != 0.0f || p[0][3] != 0.0f || p[1][3] != 0.0f || p[2][3] != 0.0f || p[3][3] != 1.0f)
-        return;
-    const auto width = static_cast<float>(g.viewport.width), height = static_cast<float>(g.viewport.height);
-    g.scaleX = p[0][0] * width / 2.0f;
-    g.offsetX = (p[3][0] + 1.0f) * width / 2.0f + static_cast<float>(g.viewport.x);
-    g.scaleY = -p[1][1] * height / 2.0f;
-    g.offsetY = (1.0f - p[3][1]) * height / 2.0f + static_cast<float>(g.viewport.y);
-    g.valid = true;
-}
-
-bool gfxRenderer::pixelGridCurrent() const
-{
-    if (!m_pixelGrid.valid || m_device == nullptr)
-        return false;
-    Matrix world{}, view{}, projection{};
-    Viewport viewport{};
-    return !failed(m_device->getTransform(Transform::World, world)) && !failed(m_device->getTransform(Transform::View, view)) &&
-           !failed(m_device->getTransform(Transform::Projection, projection)) && !failed(m_device->getViewport(viewport)) &&
-           world == m_pixelGrid.world && view == m_pixelGrid.view && projection == m_pixelGrid.projection && viewport == m_pixelGrid.viewport;
-}
-
-bool gfxRenderer::laysTexelsOnPixels(const gfxQuad& quad) const
-{
-    const PixelGrid& g = m_pixelGrid;
-    const iTexture* texture = gfxDeviceTexture(quad.texture);
-    if (!g.valid || texture == nullptr)
-        return false;
-    const gfxVertex& tl = quad.vertices[0];
-    const gfxVertex& tr = quad.vertices[1];
-    const gfxVertex& bl = quad.vertices[2];
-    const gfxVertex& br = quad.vertices[3];
-    // Upright and unturned: edges along the axes, the texture along them too.
-    if (tl.y != tr.y || bl.y != br.y || tl.x != bl.x || tr.x != br.x || tl.v != tr.v || bl.v != br.v || tl.u != bl.u || tr.u != br.u)
-        return false;
-    const TextureDesc size = texture->getDesc();
-    const auto texelsX = static_cast<float>(size.width), texelsY = static_cast<float>(size.height);
-    return showsTexelPerPixel(tl.x * g.scaleX + g.offsetX, tr.x * g.scaleX + g.offsetX, tl.u * texelsX, tr.u * texelsX) &&
-           showsTexelPerPixel(tl.y * g.scaleY + g.offsetY, bl.y * g.scaleY + g.offsetY, tl.v * texelsY, bl.v * texelsY);
 }
 
 void gfxRenderer::drawIndexed(std::int32_t type, std::int32_t indexCount, std::int32_t vertexCount, std::int32_t stride, const void* vb,
@@ -346,7 +268,6 @@ void gfxRenderer::setOrtho(float left, float right, float bottom, float top)
     const Matrix m = Matrix::orthoOffCenter(left, right, bottom, top, -8000.0f, 8000.0f);
     if (m_device != nullptr)
         m_device->setTransform(Transform::Projection, m);
-    refreshPixelGrid();
 }
 
 void gfxRenderer::applyProjection()

@@ -85,9 +85,6 @@ private:
                      const std::uint16_t* ib);
     void flushParticles();
     static void onTextureDeleted(const gfxTexture* texture, void* context);
-    bool laysTexelsOnPixels(const gfxQuad& quad) const;
-    bool pixelGridCurrent() const;
-    void refreshPixelGrid();
     void setOrtho(float left, float right, float bottom, float top);
     void setRenderState(std::uint32_t state, std::uint32_t value);
 
@@ -103,17 +100,6 @@ private:
     std::int32_t m_pendingSrc = -1;
     std::int32_t m_pendingDst = -1;
     std::uint8_t m_pendingFilter = 0;
-    bool m_pendingPixelExact = false;
-    /**
-     * Where the device's transforms put a quad's corners on the target:
-     * pixel = coordinate * scale + offset; valid when they only move and scale.
-     */
-    struct PixelGrid {
-        bool valid = false;
-        float scaleX = 1.0f, offsetX = 0.0f, scaleY = 1.0f, offsetY = 0.0f;
-        Platform::gpu::Matrix world{}, view{}, projection{}; ///< the transforms it was taken from
-        Platform::gpu::Viewport viewport{};
-    } m_pixelGrid;
     float m_appliedProjection[3] = {0.0f, 0.0f, 0.0f};
     Engine::cVector2 m_viewOffset;
     float m_viewScale = 1.0f;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -55,15 +54,6 @@ protected:
     }
 
     gfxRenderer& r() { return *scope->renderer; }
-
-    /** Stage 0's magnification and minification filters. */
-    std::pair<std::uint32_t, std::uint32_t> filters() const
-    {
-        std::uint32_t mag = 0, min = 0;
-        device->getTextureStageState(0, StageState::MagFilter, mag);
-        device->getTextureStageState(0, StageState::MinFilter, min);
-        return {mag, min};
-    }
 
     std::unique_ptr<iRecordingDevice> device;
     std::unique_ptr<cRendererScope> scope;
@@ -236,63 +226,6 @@ TEST(RendererOverEngineGraphics, ClipScaleComesFromTheDisplayModeSize)
     g_screenWidth = 960;
     g_screenHeight = 640;
     g_screenSizeChanged = 0;
-}
-
-// Point sampling only where it draws what linear filtering draws: each pixel
-// on its own texel's centre. Anything else keeps the linear filter.
-struct TexelCase {
-    const char* what;
-    float x1, y1, x2, y2;    // virtual pixels
-    float u1, v1, u2, v2;    // of the 8 x 8 texture
-    float scale;             // the view's
-    std::uint32_t filter;    // 1 point, 2 linear
-};
-
-class RendererTexels : public Renderer, public ::testing::WithParamInterface<TexelCase> {};
-
-TEST_P(RendererTexels, PointSamplingWhereTexelsLieOnPixels)
-{
-    const TexelCase& c = GetParam();
-    auto texture = makeTexture();
-    r().setViewScale(c.scale);
-    r().applyProjection();
-    gfxQuad q = makeQuad(c.x1, c.y1, c.x2, c.y2, 0xFFFFFFFF, texture.get());
-    q.vertices[0].u = q.vertices[2].u = c.u1 / 8.0f;
-    q.vertices[1].u = q.vertices[3].u = c.u2 / 8.0f;
-    q.vertices[0].v = q.vertices[1].v = c.v1 / 8.0f;
-    q.vertices[2].v = q.vertices[3].v = c.v2 / 8.0f;
-    r().addQuad(q);
-    r().flush();
-    EXPECT_EQ(filters(), std::pair(c.filter, c.filter)) << c.what;
-}
-
-INSTANTIATE_TEST_SUITE_P(Quads, RendererTexels,
-                         ::testing::Values(TexelCase{"whole texture on whole pixels", 16, 16, 24, 24, 0, 0, 8, 8, 1.0f, 1},
-                                           TexelCase{"a sheet's cell inset by half a texel less a bit", 16, 16, 22, 20, 1.49f, 2.49f, 6.51f, 5.51f, 1.0f, 1},
-                                           TexelCase{"mirrored", 16, 16, 24, 24, 8, 0, 0, 8, 1.0f, 1},
-                                           TexelCase{"on half pixels", 16.5f, 16, 24.5f, 24, 0, 0, 8, 8, 1.0f, 2},
-                                           TexelCase{"stretched", 16, 16, 32, 32, 0, 0, 8, 8, 1.0f, 2},
-                                           TexelCase{"inset half a texel", 16, 16, 24, 24, 0.5f, 0.5f, 7.5f, 7.5f, 1.0f, 2},
-                                           TexelCase{"on half texels", 16, 16, 24, 24, 0.5f, 0, 8.5f, 8, 1.0f, 2},
-                                           TexelCase{"a view zoomed in", 16, 16, 24, 24, 0, 0, 8, 8, 2.0f, 2}));
-
-TEST_F(Renderer, PointSamplingNeedsTheProjectionAlone)
-{
-    auto texture = makeTexture();
-    r().applyProjection();
-    Matrix world = Matrix::identity();
-    world.m[3][0] = 0.5f; // half a pixel to the right
-    device->setTransform(Transform::World, world);
-    r().addQuad(makeQuad(16, 16, 24, 24, 0xFFFFFFFF, texture.get()));
-    r().flush();
-    EXPECT_EQ(filters(), std::pair(2u, 2u));
-    // Judged again on the transforms in effect from there on.
-    device->setTransform(Transform::World, Matrix::identity());
-    r().addQuad(makeQuad(16, 16, 24, 24, 0xFFFFFFFF, texture.get()));
-    r().flush();
-    r().addQuad(makeQuad(16, 16, 24, 24, 0xFFFFFFFF, texture.get()));
-    r().flush();
-    EXPECT_EQ(filters(), std::pair(1u, 1u));
 }
 
 TEST_F(Renderer, ProjectionFollowsOffsetAndScaleAndIsBuiltOnlyOnChange)
