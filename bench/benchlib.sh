@@ -3,8 +3,9 @@
 # dialog), start and stop, the main menu's readiness from the game's stderr,
 # CPU time from /proc, and a min/median/max line.
 
-fixture="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/e2e/fixtures/hero_deck"
 work=$(mktemp -d)
+# The progress lines read here are chatter, let through by the developer switch.
+. "$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/e2e/developer.sh"
 pid=""
 cleanup() {
   [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
@@ -16,7 +17,19 @@ trap cleanup EXIT
 start_named_player() {
   rm -rf "$work/home"
   mkdir -p "$work/home/Braxwell/profiles"
-  cp "$fixture"/*.xml "$work/home/Braxwell/profiles/"
+  XDG_DATA_HOME="$work/home" developer_settings || { echo "no settings file" >&2; exit 1; }
+  # Written plain: the profile reader takes unscrambled files as they are.
+  cat >"$work/home/Braxwell/profiles/profiles.xml" <<'XML'
+<?xml version="1.0" encoding="utf-8"?>
+<Profiles NextID="2" CurrentUser="hero" NowPlaying="0" >
+<Profile Name="hero" ID="1" />
+</Profiles>
+XML
+  cat >"$work/home/Braxwell/profiles/00000001.xml" <<'XML'
+<?xml version="1.0" encoding="utf-8"?>
+<props>
+</props>
+XML
   # A new file each run: the last run's lines must not answer for this one.
   log=$(mktemp "$work/stderr.XXXXXX")
   (cd "$(dirname "$1")" && XDG_DATA_HOME="$work/home" exec "$1" 2>"$log") &

@@ -30,6 +30,12 @@ public:
     virtual bool takeRenderFlag() = 0;
     /** Stores the render flag; returns the previous value. */
     virtual bool setRenderFlag(bool flag) = 0;
+    /**
+     * A screen on which nothing moves but its ambient effects rests: its
+     * frames are paced at the rest rate instead of the full one. Takes
+     * effect at the next update; clocks without pacing ignore it.
+     */
+    virtual void setResting(bool /*resting*/) {}
 };
 
 } // namespace Engine

@@ -11,6 +11,7 @@
 #include "app/resourceloader.h"
 #include "app/splash.h"
 #include "desktop.h"
+#include "logic.h"
 #include "game/game.h"
 #include "game/gamesounds.h"
 #include "game/world.h"
@@ -46,6 +47,29 @@ constexpr float kComicsFadeIn = 1.0f;
 constexpr float kGameFadeIn = 0.4f;
 /** The supplies a first play starts with a count of 0 each: repair to level-up. */
 constexpr std::int32_t kFirstPlaySupplies = 6;
+/** Seconds the player leaves the pointer alone before a screen of ambient effects rests. */
+constexpr float kRestAfter = 1.0f;
+
+float g_pointerStillFor = 0.0f;
+float g_restPointer[2] = {0.0f, 0.0f};
+
+// The main menu with nothing over it, nothing fading and the player's pointer
+// left alone moves only its ambient effects (embers, glints): the frame
+// timer paces those frames at its rest rate, which spares the player's
+// processor. Any move, press, dialog or fade ends the rest at once.
+void updateRest(float dt, bool ambientOnly)
+{
+    const float* pointer = Engine::iLogic::s_instance != nullptr ? Engine::iLogic::s_instance->getMousePosition() : nullptr;
+    bool still = ambientOnly && !getPointerState();
+    if (pointer != nullptr) {
+        still = still && pointer[0] == g_restPointer[0] && pointer[1] == g_restPointer[1];
+        g_restPointer[0] = pointer[0];
+        g_restPointer[1] = pointer[1];
+    }
+    g_pointerStillFor = still ? g_pointerStillFor + dt : 0.0f;
+    if (Engine::iTime* timer = Engine::iTime::s_instance)
+        timer->setResting(g_pointerStillFor >= kRestAfter);
+}
 
 void showAmount(guiText* message, std::intptr_t amount)
 {
@@ -451,6 +475,7 @@ void onUpdate(float dt)
             g_resourceUpdater = nullptr;
         }
         g_backRequested = false;
+        updateRest(dt, false);
         return;
     }
     // Events run first, in every mode and also while paused; only the frames
@@ -467,21 +492,27 @@ void onUpdate(float dt)
             g_exitDialog = nullptr;
         }
         g_backRequested = false;
+        updateRest(dt, false);
         return;
     }
     if (g_globalPause) {
         g_backRequested = false;
+        updateRest(dt, false);
         return;
     }
     updatePointerSnapshot();
     // The reminder keeps its real-time cycle through loading frames too.
     if (g_reminder != nullptr)
         g_reminder->update(dt);
-    if (g_loadState == 1 && !updateOverlays(dt))
+    const bool held = g_loadState == 1 && updateOverlays(dt);
+    if (g_loadState == 1 && !held)
         updateCurrentMode(dt);
     updateFade(dt);
     g_backRequested = false;
     updateLoading();
+    const bool fading = g_fadeRate != 0.0f && !isFadeDone();
+    updateRest(dt, g_appMode == 1 && g_loadState == 1 && !held && !fading && g_mainMenu != nullptr && g_mainMenu->isUncovered() &&
+                       !g_sorryDialog && g_exitDialog == nullptr);
 }
 
 void onRender()

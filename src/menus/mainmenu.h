@@ -112,6 +112,8 @@ public:
     cAchievements* getAchievements() const { return m_achievements.get(); }
     const std::wstring& getDefaultProfileName() const { return m_defaultProfileName; }
     std::int32_t getProbeCounter() const { return m_probeCounter; }
+    /** Nothing over the screen: no dialog, panel or message, so that only its ambient effects can move. */
+    bool isUncovered() const { return !isCovered() && !m_resumeDialog && !m_giftDialog; }
 
 private:
     void sendMessageRequest();

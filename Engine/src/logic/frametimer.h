@@ -22,7 +22,7 @@ iTimeSource& systemTimeSource();
 
 class cTimer final : public iTime {
 public:
-    /** Reads MinFps and MaxFps (15 and 200 by default); null source means the system clock. */
+    /** Reads MinFps, MaxFps and RestFps (15, 200 and MaxFps by default); null source means the system clock. */
     explicit cTimer(iTimeSource* source = nullptr);
     ~cTimer() override = default;
 
@@ -39,6 +39,7 @@ public:
     float getTime() const override { return static_cast<float>(seconds(m_clock_ms)); }
     bool takeRenderFlag() override;
     bool setRenderFlag(bool flag) override;
+    void setResting(bool resting) override { m_resting = resting; }
 
     static constexpr float kDefaultMinFps = 15.0f;
     static constexpr float kDefaultMaxFps = 200.0f;
@@ -61,6 +62,8 @@ private:
     float m_max_step = 0.0f;
     float m_min_fps = kDefaultMinFps;
     float m_max_fps = kDefaultMaxFps;
+    float m_rest_fps = kDefaultMaxFps;
+    bool m_resting = false;
     float m_fps = 0.0f;
     uint32_t m_frame_count = 0;
     uint64_t m_fps_window_start_ms = 0;

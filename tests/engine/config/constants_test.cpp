@@ -153,7 +153,8 @@ TEST_F(ConstantsTest, ABrokenFileKeepsWhatWasReadAndASecondInstanceIsRefused)
 
 // The shipped constants cap the frames at what a display shows: a frame whose
 // work takes 1 ms is spaced 1/60 s from the next (within the timer's 1 ms
-// resolution) instead of spinning at hundreds a second.
+// resolution) instead of spinning at hundreds a second; a resting screen's
+// at 1/24 s.
 TEST_F(ConstantsTest, TheDataSetCapsFramesAtTheDisplaysRate)
 {
     class cClock final : public iTimeSource {
@@ -175,6 +176,19 @@ TEST_F(ConstantsTest, TheDataSetCapsFramesAtTheDisplaysRate)
         EXPECT_GE(timer.getRealDeltaTime(), 0.016f) << "frame " << frame;
         EXPECT_LE(timer.getRealDeltaTime(), 0.017f) << "frame " << frame;
     }
+    // A screen at rest (only its ambient effects move) is paced at 24 a
+    // second, from the next frame on, until it stops resting.
+    timer.setResting(true);
+    for (int frame = 0; frame < 3; ++frame) {
+        clock.now += 1;
+        timer.update();
+        EXPECT_GE(timer.getRealDeltaTime(), 0.041f) << "resting frame " << frame;
+        EXPECT_LE(timer.getRealDeltaTime(), 0.042f) << "resting frame " << frame;
+    }
+    timer.setResting(false);
+    clock.now += 1;
+    timer.update();
+    EXPECT_LE(timer.getRealDeltaTime(), 0.017f);
 }
 
 } // namespace
