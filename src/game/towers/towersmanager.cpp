@@ -92,6 +92,7 @@ void cTowersManager::deleteTower(cTowerBase* tower)
         const auto at = std::find_if(list->begin(), list->end(), [tower](const auto& t) { return t.get() == tower; });
         if (at != list->end()) {
             list->erase(at);
+            towersChanged();
             return;
         }
     }
@@ -170,6 +171,7 @@ void cTowersManager::addTower(cTowerBase* tower)
     if (tower == nullptr)
         return;
     m_towers.emplace_back(tower);
+    towersChanged();
     if (tower->getType() != 0)
         m_onlyFirstType = false;
     cTutorialManager* tutorials = getTutorialManager();
@@ -209,27 +211,44 @@ cTowerBase* cTowersManager::findTowerTarget(const Engine::cVector2& point, float
 {
     constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
     const float sector = halfSector * std::numbers::pi_v<float> / 180.0f;
+    const bool wholeTurn = sector >= kTwoPi;
     cTowerBase* best = nullptr;
     float limit = range;
-    for (const auto& tower : m_towers) {
-        const Engine::cVector2 offset = tower->getPosition() - point;
+    // Every armed unit searches every step: the places side by side spare
+    // it a walk through the list and the towers.
+    for (const sTowerPlace& place : towerPlaces()) {
+        const Engine::cVector2 offset = place.position - point;
         // Most towers are out of reach: the squared distance refuses them
         // before the bearing's arc tangent is paid for.
-        const float reach = tower->getSelfRadius() + limit;
+        const float reach = place.radius + limit;
         if (reach > 0.0f && offset.x * offset.x + offset.y * offset.y >= reach * reach)
             continue;
         // Kept as the game has always aimed: a bearing across the half turn
-        // from the facing is not wrapped, so it may be refused.
-        const float difference = std::fmod(facing - offset.angle(nullptr), kTwoPi);
-        if (std::fabs(difference) > sector)
+        // from the facing is not wrapped, so it may be refused. The remainder
+        // stays below a full turn (or is not a number, which passes): a full
+        // sector refuses nothing, and its arc tangent is not paid for.
+        if (!wholeTurn && std::fabs(std::fmod(facing - offset.angle(nullptr), kTwoPi)) > sector)
             continue;
         const float distance = offset.length();
-        if (tower->getSelfRadius() + limit > distance) {
-            best = tower.get();
+        if (place.radius + limit > distance) {
+            best = place.tower;
             limit = distance;
         }
     }
     return best;
+}
+
+const std::vector<cTowersManager::sTowerPlace>& cTowersManager::towerPlaces() const
+{
+    const std::uint64_t moves = cTowerBase::getPlaceChanges();
+    if (moves == m_placesMoves && m_listChanges == m_placesListChanges)
+        return m_places;
+    m_places.clear();
+    for (const auto& tower : m_towers)
+        m_places.push_back({tower->getPosition(), tower->getSelfRadius(), tower.get()});
+    m_placesMoves = moves;
+    m_placesListChanges = m_listChanges;
+    return m_places;
 }
 
 void cTowersManager::onTowerTargeted(cTowerBase* tower)

@@ -185,6 +185,17 @@ private:
     /** Achievement 8 once a rocket tower's gun sweeps at least half a turn. */
     void checkWideAngleAchievement(const cTowerBase& tower) const;
 
+    /** A standing tower's place, copied side by side for the units' target searches. */
+    struct sTowerPlace {
+        Engine::cVector2 position;
+        float radius;
+        cTowerBase* tower;
+    };
+    /** The standing towers' places in list order, copied anew after any change. */
+    const std::vector<sTowerPlace>& towerPlaces() const;
+    /** Every change of m_towers calls this. */
+    void towersChanged() { ++m_listChanges; }
+
     cWorld* m_world;
     cPanZoom* m_camera;
     bool m_shuttingDown = false;
@@ -196,6 +207,10 @@ private:
     Engine::iXML* m_worldEntry = nullptr;
     tTowers m_towers;
     tTowers m_destroyedTowers;
+    std::uint64_t m_listChanges = 0;
+    mutable std::vector<sTowerPlace> m_places;
+    mutable std::uint64_t m_placesListChanges = ~std::uint64_t{0};
+    mutable std::uint64_t m_placesMoves = ~std::uint64_t{0};
     cTowerBase* m_resurrectionCandidate = nullptr;
     std::unique_ptr<cTowerInfo> m_towerInfo;
     std::unique_ptr<cHealthBar> m_healthBars;
