@@ -74,10 +74,15 @@ template <class Int>
 constexpr Int truncateTo(double value)
 {
     static_assert(std::numeric_limits<Int>::is_integer, "an integer type");
-    // 2 to the power of the value bits: the first number past the largest value.
-    double past = 1.0;
-    for (int i = 0; i < std::numeric_limits<Int>::digits; ++i)
-        past *= 2.0;
+    // 2 to the power of the value bits: the first number past the largest
+    // value. Folded where it is declared: left to the optimiser, the loop
+    // ran in every conversion of the particles' and the searches' hot loops.
+    constexpr double past = [] {
+        double power = 1.0;
+        for (int i = 0; i < std::numeric_limits<Int>::digits; ++i)
+            power *= 2.0;
+        return power;
+    }();
     if (value != value)
         return 0;
     if (value >= past)

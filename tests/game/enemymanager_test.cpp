@@ -176,6 +176,25 @@ TEST_F(EnemyManager, SearchPrefersTheFewestSamplesLeftThenTheFirstSpawned)
     EXPECT_EQ(m_enemies->findEnemyNearestToBase(from, 1.0f, 0.0f, 4, false), first);
 }
 
+// The grid copies each unit's remaining distance when it files the units: a
+// unit put on another path (or on none) without a move is filed anew.
+TEST_F(EnemyManager, TheGridSeesARemainingDistanceChangedWithoutAMove)
+{
+    const Engine::cXML tower = parseText(R"(<t hit_coefficient_0="1,1,1,1,1,1,1,1"/>)");
+    const cNode node(&tower, nullptr, 0, 0.5f, 0.5f);
+    cEnemyManager::setSearchGridFrom(1);
+    cEnemyBase* behind = spawn(7, 0, 300.0f);
+    cEnemyBase* ahead = spawn(7, 0, 330.0f);
+    const cVector2 from = behind->getPosition();
+    EXPECT_EQ(m_enemies->findTarget(from, 100.0f, 0.0f, &node, 0, {}), ahead);
+    EXPECT_EQ(m_enemies->findTarget(from, 100.0f, 0.0f, &node, 0, {}), ahead) << "over the grid";
+    behind->setPath(nullptr, 0.0f);
+    ASSERT_EQ(behind->getPosition(), from);
+    ASSERT_EQ(behind->getRemainingDistance(), 0);
+    EXPECT_EQ(m_enemies->findTarget(from, 100.0f, 0.0f, &node, 0, {}), behind);
+    cEnemyManager::setSearchGridFrom(32);
+}
+
 TEST_F(EnemyManager, SectorSearch)
 {
     cEnemyBase* near = spawn(7, 0, 300.0f);

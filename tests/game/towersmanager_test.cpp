@@ -118,6 +118,28 @@ TEST_F(Manager, EnemyWeaponsAimWithinTheirSectorUnwrapped)
     EXPECT_EQ(m_towers->findTowerTarget(gun, 70.0f, 0.0f, 100.0f), nullptr) << "beyond range and radius";
 }
 
+// The searches read the towers' places from a copy: every change to the
+// towers shows in the next search.
+TEST_F(Manager, EnemyWeaponsSeeEveryChangeOfTheTowers)
+{
+    const cVector2 gun(500, 400);
+    cTowerBase* behind = add(2, gun + cVector2(-100, 0));
+    EXPECT_EQ(m_towers->findTowerTarget(gun, 150.0f, 0.0f, 360.0f), behind) << "a whole turn refuses no bearing";
+    EXPECT_EQ(m_towers->findTowerTarget(gun, 150.0f, 0.0f, 170.0f), nullptr);
+
+    behind->onHit(1000.0f, cVector2(), kHitOrdinary);
+    step();
+    ASSERT_TRUE(m_towers->isDeadTower(behind));
+    EXPECT_EQ(m_towers->findTowerTarget(gun, 150.0f, 0.0f, 360.0f), nullptr) << "a ruin is no target";
+
+    cTowerBase* later = add(2, gun + cVector2(300, 0));
+    EXPECT_EQ(m_towers->findTowerTarget(gun, 150.0f, 0.0f, 360.0f), nullptr);
+    later->setPosition(gun + cVector2(0, 60));
+    EXPECT_EQ(m_towers->findTowerTarget(gun, 150.0f, 0.0f, 360.0f), later) << "moved into range";
+    m_towers->clear();
+    EXPECT_EQ(m_towers->findTowerTarget(gun, 150.0f, 0.0f, 360.0f), nullptr) << "cleared";
+}
+
 TEST_F(Manager, TowersGoOnlyStrictlyWithinFiveUnitsOfAPoint)
 {
     const cVector2 place(300, 300);

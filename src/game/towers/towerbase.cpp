@@ -73,6 +73,7 @@ void cTowerBase::readDescription(const Engine::iXML& towerNode)
     if (m_platform)
         m_selfRadius = static_cast<float>(m_platform->getWidth() + m_platform->getHeight()) * 0.5f * 0.5f;
     parseFloat(m_selfRadius, towerNode.getAttribute(L"self_radius"));
+    ++s_placeChanges;
     std::int32_t showReload = 0;
     if (parseInt(showReload, towerNode.getAttribute(L"show_reload")))
         m_showReload = showReload != 0;
@@ -333,6 +334,7 @@ float cTowerBase::getReloadProgress() const
 void cTowerBase::setPosition(const Engine::cVector2& point)
 {
     m_position = point;
+    ++s_placeChanges;
     const float at[2] = {point.x, point.y};
     m_burn->setPosition(at);
     // A tower drawn before its first step shows its guns in place, not at the origin.
@@ -442,6 +444,7 @@ void cTowerBase::load(Engine::iFile* stream)
     m_health = values[0];
     m_experience = values[1];
     m_selfRadius = values[2];
+    ++s_placeChanges;
     m_selfRadiusSquared = values[3];
     m_reserved = reserved;
     updateBurn();

@@ -127,6 +127,8 @@ public:
     bool isShowReload() const { return m_showReload; }
     bool isReserved() const { return m_reserved; }
     float getSelfRadiusSquared() const { return m_selfRadiusSquared; }
+    /** Counts every change of any tower's position or own radius, so copies of them know when they went stale. */
+    static std::uint64_t getPlaceChanges() { return s_placeChanges; }
     const cBurn& getBurn() const { return *m_burn; }
     const cGlow& getGlow() const { return *m_glow; }
     bool hasPlatform() const { return m_platform != nullptr; }
@@ -183,4 +185,6 @@ private:
     bool m_reserved = false;
     bool m_loadBroken = false;
     std::uint64_t m_serial = 0;
+
+    static inline std::uint64_t s_placeChanges = 0;
 };

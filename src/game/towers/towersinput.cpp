@@ -82,6 +82,7 @@ void cTowersManager::handleInput(float dt)
         if (isHeroSlotMode() && candidate != nullptr && at != m_towers.end()) {
             m_floatedTower->setObject(at->release(), kFieldTower);
             m_towers.erase(at);
+            towersChanged();
         }
     }
     if (m_floatedTower->getObject() != nullptr)
@@ -149,6 +150,7 @@ cTowerBase* cTowersManager::stepTowers(float dt, bool down, const Engine::cVecto
         if (tower->update(dt, canFire)) {
             // A destroyed tower stays in the panel, which then offers its resurrection.
             m_destroyedTowers.splice(m_destroyedTowers.end(), m_towers, it);
+            towersChanged();
             it = next;
             continue;
         }

@@ -1,7 +1,10 @@
 #include "game/towers/towersmanager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -92,6 +95,7 @@ void cTowersManager::deleteTower(cTowerBase* tower)
         const auto at = std::find_if(list->begin(), list->end(), [tower](const auto& t) { return t.get() == tower; });
         if (at != list->end()) {
             list->erase(at);
+            towersChanged();
             return;
         }
     }
@@ -170,6 +174,7 @@ void cTowersManager::addTower(cTowerBase* tower)
     if (tower == nullptr)
         return;
     m_towers.emplace_back(tower);
+    towersChanged();
     if (tower->getType() != 0)
         m_onlyFirstType = false;
     cTutorialManager* tutorials = getTutorialManager();
@@ -209,27 +214,90 @@ cTowerBase* cTowersManager::findTowerTarget(const Engine::cVector2& point, float
 {
     constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
     const float sector = halfSector * std::numbers::pi_v<float> / 180.0f;
+    const bool wholeTurn = sector >= kTwoPi;
     cTowerBase* best = nullptr;
     float limit = range;
-    for (const auto& tower : m_towers) {
-        const Engine::cVector2 offset = tower->getPosition() - point;
-        // Most towers are out of reach: the squared distance refuses them
-        // before the bearing's arc tangent is paid for.
-        const float reach = tower->getSelfRadius() + limit;
-        if (reach > 0.0f && offset.x * offset.x + offset.y * offset.y >= reach * reach)
-            continue;
+    // Every armed unit searches every step. Most towers are out of reach:
+    // runs of them are refused by the squared distance four at a time,
+    // with the limit of the moment, before the bearing's arc tangent is paid for.
+    const sTowerPlaces& places = towerPlaces();
+    const std::size_t count = places.towers.size();
+    for (std::size_t i = places.nextWithin(0, point, limit); i < count; i = places.nextWithin(i + 1, point, limit)) {
+        const Engine::cVector2 offset = Engine::cVector2(places.x[i], places.y[i]) - point;
+        const float radius = places.radius[i];
         // Kept as the game has always aimed: a bearing across the half turn
-        // from the facing is not wrapped, so it may be refused.
-        const float difference = std::fmod(facing - offset.angle(nullptr), kTwoPi);
-        if (std::fabs(difference) > sector)
+        // from the facing is not wrapped, so it may be refused. The remainder
+        // stays below a full turn (or is not a number, which passes): a full
+        // sector refuses nothing, and its arc tangent is not paid for.
+        if (!wholeTurn && std::fabs(std::fmod(facing - offset.angle(nullptr), kTwoPi)) > sector)
             continue;
         const float distance = offset.length();
-        if (tower->getSelfRadius() + limit > distance) {
-            best = tower.get();
+        if (radius + limit > distance) {
+            best = places.towers[i];
             limit = distance;
         }
     }
     return best;
+}
+
+std::size_t cTowersManager::sTowerPlaces::nextWithin(std::size_t from, const Engine::cVector2& point, float limit) const
+{
+    using Lanes = float __attribute__((vector_size(16)));
+    using Mask = std::int32_t __attribute__((vector_size(16)));
+    static_assert(sizeof(Lanes) == kLanes * sizeof(float), "four lanes");
+    const std::size_t count = towers.size();
+    // The lanes before `from` in its run are taken as refused.
+    std::size_t run = from - from % kLanes;
+    const Lanes px = {point.x, point.x, point.x, point.x}, py = {point.y, point.y, point.y, point.y};
+    const Lanes zero = {0, 0, 0, 0};
+    for (; run < count; run += kLanes) {
+        Lanes lx, ly, lr;
+        std::memcpy(&lx, x.data() + run, sizeof lx);
+        std::memcpy(&ly, y.data() + run, sizeof ly);
+        std::memcpy(&lr, radius.data() + run, sizeof lr);
+        // Lane by lane the test of a single tower, rounding as it does.
+        const Lanes ox = lx - px, oy = ly - py, reach = lr + limit;
+        const Mask within = ~((reach > zero) & (ox * ox + oy * oy >= reach * reach));
+#if defined(__SSE__)
+        auto bits = static_cast<unsigned>(__builtin_ia32_movmskps(reinterpret_cast<Lanes>(within)));
+#else
+        auto bits = static_cast<unsigned>((within[0] & 1) | (within[1] & 2) | (within[2] & 4) | (within[3] & 8));
+#endif
+        if (run < from)
+            bits &= ~0u << (from - run);
+        if (bits != 0)
+            return std::min(run + static_cast<std::size_t>(std::countr_zero(bits)), count);
+    }
+    return count;
+}
+
+const cTowersManager::sTowerPlaces& cTowersManager::towerPlaces() const
+{
+    const std::uint64_t moves = cTowerBase::getPlaceChanges();
+    if (moves == m_placesMoves && m_listChanges == m_placesListChanges)
+        return m_places;
+    sTowerPlaces& places = m_places;
+    places.x.clear();
+    places.y.clear();
+    places.radius.clear();
+    places.towers.clear();
+    for (const auto& tower : m_towers) {
+        const Engine::cVector2 at = tower->getPosition();
+        places.x.push_back(at.x);
+        places.y.push_back(at.y);
+        places.radius.push_back(tower->getSelfRadius());
+        places.towers.push_back(tower.get());
+    }
+    // Filler lanes: infinitely far with no radius, refused by any positive reach
+    // (and past the end when the reach is not positive).
+    while (places.x.size() % sTowerPlaces::kLanes != 0) {
+        places.x.push_back(std::numeric_limits<float>::infinity());
+        places.y.push_back(std::numeric_limits<float>::infinity());
+        places.radius.push_back(0.0f);
+    }
+    m_placesMoves = moves;
+    m_placesListChanges = m_listChanges;
+    return m_places;
 }
 
 void cTowersManager::onTowerTargeted(cTowerBase* tower)

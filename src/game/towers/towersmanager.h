@@ -185,6 +185,23 @@ private:
     /** Achievement 8 once a rocket tower's gun sweeps at least half a turn. */
     void checkWideAngleAchievement(const cTowerBase& tower) const;
 
+    /**
+     * The standing towers' places in list order, copied side by side for the
+     * units' target searches: coordinates and radii in runs of four lanes,
+     * the last run filled up with places no search reaches.
+     */
+    struct sTowerPlaces {
+        static constexpr std::size_t kLanes = 4;
+        std::vector<float> x, y, radius;
+        std::vector<cTowerBase*> towers;
+        /** The first tower from `from` on that a search with this limit cannot refuse by distance alone. */
+        std::size_t nextWithin(std::size_t from, const Engine::cVector2& point, float limit) const;
+    };
+    /** The places, copied anew after any change. */
+    const sTowerPlaces& towerPlaces() const;
+    /** Every change of m_towers calls this. */
+    void towersChanged() { ++m_listChanges; }
+
     cWorld* m_world;
     cPanZoom* m_camera;
     bool m_shuttingDown = false;
@@ -196,6 +213,10 @@ private:
     Engine::iXML* m_worldEntry = nullptr;
     tTowers m_towers;
     tTowers m_destroyedTowers;
+    std::uint64_t m_listChanges = 0;
+    mutable sTowerPlaces m_places;
+    mutable std::uint64_t m_placesListChanges = ~std::uint64_t{0};
+    mutable std::uint64_t m_placesMoves = ~std::uint64_t{0};
     cTowerBase* m_resurrectionCandidate = nullptr;
     std::unique_ptr<cTowerInfo> m_towerInfo;
     std::unique_ptr<cHealthBar> m_healthBars;

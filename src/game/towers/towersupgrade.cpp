@@ -151,6 +151,7 @@ cTowerBase* cTowersManager::upgradeIntoBranch(cTowerBase* tower, bool firstBranc
     next->setup(tower);
     const auto entry = std::find_if(m_towers.begin(), m_towers.end(), [tower](const auto& t) { return t.get() == tower; });
     m_towers.emplace(entry, next);
+    towersChanged();
     deleteTower(tower);
     next->setLevel(0);
     return next;
@@ -238,6 +239,7 @@ void cTowersManager::resurrectTower()
         && cGame::getItemCount(kResurrectionItem) != 0) {
         tower->restoreHealth();
         m_towers.splice(m_towers.end(), m_destroyedTowers, ruin);
+        towersChanged();
         // Its interceptors fell with it and none replaced them while it lay
         // in ruins: a control tower brought back gets its squadron again.
         // Those still falling are counted and replaced as they crash.

@@ -196,10 +196,11 @@ void cEnemyBase::setPath(cPath* path, float distance)
     m_path = path;
     m_distance = distance;
     m_lastTrackDistance = distance;
+    // The remaining distance changes with the path, even to none.
+    ++s_positionChanges;
     if (path == nullptr)
         return;
     path->getPointAt(0.0f, m_position);
-    ++s_positionChanges;
     update(0.0f);
 }
 

@@ -187,6 +187,7 @@ protected:
     std::vector<std::unique_ptr<cAnimParts>> m_animParts;
     std::vector<std::unique_ptr<cSmoke>> m_effects;
     std::unique_ptr<cMatrix> m_matrix;
+    /** These two give the remaining distance the unit grid copies: written only where s_positionChanges counts. */
     float m_distance = 0.0f;
     cPath* m_path = nullptr;
     float m_freezeFactor = 1.0f;

@@ -185,6 +185,7 @@ void cEnemyManager::update(float dt)
     cEnemyBase* picked = nullptr;
     tWantedSounds wanted{};
     // By index: a troop carrier's step may append units, which are stepped in this walk too.
+    m_stepping = true;
     for (std::size_t i = 0; i < m_enemies.size();) {
         cEnemyBase* enemy = m_enemies[i].get();
         const std::int32_t result = enemy->update(dt);
@@ -208,6 +209,7 @@ void cEnemyManager::update(float dt)
             m_world->onBaseHit();
         removeAt(i);
     }
+    m_stepping = false;
     runGodHands(picked, clicked, click);
     updateEngineSounds(wanted);
 }
@@ -295,7 +297,7 @@ const cUnitGrid* cEnemyManager::searchGrid() const
     const std::uint64_t moves = cEnemyBase::getPositionChanges();
     if (moves == m_gridMoves && m_listChanges == m_gridListChanges)
         return &m_grid;
-    if (moves != m_askedMoves || m_listChanges != m_askedListChanges) {
+    if (m_stepping && (moves != m_askedMoves || m_listChanges != m_askedListChanges)) {
         m_askedMoves = moves;
         m_askedListChanges = m_listChanges;
         return nullptr;
@@ -306,7 +308,7 @@ const cUnitGrid* cEnemyManager::searchGrid() const
     return &m_grid;
 }
 
-bool cEnemyManager::collectNear(const Engine::cVector2& point, float reach, bool ascending) const
+bool cEnemyManager::collectNear(const Engine::cVector2& point, float reach, bool ascending, bool trim) const
 {
     m_near.clear();
     // Negative or huge reaches and radii make the searches' sums and squares
@@ -319,6 +321,8 @@ bool cEnemyManager::collectNear(const Engine::cVector2& point, float reach, bool
     const float largest = reach + grid->getLargestRadius();
     if (!grid->collect(point, largest, ascending, m_near))
         return false;
+    if (!trim)
+        return true;
     // The units stand where the grid has them: those well beyond any reach
     // go (measured in doubles, with room for the searches' float rounding).
     const double limit = double(largest) * 1.0001 + 1e-3 +
@@ -335,13 +339,25 @@ bool cEnemyManager::collectNear(const Engine::cVector2& point, float reach, bool
 template <class Consider>
 void cEnemyManager::forEachNear(const Engine::cVector2& point, float reach, bool ascending, Consider&& consider) const
 {
-    if (collectNear(point, reach, ascending)) {
+    // Every search measures each unit itself: the cells' units need no trimming.
+    if (collectNear(point, reach, ascending, false)) {
         for (const std::uint32_t index : m_near)
-            consider(index);
+            consider(index, &m_grid);
     } else {
+        // Too wide a reach for the cells: the grid's copies still spare the visits.
+        const cUnitGrid* current = m_gridMoves == cEnemyBase::getPositionChanges() && m_gridListChanges == m_listChanges
+                                       ? &m_grid
+                                       : nullptr;
         for (std::size_t i = 0; i < m_enemies.size(); ++i)
-            consider(i);
+            consider(i, current);
     }
+}
+
+std::int32_t cEnemyManager::remainingDistanceOf(std::size_t index, const cUnitGrid* grid) const
+{
+    // The grid is in use only while no unit has moved since it was filed.
+    return grid != nullptr ? grid->getRemainingDistance(static_cast<std::uint32_t>(index))
+                           : m_enemies[index]->getRemainingDistance();
 }
 
 // The searches walk either the whole list or the grid's units near the
@@ -355,12 +371,13 @@ cEnemyBase* cEnemyManager::findTargetOfKind(const Engine::cVector2& position, co
     cEnemyBase* best = nullptr;
     std::uint32_t bestRemaining = std::numeric_limits<std::uint32_t>::max();
     std::size_t bestIndex = 0;
-    const auto consider = [&](std::size_t index) {
-        cEnemyBase* enemy = m_enemies[index].get();
-        // The tests have no side effects: the one that most often fails goes first.
-        const auto remaining = static_cast<std::uint32_t>(enemy->getRemainingDistance());
+    const auto consider = [&](std::size_t index, const cUnitGrid* grid) {
+        // The tests have no side effects: the one that most often fails goes
+        // first, read from the grid's copy where there is one.
+        const auto remaining = static_cast<std::uint32_t>(remainingDistanceOf(index, grid));
         if (!(remaining < bestRemaining || (best != nullptr && remaining == bestRemaining && index < bestIndex)))
             return;
+        cEnemyBase* enemy = m_enemies[index].get();
         if ((kind != kAnyKind && enemy->getKind() != kind) || !enemy->isActive())
             return;
         if (node != nullptr && !(node->getHitCoefficient(level, static_cast<unsigned>(enemy->getClassIndex())) > 0.0f))
@@ -392,11 +409,11 @@ cEnemyBase* cEnemyManager::findEnemyNearestToBase(const Engine::cVector2& point,
     cEnemyBase* best = nullptr;
     std::int32_t bestRemaining = std::numeric_limits<std::int32_t>::max();
     std::size_t bestIndex = 0;
-    const auto consider = [&](std::size_t index) {
-        cEnemyBase* enemy = m_enemies[index].get();
-        const std::int32_t remaining = enemy->getRemainingDistance();
+    const auto consider = [&](std::size_t index, const cUnitGrid* grid) {
+        const std::int32_t remaining = remainingDistanceOf(index, grid);
         if (!(remaining < bestRemaining || (best != nullptr && remaining == bestRemaining && index < bestIndex)))
             return;
+        cEnemyBase* enemy = m_enemies[index].get();
         const bool sameKind = enemy->getKind() == kind;
         if (kind != kAnyKind && sameKind == exclude)
             return;
@@ -416,7 +433,7 @@ void cEnemyManager::findEnemiesInSector(std::vector<cEnemyBase*>& out, float ori
 {
     const Engine::cVector2 origin(originX, originY);
     const Engine::cVector2 direction = Engine::cVector2(targetX, targetY) - origin;
-    const auto consider = [&](std::size_t index) {
+    const auto consider = [&](std::size_t index, const cUnitGrid*) {
         cEnemyBase* enemy = m_enemies[index].get();
         const std::int32_t type = enemy->getClassIndex();
         if ((wantedId != kAnyUnit && type != wantedId) || (excludedId != kAnyUnit && type == excludedId))
@@ -433,7 +450,7 @@ void cEnemyManager::getEnemiesNear(const Engine::cVector2& point, float reach, c
                                    std::vector<cEnemyBase*>& out) const
 {
     out.clear();
-    if (!collectNear(point, reach, true)) {
+    if (!collectNear(point, reach, true, true)) {
         getEnemies(out);
         return;
     }

@@ -180,16 +180,24 @@ private:
     bool contains(const cEnemyBase* enemy) const;
     /**
      * The grid of the units when a search should use it: filed anew when a
-     * unit moved or the list changed, but only once a second search finds
-     * the field as the first left it (searches from inside the units' own
-     * steps would file it for nothing). Null: walk the list.
+     * unit moved or the list changed; while the units step, only once a
+     * second search finds the field as the first left it (searches from
+     * inside the units' own steps would file it for nothing). Null: walk
+     * the list.
      */
     const cUnitGrid* searchGrid() const;
-    /** Positions of the units the grid files near the point, or false to walk the whole list. */
-    bool collectNear(const Engine::cVector2& point, float reach, bool ascending) const;
-    /** Calls consider with the list index of every unit collectNear finds, or of every unit. */
+    /**
+     * Positions of the units the grid files near the point (trimmed: only
+     * those that may be within the reach), or false to walk the whole list.
+     */
+    bool collectNear(const Engine::cVector2& point, float reach, bool ascending, bool trim) const;
+    /**
+     * Calls consider with the list index of every unit collectNear finds and
+     * the grid, or of every unit and null.
+     */
     template <class Consider>
     void forEachNear(const Engine::cVector2& point, float reach, bool ascending, Consider&& consider) const;
+    std::int32_t remainingDistanceOf(std::size_t index, const cUnitGrid* grid) const;
 
     cWorld* m_world;
     cPanZoom* m_camera;
@@ -205,6 +213,8 @@ private:
     std::unordered_set<const cEnemyBase*> m_onField;
     /** Counts spawns and removals, so the grid knows its list positions went stale. */
     std::uint64_t m_listChanges = 0;
+    /** True while update steps the units, which move between one search and the next. */
+    bool m_stepping = false;
     mutable cUnitGrid m_grid;
     mutable std::uint64_t m_gridMoves = ~std::uint64_t{0};
     mutable std::uint64_t m_gridListChanges = ~std::uint64_t{0};

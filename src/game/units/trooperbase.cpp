@@ -139,6 +139,8 @@ void cTrooperBase::startTransfer(cPath* path, float distance)
     const unsigned count = path->getPointCount();
     m_path = path;
     m_distance = count > 0 ? std::min(distance, static_cast<float>(count - 1)) : 0.0f;
+    // The remaining distance changed: a grid filed before is stale.
+    ++s_positionChanges;
     m_transferring = true;
     cVector2 target = m_position;
     path->getPointAt(m_distance, target);

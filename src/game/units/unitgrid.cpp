@@ -48,6 +48,7 @@ void cUnitGrid::fill(const std::vector<std::unique_ptr<cEnemyBase>>& units)
     m_largestRadius = 0.0f;
     m_smallestRadius = 0.0f;
     m_positions.resize(units.size());
+    m_remaining.resize(units.size());
     for (std::size_t i = 0; i < units.size(); ++i) {
         const float radius = units[i]->getSelfRadius();
         // A radius that is not a number counts as the smallest: the grid is then not used.
@@ -57,6 +58,7 @@ void cUnitGrid::fill(const std::vector<std::unique_ptr<cEnemyBase>>& units)
             m_smallestRadius = radius;
         const Engine::cVector2 p = units[i]->getPosition();
         m_positions[i] = p;
+        m_remaining[i] = units[i]->getRemainingDistance();
         if (!isFinite(p))
             continue;
         left = any ? std::min(left, double(p.x)) : p.x;

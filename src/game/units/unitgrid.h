@@ -36,6 +36,11 @@ public:
 
     /** Where the unit at that list position stood when the grid was filed. */
     const Engine::cVector2& getPosition(std::uint32_t index) const { return m_positions[index]; }
+    /**
+     * Its remaining distance then: the target searches rank by it, and
+     * reading it here spares them a visit to every unit that cannot win.
+     */
+    std::int32_t getRemainingDistance(std::uint32_t index) const { return m_remaining[index]; }
     /** The largest and the smallest own radius among the units filed (0 for none). */
     float getLargestRadius() const { return m_largestRadius; }
     float getSmallestRadius() const { return m_smallestRadius; }
@@ -53,6 +58,7 @@ private:
     float m_largestRadius = 0.0f;
     float m_smallestRadius = 0.0f;
     std::vector<Engine::cVector2> m_positions;
+    std::vector<std::int32_t> m_remaining;
     /** Where each cell's entries begin in m_entries; one more than the cells. */
     std::vector<std::uint32_t> m_cellStart;
     /** List positions, cell by cell, ascending within a cell. */

@@ -242,8 +242,10 @@ void CPfxParticleLayer::MoveParticles(float time, float dt)
         c.wind = p->m_fBaseWind * wind.At(f);
         c.orbit = p->m_fBaseOrbit * orbit.At(f);
         c.damping = p->m_fBaseDamping * damping.At(f);
-        p->m_fSizeX = p->m_fBaseSizeX * sizeX.At(f);
-        p->m_fSizeY = p->m_fBaseSizeY * sizeY.At(f);
+        // A proportional layer's height follows the width's curve: sampled once.
+        const float widthCurve = sizeX.At(f);
+        p->m_fSizeX = p->m_fBaseSizeX * widthCurve;
+        p->m_fSizeY = p->m_fBaseSizeY * (proto.m_bProportional ? widthCurve : sizeY.At(f));
         p->m_fOpacity = p->m_fBaseOpacity * opacity.At(f);
 
         if (!(proto.m_bRandomColor && p->m_bColorChosen)) {
