@@ -33,10 +33,10 @@ cTimer::cTimer(iTimeSource* source) : m_source(source != nullptr ? *source : sys
     if (iConstants* constants = iConstants::s_instance) {
         constants->getFloat("Time", "MinFps", m_min_fps, kDefaultMinFps);
         constants->getFloat("Time", "MaxFps", m_max_fps, kDefaultMaxFps);
-    }
-    m_rest_fps = m_max_fps;
-    if (iConstants* constants = iConstants::s_instance)
         constants->getFloat("Time", "RestFps", m_rest_fps, m_max_fps);
+    }
+    // Resting never paces faster than the full rate.
+    m_rest_fps = std::min(m_rest_fps, m_max_fps);
     m_max_step = 1.0f / m_min_fps;
     m_render_rate = std::min(m_max_fps, 200.0f);
     m_last_stamp = m_source.tickCountMs();
@@ -75,8 +75,8 @@ void cTimer::update()
     }
 
     // Sleep out the rest of the shortest frame (1/MaxFps, or 1/RestFps at
-    // rest when that is slower), in whole milliseconds.
-    const double minFrameMs = 1000.0 / (m_resting ? std::min(m_rest_fps, m_max_fps) : m_max_fps);
+    // rest), in whole milliseconds.
+    const double minFrameMs = 1000.0 / (m_resting ? m_rest_fps : m_max_fps);
     const double spentMs = static_cast<double>(m_clock_ms - frameStart);
     if (spentMs < minFrameMs)
         m_source.sleepMs(truncateTo<uint32_t>(minFrameMs - spentMs));
