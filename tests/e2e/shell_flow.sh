@@ -120,12 +120,15 @@ wait_loaded 2
 press 400 300
 wait_loaded 3
 [ "$(last_mode)" = 2 ] || fail "after a restart, play took the first-play path again"
-sleep 0.3
-press 240 300
-sleep 0.5
-press 220 240
-sleep 0.5
-press 676 536
+# Each click waits for the screen it leads to: a slow frame must not take
+# the next one for a click on the screen before.
+wait_traced ' --- Selection: worlds'
+# shellcheck disable=SC2086
+click_until ' --- Selection: missions of world 0' $world_0
+# shellcheck disable=SC2086
+click_until ' --- Mission start view: world 0, mission 0' $mission_0
+# shellcheck disable=SC2086
+click $start_play
 wait_loaded 4
 [ "$(last_mode)" = 3 ] || fail "the world and mission buttons in the selection did not start the mission"
 "$wmclose" "$window" || fail "could not ask the window to close"
