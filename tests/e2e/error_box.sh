@@ -20,8 +20,8 @@ fail() { echo "FAIL: $*" >&2; cat "$work/stderr.txt" >&2; exit 1; }
 find_box() {
   local w
   for _ in $(seq 150); do
-    for w in $(xdotool search --onlyvisible --maxdepth 1 "" 2>/dev/null); do
-      [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Error" ] && { echo "$w"; return 0; }
+    for w in $(timeout 2 xdotool search --onlyvisible --maxdepth 1 "" 2>/dev/null); do
+      [ "$(timeout 2 xdotool getwindowname "$w" 2>/dev/null)" = "Error" ] && { echo "$w"; return 0; }
     done
     sleep 0.1
   done
@@ -37,10 +37,16 @@ for folder in "missing" "empty"; do
   box=$(find_box) || fail "$folder data folder: no error box"
   grep -qF "\"$work/bin/data/\"" "$work/stderr.txt" || fail "$folder data folder: stderr does not name the folder"
   kill -0 "$pid" 2>/dev/null || fail "$folder data folder: the program did not wait for the box"
-  # No window manager runs: the box gets the focus by hand, then Return presses OK.
-  xdotool windowfocus --sync "$box" 2>/dev/null
-  xdotool key Return 2>/dev/null
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  # No window manager runs: the box gets the focus by hand, then Return presses
+  # OK. On a busy machine the box may map before it takes keys, and a focus
+  # wait can miss its event, so each attempt is bounded and repeated until
+  # the program ends.
+  for _ in $(seq 20); do
+    timeout 2 xdotool windowfocus --sync "$box" 2>/dev/null
+    timeout 2 xdotool key Return 2>/dev/null
+    for _ in $(seq 10); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null || break
+  done
   kill -0 "$pid" 2>/dev/null && fail "$folder data folder: closing the box did not end the program"
   wait "$pid"
   rc=$?
