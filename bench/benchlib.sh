@@ -36,12 +36,14 @@ XML
   pid=$!
 }
 
-# Waits at most $1 tenths of a second until the main menu's resources are loaded.
+# Waits at most $1 tenths of a second until the main menu's resources are
+# loaded, looking every 20 ms: as often as startup.sh looks at its peer, so
+# that neither launch is read later than the other.
 wait_menu() {
-  for _ in $(seq "$1"); do
+  for _ in $(seq "$(($1 * 5))"); do
     grep -A100000 'Precaching resources for mode: 1' "$log" 2>/dev/null | grep -q 'Requested resources has been loaded' && return 0
     kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
+    sleep 0.02
   done
   return 1
 }
