@@ -36,6 +36,13 @@ public:
      * effect at the next update; clocks without pacing ignore it.
      */
     virtual void setResting(bool /*resting*/) {}
+    /**
+     * A screen that is still making what the player waits for runs its
+     * frames back to back: waiting out a frame there would only delay it.
+     * Takes effect at the next update and wins over resting; clocks without
+     * pacing ignore it.
+     */
+    virtual void setLoading(bool /*loading*/) {}
 };
 
 } // namespace Engine

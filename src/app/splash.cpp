@@ -11,6 +11,7 @@
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"
 #include "textconv.h"
+#include "timer.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -52,6 +53,7 @@ cSplash::cSplash() = default;
 
 cSplash::~cSplash()
 {
+    paceFrames(false);
     m_sprite.reset();
     if (m_document != nullptr && Engine::iResourceManager::s_instance != nullptr)
         Engine::iResourceManager::s_instance->releaseResource(kFileName);
@@ -124,6 +126,15 @@ void cSplash::createEverything()
     while (!createScreens()) {
     }
     m_screensReady = true;
+    paceFrames(false);
+}
+
+// The frames that create the objects run back to back: the image stands
+// still meanwhile, and every wait would only keep the main menu away.
+void cSplash::paceFrames(bool creating)
+{
+    if (Engine::iTime* timer = Engine::iTime::s_instance)
+        timer->setLoading(creating);
 }
 
 bool cSplash::update(float dt)
@@ -151,6 +162,7 @@ bool cSplash::update(float dt)
         m_elapsed += dt;
         if (createScreens())
             m_screensReady = true;
+        paceFrames(!m_screensReady);
         if (m_screensReady && m_elapsed >= m_timeout)
             m_state = kFadingOut;
         break;

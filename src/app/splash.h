@@ -50,6 +50,7 @@ public:
 private:
     void readTimings(const Engine::iXML& node);
     void createEverything();
+    void paceFrames(bool creating);
 
     Engine::iXML* m_document = nullptr;
     std::int32_t m_nextImage = 0;

@@ -81,7 +81,7 @@ inline void addShellData(cDrawableResources& resources)
     addOptionsData(resources);
 }
 
-/** Counts the resets of the frame clock. */
+/** Counts the resets of the frame clock and keeps whether its frames are paced. */
 class cCountingTime final : public Engine::iTime {
 public:
     void update() override {}
@@ -97,7 +97,9 @@ public:
     float getTime() const override { return 0; }
     bool takeRenderFlag() override { return false; }
     bool setRenderFlag(bool) override { return false; }
+    void setLoading(bool value) override { loading = value; }
     int resets = 0;
+    bool loading = false;
 };
 
 /** True when the program was asked to quit since the last call. */

@@ -163,8 +163,8 @@ TEST_F(SplashFrame, TheFirstImageIsCentredAtFullAlphaAndTheNextFadesIn)
 
 // The shipped schedule leads to the main menu quickly: untouched, on frames of
 // 1/60 s and with every global object made by the first frame, the splash
-// shows both its images and is done within 1.2 s.
-TEST_F(SplashFrame, TheGamesOwnSplashEndsWithinASecondWithoutAClick)
+// shows both its images and is done within 0.8 s.
+TEST_F(SplashFrame, TheGamesOwnSplashEndsWithinEightTenthsOfASecondWithoutAClick)
 {
     float shown = 0.0f;
     bool second = false;
@@ -174,7 +174,7 @@ TEST_F(SplashFrame, TheGamesOwnSplashEndsWithinASecondWithoutAClick)
         second = second || splash->getState() == cSplash::kFadingIn;
     }
     EXPECT_TRUE(second) << "the title card was shown too";
-    EXPECT_LE(shown, 1.2f);
+    EXPECT_LE(shown, 0.8f);
 }
 
 } // namespace

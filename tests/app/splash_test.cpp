@@ -76,8 +76,10 @@ TEST_F(SplashTest, TheFirstImageIsHeldUntilEverythingExistsAndFadesOutInTwoSecon
     step(15);
     EXPECT_FALSE(g_splash->areScreensReady()) << "one creation step per frame";
     EXPECT_EQ(g_dialogsManager, nullptr);
+    EXPECT_TRUE(time->loading) << "the creating frames are not paced";
     step();
     EXPECT_TRUE(g_splash->areScreensReady());
+    EXPECT_FALSE(time->loading) << "paced again once everything exists";
     step(7);
     EXPECT_EQ(g_splash->getState(), cSplash::kHolding) << "2.875 s of 3";
     step();
@@ -100,9 +102,11 @@ TEST_F(SplashTest, APressCreatesEverythingInItsFrameAndFadesOutInAThirdOfASecond
     show();
     step();
     EXPECT_EQ(g_dialogsManager, nullptr);
+    EXPECT_TRUE(time->loading);
     press();
     EXPECT_NE(g_dialogsManager, nullptr) << "every remaining object in the press's frame";
     EXPECT_TRUE(g_splash->areScreensReady());
+    EXPECT_FALSE(time->loading);
     EXPECT_EQ(g_splash->getSpeed(), 3.0f);
     EXPECT_FLOAT_EQ(alpha(), 0.625f);
     release(); // fading out: the release changes nothing

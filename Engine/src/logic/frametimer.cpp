@@ -75,10 +75,10 @@ void cTimer::update()
     }
 
     // Sleep out the rest of the shortest frame (1/MaxFps, or 1/RestFps at
-    // rest), in whole milliseconds.
+    // rest), in whole milliseconds; not while loading.
     const double minFrameMs = 1000.0 / (m_resting ? m_rest_fps : m_max_fps);
     const double spentMs = static_cast<double>(m_clock_ms - frameStart);
-    if (spentMs < minFrameMs)
+    if (!m_loading && spentMs < minFrameMs)
         m_source.sleepMs(truncateTo<uint32_t>(minFrameMs - spentMs));
     else
         m_source.yield();

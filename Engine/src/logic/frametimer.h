@@ -40,6 +40,7 @@ public:
     bool takeRenderFlag() override;
     bool setRenderFlag(bool flag) override;
     void setResting(bool resting) override { m_resting = resting; }
+    void setLoading(bool loading) override { m_loading = loading; }
 
     static constexpr float kDefaultMinFps = 15.0f;
     static constexpr float kDefaultMaxFps = 200.0f;
@@ -64,6 +65,7 @@ private:
     float m_max_fps = kDefaultMaxFps;
     float m_rest_fps = kDefaultMaxFps;
     bool m_resting = false;
+    bool m_loading = false;
     float m_fps = 0.0f;
     uint32_t m_frame_count = 0;
     uint64_t m_fps_window_start_ms = 0;

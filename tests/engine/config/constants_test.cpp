@@ -189,6 +189,20 @@ TEST_F(ConstantsTest, TheDataSetCapsFramesAtTheDisplaysRate)
     clock.now += 1;
     timer.update();
     EXPECT_LE(timer.getRealDeltaTime(), 0.017f);
+    // A loading screen's frames follow each other at once, resting or not,
+    // and are paced again when it is done.
+    timer.setLoading(true);
+    timer.setResting(true);
+    for (int frame = 0; frame < 3; ++frame) {
+        clock.now += 1;
+        timer.update();
+        EXPECT_LE(timer.getRealDeltaTime(), 0.0011f) << "loading frame " << frame;
+    }
+    timer.setLoading(false);
+    timer.setResting(false);
+    clock.now += 1;
+    timer.update();
+    EXPECT_GE(timer.getRealDeltaTime(), 0.016f);
 }
 
 } // namespace
