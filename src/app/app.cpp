@@ -118,6 +118,7 @@ bool appShutdown(void*)
     if (g_gameState != nullptr)
         g_gameState->saveGame();
     unloadMode(g_appMode);
+    endWarmUp();
     deleteGlobalObjects();
     playMusic(nullptr);
     deleteGlobal(g_explodingManager);

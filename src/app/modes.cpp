@@ -103,6 +103,8 @@ cResourceLoader* screenLoader(std::int32_t mode)
 void finishLoading()
 {
     g_loadState = 1;
+    // The screen holds its own references now: what was warmed up for it may go.
+    endWarmUp();
     Engine::trace(" --- Requested resources has been loaded.");
     // The time spent loading must not arrive as one long step.
     if (Engine::iTime* time = Engine::iTime::s_instance)

@@ -1,6 +1,7 @@
 #include "app/resourceloader.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "gfx/texturesregistry.h"
 #include "filemanager.h"
@@ -18,6 +19,22 @@
 cResourceUpdater* g_resourceUpdater = nullptr;
 
 namespace {
+
+// Step loading without a progress bar: the screen that warms up shows none.
+class cWarmUp final : public cResourceLoader {
+public:
+    explicit cWarmUp(const std::string& section)
+    {
+        m_progressBar = nullptr;
+        readPrecacheSection(section);
+        collectResources();
+    }
+    ~cWarmUp() override { unloadResources(); }
+    cWarmUp(const cWarmUp&) = delete;
+    cWarmUp& operator=(const cWarmUp&) = delete;
+};
+
+std::unique_ptr<cWarmUp> g_warmUp;
 
 std::string attributeText(const Engine::iXML& node, const wchar_t* name) { return toString(node.getAttribute(name)); }
 
@@ -207,6 +224,28 @@ void cResourceUpdater::draw()
 {
     if (m_progressBar != nullptr)
         m_progressBar->render();
+}
+
+void startWarmUp(const std::string& section)
+{
+    if (!g_warmUp)
+        g_warmUp = std::make_unique<cWarmUp>(section);
+}
+
+bool stepWarmUp()
+{
+    if (!g_warmUp || g_warmUp->getPending().empty())
+        return false;
+    g_warmUp->loadPending();
+    return true;
+}
+
+void endWarmUp() { g_warmUp.reset(); }
+
+const std::list<std::string>& getWarmUpPending()
+{
+    static const std::list<std::string> none;
+    return g_warmUp ? g_warmUp->getPending() : none;
 }
 
 void createResourceUpdater()

@@ -105,6 +105,21 @@ public:
     cResourceUpdater& operator=(const cResourceUpdater&) = delete;
 };
 
+// The warm-up: the textures of the screen that comes next, loaded one per
+// call while the screen before it stands still (the splash holding an
+// image), so that the next screen's own precache finds them in the cache
+// instead of decoding them while the player waits. The references are given
+// back once that screen has loaded, never before, so nothing is decoded twice.
+
+/** Starts warming up the screen of the precache map's section, unless a warm-up runs already. */
+void startWarmUp(const std::string& section);
+/** Loads the next texture of the warm-up; false when none is left or none runs. */
+bool stepWarmUp();
+/** Gives back every reference the warm-up took and ends it. */
+void endWarmUp();
+/** The names the warm-up still has to load; empty when none runs. */
+const std::list<std::string>& getWarmUpPending();
+
 /** The updater at work; null when none is. */
 extern cResourceUpdater* g_resourceUpdater;
 

@@ -7,6 +7,7 @@
 
 #include "app/creation.h"
 #include "gui/pointer.h"
+#include "menus/mainmenu.h"
 #include "gfx/sprite.h"
 #include "resource/resourcemanager.h"
 #include "resource/texture.h"
@@ -163,6 +164,11 @@ bool cSplash::update(float dt)
         if (createScreens())
             m_screensReady = true;
         paceFrames(!m_screensReady);
+        // The image stands still: time for the main menu's textures, one a frame.
+        if (m_screensReady) {
+            startWarmUp(cMainMenu::kPrecacheSection);
+            stepWarmUp();
+        }
         if (m_screensReady && m_elapsed >= m_timeout)
             m_state = kFadingOut;
         break;

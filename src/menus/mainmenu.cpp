@@ -69,7 +69,7 @@ void deleteSaveAndHide(void* dialog)
 
 cMainMenu::cMainMenu()
 {
-    readPrecacheSection("main_menu");
+    readPrecacheSection(kPrecacheSection);
     m_probeFrequency = Platform::performanceFrequency();
     std::int32_t stored = -1;
     if (Engine::iSettings* settings = Engine::iSettings::s_instance)

@@ -36,6 +36,8 @@ struct sServerMessage;
 class cMainMenu : public cResourceLoader {
 public:
     static constexpr const char* kFileName = "mainmenu/mainmenu.xml";
+    /** The screen's section of the precache map. */
+    static constexpr const char* kPrecacheSection = "main_menu";
     static constexpr const char* kResumeFile = "game/resume_saved_game_confirmation.xml";
     static constexpr const char* kGiftFile = "common/gift_msg.xml";
     /** Told when the current player's progress could not be read. */

@@ -9,6 +9,9 @@
 #include "gui/dialogsmanager.h"
 #include "app/splash.h"
 #include "gfx/sprite.h"
+#include "app/resourceloader.h"
+#include "resource/resource.h"
+#include "resource/resourcemanager.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -211,6 +214,38 @@ TEST_F(SplashTest, WithoutAnImageToShowTheSplashCreatesEverythingAndFinishes)
         EXPECT_TRUE(runUntilRunning(1)) << name << ": the main menu follows";
         restart();
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace shelltest;
+
+const Engine::cResource* cachedResource(Engine::cResourceManager& manager, const std::string& name)
+{
+    return dynamic_cast<const Engine::cResource*>(manager.findResource(name));
+}
+
+// The main menu's textures are decoded while an image stands still, not after
+// the splash while the player waits; the main menu then takes them from the
+// cache, and the warm-up's references go once it holds its own.
+TEST_F(SplashTest, WhileAnImageIsHeldTheMainMenusTexturesLoadAndTheMenuTakesThemOver)
+{
+    useSplash(images(2), R"(speed_normal="8" timeout="2.5")");
+    show();
+    step(15);
+    EXPECT_EQ(cachedResource(resources->manager(), "mm.png"), nullptr) << "not while the objects are made";
+    step();
+    ASSERT_TRUE(g_splash->areScreensReady());
+    const Engine::cResource* texture = cachedResource(resources->manager(), "mm.png");
+    ASSERT_NE(texture, nullptr) << "loaded in the frame everything exists";
+    EXPECT_EQ(texture->getRefCount(), 1);
+    EXPECT_TRUE(getWarmUpPending().empty());
+
+    ASSERT_TRUE(runUntilRunning(1));
+    ASSERT_EQ(cachedResource(resources->manager(), "mm.png"), texture) << "the same texture, not decoded again";
+    EXPECT_EQ(texture->getRefCount(), 1) << "the main menu's own reference only";
 }
 
 } // namespace
