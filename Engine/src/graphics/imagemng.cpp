@@ -1,5 +1,8 @@
-// PNG, JNG and MNG decoding through libmng: the whole stream is read, then the
-// first frame is displayed into a 32-bit canvas of the image's size.
+// PNG, JNG and MNG decoding through libmng into a 32-bit canvas of the image's
+// size. A PNG is displayed while it is read, with nothing kept for playback:
+// kept, libmng copies the image twice more (its animation object, then that
+// object's display), which is most of a PNG's decoding time. A JNG or MNG is
+// read whole, then its first frame is displayed.
 #include "image.h"
 
 #include <cstdlib>
@@ -26,6 +29,8 @@ struct MngSource {
     uint8_t* canvas = nullptr;
     uint32_t width = 0;
     uint32_t height = 0;
+    // Why the header refused the image; null when it did not.
+    const char* headerError = nullptr;
 };
 
 // The memory callbacks carry no handle, so the state of the decode running on
@@ -102,6 +107,26 @@ mng_ptr MNG_DECL mngCanvasLine(mng_handle handle, mng_uint32 line)
 // The stream is the caller's buffer: nothing to open or close, but libmng insists on both.
 mng_bool MNG_DECL mngOpenClose(mng_handle)
 {
+    return MNG_TRUE;
+}
+
+// The canvas of an image displayed while it is read, made once its size is known.
+mng_bool MNG_DECL mngHeader(mng_handle handle, mng_uint32 width, mng_uint32 height)
+{
+    MngSource& source = sourceOf(handle);
+    if (source.canvas != nullptr)
+        return MNG_TRUE;
+    if (width == 0 || height == 0)
+        source.headerError = "Empty image.";
+    else if (width > kMaxImageSide || height > kMaxImageSide)
+        source.headerError = "Image too large.";
+    // Zeroed: libmng composes over the canvas, and a frame may not cover all of it.
+    else if ((source.canvas = static_cast<uint8_t*>(std::calloc(size_t(width) * height, 4))) == nullptr)
+        source.headerError = "Out of memory.";
+    if (source.headerError != nullptr)
+        return MNG_FALSE;
+    source.width = width;
+    source.height = height;
     return MNG_TRUE;
 }
 
@@ -194,6 +219,30 @@ void installCallbacks(mng_handle handle)
         fail("Error mng_setcb_refresh.");
 }
 
+bool isPng(const uint8_t* bytes, size_t size)
+{
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    return size >= sizeof kSignature && std::memcmp(bytes, kSignature, sizeof kSignature) == 0;
+}
+
+// A PNG straight into its canvas while it is read; the messages are those of the whole-stream path.
+void readAndDisplayPng(mng_handle handle, MngSource& source)
+{
+    const bool ready = mng_setcb_processheader(handle, mngHeader) == MNG_NOERROR
+        && mng_set_cacheplayback(handle, MNG_FALSE) == MNG_NOERROR
+        && mng_set_doprogressive(handle, MNG_FALSE) == MNG_NOERROR
+        && mng_set_canvasstyle(handle, MNG_CANVAS_BGRA8) == MNG_NOERROR;
+    const mng_retcode shown = ready ? mng_readdisplay(handle) : MNG_INVALIDCNVSTYLE;
+    if (shown == MNG_NOERROR || shown == MNG_NEEDTIMERWAIT) {
+        if (source.canvas != nullptr)
+            return;
+        source.headerError = "Error mng_read.";
+    }
+    std::free(source.canvas);
+    source.canvas = nullptr;
+    fail(source.headerError != nullptr ? source.headerError : "Error mng_read.");
+}
+
 } // namespace
 
 void decodeImage(const uint8_t* bytes, size_t size, int32_t& width, int32_t& height, uint8_t*& pixels)
@@ -209,6 +258,13 @@ void decodeImage(const uint8_t* bytes, size_t size, int32_t& width, int32_t& hei
     if (handle.get() == MNG_NULL)
         fail("Can't initialize LIBMNG.");
     installCallbacks(handle.get());
+    if (isPng(bytes, size)) {
+        readAndDisplayPng(handle.get(), source);
+        width = static_cast<int32_t>(source.width);
+        height = static_cast<int32_t>(source.height);
+        pixels = source.canvas;
+        return;
+    }
     if (mng_read(handle.get()) != MNG_NOERROR)
         fail("Error mng_read.");
 
