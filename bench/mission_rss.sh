@@ -44,7 +44,6 @@ peak_kb() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
 game_run() {
   rm -rf "${XDG_DATA_HOME:?}/Braxwell"
   make_player "${open[@]}"
-  : >"$log"
   start_game
   wait_loaded 2
   # shellcheck disable=SC2086
