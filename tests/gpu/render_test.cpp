@@ -16,6 +16,10 @@
 
 using namespace Platform::gpu;
 
+#if defined(__SANITIZE_ADDRESS__)
+#define BRAX_NEW_UNCOUNTED 1
+#endif
+
 namespace {
 
 constexpr std::uint32_t kW = 64, kH = 48;
@@ -417,7 +421,11 @@ TEST_F(GpuRender, TexturesLoadFromMemoryWithoutACopyOfTheirOwn)
         ASSERT_EQ(device->createTexture(kSide, kSide, 1, 0, Format::A8R8G8B8, Pool::Managed, t), Result::Ok);
         ASSERT_EQ(t->loadFromMemory(rows.data(), kPitch * 4), Result::Ok);
     });
+#ifndef BRAX_NEW_UNCOUNTED
     EXPECT_LT(peak, std::int64_t{kSide} * kSide * 4 / 8) << "the device held " << peak << " bytes on the way";
+#else
+    (void)peak;
+#endif
 
     EXPECT_EQ(t->loadFromMemory(rows.data(), kSide * 4 - 4), Result::InvalidCall) << "a pitch shorter than a row";
     LockedRect r{};
@@ -490,6 +498,8 @@ TEST_F(GpuRender, LostDeviceHookAndResetReturnToDefaults)
 
 } // namespace
 
+// The sanitizer's allocator keeps its own operator new: the count is left to the normal build.
+#ifndef BRAX_NEW_UNCOUNTED
 namespace {
 
 void countAllocated(void* p)
@@ -521,3 +531,4 @@ void operator delete(void* p) noexcept
 }
 
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+#endif
