@@ -57,10 +57,5 @@ stop_game() {
 # User plus system clock ticks of process $1, all threads.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
-# "LABEL: min A  median B  max C" of the numbers after LABEL.
-summary() {
-  local label=$1
-  shift
-  printf '%s\n' "$@" | sort -g | awk -v label="$label" '{ v[NR] = $1 }
-    END { printf "%s: min %s  median %s  max %s  (%d runs)\n", label, v[1], v[int((NR + 1) / 2)], v[NR], NR }'
-}
+# summary and median.
+. "$(dirname "${BASH_SOURCE[0]}")/stats.sh"

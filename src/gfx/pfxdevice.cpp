@@ -174,18 +174,11 @@ std::int32_t CGraphicsDevice_D3D8::CreateTexture(PfxGraphics::ITexture** out, Pf
     const Result r = m_device->createTexture(width, height, 1, 0, Format::A8R8G8B8, Pool::Managed, texture);
     if (failed(r))
         return code(r);
-    LockedRect rect{};
-    const Result locked = texture->lockRect(rect, 0);
-    if (failed(locked))
-        return code(locked);
-    const auto* source = static_cast<const std::uint8_t*>(bitmap->m_pData);
-    auto* target = static_cast<std::uint8_t*>(rect.bits);
-    const std::size_t row = std::size_t{width} * 4;
-    for (std::uint32_t y = 0; y < height; ++y)
-        std::memcpy(target + static_cast<std::ptrdiff_t>(y) * rect.pitch, source + y * row, row);
-    texture->unlockRect();
+    const Result loaded = texture->loadFromMemory(bitmap->m_pData, width * 4);
+    if (failed(loaded))
+        return code(loaded);
     *out = new CTexture_D3D8(std::move(texture));
-    return code(locked);
+    return code(loaded);
 }
 
 std::int32_t CGraphicsDevice_D3D8::CreateBitmap(PfxGraphics::CBitmap** out, void* data, std::uint32_t width, std::uint32_t height,

@@ -163,6 +163,27 @@ TEST_F(GpuRecording, LocksCheckRangesAndNesting)
     EXPECT_EQ(t->unlockRect(), Result::Ok);
 }
 
+// Without GL the pixels loaded from memory are the texture's CPU copy, read
+// row by row at the caller's pitch.
+TEST_F(GpuRecording, TexturesLoadFromMemoryAtTheCallersPitch)
+{
+    auto t = makeTexture();
+    std::vector<std::uint32_t> rows(6 * 4);
+    for (std::uint32_t i = 0; i < rows.size(); ++i)
+        rows[i] = i;
+    EXPECT_EQ(t->loadFromMemory(rows.data(), 12), Result::InvalidCall) << "a pitch shorter than a row";
+    EXPECT_EQ(t->loadFromMemory(nullptr, 24), Result::InvalidCall);
+    ASSERT_EQ(t->loadFromMemory(rows.data(), 24), Result::Ok);
+    LockedRect r{};
+    ASSERT_EQ(t->lockRect(r, LockReadOnly), Result::Ok);
+    EXPECT_EQ(t->loadFromMemory(rows.data(), 24), Result::InvalidCall) << "while locked";
+    const auto* texels = static_cast<const std::uint32_t*>(r.bits);
+    EXPECT_EQ(texels[3], 3u);
+    EXPECT_EQ(texels[4], 6u);
+    EXPECT_EQ(texels[15], 21u);
+    EXPECT_EQ(t->unlockRect(), Result::Ok);
+}
+
 TEST_F(GpuRecording, ResetRestoresDefaultsAndLostHookDropsDrawing)
 {
     device->setRenderState(RenderState::Lighting, 0);

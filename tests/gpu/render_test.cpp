@@ -1,8 +1,11 @@
 // Real pixels through the GL device on an offscreen context.
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <new>
 #include <malloc.h>
 #include <memory>
 #include <vector>
@@ -12,6 +15,10 @@
 #include "platform/gpu.h"
 
 using namespace Platform::gpu;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BRAX_NEW_UNCOUNTED 1
+#endif
 
 namespace {
 
@@ -383,6 +390,90 @@ TEST_F(GpuRender, TexturesKeepNoCpuCopyAfterUploadAndLocksReadThemBack)
     EXPECT_EQ(at(f, kW - 5, 5), texels[1]);
 }
 
+// The bytes the program holds through operator new, counted only while a test
+// asks: the device's own CPU copies are made that way, the driver's are not.
+std::atomic<bool> g_counting{false};
+std::atomic<std::int64_t> g_live{0}, g_peak{0};
+
+std::int64_t countNewBytes(const std::function<void()>& work)
+{
+    g_live = 0;
+    g_peak = 0;
+    g_counting = true;
+    work();
+    g_counting = false;
+    return g_peak;
+}
+
+// A picture loaded into a new texture goes to GL from the caller's memory: on
+// the way the device holds no image-sized copy of its own (neither the zeros
+// a new texture starts with nor a lock's copy), and rows at a wider pitch land
+// where they belong.
+TEST_F(GpuRender, TexturesLoadFromMemoryWithoutACopyOfTheirOwn)
+{
+    constexpr std::uint32_t kSide = 512, kPitch = kSide + 16;
+    std::vector<std::uint32_t> rows(std::size_t{kPitch} * kSide, 0xFFFF00FFu);
+    for (std::uint32_t y = 0; y < kSide; ++y)
+        for (std::uint32_t x = 0; x < kSide; ++x)
+            rows[std::size_t{y} * kPitch + x] = x < kSide / 2 ? 0xFF2040C0u : 0xFFC04020u;
+    std::unique_ptr<iTexture> t;
+    const std::int64_t peak = countNewBytes([&] {
+        ASSERT_EQ(device->createTexture(kSide, kSide, 1, 0, Format::A8R8G8B8, Pool::Managed, t), Result::Ok);
+        ASSERT_EQ(t->loadFromMemory(rows.data(), kPitch * 4), Result::Ok);
+    });
+#ifndef BRAX_NEW_UNCOUNTED
+    EXPECT_LT(peak, std::int64_t{kSide} * kSide * 4 / 8) << "the device held " << peak << " bytes on the way";
+#else
+    (void)peak;
+#endif
+
+    EXPECT_EQ(t->loadFromMemory(rows.data(), kSide * 4 - 4), Result::InvalidCall) << "a pitch shorter than a row";
+    LockedRect r{};
+    ASSERT_EQ(t->lockRect(r, LockReadOnly), Result::Ok);
+    EXPECT_EQ(t->loadFromMemory(rows.data(), kPitch * 4), Result::InvalidCall) << "while locked";
+    EXPECT_EQ(static_cast<const std::uint32_t*>(r.bits)[kSide - 1], 0xFFC04020u);
+    EXPECT_EQ(static_cast<const std::uint32_t*>(r.bits)[std::size_t{kSide} * kSide - kSide], 0xFF2040C0u);
+    ASSERT_EQ(t->unlockRect(), Result::Ok);
+    device->setTexture(0, t.get());
+    quad(0, 0, kW, kH, 0xFFFFFFFF);
+    const auto f = frame();
+    EXPECT_EQ(at(f, 4, kH / 2), 0xFF2040C0u);
+    EXPECT_EQ(at(f, kW - 4, kH / 2), 0xFFC04020u);
+}
+
+// Textures drawn and then destroyed, as a screen's pictures are when the
+// player leaves it, give their pixels back: a software driver otherwise keeps
+// the store of a texture deleted while draws that read it were in flight.
+TEST_F(GpuRender, DestroyedTexturesGiveTheirPixelsBack)
+{
+    auto heap = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    // Large enough that the driver's own growth (its first draws' programs and bins) stays far below.
+    constexpr std::uint32_t kSide = 1024, kCount = 4;
+    constexpr std::size_t kBytes = std::size_t{kSide} * kSide * 4 * kCount;
+    const std::vector<std::uint32_t> texels(std::size_t{kSide} * kSide, 0xFF305070u);
+    auto kept = texture(4, 4, std::vector<std::uint32_t>(16, 0xFFFFFFFFu));
+    const std::size_t before = heap();
+    std::vector<std::unique_ptr<iTexture>> textures;
+    for (std::uint32_t i = 0; i < kCount; ++i) {
+        textures.emplace_back();
+        ASSERT_EQ(device->createTexture(kSide, kSide, 1, 0, Format::A8R8G8B8, Pool::Managed, textures.back()), Result::Ok);
+        ASSERT_EQ(textures.back()->loadFromMemory(texels.data(), kSide * 4), Result::Ok);
+        device->setTexture(0, textures.back().get());
+        quad(0, 0, kW, kH, 0xFFFFFFFF);
+    }
+    ASSERT_EQ(device->present(), Result::Ok);
+    textures.clear();
+    device->setTexture(0, kept.get());
+    quad(0, 0, kW, kH, 0xFFFFFFFF);
+    ASSERT_EQ(device->present(), Result::Ok);
+    const std::size_t after = heap();
+    EXPECT_LT(after, before + kBytes / 4) << "kept " << (after - before) << " of " << kBytes << " bytes of destroyed textures";
+    EXPECT_EQ(at(frame(), kW / 2, kH / 2), 0xFFFFFFFFu) << "the texture drawn last is the one kept";
+}
+
 TEST_F(GpuRender, TriangleFanFromMemory)
 {
     const Vertex fan[4] = {{10, 10, 0, 0xFF00FFFF, 0, 0}, {10, 0, 0, 0xFF00FFFF, 0, 0}, {20, 10, 0, 0xFF00FFFF, 0, 0}, {10, 20, 0, 0xFF00FFFF, 0, 0}};
@@ -406,3 +497,38 @@ TEST_F(GpuRender, LostDeviceHookAndResetReturnToDefaults)
 }
 
 } // namespace
+
+// The sanitizer's allocator keeps its own operator new: the count is left to the normal build.
+#ifndef BRAX_NEW_UNCOUNTED
+namespace {
+
+void countAllocated(void* p)
+{
+    if (p != nullptr && g_counting) {
+        const std::int64_t live = g_live += static_cast<std::int64_t>(malloc_usable_size(p));
+        std::int64_t peak = g_peak;
+        while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {
+        }
+    }
+}
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    countAllocated(p);
+    return p;
+}
+
+void operator delete(void* p) noexcept
+{
+    if (p != nullptr && g_counting)
+        g_live -= static_cast<std::int64_t>(malloc_usable_size(p));
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+#endif

@@ -70,14 +70,10 @@ bool createImageTexture(Platform::gpu::iDevice& device, const cImage& image, std
     if (device.createTexture(uint32_t(image.width), uint32_t(image.height), 1, 0, deviceFormat(image.format),
                              Platform::gpu::Pool::Managed, created) != Platform::gpu::Result::Ok || !created)
         return false;
-    Platform::gpu::LockedRect locked{};
-    if (created->lockRect(locked, 0) != Platform::gpu::Result::Ok || locked.bits == nullptr)
+    // Straight from the decoded pixels: a large picture is held twice at most
+    // (here and in the device), never three times through a lock's copy.
+    if (created->loadFromMemory(image.pixels.data(), image.pitch) != Platform::gpu::Result::Ok)
         return false;
-    const size_t row = size_t(image.width) * bytesPerPixel(image.format);
-    for (int32_t y = 0; y < image.height; ++y)
-        std::memcpy(static_cast<uint8_t*>(locked.bits) + size_t(y) * size_t(locked.pitch),
-                    image.pixels.data() + size_t(y) * image.pitch, row);
-    created->unlockRect();
     texture = std::move(created);
     return true;
 }
@@ -117,8 +113,9 @@ void createDeviceTexture(Platform::gpu::iDevice& device, const uint8_t* data, ui
         texture.reset();
         return;
     }
+    // Every byte is written: nothing to read back from the device first.
     Platform::gpu::LockedRect locked{};
-    if (texture->lockRect(locked, 0) != Result::Ok || locked.bits == nullptr)
+    if (texture->lockRect(locked, Platform::gpu::LockDiscard) != Result::Ok || locked.bits == nullptr)
         return;
     std::memset(locked.bits, 0, size_t(locked.pitch) * height);
     texture->unlockRect();

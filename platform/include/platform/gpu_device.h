@@ -19,6 +19,12 @@ public:
     virtual Result lockRect(LockedRect& out, std::uint32_t flags) = 0;
     /** Ends a lock; the pixels take effect from the next draw. */
     virtual Result unlockRect() = 0;
+    /**
+     * Replaces all the pixels with `bits` (rows top-down at `pitch` bytes, in the
+     * texture's format), as a discarding lock, a copy and an unlock would, but
+     * without a second copy of the pixels on the way. InvalidCall while locked.
+     */
+    virtual Result loadFromMemory(const void* bits, std::uint32_t pitch) = 0;
 };
 
 /** Vertex data of one flexible vertex format. */

@@ -146,8 +146,9 @@ std::uint32_t fvfStride(std::uint32_t fvf)
 // ---- resources ----
 
 cTextureBase::cTextureBase(std::shared_ptr<cDeviceLink> link, TextureDesc desc)
-    : m_link(std::move(link)), m_desc(desc), m_pixels(std::size_t{desc.width} * desc.height * bytesPerPixel(desc.format))
+    : m_link(std::move(link)), m_desc(desc)
 {
+    // The CPU copy is made by the first lock (zeros, or what the backend holds).
 }
 
 cTextureBase::~cTextureBase()
@@ -182,6 +183,21 @@ Result cTextureBase::unlockRect()
         onUnlock();
     releaseCpuCopy();
     return Result::Ok;
+}
+
+Result cTextureBase::loadFromMemory(const void* bits, std::uint32_t pitch)
+{
+    if (m_locked || bits == nullptr || pitch < this->pitch())
+        return Result::InvalidCall;
+    if (m_pixels.empty() && m_link->device != nullptr && uploadFrom(bits, pitch))
+        return Result::Ok;
+    LockedRect locked{};
+    if (const Result result = lockRect(locked, LockDiscard); result != Result::Ok)
+        return result;
+    const std::size_t row = this->pitch();
+    for (std::uint32_t y = 0; y < m_desc.height; ++y)
+        std::memcpy(m_pixels.data() + y * row, static_cast<const std::uint8_t*>(bits) + std::size_t{y} * pitch, row);
+    return unlockRect();
 }
 
 void cTextureBase::releaseCpuCopy()

@@ -1,5 +1,6 @@
 #include "gldevice.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,9 @@ void checkGlErrors(const char* what)
 #endif
 
 namespace {
+
+// The most zeros a new texture sends up at once (a band of whole rows).
+constexpr std::size_t kZeroBandBytes = 64 * 1024;
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error("GPU device: " + what); }
 
@@ -124,7 +128,7 @@ cGlTexture::~cGlTexture()
 {
     // Without a device the context is gone and took the texture with it.
     if (link()->device != nullptr)
-        glDeleteTextures(1, &m_name);
+        static_cast<cGlDevice*>(link()->device)->deleteTexture(m_name);
 }
 
 void cGlTexture::upload()
@@ -135,6 +139,25 @@ void cGlTexture::upload()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(d.width), static_cast<GLsizei>(d.height), f.format, f.type, pixels().data());
     BRAX_GL_CHECK("texture upload");
+}
+
+bool cGlTexture::uploadFrom(const void* bits, std::uint32_t pitch)
+{
+    const TextureDesc d = getDesc();
+    const std::uint32_t size = bytesPerPixel(d.format);
+    if (pitch % size != 0)
+        return false;
+    auto* device = static_cast<cGlDevice*>(link()->device);
+    const GlFormat f = glFormat(d.format);
+    device->gl().activeTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pitch / size));
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(d.width), static_cast<GLsizei>(d.height), f.format, f.type, bits);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    device->forgetUnitBinding(0);
+    BRAX_GL_CHECK("texture upload");
+    return true;
 }
 
 void cGlTexture::fetchPixels(std::vector<std::uint8_t>& pixels)
@@ -157,6 +180,25 @@ void cGlTexture::onUnlock()
     device->forgetUnitBinding(0);
 }
 
+void cGlDevice::deleteTexture(GLuint name)
+{
+    // A software driver (Mesa's llvmpipe) never frees the pixels of a texture
+    // deleted while draws that read it may still be in flight: every picture
+    // of a screen left behind would stay in memory for the program's life.
+    // Waiting for the draws once, before the first of a batch of deletions,
+    // lets the driver free each texture at once; later deletions without new
+    // draws in between wait for nothing.
+    if (m_drawsUnfinished) {
+        glFinish();
+        m_drawsUnfinished = false;
+    }
+    glDeleteTextures(1, &name);
+    // GL binds texture 0 in its place, and a new texture may be given the same name.
+    for (std::uint32_t unit = 0; unit < kStageCount; ++unit)
+        if (m_boundName[unit] == name)
+            forgetUnitBinding(unit);
+}
+
 std::unique_ptr<cTextureBase> cGlDevice::makeTexture(TextureDesc desc)
 {
     while (glGetError() != GL_NO_ERROR) {
@@ -171,11 +213,20 @@ std::unique_ptr<cTextureBase> cGlDevice::makeTexture(TextureDesc desc)
     auto texture = std::make_unique<cGlTexture>(link(), desc, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, f.internal, static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height), 0, f.format, f.type,
-                 texture->pixels().data());
+                 nullptr);
     if (glGetError() == GL_OUT_OF_MEMORY)
         return nullptr;
+    // A new texture reads as zeros. They go up a band of rows at a time: a
+    // whole image of zeros beside the driver's storage would double a large
+    // texture's cost in memory for the moment of its creation, just when the
+    // caller holds its decoded pixels as well.
+    const std::size_t row = std::size_t{desc.width} * bytesPerPixel(desc.format);
+    const std::uint32_t band = static_cast<std::uint32_t>(std::clamp<std::size_t>(kZeroBandBytes / row, 1, desc.height));
+    const std::vector<std::uint8_t> zeros(row * band);
+    for (std::uint32_t y = 0; y < desc.height; y += band)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(y), static_cast<GLsizei>(desc.width),
+                        static_cast<GLsizei>(std::min(band, desc.height - y)), f.format, f.type, zeros.data());
     BRAX_GL_CHECK("createTexture");
-    texture->uploaded();
     return texture;
 }
 

@@ -92,8 +92,6 @@ struct SamplerCache {
 class cGlTexture final : public cTextureBase {
 public:
     cGlTexture(std::shared_ptr<cDeviceLink> link, TextureDesc desc, GLuint name) : cTextureBase(std::move(link), desc), m_name(name) {}
-    /** After the first upload: lets the CPU copy go. */
-    void uploaded() { releaseCpuCopy(); }
     ~cGlTexture() override;
     GLuint name() const { return m_name; }
     SamplerCache& sampler() { return m_sampler; }
@@ -105,6 +103,7 @@ private:
     // GL holds the pixels: a texture that is only drawn keeps no second copy.
     bool keepsCpuCopy() const override { return false; }
     void fetchPixels(std::vector<std::uint8_t>& pixels) override;
+    bool uploadFrom(const void* bits, std::uint32_t pitch) override;
     GLuint m_name;
     SamplerCache m_sampler;
 };
@@ -122,6 +121,8 @@ public:
 
     /** The unit a texture upload used: its binding is no longer known. */
     void forgetUnitBinding(std::uint32_t unit) { m_boundName[unit] = ~0u; }
+    /** Deletes a GL texture so that the driver frees its pixels (see the definition). */
+    void deleteTexture(GLuint name);
     const GlFunctions& gl() const { return m_gl; }
 
 private:
@@ -177,6 +178,7 @@ private:
     std::array<GLuint, kStageCount> m_boundName{~0u, ~0u};
     std::array<bool, kStageCount> m_unitEnabled{};
     bool m_stagesDirty = true;
+    bool m_drawsUnfinished = false;
     bool m_lightsDirty = true;
     bool m_matricesDirty = true;
     bool m_colorMaterial = false;

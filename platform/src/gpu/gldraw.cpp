@@ -315,6 +315,7 @@ void cGlDevice::bindArrays(const DrawCall& d, const std::uint8_t* base, const st
 
 Result cGlDevice::onDraw(const DrawCall& d)
 {
+    m_drawsUnfinished = true;
     const bool sprite = isSpriteState(d.fvf);
     useSpriteProgram(sprite);
     if ((d.fvf & 1) != 0)
