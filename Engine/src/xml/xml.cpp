@@ -38,8 +38,6 @@ bool attributeLess(const XmlAttributeEntry& a, const XmlAttributeEntry& b)
 
 cXML::cXML() : m_ownStore(std::make_unique<cXmlStore>()), m_store(m_ownStore.get()) {}
 
-cXML::cXML(cXmlStore& store) : m_store(&store) {}
-
 // Child nodes are never destroyed one by one: the store releases their memory.
 cXML::~cXML() = default;
 
@@ -62,15 +60,6 @@ void cXML::reserveChildren(size_t count)
         std::memcpy(grown, m_children, m_childCount * sizeof(XmlChildEntry));
     m_children = grown;
     m_childCapacity = static_cast<uint32_t>(capacity);
-}
-
-cXML* cXML::appendChild(const std::string* name)
-{
-    reserveChildren(size_t(m_childCount) + 1);
-    cXML* child = m_store->newNode();
-    // Sorting waits for the first search: many trees are read whole or not at all.
-    m_children[m_childCount++] = XmlChildEntry{name, child};
-    return child;
 }
 
 void cXML::sortChildren() const
@@ -205,44 +194,43 @@ size_t cXML::findAll(const std::string& name, XmlNodeList& out) const
 
 // --- text -------------------------------------------------------------------
 
+XmlNodeExtras& cXML::extras() const
+{
+    if (m_extras == nullptr)
+        m_extras = new (m_store->allocate(sizeof(XmlNodeExtras), alignof(XmlNodeExtras))) XmlNodeExtras();
+    return *m_extras;
+}
+
 const std::wstring& cXML::valueWString() const
 {
-    if (m_textCache == nullptr)
-        m_textCache = m_store->newString(textView());
-    return *m_textCache;
+    XmlNodeExtras& extra = extras();
+    if (extra.text == nullptr)
+        extra.text = m_store->newString(textView());
+    return *extra.text;
 }
 
 void cXML::setTextView(std::wstring_view text)
 {
-    m_utf8Text = nullptr;
-    m_utf8Length = 0;
-    m_text = text.data();
+    m_textUtf8 = false;
+    m_textData = text.data();
     m_textLength = text.size();
-    if (m_textCache != nullptr)
-        m_textCache->assign(text);
+    if (m_extras != nullptr && m_extras->text != nullptr)
+        m_extras->text->assign(text);
 }
 
-void cXML::appendUtf8Text(std::string_view text)
+void cXML::appendMoreUtf8Text(std::string_view text)
 {
-    if (text.empty())
-        return;
-    if (m_textLength == 0 && m_utf8Text == nullptr) {
-        m_utf8Text = text.data();
-        m_utf8Length = static_cast<uint32_t>(text.size());
-        return;
-    }
     setTextView(m_store->concat(textView(), m_store->copyUtf8(text.data(), text.size())));
 }
 
 void cXML::widenText() const
 {
-    const std::wstring_view wide = m_store->copyUtf8(m_utf8Text, m_utf8Length);
-    m_utf8Text = nullptr;
-    m_utf8Length = 0;
-    m_text = wide.data();
+    const std::wstring_view wide = m_store->copyUtf8(static_cast<const char*>(m_textData), m_textLength);
+    m_textUtf8 = false;
+    m_textData = wide.data();
     m_textLength = wide.size();
-    if (m_textCache != nullptr)
-        m_textCache->assign(wide);
+    if (m_extras != nullptr && m_extras->text != nullptr)
+        m_extras->text->assign(wide);
 }
 
 void cXML::setText(const std::wstring& text)
@@ -283,8 +271,8 @@ void cXML::putAttribute(std::wstring_view name, std::wstring_view value, bool re
         found->utf8 = nullptr;
         if (found->cache != nullptr)
             found->cache->assign(value);
-        if (m_attributeMap != nullptr)
-            (*m_attributeMap)[std::wstring(name)] = value;
+        if (m_extras != nullptr && m_extras->attributes != nullptr)
+            (*m_extras->attributes)[std::wstring(name)] = value;
         return;
     }
     if (m_attributeCount == m_attributeCapacity) {
@@ -302,8 +290,8 @@ void cXML::putAttribute(std::wstring_view name, std::wstring_view value, bool re
     *at = XmlAttributeEntry{name.data(), value.data(), static_cast<uint32_t>(name.size()),
                             static_cast<uint32_t>(value.size()), nullptr, nullptr};
     ++m_attributeCount;
-    if (m_attributeMap != nullptr)
-        (*m_attributeMap)[std::wstring(name)] = value;
+    if (m_extras != nullptr && m_extras->attributes != nullptr)
+        (*m_extras->attributes)[std::wstring(name)] = value;
 }
 
 void cXML::sortAttributes() const
@@ -334,13 +322,14 @@ void cXML::sortAttributes() const
 
 const XmlAttributes& cXML::getAttributes() const
 {
-    if (m_attributeMap == nullptr) {
+    XmlNodeExtras& extra = extras();
+    if (extra.attributes == nullptr) {
         sortAttributes();
-        m_attributeMap = m_store->newMap();
+        extra.attributes = m_store->newMap();
         for (uint32_t i = 0; i < m_attributeCount; ++i)
-            m_attributeMap->emplace_hint(m_attributeMap->end(), m_attributes[i].nameView(), valueOf(m_attributes[i]));
+            extra.attributes->emplace_hint(extra.attributes->end(), m_attributes[i].nameView(), valueOf(m_attributes[i]));
     }
-    return *m_attributeMap;
+    return *extra.attributes;
 }
 
 const XmlAttributes::value_type* cXML::getAttributeAt(size_t index) const
@@ -447,7 +436,8 @@ void cXML::copyInto(const cXML& source)
     m_children = children;
     m_childCount = m_childCapacity = m_sortedCount = count;
     // A map handed out earlier keeps the old attributes; the next request builds a new one.
-    m_attributeMap = nullptr;
+    if (m_extras != nullptr)
+        m_extras->attributes = nullptr;
 }
 
 cXML* cXML::copyFrom(const iXML& source)

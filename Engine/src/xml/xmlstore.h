@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "xml.h"
+#include "xmldocument.h"
 
 namespace Engine {
 
@@ -37,6 +40,12 @@ struct XmlAttributeEntry {
     const char* utf8;
 
     std::wstring_view nameView() const { return {name, nameLength}; }
+};
+
+/** What a node hands out by reference; it lives in the store. */
+struct XmlNodeExtras {
+    std::wstring* text = nullptr;
+    XmlAttributes* attributes = nullptr;
 };
 
 class cXmlStore {
@@ -76,7 +85,30 @@ public:
 
     std::wstring_view copyWide(std::wstring_view text);
     /** The bytes copied into the store. */
-    std::string_view copyBytes(const char* bytes, size_t length);
+    std::string_view copyBytes(const char* bytes, size_t length)
+    {
+        if (length == 0)
+            return {};
+        auto* out = static_cast<char*>(allocate(length, 1));
+        std::memcpy(out, bytes, length);
+        return {out, length};
+    }
+    /** A NUL-terminated string's bytes copied into the store, without the NUL. */
+    std::string_view copyCString(const char* text)
+    {
+        // Inline, one pass: values are short, and measuring them first costs as much as copying.
+        char* const start = m_pos;
+        char* out = start;
+        for (const char* in = text; out != m_end; ++in, ++out) {
+            const char c = *in;
+            if (c == '\0') {
+                m_pos = out;
+                return {start, static_cast<size_t>(out - start)};
+            }
+            *out = c;
+        }
+        return copyBytes(text, std::strlen(text));
+    }
     /** Well-formed UTF-8 (as expat hands it out) converted to wide text. */
     std::wstring_view copyUtf8(const char* text, size_t length);
     /** Two pieces joined. */
@@ -110,5 +142,38 @@ private:
     std::deque<std::wstring> m_strings;
     std::deque<XmlAttributes> m_maps;
 };
+
+// Inline: a document makes these for every element it reads.
+
+inline cXML::cXML(cXmlStore& store) : m_store(&store) {}
+
+inline cXML* cXmlStore::newNode()
+{
+    void* memory = allocate(sizeof(cXML), alignof(cXML));
+    return new (memory) cXML(*this);
+}
+
+inline cXML* cXML::appendChild(const std::string* name)
+{
+    if (m_childCount == m_childCapacity)
+        reserveChildren(size_t(m_childCount) + 1);
+    cXML* child = m_store->newNode();
+    // Sorting waits for the first search: many trees are read whole or not at all.
+    m_children[m_childCount++] = XmlChildEntry{name, child};
+    return child;
+}
+
+inline void cXML::appendUtf8Text(std::string_view text)
+{
+    if (text.empty())
+        return;
+    if (m_textLength == 0) {
+        m_textData = text.data();
+        m_textLength = text.size();
+        m_textUtf8 = true;
+        return;
+    }
+    appendMoreUtf8Text(text);
+}
 
 } // namespace Engine
