@@ -471,8 +471,7 @@ inline void cXmlParser::fill(cXML& node, const char** attributes, size_t count, 
             continue;
         const std::wstring_view name = attributeName(a[0]);
         const std::string_view value = m_store.copyCString(a[1]);
-        *out++ = XmlAttributeEntry{name.data(), nullptr, static_cast<uint32_t>(name.size()),
-                                   static_cast<uint32_t>(value.size()), nullptr, value.empty() ? nullptr : value.data()};
+        *out++ = XmlAttributeEntry::utf8(name, value);
     }
     node.m_attributeCount = static_cast<uint32_t>(out - node.m_attributes);
     node.m_attributesSorted = node.m_attributeCount <= 1;

@@ -25,21 +25,45 @@ class cXML;
 /**
  * One attribute of a node; name and value live in the document's store. A
  * value read from XML text stays as read (UTF-8) until someone asks for it:
- * most values of a document are never asked for.
+ * most values of a document are never asked for. A value handed out by
+ * reference becomes a string, which later changes of the value update.
+ *
+ * The two low bits of the value's address say which of the three it is: the
+ * store puts every value on a four-byte boundary. Small entries keep a large
+ * document's attributes in fewer cache lines.
  */
 struct XmlAttributeEntry {
+    enum eKind : uintptr_t { kWide = 0, kUtf8 = 1, kString = 2 };
+
     const wchar_t* name;
-    /** The value as wide text; null while it is still as read. */
-    const wchar_t* value;
+    uintptr_t value;
     uint32_t nameLength;
-    /** Units of the wide value, or bytes of the value as read. */
+    /** Units of wide text, or bytes as read; unused for a string. */
     uint32_t valueLength;
-    /** The value as a string, made when someone asks for a reference. */
-    std::wstring* cache;
-    /** The value as read, until it is made wide; null after. */
-    const char* utf8;
+
+    static XmlAttributeEntry wide(std::wstring_view name, std::wstring_view value)
+    {
+        return {name.data(), value.empty() ? 0 : reinterpret_cast<uintptr_t>(value.data()),
+                static_cast<uint32_t>(name.size()), static_cast<uint32_t>(value.size())};
+    }
+    static XmlAttributeEntry utf8(std::wstring_view name, std::string_view value)
+    {
+        if (value.empty())
+            return wide(name, {});
+        return {name.data(), reinterpret_cast<uintptr_t>(value.data()) | kUtf8, static_cast<uint32_t>(name.size()),
+                static_cast<uint32_t>(value.size())};
+    }
 
     std::wstring_view nameView() const { return {name, nameLength}; }
+    eKind kind() const { return static_cast<eKind>(value & 3); }
+    std::string_view utf8View() const { return {reinterpret_cast<const char*>(value & ~uintptr_t(3)), valueLength}; }
+    std::wstring_view wideView() const { return {reinterpret_cast<const wchar_t*>(value), valueLength}; }
+    std::wstring* string() const { return reinterpret_cast<std::wstring*>(value & ~uintptr_t(3)); }
+    void setString(std::wstring* text)
+    {
+        value = reinterpret_cast<uintptr_t>(text) | kString;
+        valueLength = 0;
+    }
 };
 
 /** What a node hands out by reference; it lives in the store. */
@@ -97,9 +121,11 @@ public:
     std::string_view copyCString(const char* text)
     {
         // Inline, one pass: values are short, and measuring them first costs as much as copying.
-        char* const start = m_pos;
+        // On a four-byte boundary: attribute entries keep their kind in the low bits.
+        char* const start = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(m_pos) + 3) & ~uintptr_t(3));
+        char* const end = m_end; // the stores below could alias the member
         char* out = start;
-        for (const char* in = text; out != m_end; ++in, ++out) {
+        for (const char* in = text; out < end; ++in, ++out) {
             const char c = *in;
             if (c == '\0') {
                 m_pos = out;
@@ -107,7 +133,10 @@ public:
             }
             *out = c;
         }
-        return copyBytes(text, std::strlen(text));
+        const size_t length = std::strlen(text);
+        auto* bytes = static_cast<char*>(allocate(length, 4));
+        std::memcpy(bytes, text, length);
+        return {bytes, length};
     }
     /** Well-formed UTF-8 (as expat hands it out) converted to wide text. */
     std::wstring_view copyUtf8(const char* text, size_t length);
