@@ -159,7 +159,7 @@ private:
     void textOutsideElements(const char* text, int length);
 
     void start(const char* name, const char** attributes);
-    void startOutside(const char* name, const char** attributes);
+    void startOutside(const char** attributes);
     void fill(cXML& node, const char** attributes, size_t count, bool skipCopy);
     const std::string* elementName(const char* name);
     const std::string* longElementName(const char* name);
@@ -320,8 +320,8 @@ inline void cXmlParser::pushElement(cXML* node)
     m_openText = node != nullptr ? &frame.text : nullptr;
 }
 
-// Frames keep their text buffers for the next element at their depth; the
-// open frames' text is empty but for the innermost's, whose buffer moves.
+// Growing moves the frames (their text buffers with them): the pointer to the
+// innermost is taken anew.
 void cXmlParser::growFrames()
 {
     m_frames.emplace_back();
@@ -332,7 +332,7 @@ void cXmlParser::start(const char* rawName, const char** attributes)
 {
     sFrame* parent = m_top;
     if (parent == nullptr || parent->node == nullptr || m_depth >= kXmlMaxDepth) [[unlikely]] {
-        startOutside(rawName, attributes);
+        startOutside(attributes);
         return;
     }
     const std::string* name = elementName(rawName);
@@ -377,7 +377,7 @@ void cXmlParser::start(const char* rawName, const char** attributes)
 }
 
 // The root element, elements inside skipped ones and too deep ones.
-void cXmlParser::startOutside(const char* rawName, const char** attributes)
+void cXmlParser::startOutside(const char** attributes)
 {
     if (m_depth >= kXmlMaxDepth) {
         fail("elements nested deeper than " + std::to_string(kXmlMaxDepth));
@@ -388,7 +388,6 @@ void cXmlParser::startOutside(const char* rawName, const char** attributes)
         return;
     }
     m_rootSeen = true;
-    (void)rawName;
     const char* copy = nullptr;
     for (const char** a = attributes; *a != nullptr; a += 2) {
         if (std::strcmp(a[0], "copy") == 0)
