@@ -405,7 +405,7 @@ inline const std::string* cXmlParser::elementName(const char* rawName)
 {
     // Most names are short: their bytes are their own key, no hash of a string needed.
     uint64_t key = 0;
-    for (unsigned i = 0; i < 8; ++i) {
+    for (unsigned i = 0;; ++i) {
         const auto c = static_cast<unsigned char>(rawName[i]);
         if (c == 0) {
             sShortName& slot = m_shortNames[(key * 0x9E3779B97F4A7C15ull) >> 57];
@@ -413,9 +413,10 @@ inline const std::string* cXmlParser::elementName(const char* rawName)
                 slot = sShortName{key, m_store.internName(std::string_view(rawName, i))};
             return slot.name;
         }
+        if (i == 8)
+            return longElementName(rawName);
         key |= uint64_t(c) << (8 * i);
     }
-    return longElementName(rawName);
 }
 
 const std::string* cXmlParser::longElementName(const char* rawName)
