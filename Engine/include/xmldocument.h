@@ -14,7 +14,6 @@ namespace Engine {
 class iFile;
 class cXmlStore;
 struct XmlAttributeEntry;
-struct XmlNodeExtras;
 
 /**
  * An XML element tree read with expat, or from the compact binary form
@@ -103,9 +102,9 @@ public:
     /** The text without making a string of it. */
     std::wstring_view textView() const
     {
-        if (m_textUtf8)
+        if (m_utf8Text != nullptr)
             widenText();
-        return std::wstring_view(static_cast<const wchar_t*>(m_textData), m_textLength);
+        return std::wstring_view(m_text, m_textLength);
     }
 
     // Editing
@@ -167,11 +166,8 @@ private:
     void setTextView(std::wstring_view text);
     /** Appends text as read (UTF-8) from the store; it is made wide when asked for. */
     void appendUtf8Text(std::string_view text);
-    void appendMoreUtf8Text(std::string_view text);
     void widenText() const;
     void copyInto(const cXML& source);
-    /** The strings and map handed out by reference, made on first request. */
-    XmlNodeExtras& extras() const;
 
     std::unique_ptr<cXmlStore> m_ownStore; // documents only
     cXmlStore* m_store;
@@ -183,14 +179,15 @@ private:
     XmlAttributeEntry* m_attributes = nullptr;
     uint32_t m_attributeCapacity = 0;
     mutable bool m_attributesSorted = true;
-    bool m_copied = false;
-    /** The text is as read (UTF-8 bytes) until it is asked for; wide after. */
-    mutable bool m_textUtf8 = false;
-    mutable const void* m_textData = nullptr;
-    /** Bytes of the text as read, or units of the wide text. */
     mutable size_t m_textLength = 0;
-    // Few nodes are asked for references: the others keep one pointer for them.
-    mutable XmlNodeExtras* m_extras = nullptr;
+    mutable const wchar_t* m_text = nullptr;
+    /** The text as read, until it is made wide; null then. */
+    mutable const char* m_utf8Text = nullptr;
+    mutable uint32_t m_utf8Length = 0;
+    // Strings handed out by reference, made on first request.
+    mutable std::wstring* m_textCache = nullptr;
+    mutable XmlAttributes* m_attributeMap = nullptr;
+    bool m_copied = false;
 };
 
 } // namespace Engine

@@ -194,43 +194,32 @@ size_t cXML::findAll(const std::string& name, XmlNodeList& out) const
 
 // --- text -------------------------------------------------------------------
 
-XmlNodeExtras& cXML::extras() const
-{
-    if (m_extras == nullptr)
-        m_extras = new (m_store->allocate(sizeof(XmlNodeExtras), alignof(XmlNodeExtras))) XmlNodeExtras();
-    return *m_extras;
-}
-
 const std::wstring& cXML::valueWString() const
 {
-    XmlNodeExtras& extra = extras();
-    if (extra.text == nullptr)
-        extra.text = m_store->newString(textView());
-    return *extra.text;
+    if (m_textCache == nullptr)
+        m_textCache = m_store->newString(textView());
+    return *m_textCache;
 }
 
 void cXML::setTextView(std::wstring_view text)
 {
-    m_textUtf8 = false;
-    m_textData = text.data();
+    m_utf8Text = nullptr;
+    m_utf8Length = 0;
+    m_text = text.data();
     m_textLength = text.size();
-    if (m_extras != nullptr && m_extras->text != nullptr)
-        m_extras->text->assign(text);
-}
-
-void cXML::appendMoreUtf8Text(std::string_view text)
-{
-    setTextView(m_store->concat(textView(), m_store->copyUtf8(text.data(), text.size())));
+    if (m_textCache != nullptr)
+        m_textCache->assign(text);
 }
 
 void cXML::widenText() const
 {
-    const std::wstring_view wide = m_store->copyUtf8(static_cast<const char*>(m_textData), m_textLength);
-    m_textUtf8 = false;
-    m_textData = wide.data();
+    const std::wstring_view wide = m_store->copyUtf8(m_utf8Text, m_utf8Length);
+    m_utf8Text = nullptr;
+    m_utf8Length = 0;
+    m_text = wide.data();
     m_textLength = wide.size();
-    if (m_extras != nullptr && m_extras->text != nullptr)
-        m_extras->text->assign(wide);
+    if (m_textCache != nullptr)
+        m_textCache->assign(wide);
 }
 
 void cXML::setText(const std::wstring& text)
@@ -275,8 +264,8 @@ void cXML::putAttribute(std::wstring_view name, std::wstring_view value, bool re
             found->string()->assign(value);
         else
             *found = XmlAttributeEntry::wide(name, value);
-        if (m_extras != nullptr && m_extras->attributes != nullptr)
-            (*m_extras->attributes)[std::wstring(name)] = value;
+        if (m_attributeMap != nullptr)
+            (*m_attributeMap)[std::wstring(name)] = value;
         return;
     }
     if (m_attributeCount == m_attributeCapacity) {
@@ -293,8 +282,8 @@ void cXML::putAttribute(std::wstring_view name, std::wstring_view value, bool re
     std::memmove(at + 1, at, static_cast<size_t>(last - at) * sizeof(XmlAttributeEntry));
     *at = entry;
     ++m_attributeCount;
-    if (m_extras != nullptr && m_extras->attributes != nullptr)
-        (*m_extras->attributes)[std::wstring(name)] = value;
+    if (m_attributeMap != nullptr)
+        (*m_attributeMap)[std::wstring(name)] = value;
 }
 
 void cXML::sortAttributes() const
@@ -325,14 +314,13 @@ void cXML::sortAttributes() const
 
 const XmlAttributes& cXML::getAttributes() const
 {
-    XmlNodeExtras& extra = extras();
-    if (extra.attributes == nullptr) {
+    if (m_attributeMap == nullptr) {
         sortAttributes();
-        extra.attributes = m_store->newMap();
+        m_attributeMap = m_store->newMap();
         for (uint32_t i = 0; i < m_attributeCount; ++i)
-            extra.attributes->emplace_hint(extra.attributes->end(), m_attributes[i].nameView(), valueOf(m_attributes[i]));
+            m_attributeMap->emplace_hint(m_attributeMap->end(), m_attributes[i].nameView(), valueOf(m_attributes[i]));
     }
-    return *extra.attributes;
+    return *m_attributeMap;
 }
 
 const XmlAttributes::value_type* cXML::getAttributeAt(size_t index) const
@@ -439,8 +427,7 @@ void cXML::copyInto(const cXML& source)
     m_children = children;
     m_childCount = m_childCapacity = m_sortedCount = count;
     // A map handed out earlier keeps the old attributes; the next request builds a new one.
-    if (m_extras != nullptr)
-        m_extras->attributes = nullptr;
+    m_attributeMap = nullptr;
 }
 
 cXML* cXML::copyFrom(const iXML& source)

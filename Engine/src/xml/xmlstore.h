@@ -66,12 +66,6 @@ struct XmlAttributeEntry {
     }
 };
 
-/** What a node hands out by reference; it lives in the store. */
-struct XmlNodeExtras {
-    std::wstring* text = nullptr;
-    XmlAttributes* attributes = nullptr;
-};
-
 class cXmlStore {
 public:
     cXmlStore() = default;
@@ -196,13 +190,12 @@ inline void cXML::appendUtf8Text(std::string_view text)
 {
     if (text.empty())
         return;
-    if (m_textLength == 0) {
-        m_textData = text.data();
-        m_textLength = text.size();
-        m_textUtf8 = true;
+    if (m_textLength == 0 && m_utf8Text == nullptr) {
+        m_utf8Text = text.data();
+        m_utf8Length = static_cast<uint32_t>(text.size());
         return;
     }
-    appendMoreUtf8Text(text);
+    setTextView(m_store->concat(textView(), m_store->copyUtf8(text.data(), text.size())));
 }
 
 } // namespace Engine
