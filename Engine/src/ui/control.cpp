@@ -43,8 +43,9 @@ void eachChildControl(const std::set<cView*>& children, Fn fn)
 
 } // namespace
 
-cControl::cControl(cView* parent) : cView(parent), m_alpha(&m_color.a)
+cControl::cControl(cView* parent) : cView(parent)
 {
+    m_alpha = &m_color.a;
     m_transparency = 1.0f;
 }
 
@@ -52,7 +53,6 @@ cControl::cControl(const cControl& other)
     : cView(other),
       cState(other),
       m_angle(other.m_angle),
-      m_alpha(&m_color.a),
       m_position(other.m_position),
       m_size(other.m_size),
       m_tile(other.m_tile),
@@ -76,6 +76,7 @@ cControl::cControl(const cControl& other)
       m_isAniblend(other.m_isAniblend),
       m_deep(other.m_deep)
 {
+    m_alpha = &m_color.a;
 }
 
 cControl::~cControl()

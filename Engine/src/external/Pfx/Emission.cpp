@@ -37,7 +37,7 @@ enum : int {
     L_WIND_VAR = 22, L_OPACITY_VAR = 23, L_NOISE_VAR = 24, L_GRAVITY_VAR = 27, L_SPIN_VAR = 28, L_SPIN3D_VAR = 29,
 };
 
-constexpr uint32_t kShapePoint = 0, kShapeLine = 1, kShapeEllipse = 2, kShapeFilledEllipse = 3,
+[[maybe_unused]] constexpr uint32_t kShapePoint = 0, kShapeLine = 1, kShapeEllipse = 2, kShapeFilledEllipse = 3,
                    kShapeRectangle = 4;
 
 float sample(const CPfxKeyList& list, float t)
