@@ -38,8 +38,6 @@ bool attributeLess(const XmlAttributeEntry& a, const XmlAttributeEntry& b)
 
 cXML::cXML() : m_ownStore(std::make_unique<cXmlStore>()), m_store(m_ownStore.get()) {}
 
-cXML::cXML(cXmlStore& store) : m_store(&store) {}
-
 // Child nodes are never destroyed one by one: the store releases their memory.
 cXML::~cXML() = default;
 
@@ -62,15 +60,6 @@ void cXML::reserveChildren(size_t count)
         std::memcpy(grown, m_children, m_childCount * sizeof(XmlChildEntry));
     m_children = grown;
     m_childCapacity = static_cast<uint32_t>(capacity);
-}
-
-cXML* cXML::appendChild(const std::string* name)
-{
-    reserveChildren(size_t(m_childCount) + 1);
-    cXML* child = m_store->newNode();
-    // Sorting waits for the first search: many trees are read whole or not at all.
-    m_children[m_childCount++] = XmlChildEntry{name, child};
-    return child;
 }
 
 void cXML::sortChildren() const
@@ -222,18 +211,6 @@ void cXML::setTextView(std::wstring_view text)
         m_textCache->assign(text);
 }
 
-void cXML::appendUtf8Text(std::string_view text)
-{
-    if (text.empty())
-        return;
-    if (m_textLength == 0 && m_utf8Text == nullptr) {
-        m_utf8Text = text.data();
-        m_utf8Length = static_cast<uint32_t>(text.size());
-        return;
-    }
-    setTextView(m_store->concat(textView(), m_store->copyUtf8(text.data(), text.size())));
-}
-
 void cXML::widenText() const
 {
     const std::wstring_view wide = m_store->copyUtf8(m_utf8Text, m_utf8Length);
@@ -254,13 +231,18 @@ void cXML::setText(const std::wstring& text)
 
 std::wstring_view cXML::valueOf(XmlAttributeEntry& attribute) const
 {
-    if (attribute.utf8 != nullptr) {
-        const std::wstring_view wide = m_store->copyUtf8(attribute.utf8, attribute.valueLength);
-        attribute.value = wide.data();
-        attribute.valueLength = static_cast<uint32_t>(wide.size());
-        attribute.utf8 = nullptr;
+    switch (attribute.kind()) {
+    case XmlAttributeEntry::kUtf8: {
+        const std::string_view bytes = attribute.utf8View();
+        const std::wstring_view wide = m_store->copyUtf8(bytes.data(), bytes.size());
+        attribute = XmlAttributeEntry::wide(attribute.nameView(), wide);
+        return wide;
     }
-    return {attribute.value, attribute.valueLength};
+    case XmlAttributeEntry::kString:
+        return *attribute.string();
+    default:
+        return attribute.wideView();
+    }
 }
 
 XmlAttributeEntry* cXML::findAttribute(std::wstring_view name) const
@@ -278,11 +260,10 @@ void cXML::putAttribute(std::wstring_view name, std::wstring_view value, bool re
     if (XmlAttributeEntry* found = findAttribute(name)) {
         if (!replace)
             return;
-        found->value = value.data();
-        found->valueLength = static_cast<uint32_t>(value.size());
-        found->utf8 = nullptr;
-        if (found->cache != nullptr)
-            found->cache->assign(value);
+        if (found->kind() == XmlAttributeEntry::kString)
+            found->string()->assign(value);
+        else
+            *found = XmlAttributeEntry::wide(name, value);
         if (m_attributeMap != nullptr)
             (*m_attributeMap)[std::wstring(name)] = value;
         return;
@@ -296,11 +277,10 @@ void cXML::putAttribute(std::wstring_view name, std::wstring_view value, bool re
         m_attributeCapacity = capacity;
     }
     XmlAttributeEntry* last = m_attributes + m_attributeCount;
-    XmlAttributeEntry* at = std::upper_bound(m_attributes, last, XmlAttributeEntry{name.data(), nullptr,
-                                             static_cast<uint32_t>(name.size()), 0, nullptr, nullptr}, attributeLess);
+    const XmlAttributeEntry entry = XmlAttributeEntry::wide(name, value);
+    XmlAttributeEntry* at = std::upper_bound(m_attributes, last, entry, attributeLess);
     std::memmove(at + 1, at, static_cast<size_t>(last - at) * sizeof(XmlAttributeEntry));
-    *at = XmlAttributeEntry{name.data(), value.data(), static_cast<uint32_t>(name.size()),
-                            static_cast<uint32_t>(value.size()), nullptr, nullptr};
+    *at = entry;
     ++m_attributeCount;
     if (m_attributeMap != nullptr)
         (*m_attributeMap)[std::wstring(name)] = value;
@@ -364,9 +344,9 @@ const std::wstring& cXML::getAttribute(const std::wstring& name) const
     XmlAttributeEntry* found = findAttribute(name);
     if (found == nullptr)
         return emptyWString();
-    if (found->cache == nullptr)
-        found->cache = m_store->newString(valueOf(*found));
-    return *found->cache;
+    if (found->kind() != XmlAttributeEntry::kString)
+        found->setString(m_store->newString(valueOf(*found)));
+    return *found->string();
 }
 
 void cXML::setAttribute(const std::wstring& name, const std::wstring& value)
@@ -422,15 +402,15 @@ void cXML::copyInto(const cXML& source)
     auto* attributes = m_store->allocateArray<XmlAttributeEntry>(source.m_attributeCount);
     for (uint32_t i = 0; i < source.m_attributeCount; ++i) {
         XmlAttributeEntry& from = source.m_attributes[i];
-        if (sameStore) {
-            // The store holds the value either way: as read, it stays so.
-            attributes[i] = XmlAttributeEntry{from.name, from.value, from.nameLength, from.valueLength, nullptr, from.utf8};
+        if (sameStore && from.kind() != XmlAttributeEntry::kString) {
+            // The store holds the value either way and never changes it: as read, it stays so.
+            attributes[i] = from;
             continue;
         }
-        const std::wstring_view name = m_store->internAttributeName(from.nameView());
+        // A string handed out may change later; the copy keeps today's value.
+        const std::wstring_view name = sameStore ? from.nameView() : m_store->internAttributeName(from.nameView());
         const std::wstring_view value = m_store->copyWide(source.valueOf(from));
-        attributes[i] = XmlAttributeEntry{name.data(), value.data(), static_cast<uint32_t>(name.size()),
-                                          static_cast<uint32_t>(value.size()), nullptr, nullptr};
+        attributes[i] = XmlAttributeEntry::wide(name, value);
     }
     const uint32_t count = source.m_childCount;
     auto* children = m_store->allocateArray<XmlChildEntry>(count);

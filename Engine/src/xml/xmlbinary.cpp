@@ -113,8 +113,7 @@ private:
                 return false;
             name = m_store.internAttributeName(name);
             node.m_attributes[node.m_attributeCount++] =
-                XmlAttributeEntry{name.data(), value.data(), static_cast<uint32_t>(name.size()),
-                                  static_cast<uint32_t>(value.size()), nullptr, nullptr};
+                XmlAttributeEntry::wide(name, value);
         }
         return true;
     }

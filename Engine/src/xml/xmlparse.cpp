@@ -106,55 +106,73 @@ private:
     public:
         void append(const char* text, size_t length)
         {
-            if (m_size + length > m_bytes.size())
-                grow(m_size + length);
-            char* out = m_bytes.data() + m_size;
+            const size_t size = m_size + length;
+            if (size > m_capacity) [[unlikely]] {
+                appendGrowing(text, length);
+                return;
+            }
+            char* out = m_bytes.get() + m_size;
+            m_size = size;
             if (length == 1)
                 *out = *text;
             else
                 std::memcpy(out, text, length);
-            m_size += length;
         }
-        const char* data() const { return m_bytes.data(); }
+        const char* data() const { return m_bytes.get(); }
         size_t size() const { return m_size; }
         bool empty() const { return m_size == 0; }
         void clear() { m_size = 0; }
 
     private:
-        __attribute__((noinline)) void grow(size_t size) { m_bytes.resize(std::max(m_bytes.size() * 2, size + 64)); }
+        __attribute__((noinline)) void appendGrowing(const char* text, size_t length)
+        {
+            const size_t capacity = std::max(m_capacity * 2, m_size + length + 64);
+            auto bytes = std::make_unique<char[]>(capacity);
+            if (m_size != 0)
+                std::memcpy(bytes.get(), m_bytes.get(), m_size);
+            m_bytes = std::move(bytes);
+            m_capacity = capacity;
+            std::memcpy(m_bytes.get() + m_size, text, length);
+            m_size += length;
+        }
 
-        std::vector<char> m_bytes;
+        std::unique_ptr<char[]> m_bytes;
         size_t m_size = 0;
+        size_t m_capacity = 0;
     };
 
     /**
      * One open element: its node (null for a skipped element), the sibling
-     * record of its children (the name of the last child started, how many
-     * of that name in a row, how many in all) and its character data.
+     * record of its children (the name of the last child started and how
+     * many of that name in a row) and its character data.
      */
     struct sFrame {
         cXML* node = nullptr;
         const std::string* name = nullptr;
         int32_t run = 0;
-        int32_t children = 0;
         cPendingText text;
     };
 
     static void XMLCALL onStart(void* user, const XML_Char* name, const XML_Char** attributes);
     static void XMLCALL onEnd(void* user, const XML_Char* name);
     static void XMLCALL onText(void* user, const XML_Char* text, int length);
+    void textOutsideElements(const char* text, int length);
 
     void start(const char* name, const char** attributes);
+    void startOutside(const char** attributes);
+    void fill(cXML& node, const char** attributes, size_t count, bool skipCopy);
     const std::string* elementName(const char* name);
+    const std::string* longElementName(const char* name);
     std::wstring_view attributeName(const char* name);
-    cXML* chooseNode(const std::string* name, bool remove);
-    void setAttributes(cXML& node, const char** attributes, size_t count, bool hasCopy);
+    cXML* chooseCopiedNode(sFrame& parent, const std::string* name, bool remove);
+    void setAttributes(cXML& node, const char** attributes, bool hasCopy);
     void applyCopy(cXML& target, const std::string& value);
     const iXML* copySource(const std::string& file);
     void fail(const std::string& message);
     void pushSkipped();
     void pushElement(cXML* node);
-    void flushText();
+    void growFrames();
+    void flushText(sFrame& frame);
     void closeElement();
 
     cXML& m_document;
@@ -163,12 +181,22 @@ private:
     /** The open elements, outermost first: frames [0, m_depth) are in use, the rest keep their buffers. */
     std::vector<sFrame> m_frames;
     size_t m_depth = 0;
+    /** The innermost open element's frame; null outside elements. */
+    sFrame* m_top = nullptr;
+    /** The innermost open element's text; null outside elements and in skipped ones. */
+    cPendingText* m_openText = nullptr;
     std::string m_failure;
     bool m_rootSeen = false;
     // Names met before, so that a repeated one skips the store's lookup:
-    // element names by a quick hash of their bytes; expat hands out
-    // attribute names from its own table, one pointer per name and parse.
-    std::array<const std::string*, 128> m_elementNames{};
+    // element names of up to eight bytes by those bytes as one number,
+    // longer ones by a hash of their bytes; expat hands out attribute names
+    // from its own table, one pointer per name and parse.
+    struct sShortName {
+        uint64_t key = 0;
+        const std::string* name = nullptr;
+    };
+    std::array<sShortName, 128> m_shortNames{};
+    std::array<const std::string*, 64> m_elementNames{};
     struct sAttributeName {
         const char* raw = nullptr;
         std::wstring_view name;
@@ -232,37 +260,40 @@ void XMLCALL cXmlParser::onEnd(void* user, const XML_Char*)
         self->closeElement();
 }
 
-void cXmlParser::closeElement()
+inline void cXmlParser::closeElement()
 {
-    flushText();
+    sFrame& top = *m_top;
+    if (!top.text.empty())
+        flushText(top);
     --m_depth;
+    m_top = m_depth != 0 ? &top - 1 : nullptr;
+    m_openText = m_top != nullptr && m_top->node != nullptr ? &m_top->text : nullptr;
 }
 
 void XMLCALL cXmlParser::onText(void* user, const XML_Char* text, int length)
 {
+    // Called for every line break and indent: the open element's buffer takes it at once.
     auto* self = static_cast<cXmlParser*>(user);
-    if (length <= 0)
-        return;
-    if (self->m_depth == 0) {
-        cXML& document = self->m_document;
-        const std::wstring_view more = self->m_store.copyUtf8(text, static_cast<size_t>(length));
-        document.setTextView(self->m_store.concat(document.textView(), more));
-        return;
-    }
-    sFrame& open = self->m_frames[self->m_depth - 1];
-    if (open.node != nullptr)
-        open.text.append(text, static_cast<size_t>(length));
+    cPendingText* open = self->m_openText;
+    if (open != nullptr && length > 0) [[likely]]
+        open->append(text, static_cast<size_t>(length));
+    else
+        self->textOutsideElements(text, length);
 }
 
-void cXmlParser::flushText()
+__attribute__((noinline)) void cXmlParser::textOutsideElements(const char* text, int length)
 {
-    if (m_depth == 0)
+    if (length <= 0 || m_depth != 0)
         return;
-    cPendingText& pending = m_frames[m_depth - 1].text;
-    cXML* node = m_frames[m_depth - 1].node;
-    if (node != nullptr && !pending.empty())
-        node->appendUtf8Text(m_store.copyBytes(pending.data(), pending.size()));
-    pending.clear();
+    const std::wstring_view more = m_store.copyUtf8(text, static_cast<size_t>(length));
+    m_document.setTextView(m_store.concat(m_document.textView(), more));
+}
+
+inline void cXmlParser::flushText(sFrame& frame)
+{
+    if (frame.node != nullptr)
+        frame.node->appendUtf8Text(m_store.copyBytes(frame.text.data(), frame.text.size()));
+    frame.text.clear();
 }
 
 void cXmlParser::fail(const std::string& message)
@@ -277,59 +308,119 @@ void cXmlParser::pushSkipped()
     pushElement(nullptr);
 }
 
-void cXmlParser::pushElement(cXML* node)
+inline void cXmlParser::pushElement(cXML* node)
 {
     if (m_depth == m_frames.size())
-        m_frames.emplace_back();
+        growFrames();
     sFrame& frame = m_frames[m_depth++];
     frame.node = node;
     frame.name = nullptr;
     frame.run = 0;
-    frame.children = 0;
-    frame.text.clear();
+    m_top = &frame;
+    m_openText = node != nullptr ? &frame.text : nullptr;
+}
+
+// Growing moves the frames (their text buffers with them): the pointer to the
+// innermost is taken anew.
+void cXmlParser::growFrames()
+{
+    m_frames.emplace_back();
+    m_top = m_depth != 0 ? &m_frames[m_depth - 1] : nullptr;
 }
 
 void cXmlParser::start(const char* rawName, const char** attributes)
+{
+    sFrame* parent = m_top;
+    if (parent == nullptr || parent->node == nullptr || m_depth >= kXmlMaxDepth) [[unlikely]] {
+        startOutside(attributes);
+        return;
+    }
+    const std::string* name = elementName(rawName);
+    bool special = false;
+    size_t count = 0;
+    for (const char** a = attributes; *a != nullptr; a += 2) {
+        const char* n = a[0];
+        special |= (n[0] == 'c' && std::strcmp(n, "copy") == 0) || (n[0] == 'r' && std::strcmp(n, "remove") == 0);
+        ++count;
+    }
+    if (special || parent->node->m_copied) [[unlikely]] {
+        // "copy" and "remove" (and copied parents) take the long way.
+        const char* copy = nullptr;
+        bool remove = false;
+        for (const char** a = attributes; *a != nullptr; a += 2) {
+            if (std::strcmp(a[0], "copy") == 0)
+                copy = a[1];
+            else if (std::strcmp(a[0], "remove") == 0)
+                remove = true;
+        }
+        cXML* node = chooseCopiedNode(*parent, name, remove);
+        if (node == nullptr)
+            return;
+        if (copy != nullptr)
+            applyCopy(*node, copy);
+        if (!m_failure.empty())
+            return;
+        setAttributes(*node, attributes, copy != nullptr);
+        pushElement(node);
+        return;
+    }
+    if (parent->name == name) {
+        ++parent->run;
+    } else {
+        parent->name = name;
+        parent->run = 1;
+    }
+    cXML* node = parent->node->appendChild(name);
+    if (count != 0)
+        fill(*node, attributes, count, false);
+    pushElement(node);
+}
+
+// The root element, elements inside skipped ones and too deep ones.
+void cXmlParser::startOutside(const char** attributes)
 {
     if (m_depth >= kXmlMaxDepth) {
         fail("elements nested deeper than " + std::to_string(kXmlMaxDepth));
         return;
     }
-    const bool root = !m_rootSeen;
-    if (!root && (m_depth == 0 || m_frames[m_depth - 1].node == nullptr)) {
+    if (m_rootSeen) {
         pushSkipped();
         return;
     }
     m_rootSeen = true;
     const char* copy = nullptr;
-    bool remove = false;
-    size_t count = 0;
     for (const char** a = attributes; *a != nullptr; a += 2) {
-        ++count;
-        if (a[0][0] == 'c' && std::strcmp(a[0], "copy") == 0)
+        if (std::strcmp(a[0], "copy") == 0)
             copy = a[1];
-        else if (a[0][0] == 'r' && std::strcmp(a[0], "remove") == 0)
-            remove = true;
     }
-    cXML* node = root ? &m_document : chooseNode(elementName(rawName), remove);
-    if (node == nullptr)
-        return;
     if (copy != nullptr)
-        applyCopy(*node, copy);
+        applyCopy(m_document, copy);
     if (!m_failure.empty())
         return;
-    setAttributes(*node, attributes, count, copy != nullptr);
-    if (m_depth != 0)
-        ++m_frames[m_depth - 1].children;
-    pushElement(node);
+    setAttributes(m_document, attributes, copy != nullptr);
+    pushElement(&m_document);
 }
 
-const std::string* cXmlParser::elementName(const char* rawName)
+inline const std::string* cXmlParser::elementName(const char* rawName)
 {
-    // Siblings of one name come in runs.
-    const sFrame& siblings = m_frames[m_depth - 1];
-    if (siblings.name != nullptr && sameName(*siblings.name, rawName))
-        return siblings.name;
+    // Most names are short: their bytes are their own key, no hash of a string needed.
+    uint64_t key = 0;
+    for (unsigned i = 0;; ++i) {
+        const auto c = static_cast<unsigned char>(rawName[i]);
+        if (c == 0) {
+            sShortName& slot = m_shortNames[(key * 0x9E3779B97F4A7C15ull) >> 57];
+            if (slot.key != key || slot.name == nullptr)
+                slot = sShortName{key, m_store.internName(std::string_view(rawName, i))};
+            return slot.name;
+        }
+        if (i == 8)
+            return longElementName(rawName);
+        key |= uint64_t(c) << (8 * i);
+    }
+}
+
+const std::string* cXmlParser::longElementName(const char* rawName)
+{
     uint32_t hash = 2166136261u;
     for (const char* c = rawName; *c != '\0'; ++c)
         hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
@@ -350,46 +441,48 @@ std::wstring_view cXmlParser::attributeName(const char* raw)
 
 // An element's own attributes replace copied ones of the same name; "copy"
 // itself is not kept.
-void cXmlParser::setAttributes(cXML& node, const char** attributes, size_t count, bool hasCopy)
+void cXmlParser::setAttributes(cXML& node, const char** attributes, bool hasCopy)
 {
-    if (node.m_attributeCount != 0) {
-        for (const char** a = attributes; *a != nullptr; a += 2) {
-            if (std::strcmp(a[0], "copy") != 0)
-                node.putAttribute(attributeName(a[0]), m_store.copyUtf8(a[1], std::strlen(a[1])), true);
-        }
+    if (node.m_attributeCount == 0) {
+        size_t count = 0;
+        for (const char** a = attributes; *a != nullptr; a += 2)
+            ++count;
+        if (count != 0)
+            fill(node, attributes, count, hasCopy);
         return;
     }
-    if (count == 0)
-        return;
-    // A fresh node: expat has already refused repeated names, so append; the
-    // first search sorts. Values stay as read until asked for.
+    for (const char** a = attributes; *a != nullptr; a += 2) {
+        if (std::strcmp(a[0], "copy") != 0)
+            node.putAttribute(attributeName(a[0]), m_store.copyUtf8(a[1], std::strlen(a[1])), true);
+    }
+}
+
+// A node without attributes: expat has already refused repeated names, so
+// append; the first search sorts. Values stay as read until asked for.
+inline void cXmlParser::fill(cXML& node, const char** attributes, size_t count, bool skipCopy)
+{
     if (node.m_attributeCapacity < count) {
         node.m_attributes = m_store.allocateArray<XmlAttributeEntry>(count);
         node.m_attributeCapacity = static_cast<uint32_t>(count);
     }
+    XmlAttributeEntry* out = node.m_attributes;
     for (const char** a = attributes; *a != nullptr; a += 2) {
-        if (hasCopy && a[0][0] == 'c' && std::strcmp(a[0], "copy") == 0)
+        if (skipCopy && std::strcmp(a[0], "copy") == 0)
             continue;
         const std::wstring_view name = attributeName(a[0]);
-        const size_t length = std::strlen(a[1]);
-        const char* value = nullptr;
-        if (length != 0) {
-            auto* bytes = static_cast<char*>(m_store.allocate(length, 1));
-            std::memcpy(bytes, a[1], length);
-            value = bytes;
-        }
-        node.m_attributes[node.m_attributeCount++] = XmlAttributeEntry{
-            name.data(), nullptr, static_cast<uint32_t>(name.size()), static_cast<uint32_t>(length), nullptr, value};
+        const std::string_view value = m_store.copyCString(a[1]);
+        *out++ = XmlAttributeEntry::utf8(name, value);
     }
+    node.m_attributeCount = static_cast<uint32_t>(out - node.m_attributes);
     node.m_attributesSorted = node.m_attributeCount <= 1;
 }
 
-// The node a non-root element fills: a new child, or under a copied parent the
-// copied child of the same name at the same position. Null when skipped.
-cXML* cXmlParser::chooseNode(const std::string* name, bool remove)
+// The node an element under a copied parent, or one with "remove", fills: a
+// new child, or under a copied parent the copied child of the same name at
+// the same position. Null when skipped.
+cXML* cXmlParser::chooseCopiedNode(sFrame& record, const std::string* name, bool remove)
 {
-    cXML* parent = m_frames[m_depth - 1].node;
-    sFrame& record = m_frames[m_depth - 1];
+    cXML* parent = record.node;
     if (record.name == name) {
         ++record.run;
     } else {

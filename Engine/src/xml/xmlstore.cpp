@@ -93,12 +93,6 @@ void* cXmlStore::allocateInNewBlock(size_t bytes, size_t alignment)
     return reinterpret_cast<void*>(aligned);
 }
 
-cXML* cXmlStore::newNode()
-{
-    void* memory = allocate(sizeof(cXML), alignof(cXML));
-    return new (memory) cXML(*this);
-}
-
 const std::string* cXmlStore::internName(std::string_view name)
 {
     auto it = m_names.find(name);
@@ -131,15 +125,6 @@ std::wstring_view cXmlStore::copyWide(std::wstring_view text)
     auto* out = allocateArray<wchar_t>(text.size());
     std::memcpy(out, text.data(), text.size() * sizeof(wchar_t));
     return {out, text.size()};
-}
-
-std::string_view cXmlStore::copyBytes(const char* bytes, size_t length)
-{
-    if (length == 0)
-        return {};
-    auto* out = static_cast<char*>(allocate(length, 1));
-    std::memcpy(out, bytes, length);
-    return {out, length};
 }
 
 std::wstring_view cXmlStore::concat(std::wstring_view first, std::wstring_view second)

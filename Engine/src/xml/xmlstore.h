@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "xml.h"
+#include "xmldocument.h"
 
 namespace Engine {
 
@@ -22,21 +25,45 @@ class cXML;
 /**
  * One attribute of a node; name and value live in the document's store. A
  * value read from XML text stays as read (UTF-8) until someone asks for it:
- * most values of a document are never asked for.
+ * most values of a document are never asked for. A value handed out by
+ * reference becomes a string, which later changes of the value update.
+ *
+ * The two low bits of the value's address say which of the three it is: the
+ * store puts every value on a four-byte boundary. Small entries keep a large
+ * document's attributes in fewer cache lines.
  */
 struct XmlAttributeEntry {
+    enum eKind : uintptr_t { kWide = 0, kUtf8 = 1, kString = 2 };
+
     const wchar_t* name;
-    /** The value as wide text; null while it is still as read. */
-    const wchar_t* value;
+    uintptr_t value;
     uint32_t nameLength;
-    /** Units of the wide value, or bytes of the value as read. */
+    /** Units of wide text, or bytes as read; unused for a string. */
     uint32_t valueLength;
-    /** The value as a string, made when someone asks for a reference. */
-    std::wstring* cache;
-    /** The value as read, until it is made wide; null after. */
-    const char* utf8;
+
+    static XmlAttributeEntry wide(std::wstring_view name, std::wstring_view value)
+    {
+        return {name.data(), value.empty() ? 0 : reinterpret_cast<uintptr_t>(value.data()),
+                static_cast<uint32_t>(name.size()), static_cast<uint32_t>(value.size())};
+    }
+    static XmlAttributeEntry utf8(std::wstring_view name, std::string_view value)
+    {
+        if (value.empty())
+            return wide(name, {});
+        return {name.data(), reinterpret_cast<uintptr_t>(value.data()) | kUtf8, static_cast<uint32_t>(name.size()),
+                static_cast<uint32_t>(value.size())};
+    }
 
     std::wstring_view nameView() const { return {name, nameLength}; }
+    eKind kind() const { return static_cast<eKind>(value & 3); }
+    std::string_view utf8View() const { return {reinterpret_cast<const char*>(value & ~uintptr_t(3)), valueLength}; }
+    std::wstring_view wideView() const { return {reinterpret_cast<const wchar_t*>(value), valueLength}; }
+    std::wstring* string() const { return reinterpret_cast<std::wstring*>(value & ~uintptr_t(3)); }
+    void setString(std::wstring* text)
+    {
+        value = reinterpret_cast<uintptr_t>(text) | kString;
+        valueLength = 0;
+    }
 };
 
 class cXmlStore {
@@ -76,7 +103,35 @@ public:
 
     std::wstring_view copyWide(std::wstring_view text);
     /** The bytes copied into the store. */
-    std::string_view copyBytes(const char* bytes, size_t length);
+    std::string_view copyBytes(const char* bytes, size_t length)
+    {
+        if (length == 0)
+            return {};
+        auto* out = static_cast<char*>(allocate(length, 1));
+        std::memcpy(out, bytes, length);
+        return {out, length};
+    }
+    /** A NUL-terminated string's bytes copied into the store, without the NUL. */
+    std::string_view copyCString(const char* text)
+    {
+        // Inline, one pass: values are short, and measuring them first costs as much as copying.
+        // On a four-byte boundary: attribute entries keep their kind in the low bits.
+        char* const start = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(m_pos) + 3) & ~uintptr_t(3));
+        char* const end = m_end; // the stores below could alias the member
+        char* out = start;
+        for (const char* in = text; out < end; ++in, ++out) {
+            const char c = *in;
+            if (c == '\0') {
+                m_pos = out;
+                return {start, static_cast<size_t>(out - start)};
+            }
+            *out = c;
+        }
+        const size_t length = std::strlen(text);
+        auto* bytes = static_cast<char*>(allocate(length, 4));
+        std::memcpy(bytes, text, length);
+        return {bytes, length};
+    }
     /** Well-formed UTF-8 (as expat hands it out) converted to wide text. */
     std::wstring_view copyUtf8(const char* text, size_t length);
     /** Two pieces joined. */
@@ -110,5 +165,37 @@ private:
     std::deque<std::wstring> m_strings;
     std::deque<XmlAttributes> m_maps;
 };
+
+// Inline: a document makes these for every element it reads.
+
+inline cXML::cXML(cXmlStore& store) : m_store(&store) {}
+
+inline cXML* cXmlStore::newNode()
+{
+    void* memory = allocate(sizeof(cXML), alignof(cXML));
+    return new (memory) cXML(*this);
+}
+
+inline cXML* cXML::appendChild(const std::string* name)
+{
+    if (m_childCount == m_childCapacity)
+        reserveChildren(size_t(m_childCount) + 1);
+    cXML* child = m_store->newNode();
+    // Sorting waits for the first search: many trees are read whole or not at all.
+    m_children[m_childCount++] = XmlChildEntry{name, child};
+    return child;
+}
+
+inline void cXML::appendUtf8Text(std::string_view text)
+{
+    if (text.empty())
+        return;
+    if (m_textLength == 0 && m_utf8Text == nullptr) {
+        m_utf8Text = text.data();
+        m_utf8Length = static_cast<uint32_t>(text.size());
+        return;
+    }
+    setTextView(m_store->concat(textView(), m_store->copyUtf8(text.data(), text.size())));
+}
 
 } // namespace Engine

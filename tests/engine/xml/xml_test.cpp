@@ -455,3 +455,34 @@ TEST(Xml, BinaryRepeatedAttributeKeepsTheFirst)
     EXPECT_EQ(doc->getAttributeCount(), 1u);
     EXPECT_EQ(doc->getAttribute(L"a"), L"1");
 }
+
+TEST(Xml, ValuesAndNamesOfEveryLengthSurviveTheStore)
+{
+    // Values of growing length fill the store's blocks to every possible edge;
+    // names share their first eight bytes or end at them.
+    const char* names[] = {"a", "abcdefg", "abcdefgh", "abcdefghi", "abcdefghij", "abcdefgh"};
+    std::string text = "<r>";
+    std::vector<std::string> values;
+    for (int i = 0; i < 600; ++i) {
+        values.push_back(std::string(static_cast<size_t>(i * 37 % 3001), static_cast<char>('a' + i % 26)));
+        const std::string name = names[i % 6];
+        text += "<" + name + " v=\"" + values.back() + "\" e=\"\">" + values.back() + "\xC3\xA9</" + name + ">";
+    }
+    text += "</r>";
+    auto doc = parse(text);
+    ASSERT_TRUE(doc->lastError().empty()) << doc->lastError();
+    ASSERT_EQ(doc->getNamedCount(), 600u);
+    for (const std::string name : {"a", "abcdefg", "abcdefgh", "abcdefghi", "abcdefghij"})
+        EXPECT_EQ(doc->countNamed(name), name == "abcdefgh" ? 200u : 100u) << name;
+    // Children of one name keep document order: count them back.
+    std::vector<size_t> next(6, 0);
+    for (int i = 0; i < 600; ++i) {
+        Engine::XmlNodeList same;
+        doc->getChildren(names[i % 6], same);
+        const size_t k = static_cast<size_t>(i % 6 == 5 ? 2 : i % 6);
+        const iXML* node = same.at(next[k]++);
+        EXPECT_EQ(node->getAttribute(L"v"), toWString(values[static_cast<size_t>(i)])) << i;
+        EXPECT_EQ(node->getAttribute(L"e"), L"") << i;
+        EXPECT_EQ(node->valueWString(), toWString(values[static_cast<size_t>(i)]) + L"\u00e9") << i;
+    }
+}
