@@ -192,10 +192,18 @@ private:
      */
     struct sTowerPlaces {
         static constexpr std::size_t kLanes = 4;
+        /** Towers tested together, one bit each. */
+        static constexpr std::size_t kBlock = 64;
         std::vector<float> x, y, radius;
         std::vector<cTowerBase*> towers;
-        /** The first tower from `from` on that a search with this limit cannot refuse by distance alone. */
-        std::size_t nextWithin(std::size_t from, const Engine::cVector2& point, float limit) const;
+        /**
+         * Bit n set for each place block + n from `from` on (filler lanes
+         * included) that a search with this limit cannot refuse by distance
+         * alone; block is a multiple of kBlock, from lies in the block.
+         */
+        std::uint64_t withinBlock(std::size_t block, std::size_t from, const Engine::cVector2& point, float limit) const;
+        /** The same test for the place at i alone. */
+        bool within(std::size_t i, const Engine::cVector2& point, float limit) const;
     };
     /** The places, copied anew after any change. */
     const sTowerPlaces& towerPlaces() const;
