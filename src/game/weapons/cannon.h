@@ -113,6 +113,10 @@ private:
     std::unique_ptr<cCountDown> m_stop;
     std::unique_ptr<cCountDown> m_reload;
     Engine::cVector2 m_worldPosition;
+    /** The last target's offset and its bearing, for setTarget. */
+    Engine::cVector2 m_bearingOffset;
+    float m_bearing = 0.0f;
+    bool m_bearingKnown = false;
     float m_rotation = 0.0f;
     std::string m_bulletName;
     cEnemyModifiers m_modifiers;
