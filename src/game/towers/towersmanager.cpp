@@ -280,6 +280,30 @@ cTowerBase* cTowersManager::findTowerTarget(const Engine::cVector2& point, float
     return best;
 }
 
+namespace {
+
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+} // namespace
+
+cTowerBase* cTowersManager::findTowerTarget(const Engine::cVector2& point, float range, float facing, float halfSector,
+                                            sTowerSearchMemo& memo) const
+{
+    const std::uint64_t serial = towerPlaces().serial;
+    // Compared bit for bit: the search is a function of these and the places alone.
+    const bool wholeTurn = halfSector * std::numbers::pi_v<float> / 180.0f >= kTwoPi;
+    if (memo.places == serial && sameBits(memo.point.x, point.x) && sameBits(memo.point.y, point.y) &&
+        sameBits(memo.range, range) && sameBits(memo.halfSector, halfSector) && (wholeTurn || sameBits(memo.facing, facing)))
+        return memo.found;
+    memo.found = findTowerTarget(point, range, facing, halfSector);
+    memo.places = serial;
+    memo.point = point;
+    memo.range = range;
+    memo.facing = facing;
+    memo.halfSector = halfSector;
+    return memo.found;
+}
+
 std::uint64_t cTowersManager::sTowerPlaces::withinBlock(std::size_t block, std::size_t from, const Engine::cVector2& point,
                                                         float limit) const
 {
@@ -342,6 +366,8 @@ const cTowersManager::sTowerPlaces& cTowersManager::towerPlaces() const
         places.y.push_back(std::numeric_limits<float>::infinity());
         places.radius.push_back(0.0f);
     }
+    static std::uint64_t s_serials = 0;
+    places.serial = ++s_serials;
     m_placesMoves = moves;
     m_placesListChanges = m_listChanges;
     return m_places;

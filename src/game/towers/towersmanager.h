@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/serializable.h"
+#include "game/towers/towersearch.h"
 #include "vector2.h"
 
 namespace Engine {
@@ -88,6 +89,9 @@ public:
      * facing and the bearing are compared without wrapping them.
      */
     cTowerBase* findTowerTarget(const Engine::cVector2& point, float range, float facing, float halfSector) const;
+    /** The same, answered from the memo when it asked the same of the same places; the memo keeps this search. */
+    cTowerBase* findTowerTarget(const Engine::cVector2& point, float range, float facing, float halfSector,
+                                sTowerSearchMemo& memo) const;
     /** An aircraft locked on the tower. */
     void onTowerTargeted(cTowerBase* tower);
     /**
@@ -196,6 +200,8 @@ private:
         static constexpr std::size_t kBlock = 64;
         std::vector<float> x, y, radius;
         std::vector<cTowerBase*> towers;
+        /** Unique to each copy the program makes, in any manager: the searches' memos name it. */
+        std::uint64_t serial = 0;
         /**
          * Bit n set for each place block + n from `from` on (filler lanes
          * included) that a search with this limit cannot refuse by distance
