@@ -158,9 +158,11 @@ float approxAtan1(float x)
 float approxAtan2(float y, float x)
 {
     const float ax = std::fabs(x), ay = std::fabs(y);
-    const float big = std::max(ax, ay);
-    if (!(big > 0.0f) || !std::isfinite(big))
+    // The sum is not a number for either argument not a number, infinite for either infinite.
+    const float sum = ax + ay;
+    if (!(sum > 0.0f) || !std::isfinite(sum))
         return std::numeric_limits<float>::quiet_NaN();
+    const float big = std::max(ax, ay);
     // Folded onto the first eighth of the turn, where the polynomial holds.
     float angle = approxAtan0(std::min(ax, ay) / big);
     if (ay > ax)

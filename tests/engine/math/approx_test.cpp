@@ -144,7 +144,9 @@ TEST(FloatHelpers, ApproxAtan2StaysWithinItsError)
     const float inf = std::numeric_limits<float>::infinity();
     EXPECT_TRUE(std::isnan(Engine::approxAtan2(0.0f, 0.0f)));
     EXPECT_TRUE(std::isnan(Engine::approxAtan2(nan, 1.0f)));
+    EXPECT_TRUE(std::isnan(Engine::approxAtan2(1.0f, nan)));
     EXPECT_TRUE(std::isnan(Engine::approxAtan2(1.0f, inf)));
+    EXPECT_TRUE(std::isnan(Engine::approxAtan2(-inf, 0.0f)));
 }
 
 // Numbers from data may be anything: in range they truncate as a cast does,
