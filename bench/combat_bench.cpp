@@ -704,10 +704,14 @@ void BM_FindTowerTarget(benchmark::State& state)
     for (cEnemyBase* unit : field.game().m_enemyManager->getEnemies())
         if (!unit->getCannons().empty())
             shooters.emplace_back(unit, unit->getCannons().front().get());
+    // The search itself: a cannon's memo would answer the same question at once.
+    const cTowersManager& towers = *field.game().m_towersManager;
     int found = 0;
     for (auto _ : state) {
         for (const auto& [unit, cannon] : shooters)
-            found += unit->findTowerTarget(unit->getPosition(), 140.0f, *cannon) != nullptr ? 1 : 0;
+            found += towers.findTowerTarget(unit->getPosition(), 140.0f, cannon->getRotation(), cannon->getHalfAttackSector()) != nullptr
+                         ? 1
+                         : 0;
     }
     state.counters["searches"] = benchmark::Counter(static_cast<double>(shooters.size()) * static_cast<double>(state.iterations()),
                                                     benchmark::Counter::kIsRate);

@@ -63,6 +63,15 @@ float approxAcos(float x);
 float approxAsin(float x);
 float approxAtan0(float x);
 float approxAtan1(float x);
+/** The largest distance of approxAtan2 from atan2, in radians. */
+inline constexpr float kApproxAtan2Error = 1e-4f;
+/**
+ * About atan2(y, x), within kApproxAtan2Error of it where |x| + |y| is
+ * finite and not 0; not a number otherwise (a caller then asks atan2). A search that only needs to
+ * know on which side of a bound an angle lies decides with it, away from the
+ * bound, what the exact arc tangent would.
+ */
+float approxAtan2(float y, float x);
 
 /**
  * A number to an integer type, truncated toward zero as a cast does, but held

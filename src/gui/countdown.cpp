@@ -9,13 +9,6 @@
 
 #include "safeguards.h"
 
-bool cCountDown::update(float dt)
-{
-    if (m_remaining > 0.0f)
-        m_remaining -= dt;
-    return m_remaining <= 0.0f;
-}
-
 namespace {
 
 double systemWallClock()

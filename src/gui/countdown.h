@@ -16,7 +16,12 @@ public:
     float getDuration() const { return m_duration; }
     void restart() { m_remaining = m_duration; }
     /** Counts dt off while time remains (the last step may take it below 0); true once nothing remains. */
-    bool update(float dt);
+    bool update(float dt)
+    {
+        if (m_remaining > 0.0f)
+            m_remaining -= dt;
+        return m_remaining <= 0.0f;
+    }
     float getRemaining() const { return m_remaining; }
     bool isFinished() const { return m_remaining <= 0.0f; }
 

@@ -3,6 +3,7 @@
 // their draws, the experience for the owner, explosions, sounds, the kinds
 // the manager makes, deletion during its walk and the two draw passes.
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -305,6 +306,29 @@ TEST_F(Bullets, TheManagerMakesBulletsByNameAndNoneWithoutAKind)
     EXPECT_TRUE(m_bullets->hasBullet("blank"));
     EXPECT_FALSE(m_bullets->hasBullet("nope"));
     EXPECT_EQ(m_bullets->getBulletCount(), 2u);
+}
+
+// The manager reads a kind's picture once and each bullet draws from a copy
+// of its own: a bullet fired after the first has gone draws the same quad.
+TEST_F(Bullets, BulletsOfOneKindDrawTheSamePictureEachFromItsOwnCopy)
+{
+    const auto quadOf = [&](cBulletBase* bullet) {
+        drawnQuads();
+        bullet->draw();
+        gfxRenderer::getInstance()->flush();
+        const auto quads = recordedQuads(m_device->calls());
+        m_device->clearCalls();
+        EXPECT_EQ(quads.size(), 1u);
+        return quads.empty() ? std::vector<gfxVertex>{} : quads.front();
+    };
+    const cVector2 from(0.0f, 300.0f), to(200.0f, 300.0f);
+    const std::vector<gfxVertex> first = quadOf(m_bullets->createBullet("wide", from, to, 1.0f, nullptr));
+    m_bullets->clear();
+    const std::vector<gfxVertex> later = quadOf(m_bullets->createBullet("wide", from, to, 1.0f, nullptr));
+    ASSERT_EQ(first.size(), later.size());
+    EXPECT_EQ(std::memcmp(first.data(), later.data(), first.size() * sizeof(gfxVertex)), 0);
+    cBulletBase* twin = m_bullets->createBullet("wide", from, to, 1.0f, nullptr);
+    EXPECT_EQ(std::memcmp(quadOf(twin).data(), later.data(), later.size() * sizeof(gfxVertex)), 0);
 }
 
 /** A target of a kind with no manager yet. */

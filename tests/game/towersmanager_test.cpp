@@ -116,28 +116,43 @@ TEST_F(Manager, EnemyWeaponsAimWithinTheirSectorUnwrapped)
     tie->setPosition(gun + cVector2(0, 119));
     EXPECT_EQ(m_towers->findTowerTarget(gun, 150.0f, 0.0f, 100.0f), tie);
     EXPECT_EQ(m_towers->findTowerTarget(gun, 70.0f, 0.0f, 100.0f), nullptr) << "beyond range and radius";
+    m_towers->clear();
+
+    // A tower taken by its radius beyond the range sets the reach for the later ones.
+    add(2, gun + cVector2(110, 0));
+    cTowerBase* further = add(2, gun + cVector2(0, 125));
+    EXPECT_EQ(m_towers->findTowerTarget(gun, 100.0f, 0.0f, 360.0f), further) << "125 is below 110 + 20";
 }
 
-// The searches read the towers' places from a copy: every change to the
-// towers shows in the next search.
+// The searches read the towers' places from a copy, and a gun's memo answers
+// a question asked again: every change to the towers shows in the next
+// search, with the memo as without it.
 TEST_F(Manager, EnemyWeaponsSeeEveryChangeOfTheTowers)
 {
     const cVector2 gun(500, 400);
+    sTowerSearchMemo memo;
+    const auto search = [&](float facing, float halfSector) {
+        cTowerBase* found = m_towers->findTowerTarget(gun, 150.0f, facing, halfSector);
+        EXPECT_EQ(m_towers->findTowerTarget(gun, 150.0f, facing, halfSector, memo), found);
+        return found;
+    };
     cTowerBase* behind = add(2, gun + cVector2(-100, 0));
-    EXPECT_EQ(m_towers->findTowerTarget(gun, 150.0f, 0.0f, 360.0f), behind) << "a whole turn refuses no bearing";
-    EXPECT_EQ(m_towers->findTowerTarget(gun, 150.0f, 0.0f, 170.0f), nullptr);
+    EXPECT_EQ(search(0.0f, 360.0f), behind) << "a whole turn refuses no bearing";
+    EXPECT_EQ(search(0.0f, 170.0f), nullptr);
+    EXPECT_EQ(search(3.0f, 170.0f), behind) << "the facing counts within a sector";
+    EXPECT_EQ(search(0.0f, 170.0f), nullptr);
 
     behind->onHit(1000.0f, cVector2(), kHitOrdinary);
     step();
     ASSERT_TRUE(m_towers->isDeadTower(behind));
-    EXPECT_EQ(m_towers->findTowerTarget(gun, 150.0f, 0.0f, 360.0f), nullptr) << "a ruin is no target";
+    EXPECT_EQ(search(0.0f, 360.0f), nullptr) << "a ruin is no target";
 
     cTowerBase* later = add(2, gun + cVector2(300, 0));
-    EXPECT_EQ(m_towers->findTowerTarget(gun, 150.0f, 0.0f, 360.0f), nullptr);
+    EXPECT_EQ(search(0.0f, 360.0f), nullptr);
     later->setPosition(gun + cVector2(0, 60));
-    EXPECT_EQ(m_towers->findTowerTarget(gun, 150.0f, 0.0f, 360.0f), later) << "moved into range";
+    EXPECT_EQ(search(0.0f, 360.0f), later) << "moved into range";
     m_towers->clear();
-    EXPECT_EQ(m_towers->findTowerTarget(gun, 150.0f, 0.0f, 360.0f), nullptr) << "cleared";
+    EXPECT_EQ(search(0.0f, 360.0f), nullptr) << "cleared";
 }
 
 TEST_F(Manager, TowersGoOnlyStrictlyWithinFiveUnitsOfAPoint)

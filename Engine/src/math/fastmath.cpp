@@ -1,5 +1,6 @@
 #include "mathutil.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -152,6 +153,23 @@ float approxAtan1(float x)
     return x * (1.0f + t * (-0.3333314528f + t * (0.1999355085f + t * (-0.1420889944f
         + t * (0.1065626393f + t * (-0.0752896400f + t * (0.0429096138f
         + t * (-0.0161657367f + t * 0.0028662257f))))))));
+}
+
+float approxAtan2(float y, float x)
+{
+    const float ax = std::fabs(x), ay = std::fabs(y);
+    // The sum is not a number for either argument not a number, infinite for either infinite.
+    const float sum = ax + ay;
+    if (!(sum > 0.0f) || !std::isfinite(sum))
+        return std::numeric_limits<float>::quiet_NaN();
+    const float big = std::max(ax, ay);
+    // Folded onto the first eighth of the turn, where the polynomial holds.
+    float angle = approxAtan0(std::min(ax, ay) / big);
+    if (ay > ax)
+        angle = kHalfPi - angle;
+    if (x < 0.0f)
+        angle = kPi - angle;
+    return std::signbit(y) ? -angle : angle;
 }
 
 int32_t roundToInt(const float* value)

@@ -4,8 +4,10 @@
 #include <numbers>
 
 #include "app/gamestate.h"
+#include "game/bullets/bulletsmanager.h"
 #include "game/gamesounds.h"
 #include "game/parse.h"
+#include "game/units/combatmanagers.h"
 #include "game/world.h"
 #include "gfx/sprite.h"
 #include "mathutil.h"
@@ -124,7 +126,10 @@ void cBulletBase::readSounds(const Engine::iXML& sound)
 
 void cBulletBase::readSprite(const Engine::iXML& bullet)
 {
-    m_sprite = std::make_unique<gfxSprite>(bullet);
+    // A stream of shells of one kind: the manager reads the picture once, each takes a copy.
+    cBulletsManager* bullets = getBulletsManager();
+    const gfxSprite* kept = bullets != nullptr ? bullets->spriteOf(bullet) : nullptr;
+    m_sprite = kept != nullptr ? kept->clone() : std::make_unique<gfxSprite>(bullet);
     parseFloat(m_minScale, bullet.getAttribute(L"scale_min"));
     parseFloat(m_scaleRange, bullet.getAttribute(L"scale_max"));
     parseFloat(m_rotationSpeed, bullet.getAttribute(L"rotate_speed"));

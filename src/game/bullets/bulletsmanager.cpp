@@ -4,6 +4,7 @@
 #include "game/bullets/bulletkinds.h"
 #include "game/towers/towerbase.h"
 #include "game/units/target.h"
+#include "gfx/sprite.h"
 #include "resource/resourcemanager.h"
 #include "trace.h"
 #include "xml.h"
@@ -29,6 +30,19 @@ eKind kindOf(const Engine::iXML& description)
     return eKind::kNone;
 }
 
+/** Names the description being made from for as long as it lives. */
+class cMaking {
+public:
+    cMaking(const Engine::iXML*& slot, const Engine::iXML* description) : m_slot(slot), m_before(slot) { slot = description; }
+    ~cMaking() { m_slot = m_before; }
+    cMaking(const cMaking&) = delete;
+    cMaking& operator=(const cMaking&) = delete;
+
+private:
+    const Engine::iXML*& m_slot;
+    const Engine::iXML* m_before;
+};
+
 } // namespace
 
 cBulletsManager::cBulletsManager()
@@ -46,6 +60,7 @@ cBulletsManager::cBulletsManager()
 cBulletsManager::~cBulletsManager()
 {
     clear();
+    m_sprites.clear();
     if (m_document != nullptr && Engine::iResourceManager::s_instance != nullptr)
         Engine::iResourceManager::s_instance->releaseResource(kFileName);
 }
@@ -56,6 +71,18 @@ const Engine::iXML* cBulletsManager::findDescription(const std::string& name) co
     if (m_document == nullptr || name.empty() || !m_document->getChild(name, description))
         return nullptr;
     return description;
+}
+
+const gfxSprite* cBulletsManager::spriteOf(const Engine::iXML& picture)
+{
+    // Only a node of this file's, which lives as long as the manager, may key a kept sprite.
+    Engine::iXML* own = nullptr;
+    if (m_making == nullptr || !m_making->getChild("bullet", own) || own != &picture)
+        return nullptr;
+    std::unique_ptr<gfxSprite>& kept = m_sprites[own];
+    if (!kept)
+        kept = std::make_unique<gfxSprite>(picture);
+    return kept.get();
 }
 
 bool cBulletsManager::hasBullet(const std::string& name) const { return findDescription(name) != nullptr; }
@@ -77,6 +104,7 @@ cBulletBase* cBulletsManager::createBullet(const std::string& name, const Engine
     if (description == nullptr)
         return nullptr;
     const Engine::iXML& d = *description;
+    const cMaking making(m_making, description);
     switch (kindOf(d)) {
     case eKind::kFlame:
         return adopt(new cBulletFlame(d, start, target, level, towerLevels), aimed);
@@ -103,6 +131,7 @@ cBulletBase* cBulletsManager::createBullet(const std::string& name, const Engine
     if (description == nullptr)
         return nullptr;
     const Engine::iXML& d = *description;
+    const cMaking making(m_making, description);
     // A bullet of no known target goes for towers, as most enemy fire does.
     const std::int32_t targetClass = aimed != nullptr ? aimed->getTargetType() : cBulletBase::kClassTowers;
     switch (kindOf(d)) {

@@ -5,6 +5,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "vector2.h"
 
@@ -14,6 +15,7 @@ class iXML;
 class cBulletBase;
 class cNode;
 class cTowerBase;
+class gfxSprite;
 class iTarget;
 
 /**
@@ -68,6 +70,14 @@ public:
     /** No bullet refers to the tower, as its target or its owner; call it before the tower is deleted. */
     void forgetTower(const cTowerBase* tower);
 
+    /**
+     * The sprite of a picture node of the description a bullet is being
+     * made from here, read on first use and kept with the file: each bullet
+     * takes a copy instead of reading the node again. Null for any other
+     * node (a description this manager is not making a bullet from).
+     */
+    const gfxSprite* spriteOf(const Engine::iXML& picture);
+
     const tBullets& getBullets() const { return m_bullets; }
     std::size_t getBulletCount() const { return m_bullets.size(); }
 
@@ -82,4 +92,7 @@ private:
 
     Engine::iXML* m_document = nullptr;
     tBullets m_bullets;
+    /** The description createBullet is making a bullet from, or null. */
+    const Engine::iXML* m_making = nullptr;
+    std::unordered_map<const Engine::iXML*, std::unique_ptr<gfxSprite>> m_sprites;
 };

@@ -105,6 +105,8 @@ public:
      * crossroad from different directions. True on a merge.
      */
     bool checkCollisions(iCollisionObject* object, float dx, float dy);
+    /** The same, heading along the angle (radians): (cos, sin) of it. */
+    bool checkCollisions(iCollisionObject* object, float heading);
     /** Every crossroad is asked, in order, even after one has said no; true when none did. */
     bool canPassCrossroads(iCollisionObject* object);
     /** Whether some crossroad has the two come from different directions while one of them overlaps it. */
@@ -143,6 +145,8 @@ private:
 
     /** Unlinks and deletes the construction: its engineer is told, a hedgehog leaves the registry. */
     void discard(tConstructions::iterator it);
+    /** checkCollisions for the front member of its group. */
+    bool collideFront(cPushGroup& group, iCollisionObject* object, float dx, float dy);
     void tellEngineer(cEngineeringConstruction& construction) const;
     void killPushingSound();
 

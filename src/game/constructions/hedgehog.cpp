@@ -209,7 +209,7 @@ void cHedgehog::update(float dt)
             constructions->pushGroupOf(this);
         }
         if (m_moving)
-            constructions->checkCollisions(this, Engine::fastCos(m_angle), Engine::fastSin(m_angle));
+            constructions->checkCollisions(this, m_angle);
         placeContactEffect();
     }
     // Standing still, it no longer holds a crossroad.

@@ -6,6 +6,7 @@
 #include "game/units/collisionobject.h"
 #include "game/units/enemybase.h"
 #include "game/units/path.h"
+#include "mathutil.h"
 
 #include "safeguards.h"
 
@@ -33,6 +34,22 @@ bool cConstructionsManager::checkCollisions(iCollisionObject* object, float dx, 
     cPushGroup* group = findGroupOf(object);
     if (group == nullptr || group->getFront() != object)
         return false;
+    return collideFront(*group, object, dx, dy);
+}
+
+bool cConstructionsManager::checkCollisions(iCollisionObject* object, float heading)
+{
+    // Most vehicles follow another in their group: their heading's sine and
+    // cosine are not paid for.
+    cPushGroup* group = findGroupOf(object);
+    if (group == nullptr || group->getFront() != object)
+        return false;
+    return collideFront(*group, object, Engine::fastCos(heading), Engine::fastSin(heading));
+}
+
+bool cConstructionsManager::collideFront(cPushGroup& front, iCollisionObject* object, float dx, float dy)
+{
+    cPushGroup* group = &front;
     const Engine::cVector2 at = object->getPosition();
     const float radius = object->getSelfRadius();
     // Plain wire under a leading vehicle on its own level is crushed; a hedgehog never crushes.

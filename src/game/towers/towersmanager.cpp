@@ -210,65 +210,136 @@ bool cTowersManager::canPlaceAt(const Engine::cVector2& point, const cTowerBase*
     return true;
 }
 
+namespace {
+
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+/**
+ * Whether a unit's gun facing that way leaves the offset outside its sector,
+ * kept as the game has always aimed: a bearing across the half turn from
+ * the facing is not wrapped, so it may be refused. The remainder stays below
+ * a full turn (or is not a number, which passes). Most bearings lie clear of
+ * the sector's edge, and there the estimate of the arc tangent decides as the
+ * exact one would: its error and the roundings of the difference stay within
+ * the margin.
+ */
+bool outsideSector(const Engine::cVector2& offset, float facing, float sector)
+{
+    constexpr float kMargin = Engine::kApproxAtan2Error + 1e-5f;
+    const float estimate = std::fabs(facing - Engine::approxAtan2(offset.y, offset.x));
+    if (estimate + kMargin < kTwoPi) {
+        if (estimate > sector + kMargin)
+            return true;
+        if (estimate < sector - kMargin)
+            return false;
+    }
+    return std::fabs(std::fmod(facing - offset.angle(nullptr), kTwoPi)) > sector;
+}
+
+} // namespace
+
 cTowerBase* cTowersManager::findTowerTarget(const Engine::cVector2& point, float range, float facing, float halfSector) const
 {
-    constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
     const float sector = halfSector * std::numbers::pi_v<float> / 180.0f;
+    // A full sector refuses nothing, and its arc tangent is not paid for.
     const bool wholeTurn = sector >= kTwoPi;
     cTowerBase* best = nullptr;
     float limit = range;
     // Every armed unit searches every step. Most towers are out of reach:
-    // runs of them are refused by the squared distance four at a time,
-    // with the limit of the moment, before the bearing's arc tangent is paid for.
+    // a block of them is refused by the squared distance four at a time
+    // before the bearing is paid for. A tower refused by a limit is refused
+    // by any smaller one (or taken by nothing), so one left in the block is
+    // tested again with the limit of its turn; a limit that grew (a tower
+    // taken beyond the range by its radius) tests the rest of the block anew.
     const sTowerPlaces& places = towerPlaces();
     const std::size_t count = places.towers.size();
-    for (std::size_t i = places.nextWithin(0, point, limit); i < count; i = places.nextWithin(i + 1, point, limit)) {
-        const Engine::cVector2 offset = Engine::cVector2(places.x[i], places.y[i]) - point;
-        const float radius = places.radius[i];
-        // Kept as the game has always aimed: a bearing across the half turn
-        // from the facing is not wrapped, so it may be refused. The remainder
-        // stays below a full turn (or is not a number, which passes): a full
-        // sector refuses nothing, and its arc tangent is not paid for.
-        if (!wholeTurn && std::fabs(std::fmod(facing - offset.angle(nullptr), kTwoPi)) > sector)
-            continue;
-        const float distance = offset.length();
-        if (radius + limit > distance) {
-            best = places.towers[i];
-            limit = distance;
+    for (std::size_t block = 0; block < count; block += sTowerPlaces::kBlock) {
+        std::uint64_t left = places.withinBlock(block, block, point, limit);
+        while (left != 0) {
+            const auto bit = static_cast<unsigned>(std::countr_zero(left));
+            left &= left - 1;
+            const std::size_t i = block + bit;
+            // Filler lanes pass only a limit that is not a number.
+            if (i >= count)
+                break;
+            if (!places.within(i, point, limit))
+                continue;
+            const Engine::cVector2 offset = Engine::cVector2(places.x[i], places.y[i]) - point;
+            if (!wholeTurn && outsideSector(offset, facing, sector))
+                continue;
+            const float distance = offset.length();
+            if (places.radius[i] + limit > distance) {
+                const bool grew = !(distance <= limit);
+                best = places.towers[i];
+                limit = distance;
+                if (grew)
+                    left = places.withinBlock(block, i + 1, point, limit);
+            }
         }
     }
     return best;
 }
 
-std::size_t cTowersManager::sTowerPlaces::nextWithin(std::size_t from, const Engine::cVector2& point, float limit) const
+namespace {
+
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+} // namespace
+
+cTowerBase* cTowersManager::findTowerTarget(const Engine::cVector2& point, float range, float facing, float halfSector,
+                                            sTowerSearchMemo& memo) const
+{
+    const std::uint64_t serial = towerPlaces().serial;
+    // Compared bit for bit: the search is a function of these and the places alone.
+    const bool wholeTurn = halfSector * std::numbers::pi_v<float> / 180.0f >= kTwoPi;
+    if (memo.places == serial && sameBits(memo.point.x, point.x) && sameBits(memo.point.y, point.y) &&
+        sameBits(memo.range, range) && sameBits(memo.halfSector, halfSector) && (wholeTurn || sameBits(memo.facing, facing)))
+        return memo.found;
+    memo.found = findTowerTarget(point, range, facing, halfSector);
+    memo.places = serial;
+    memo.point = point;
+    memo.range = range;
+    memo.facing = facing;
+    memo.halfSector = halfSector;
+    return memo.found;
+}
+
+std::uint64_t cTowersManager::sTowerPlaces::withinBlock(std::size_t block, std::size_t from, const Engine::cVector2& point,
+                                                        float limit) const
 {
     using Lanes = float __attribute__((vector_size(16)));
     using Mask = std::int32_t __attribute__((vector_size(16)));
     static_assert(sizeof(Lanes) == kLanes * sizeof(float), "four lanes");
-    const std::size_t count = towers.size();
-    // The lanes before `from` in its run are taken as refused.
-    std::size_t run = from - from % kLanes;
+    static_assert(kBlock % kLanes == 0 && kBlock <= 64, "whole runs in one mask");
+    if (from - block >= kBlock)
+        return 0;
+    const std::size_t end = std::min(block + kBlock, x.size());
     const Lanes px = {point.x, point.x, point.x, point.x}, py = {point.y, point.y, point.y, point.y};
     const Lanes zero = {0, 0, 0, 0};
-    for (; run < count; run += kLanes) {
+    std::uint64_t found = 0;
+    for (std::size_t run = from - from % kLanes; run < end; run += kLanes) {
         Lanes lx, ly, lr;
         std::memcpy(&lx, x.data() + run, sizeof lx);
         std::memcpy(&ly, y.data() + run, sizeof ly);
         std::memcpy(&lr, radius.data() + run, sizeof lr);
         // Lane by lane the test of a single tower, rounding as it does.
         const Lanes ox = lx - px, oy = ly - py, reach = lr + limit;
-        const Mask within = ~((reach > zero) & (ox * ox + oy * oy >= reach * reach));
+        const Mask inside = ~((reach > zero) & (ox * ox + oy * oy >= reach * reach));
 #if defined(__SSE__)
-        auto bits = static_cast<unsigned>(__builtin_ia32_movmskps(reinterpret_cast<Lanes>(within)));
+        const auto bits = static_cast<unsigned>(__builtin_ia32_movmskps(reinterpret_cast<Lanes>(inside)));
 #else
-        auto bits = static_cast<unsigned>((within[0] & 1) | (within[1] & 2) | (within[2] & 4) | (within[3] & 8));
+        const auto bits = static_cast<unsigned>((inside[0] & 1) | (inside[1] & 2) | (inside[2] & 4) | (inside[3] & 8));
 #endif
-        if (run < from)
-            bits &= ~0u << (from - run);
-        if (bits != 0)
-            return std::min(run + static_cast<std::size_t>(std::countr_zero(bits)), count);
+        found |= std::uint64_t{bits} << (run - block);
     }
-    return count;
+    // The places before `from` in its run are taken as refused.
+    return found & (~std::uint64_t{0} << (from - block));
+}
+
+bool cTowersManager::sTowerPlaces::within(std::size_t i, const Engine::cVector2& point, float limit) const
+{
+    const float ox = x[i] - point.x, oy = y[i] - point.y, reach = radius[i] + limit;
+    return !(reach > 0.0f && ox * ox + oy * oy >= reach * reach);
 }
 
 const cTowersManager::sTowerPlaces& cTowersManager::towerPlaces() const
@@ -295,6 +366,8 @@ const cTowersManager::sTowerPlaces& cTowersManager::towerPlaces() const
         places.y.push_back(std::numeric_limits<float>::infinity());
         places.radius.push_back(0.0f);
     }
+    static std::uint64_t s_serials = 0;
+    places.serial = ++s_serials;
     m_placesMoves = moves;
     m_placesListChanges = m_listChanges;
     return m_places;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/serializable.h"
+#include "game/towers/towersearch.h"
 #include "vector2.h"
 
 namespace Engine {
@@ -88,6 +89,9 @@ public:
      * facing and the bearing are compared without wrapping them.
      */
     cTowerBase* findTowerTarget(const Engine::cVector2& point, float range, float facing, float halfSector) const;
+    /** The same, answered from the memo when it asked the same of the same places; the memo keeps this search. */
+    cTowerBase* findTowerTarget(const Engine::cVector2& point, float range, float facing, float halfSector,
+                                sTowerSearchMemo& memo) const;
     /** An aircraft locked on the tower. */
     void onTowerTargeted(cTowerBase* tower);
     /**
@@ -192,10 +196,20 @@ private:
      */
     struct sTowerPlaces {
         static constexpr std::size_t kLanes = 4;
+        /** Towers tested together, one bit each. */
+        static constexpr std::size_t kBlock = 64;
         std::vector<float> x, y, radius;
         std::vector<cTowerBase*> towers;
-        /** The first tower from `from` on that a search with this limit cannot refuse by distance alone. */
-        std::size_t nextWithin(std::size_t from, const Engine::cVector2& point, float limit) const;
+        /** Unique to each copy the program makes, in any manager: the searches' memos name it. */
+        std::uint64_t serial = 0;
+        /**
+         * Bit n set for each place block + n from `from` on (filler lanes
+         * included) that a search with this limit cannot refuse by distance
+         * alone; block is a multiple of kBlock, from lies in the block.
+         */
+        std::uint64_t withinBlock(std::size_t block, std::size_t from, const Engine::cVector2& point, float limit) const;
+        /** The same test for the place at i alone. */
+        bool within(std::size_t i, const Engine::cVector2& point, float limit) const;
     };
     /** The places, copied anew after any change. */
     const sTowerPlaces& towerPlaces() const;

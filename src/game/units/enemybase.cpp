@@ -380,7 +380,7 @@ iTarget* cEnemyBase::findTowerTarget(const Engine::cVector2& point, float radius
     const cTowersManager* towers = getTowersManager();
     if (towers == nullptr)
         return nullptr;
-    return towers->findTowerTarget(point, radius, cannon.getRotation(), cannon.getHalfAttackSector());
+    return towers->findTowerTarget(point, radius, cannon.getRotation(), cannon.getHalfAttackSector(), cannon.getTowerSearchMemo());
 }
 
 void cEnemyBase::placeOnPath(float dt)

@@ -57,7 +57,7 @@ std::int32_t cTankBase::update(float dt)
             constructions->pushGroupOf(this);
     }
     if (constructions != nullptr)
-        constructions->checkCollisions(this, Engine::fastCos(m_angle), Engine::fastSin(m_angle));
+        constructions->checkCollisions(this, m_angle);
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/gamestate.h"
 #include "game/bullets/bulletbase.h"
@@ -108,7 +109,15 @@ void cCannon::setTarget(iTarget* target)
     m_target = target;
     if (target != nullptr) {
         const Engine::cVector2 d = target->getPosition() - m_worldPosition;
-        m_aimAngle = std::atan2(d.y, d.x);
+        // A unit that stopped to fire aims from the same spot at a tower that
+        // stands still: the bearing of the step before is reused, compared
+        // bit for bit (a zero's sign turns the arc tangent).
+        if (!m_bearingKnown || std::memcmp(&d, &m_bearingOffset, sizeof d) != 0) {
+            m_bearingOffset = d;
+            m_bearing = std::atan2(d.y, d.x);
+            m_bearingKnown = true;
+        }
+        m_aimAngle = m_bearing;
     }
 }
 

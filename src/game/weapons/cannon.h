@@ -6,6 +6,7 @@
 
 #include "app/array.h"
 #include "game/enemymodifiers.h"
+#include "game/towers/towersearch.h"
 #include "vector2.h"
 
 namespace Engine {
@@ -66,6 +67,8 @@ public:
 
     iTarget* getTarget() const { return m_target; }
     float getAimAngle() const { return m_aimAngle; }
+    /** The cannon's last search for a tower to aim at. */
+    sTowerSearchMemo& getTowerSearchMemo() const { return m_towerSearch; }
     float getBaseAngle() const { return m_baseAngle; }
     float getRotation() const { return m_rotation; }
     void setRotation(float angle) { m_rotation = angle; }
@@ -113,6 +116,11 @@ private:
     std::unique_ptr<cCountDown> m_stop;
     std::unique_ptr<cCountDown> m_reload;
     Engine::cVector2 m_worldPosition;
+    /** The last target's offset and its bearing, for setTarget. */
+    Engine::cVector2 m_bearingOffset;
+    float m_bearing = 0.0f;
+    bool m_bearingKnown = false;
+    mutable sTowerSearchMemo m_towerSearch;
     float m_rotation = 0.0f;
     std::string m_bulletName;
     cEnemyModifiers m_modifiers;

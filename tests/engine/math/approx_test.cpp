@@ -1,5 +1,6 @@
 #include "mathutil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -116,6 +117,36 @@ TEST(FloatHelpers, ClampedInversesAndSigns)
     EXPECT_FLOAT_EQ(Engine::fastAtan2(1.0f, 0.0f), 1.5707964f); // y first
     EXPECT_EQ(Engine::powf2(2.0f, 10.0f), 1024.0f);
     EXPECT_EQ(Engine::getFloatMax(), 3.4028235e38f);
+}
+
+// The searches decide by the estimate only away from a bound by its error:
+// the bound must hold all round the turn, on the axes, at either zero's sign
+// and for long and short vectors alike.
+TEST(FloatHelpers, ApproxAtan2StaysWithinItsError)
+{
+    float worst = 0.0f;
+    for (int i = 0; i <= 4096; ++i) {
+        const double turn = -3.14159265358979 + 6.28318530717959 * i / 4096;
+        for (const float length : {1e-30f, 0.37f, 1.0f, 4096.5f, 1e30f}) {
+            const auto y = static_cast<float>(std::sin(turn) * length);
+            const auto x = static_cast<float>(std::cos(turn) * length);
+            if (x == 0.0f && y == 0.0f)
+                continue;
+            worst = std::max(worst, std::fabs(Engine::approxAtan2(y, x) - Engine::fastAtan2(y, x)));
+        }
+    }
+    for (const float y : {0.0f, -0.0f, 1.0f, -1.0f})
+        for (const float x : {0.0f, -0.0f, 2.0f, -2.0f})
+            if (x != 0.0f || y != 0.0f)
+                worst = std::max(worst, std::fabs(Engine::approxAtan2(y, x) - Engine::fastAtan2(y, x)));
+    EXPECT_LT(worst, Engine::kApproxAtan2Error);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_TRUE(std::isnan(Engine::approxAtan2(0.0f, 0.0f)));
+    EXPECT_TRUE(std::isnan(Engine::approxAtan2(nan, 1.0f)));
+    EXPECT_TRUE(std::isnan(Engine::approxAtan2(1.0f, nan)));
+    EXPECT_TRUE(std::isnan(Engine::approxAtan2(1.0f, inf)));
+    EXPECT_TRUE(std::isnan(Engine::approxAtan2(-inf, 0.0f)));
 }
 
 // Numbers from data may be anything: in range they truncate as a cast does,
