@@ -1,11 +1,13 @@
 #include "logic/frametimer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sched.h>
 
 #include "constants.h"
 #include "mathutil.h"
 #include "platform/clock.h"
+#include "trace.h"
 
 namespace Engine {
 
@@ -31,9 +33,19 @@ cTimer::cTimer(iTimeSource* source) : m_source(source != nullptr ? *source : sys
     m_min_fps = kDefaultMinFps;
     m_max_fps = kDefaultMaxFps;
     if (iConstants* constants = iConstants::s_instance) {
-        constants->getFloat("Time", "MinFps", m_min_fps, kDefaultMinFps);
-        constants->getFloat("Time", "MaxFps", m_max_fps, kDefaultMaxFps);
-        constants->getFloat("Time", "RestFps", m_rest_fps, m_max_fps);
+        // A rate of zero or less would make the frame sleep for ever or the
+        // step unbounded: such a value falls back to its default.
+        const auto readRate = [constants](const char* name, float& rate, float fallback) {
+            constants->getFloat("Time", name, rate, fallback);
+            if (!(rate > 0.0f) || !std::isfinite(rate)) {
+                trace("(WW) Constant Time/%s=%g is not a positive frame rate: %g is used", name,
+                      static_cast<double>(rate), static_cast<double>(fallback));
+                rate = fallback;
+            }
+        };
+        readRate("MinFps", m_min_fps, kDefaultMinFps);
+        readRate("MaxFps", m_max_fps, kDefaultMaxFps);
+        readRate("RestFps", m_rest_fps, m_max_fps);
     }
     // Resting never paces faster than the full rate.
     m_rest_fps = std::min(m_rest_fps, m_max_fps);

@@ -191,4 +191,29 @@ TEST_F(ConstantsTest, TheDataSetCapsFramesAtTheDisplaysRate)
     EXPECT_LE(timer.getRealDeltaTime(), 0.017f);
 }
 
+// A damaged constants file cannot stop the game: a frame rate of zero or
+// less (which would sleep for ever or leave the step unbounded) falls back
+// to its default.
+TEST_F(ConstantsTest, FrameRatesThatAreNotPositiveFallBackToTheirDefaults)
+{
+    class cClock final : public iTimeSource {
+    public:
+        uint32_t now = 0;
+        uint32_t sleptMs = 0;
+        uint32_t tickCountMs() override { return now; }
+        void sleepMs(uint32_t ms) override { now += ms; sleptMs += ms; }
+        void yield() override {}
+    } clock;
+    load(R"(<Time MinFps="-3" MaxFps="0" RestFps="0"/>)");
+    cTimer timer(&clock);
+    EXPECT_FLOAT_EQ(timer.getMinFps(), cTimer::kDefaultMinFps);
+    timer.setResting(true);
+    clock.now += 1;
+    timer.update();
+    EXPECT_EQ(clock.sleptMs, 4u); // 1/200 s less the frame's own millisecond
+    clock.now += 3000;
+    timer.update();
+    EXPECT_FLOAT_EQ(timer.getRealDeltaTime(), 1.0f / cTimer::kDefaultMinFps);
+}
+
 } // namespace
