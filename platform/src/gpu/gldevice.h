@@ -163,7 +163,8 @@ private:
     void deleteSpritePath();
     /** True when a draw of this vertex format under the current states is one texture times the vertex colour. */
     bool isSpriteState(std::uint32_t fvf) const;
-    GLuint linkSpriteProgram(const char* vertexSource, const char* fragmentSource);
+    /** The sprite program with its sources after `header`; 0 when the driver rejects it. */
+    GLuint linkSpriteProgram(const char* header);
     /** Binds the sprite program that fits the current transforms, or none. */
     void useSpriteProgram(bool on);
     void setFlatShading(bool flat);

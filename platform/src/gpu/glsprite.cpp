@@ -17,8 +17,9 @@ namespace {
 // The colour is the built-in one so that the shade model applies to it: a
 // sprite's corners share one colour, and a flat colour is one value per
 // triangle instead of one interpolated per pixel.
-constexpr const char* kVertexSource = R"(#version 120
-varying vec2 uv;
+// Each source follows one of the headers below, which says how uv is interpolated.
+constexpr const char* kVertexSource = R"(
+UV varying vec2 uv;
 void main()
 {
     gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;
@@ -27,38 +28,20 @@ void main()
 }
 )";
 
-constexpr const char* kFragmentSource = R"(#version 120
+constexpr const char* kFragmentSource = R"(
 uniform sampler2D image;
-varying vec2 uv;
+UV varying vec2 uv;
 void main()
 {
     gl_FragColor = texture2D(image, uv) * gl_Color;
 }
 )";
 
+constexpr const char* kPerspectiveHeader = "#version 120\n#define UV\n";
 // Where every vertex has w = 1 (an orthographic projection, screen
 // coordinates), perspective correction multiplies by exactly one: the same
 // result, without the per-pixel divide and multiplies.
-constexpr const char* kAffineVertexSource = R"(#version 120
-#extension GL_EXT_gpu_shader4 : require
-noperspective varying vec2 uv;
-void main()
-{
-    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;
-    gl_FrontColor = gl_Color;
-    uv = gl_MultiTexCoord0.xy;
-}
-)";
-
-constexpr const char* kAffineFragmentSource = R"(#version 120
-#extension GL_EXT_gpu_shader4 : require
-uniform sampler2D image;
-noperspective varying vec2 uv;
-void main()
-{
-    gl_FragColor = texture2D(image, uv) * gl_Color;
-}
-)";
+constexpr const char* kAffineHeader = "#version 120\n#extension GL_EXT_gpu_shader4 : require\n#define UV noperspective\n";
 
 /** True for the texture and the diffuse colour (which stage 0 also reads as "current") as the two arguments, in either order, unmodified. */
 bool texturesTimesDiffuse(std::uint32_t arg1, std::uint32_t arg2)
@@ -96,21 +79,22 @@ void cGlDevice::loadSpritePath()
     while (glGetError() != GL_NO_ERROR) {
     }
     m_sprite = f;
-    m_spriteProgram = linkSpriteProgram(kVertexSource, kFragmentSource);
+    m_spriteProgram = linkSpriteProgram(kPerspectiveHeader);
     if (m_spriteProgram == 0)
         return;
     // Without the extension every sprite takes the perspective-correct program.
-    m_spriteAffineProgram = linkSpriteProgram(kAffineVertexSource, kAffineFragmentSource);
+    m_spriteAffineProgram = linkSpriteProgram(kAffineHeader);
     f.genBuffers(2, m_streams.data());
     BRAX_GL_CHECK("sprite program");
 }
 
-GLuint cGlDevice::linkSpriteProgram(const char* vertexSource, const char* fragmentSource)
+GLuint cGlDevice::linkSpriteProgram(const char* header)
 {
     const GlSpriteFunctions& f = m_sprite;
-    auto compile = [&f](GLenum kind, const char* source) {
+    auto compile = [&f, header](GLenum kind, const char* source) {
         const GLuint shader = f.createShader(kind);
-        f.shaderSource(shader, 1, &source, nullptr);
+        const char* parts[2] = {header, source};
+        f.shaderSource(shader, 2, parts, nullptr);
         f.compileShader(shader);
         GLint ok = GL_FALSE;
         f.getShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -120,8 +104,8 @@ GLuint cGlDevice::linkSpriteProgram(const char* vertexSource, const char* fragme
         }
         return shader;
     };
-    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexSource);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentSource);
     GLuint program = 0;
     if (vertex != 0 && fragment != 0) {
         program = f.createProgram();
