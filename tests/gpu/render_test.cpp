@@ -354,6 +354,58 @@ TEST_F(GpuRender, SpriteDrawsAndOtherStatesTakeTurnsWithoutLeakingState)
     EXPECT_PRED2(near, at(f, 8, 24), 0xFF00FF00u);
 }
 
+// Sprites draw their colour once per triangle where all its corners agree,
+// and without perspective correction where every w is 1: neither may show.
+TEST_F(GpuRender, SpriteColoursBlendBetweenCornersAndStayExactWhereCornersAgree)
+{
+    const std::uint32_t red = 0xFFFF0000, blue = 0xFF0000FF;
+    // One draw: a red triangle and a blue one, each of one colour.
+    const Vertex two[6] = {{0, 0, 0, red, 0, 0},   {16, 0, 0, red, 0, 0},  {0, 16, 0, red, 0, 0},
+                           {16, 0, 0, blue, 0, 0}, {32, 0, 0, blue, 0, 0}, {16, 16, 0, blue, 0, 0}};
+    ASSERT_EQ(device->drawPrimitiveUP(Primitive::TriangleList, 2, two, sizeof(Vertex)), Result::Ok);
+    // Red on the left corners, blue on the right: as a list and as a strip.
+    const Vertex list[4] = {{0, 20, 0, red, 0, 0}, {64, 20, 0, blue, 0, 0}, {0, 30, 0, red, 0, 0}, {64, 30, 0, blue, 0, 0}};
+    const std::uint16_t idx[6] = {0, 1, 2, 1, 2, 3};
+    ASSERT_EQ(device->drawIndexedPrimitiveUP(Primitive::TriangleList, 0, 4, 2, idx, IndexFormat::Index16, list, sizeof(Vertex)), Result::Ok);
+    const Vertex strip[4] = {{0, 34, 0, red, 0, 0}, {64, 34, 0, blue, 0, 0}, {0, 44, 0, red, 0, 0}, {64, 44, 0, blue, 0, 0}};
+    ASSERT_EQ(device->drawPrimitiveUP(Primitive::TriangleStrip, 2, strip, sizeof(Vertex)), Result::Ok);
+    const auto f = frame();
+    EXPECT_EQ(at(f, 2, 2), red);
+    EXPECT_EQ(at(f, 18, 2), blue);
+    for (int y : {25, 39}) {
+        EXPECT_GT(channel(at(f, 1, y), 16), 0xF0) << y;
+        EXPECT_LT(channel(at(f, 1, y), 0), 0x10) << y;
+        EXPECT_NEAR(channel(at(f, 32, y), 16), 0x80, 8) << y;
+        EXPECT_NEAR(channel(at(f, 32, y), 0), 0x80, 8) << y;
+        EXPECT_GT(channel(at(f, 62, y), 0), 0xF0) << y;
+    }
+}
+
+TEST_F(GpuRender, PerspectiveProjectionKeepsPerspectiveCorrectTexturing)
+{
+    // w = z, depth 0.5..10 to 0..1: a quad whose right edge lies three times as far as its left.
+    Matrix perspective{};
+    perspective.m[0][0] = 1.0f;
+    perspective.m[1][1] = 1.0f;
+    perspective.m[2][2] = 10.0f / 9.5f;
+    perspective.m[2][3] = 1.0f;
+    perspective.m[3][2] = -0.5f * 10.0f / 9.5f;
+    device->setTransform(Transform::Projection, perspective);
+    auto t = texture(2, 1, {0xFFFF0000, 0xFF0000FF});
+    device->setTexture(0, t.get());
+    device->setTextureStageState(0, StageState::MagFilter, value(Filter::Point));
+    device->setTextureStageState(0, StageState::MinFilter, value(Filter::Point));
+    const Vertex v[4] = {{-1, 1, 1, 0xFFFFFFFF, 0, 0}, {1, 1, 3, 0xFFFFFFFF, 1, 0}, {-1, -1, 1, 0xFFFFFFFF, 0, 1}, {1, -1, 3, 0xFFFFFFFF, 1, 1}};
+    const std::uint16_t idx[6] = {0, 1, 2, 1, 2, 3};
+    ASSERT_EQ(device->drawIndexedPrimitiveUP(Primitive::TriangleList, 0, 4, 2, idx, IndexFormat::Index16, v, sizeof(Vertex)), Result::Ok);
+    const auto f = frame();
+    // The texels meet where the quad's middle lands, x = 0 (pixel 32); screen-space
+    // interpolation would put them near pixel 21.
+    EXPECT_EQ(at(f, 4, 24), 0xFFFF0000u);
+    EXPECT_EQ(at(f, 26, 24), 0xFFFF0000u);
+    EXPECT_EQ(at(f, 38, 24), 0xFF0000FFu);
+}
+
 // GL holds a texture's pixels: the device keeps no second copy in the heap
 // once they are uploaded, and a later lock still reads what was written.
 TEST_F(GpuRender, TexturesKeepNoCpuCopyAfterUploadAndLocksReadThemBack)

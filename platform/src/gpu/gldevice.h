@@ -77,6 +77,9 @@ struct GlSpriteFunctions {
     PFNGLUNIFORM1IPROC uniform1i = nullptr;
 };
 
+/** True when the draw's triangles each have one diffuse colour at all their corners (the colour at diffuseOffset in each vertex). */
+bool oneColourPerTriangle(const DrawCall& draw, std::uint32_t diffuseOffset);
+
 /** A translated vertex shader: the GL program and the inputs its declaration feeds. */
 struct GlShader {
     GLuint program = 0;
@@ -161,7 +164,11 @@ private:
     void deleteSpritePath();
     /** True when a draw of this vertex format under the current states is one texture times the vertex colour. */
     bool isSpriteState(std::uint32_t fvf) const;
+    /** The sprite program with its sources after `header`; 0 when the driver rejects it. */
+    GLuint linkSpriteProgram(const char* header);
+    /** Binds the sprite program that fits the current transforms, or none. */
     void useSpriteProgram(bool on);
+    void setFlatShading(bool flat);
     /** Copies the draw's vertices (and indices) into the stream buffers, bound; returns the base to address them from. */
     const std::uint8_t* streamVertices(const DrawCall& draw);
     void endStream(const DrawCall& draw);
@@ -190,7 +197,10 @@ private:
     bool m_constantsDirty = true;
     GlSpriteFunctions m_sprite;
     GLuint m_spriteProgram = 0;
-    bool m_spriteProgramInUse = false;
+    GLuint m_spriteAffineProgram = 0; ///< 0 when the driver lacks noperspective varyings
+    GLuint m_programInUse = 0;
+    bool m_flatShading = false;
+    bool m_wIsOne = false; ///< every vertex leaves the loaded transforms with w exactly 1
     std::array<GLuint, 2> m_streams{}; ///< vertex and index stream buffers
 };
 

@@ -77,12 +77,17 @@ void cGlDevice::syncMatrices(Space space)
         const Matrix p{{{2.0f / w, 0, 0, 0}, {0, -2.0f / h, 0, 0}, {0, 0, 2.0f, 0}, {2.0f * x0 / w - 1.0f, 1.0f - 2.0f * y0 / h, -1.0f, 1.0f}}};
         load(GL_PROJECTION, p);
         load(GL_MODELVIEW, Matrix::identity());
+        m_wIsOne = true;
     } else {
         // Clip-space fix-up after the caller's projection: the pixel shift right and down, and depth 0..1 to GL's -1..1.
         const Matrix fix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 2.0f, 0}, {2.0f * kPixelShift / w, -2.0f * kPixelShift / h, -1.0f, 1}}};
         load(GL_PROJECTION, multiply(transform(Transform::Projection), fix));
-        load(GL_MODELVIEW, space == Space::Skinned ? transform(Transform::View)
-                                                   : multiply(transform(Transform::World), transform(Transform::View)));
+        const Matrix modelView = space == Space::Skinned ? transform(Transform::View)
+                                                         : multiply(transform(Transform::World), transform(Transform::View));
+        load(GL_MODELVIEW, modelView);
+        // Both last columns 0, 0, 0, 1 (the fix-up keeps the projection's): w stays exactly 1.
+        auto affine = [](const Matrix& m) { return m.m[0][3] == 0.0f && m.m[1][3] == 0.0f && m.m[2][3] == 0.0f && m.m[3][3] == 1.0f; };
+        m_wIsOne = affine(modelView) && affine(transform(Transform::Projection));
     }
     m_space = space;
     m_matricesDirty = false;
@@ -316,10 +321,11 @@ void cGlDevice::bindArrays(const DrawCall& d, const std::uint8_t* base, const st
 Result cGlDevice::onDraw(const DrawCall& d)
 {
     m_drawsUnfinished = true;
-    const bool sprite = isSpriteState(d.fvf);
-    useSpriteProgram(sprite);
-    if ((d.fvf & 1) != 0)
+    if ((d.fvf & 1) != 0) {
+        useSpriteProgram(false);
+        setFlatShading(false);
         return drawWithShader(d);
+    }
     const Layout l = layoutOf(d.fvf);
     Space space = Space::Transformed;
     if (l.position == FvfXyzRhw)
@@ -328,6 +334,10 @@ Result cGlDevice::onDraw(const DrawCall& d)
         space = Space::Skinned;
     syncLights();
     syncMatrices(space);
+    const bool sprite = isSpriteState(d.fvf);
+    useSpriteProgram(sprite);
+    // The same pixels either way: one colour at a triangle's corners interpolates to itself.
+    setFlatShading(sprite && oneColourPerTriangle(d, l.diffuse));
     syncStages();
     // Skinned positions are blended here and stay in client memory; every
     // other draw streams its vertices through a buffer object.

@@ -4,6 +4,7 @@
 // two-line shader program and vertices handed over in a buffer object.
 
 #include <algorithm>
+#include <cstring>
 
 #include "gldevice.h"
 
@@ -13,26 +14,34 @@ namespace {
 
 // The fixed pipeline's matrices (already loaded by syncMatrices) and its
 // vertex arrays feed the program, so every draw path sets up vertices alike.
-constexpr const char* kVertexSource = R"(#version 120
-varying vec4 colour;
-varying vec2 uv;
+// The colour is the built-in one so that the shade model applies to it: a
+// sprite's corners share one colour, and a flat colour is one value per
+// triangle instead of one interpolated per pixel.
+// Each source follows one of the headers below, which says how uv is interpolated.
+constexpr const char* kVertexSource = R"(
+UV varying vec2 uv;
 void main()
 {
     gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;
-    colour = gl_Color;
+    gl_FrontColor = gl_Color;
     uv = gl_MultiTexCoord0.xy;
 }
 )";
 
-constexpr const char* kFragmentSource = R"(#version 120
+constexpr const char* kFragmentSource = R"(
 uniform sampler2D image;
-varying vec4 colour;
-varying vec2 uv;
+UV varying vec2 uv;
 void main()
 {
-    gl_FragColor = texture2D(image, uv) * colour;
+    gl_FragColor = texture2D(image, uv) * gl_Color;
 }
 )";
+
+constexpr const char* kPerspectiveHeader = "#version 120\n#define UV\n";
+// Where every vertex has w = 1 (an orthographic projection, screen
+// coordinates), perspective correction multiplies by exactly one: the same
+// result, without the per-pixel divide and multiplies.
+constexpr const char* kAffineHeader = "#version 120\n#extension GL_EXT_gpu_shader4 : require\n#define UV noperspective\n";
 
 /** True for the texture and the diffuse colour (which stage 0 also reads as "current") as the two arguments, in either order, unmodified. */
 bool texturesTimesDiffuse(std::uint32_t arg1, std::uint32_t arg2)
@@ -69,9 +78,23 @@ void cGlDevice::loadSpritePath()
         return; // a GL 2.1 driver has them all; without them every draw takes the fixed pipeline
     while (glGetError() != GL_NO_ERROR) {
     }
-    auto compile = [&f](GLenum kind, const char* source) {
+    m_sprite = f;
+    m_spriteProgram = linkSpriteProgram(kPerspectiveHeader);
+    if (m_spriteProgram == 0)
+        return;
+    // Without the extension every sprite takes the perspective-correct program.
+    m_spriteAffineProgram = linkSpriteProgram(kAffineHeader);
+    f.genBuffers(2, m_streams.data());
+    BRAX_GL_CHECK("sprite program");
+}
+
+GLuint cGlDevice::linkSpriteProgram(const char* header)
+{
+    const GlSpriteFunctions& f = m_sprite;
+    auto compile = [&f, header](GLenum kind, const char* source) {
         const GLuint shader = f.createShader(kind);
-        f.shaderSource(shader, 1, &source, nullptr);
+        const char* parts[2] = {header, source};
+        f.shaderSource(shader, 2, parts, nullptr);
         f.compileShader(shader);
         GLint ok = GL_FALSE;
         f.getShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -103,15 +126,12 @@ void cGlDevice::loadSpritePath()
     if (program == 0) {
         while (glGetError() != GL_NO_ERROR) {
         }
-        return;
+        return 0;
     }
     f.useProgram(program);
     f.uniform1i(f.getUniformLocation(program, "image"), 0);
     f.useProgram(0);
-    f.genBuffers(2, m_streams.data());
-    m_spriteProgram = program;
-    m_sprite = f;
-    BRAX_GL_CHECK("sprite program");
+    return program;
 }
 
 void cGlDevice::deleteSpritePath()
@@ -120,8 +140,12 @@ void cGlDevice::deleteSpritePath()
         return;
     m_sprite.useProgram(0);
     m_sprite.deleteProgram(m_spriteProgram);
+    if (m_spriteAffineProgram != 0)
+        m_sprite.deleteProgram(m_spriteAffineProgram);
     m_sprite.deleteBuffers(2, m_streams.data());
     m_spriteProgram = 0;
+    m_spriteAffineProgram = 0;
+    m_programInUse = 0;
 }
 
 bool cGlDevice::isSpriteState(std::uint32_t fvf) const
@@ -142,10 +166,42 @@ bool cGlDevice::isSpriteState(std::uint32_t fvf) const
 
 void cGlDevice::useSpriteProgram(bool on)
 {
-    if (on == m_spriteProgramInUse)
+    GLuint program = 0;
+    if (on)
+        program = m_wIsOne && m_spriteAffineProgram != 0 ? m_spriteAffineProgram : m_spriteProgram;
+    if (program == m_programInUse)
         return;
-    m_sprite.useProgram(on ? m_spriteProgram : 0);
-    m_spriteProgramInUse = on;
+    m_sprite.useProgram(program);
+    m_programInUse = program;
+}
+
+void cGlDevice::setFlatShading(bool flat)
+{
+    if (flat == m_flatShading)
+        return;
+    glShadeModel(flat ? GL_FLAT : GL_SMOOTH);
+    m_flatShading = flat;
+}
+
+bool oneColourPerTriangle(const DrawCall& d, std::uint32_t diffuseOffset)
+{
+    if (d.elementCount == 0)
+        return true;
+    auto colour = [&d, diffuseOffset](std::uint32_t element) {
+        const std::uint32_t vertex = d.indices != nullptr ? d.indices[element] : element;
+        std::uint32_t c = 0;
+        std::memcpy(&c, d.vertices + std::size_t{vertex} * d.stride + diffuseOffset, sizeof c);
+        return c;
+    };
+    // A list's triangles stand alone; a strip or fan shares corners, so all its vertices must agree.
+    const std::uint32_t group = d.type == Primitive::TriangleList ? 3 : d.elementCount;
+    for (std::uint32_t first = 0; first + group <= d.elementCount; first += group) {
+        const std::uint32_t c = colour(first);
+        for (std::uint32_t k = 1; k < group; ++k)
+            if (colour(first + k) != c)
+                return false;
+    }
+    return true;
 }
 
 const std::uint8_t* cGlDevice::streamVertices(const DrawCall& d)
