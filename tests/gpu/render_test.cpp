@@ -406,24 +406,27 @@ TEST_F(GpuRender, PerspectiveProjectionKeepsPerspectiveCorrectTexturing)
     EXPECT_EQ(at(f, 38, 24), 0xFF0000FFu);
 }
 
+// Bytes the heap has handed out: what the driver and the device hold.
+std::size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
 // GL holds a texture's pixels: the device keeps no second copy in the heap
 // once they are uploaded, and a later lock still reads what was written.
 TEST_F(GpuRender, TexturesKeepNoCpuCopyAfterUploadAndLocksReadThemBack)
 {
-    auto heap = [] {
-        const struct mallinfo2 m = mallinfo2();
-        return m.uordblks + m.hblkhd;
-    };
     constexpr std::uint32_t kSide = 256, kCount = 16;
     constexpr std::size_t kBytes = std::size_t{kSide} * kSide * 4 * kCount;
     std::vector<std::uint32_t> texels(kSide * kSide);
     for (std::uint32_t i = 0; i < texels.size(); ++i)
         texels[i] = 0xFF000000u | i * 2654435761u >> 8;
     std::vector<std::unique_ptr<iTexture>> textures;
-    const std::size_t before = heap();
+    const std::size_t before = heapInUse();
     for (std::uint32_t i = 0; i < kCount; ++i)
         textures.push_back(texture(kSide, kSide, texels));
-    const std::size_t grown = heap() - before;
+    const std::size_t grown = heapInUse() - before;
     // The driver's own store may live in the heap too (a software rasteriser's does): one copy, not two.
     EXPECT_LT(grown, kBytes * 3 / 2) << "grew by " << grown << " for " << kBytes << " bytes of pixels";
 
@@ -498,16 +501,12 @@ TEST_F(GpuRender, TexturesLoadFromMemoryWithoutACopyOfTheirOwn)
 // the store of a texture deleted while draws that read it were in flight.
 TEST_F(GpuRender, DestroyedTexturesGiveTheirPixelsBack)
 {
-    auto heap = [] {
-        const struct mallinfo2 m = mallinfo2();
-        return m.uordblks + m.hblkhd;
-    };
     // Large enough that the driver's own growth (its first draws' programs and bins) stays far below.
     constexpr std::uint32_t kSide = 1024, kCount = 4;
     constexpr std::size_t kBytes = std::size_t{kSide} * kSide * 4 * kCount;
     const std::vector<std::uint32_t> texels(std::size_t{kSide} * kSide, 0xFF305070u);
     auto kept = texture(4, 4, std::vector<std::uint32_t>(16, 0xFFFFFFFFu));
-    const std::size_t before = heap();
+    const std::size_t before = heapInUse();
     std::vector<std::unique_ptr<iTexture>> textures;
     for (std::uint32_t i = 0; i < kCount; ++i) {
         textures.emplace_back();
@@ -521,7 +520,7 @@ TEST_F(GpuRender, DestroyedTexturesGiveTheirPixelsBack)
     device->setTexture(0, kept.get());
     quad(0, 0, kW, kH, 0xFFFFFFFF);
     ASSERT_EQ(device->present(), Result::Ok);
-    const std::size_t after = heap();
+    const std::size_t after = heapInUse();
     EXPECT_LT(after, before + kBytes / 4) << "kept " << (after - before) << " of " << kBytes << " bytes of destroyed textures";
     EXPECT_EQ(at(frame(), kW / 2, kH / 2), 0xFFFFFFFFu) << "the texture drawn last is the one kept";
 }
