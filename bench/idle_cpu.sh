@@ -17,7 +17,7 @@ interval=${2:-5}
 runs=${RUNS:-5}
 [ -x "$game" ] || { echo "no game at $game (build the target 'game' first)" >&2; exit 2; }
 if [ -z "${DISPLAY:-}" ] || [ -z "${BRAX_UNDER_XVFB:-}" ]; then
-  exec env BRAX_UNDER_XVFB=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 800x600x24" "$0" "$game" "$interval"
+  exec env BRAX_UNDER_XVFB=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-noreset -screen 0 800x600x24" "$0" "$game" "$interval"
 fi
 . "$here/benchlib.sh"
 

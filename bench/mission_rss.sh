@@ -27,7 +27,7 @@ for tool in e2e_windowprobe e2e_player e2e_wmclose; do
   [ -x "$tools/$tool" ] || { echo "no $tool beside the game's build (build the target '$tool' first)" >&2; exit 2; }
 done
 if [ -z "${BRAX_UNDER_XVFB:-}" ]; then
-  exec env BRAX_UNDER_XVFB=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 800x600x24" "$0" "$game" "$mission" "$seconds"
+  exec env BRAX_UNDER_XVFB=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-noreset -screen 0 800x600x24" "$0" "$game" "$mission" "$seconds"
 fi
 export BRAX_E2E_GAME=$game BRAX_E2E_PROBE=$tools/e2e_windowprobe BRAX_E2E_PLAYER=$tools/e2e_player BRAX_E2E_WMCLOSE=$tools/e2e_wmclose
 . "$here/../tests/e2e/session.sh"

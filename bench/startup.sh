@@ -24,7 +24,7 @@ if [ -x "$peer" ] && [ ! -x "$here/../build/tests/e2e/e2e_windowprobe" ]; then
   exit 2
 fi
 if [ -z "${BRAX_UNDER_XVFB:-}" ]; then
-  exec env BRAX_UNDER_XVFB=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 800x600x24" "$0" "$game"
+  exec env BRAX_UNDER_XVFB=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-noreset -screen 0 800x600x24" "$0" "$game"
 fi
 . "$here/benchlib.sh"
 

@@ -23,6 +23,7 @@ find_box() {
     for w in $(timeout 2 xdotool search --onlyvisible --maxdepth 1 "" 2>/dev/null); do
       [ "$(timeout 2 xdotool getwindowname "$w" 2>/dev/null)" = "Error" ] && { echo "$w"; return 0; }
     done
+    kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.1
   done
   return 1

@@ -29,9 +29,9 @@ grep -q ' --- Mission load: world 0, mission 0' "$log" || fail "no mission load 
 grep -q ' --- Wave 1 of [0-9]* started' "$log" || fail "the first wave did not start"
 echo "into mission 0: ok"
 
-# Paused: the road stays as it is.
-sleep 0.5
-before=$(region $road)
+# Paused: once the screen has come up whole (a busy machine draws the first
+# frames late), the road stays as it is.
+before=$(settled $road)
 sleep 1.5
 [ "$(region $road)" = "$before" ] || fail "the battle moved while the mission was paused"
 echo "the mission starts paused: ok"

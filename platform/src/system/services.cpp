@@ -98,7 +98,8 @@ void copyTextToClipboard(const std::string& text)
 void showErrorBox(const std::string& caption, const std::string& text)
 {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) != 0)
+        std::fprintf(stderr, "(WW) The error box could not be shown: %s\n", SDL_GetError());
 }
 
 std::string lastErrorText()
