@@ -40,9 +40,11 @@ public:
      * A screen that is still making what the player waits for runs its
      * frames back to back: waiting out a frame there would only delay it.
      * Takes effect at the next update and wins over resting; clocks without
-     * pacing ignore it.
+     * pacing ignore it. The picture stands still meanwhile: the frame driver
+     * draws the first loading frame and no more until loading ends.
      */
     virtual void setLoading(bool /*loading*/) {}
+    virtual bool isLoading() const { return false; }
 };
 
 } // namespace Engine

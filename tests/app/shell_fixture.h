@@ -98,6 +98,7 @@ public:
     bool takeRenderFlag() override { return false; }
     bool setRenderFlag(bool) override { return false; }
     void setLoading(bool value) override { loading = value; }
+    bool isLoading() const override { return loading; }
     int resets = 0;
     bool loading = false;
 };

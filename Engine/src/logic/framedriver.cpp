@@ -157,6 +157,14 @@ void cLogic::update()
 
 void cLogic::render()
 {
+    // A screen that is loading shows a picture that stands still: drawn once,
+    // it needs no more frames until loading ends. On a software renderer a
+    // frame's present costs more than a loading step.
+    const bool loading = iTime::s_instance != nullptr && iTime::s_instance->isLoading();
+    const bool drawnAlready = loading && m_drew_loading_frame;
+    m_drew_loading_frame = loading;
+    if (drawnAlready)
+        return;
     if (m_render_handler != nullptr) {
         m_render_handler();
         if (iGraphics::s_instance != nullptr)

@@ -28,6 +28,7 @@ private:
     ViewsUpdatedHandler m_views_updated_handler = nullptr;
     bool m_paused = false;
     bool m_suspended = false;
+    bool m_drew_loading_frame = false;
     float m_mouse[2] = {0.0f, 0.0f};
     float m_last_rate_time = 0.0f;
     uint32_t m_frame_counter = 0;

@@ -41,6 +41,7 @@ public:
     bool setRenderFlag(bool flag) override;
     void setResting(bool resting) override { m_resting = resting; }
     void setLoading(bool loading) override { m_loading = loading; }
+    bool isLoading() const override { return m_loading; }
 
     static constexpr float kDefaultMinFps = 15.0f;
     static constexpr float kDefaultMaxFps = 200.0f;

@@ -1,7 +1,9 @@
 #include "net/httpclient.h"
 
 #include <cstdarg>
-#include <mutex>
+#include <optional>
+
+#include <dlfcn.h>
 
 #include "trace.h"
 
@@ -9,20 +11,89 @@ namespace Engine {
 
 namespace {
 
-void initCurlOnce()
+// libcurl and the thirty libraries it pulls in (TLS, SSH, LDAP, Kerberos, ...)
+// are opened the first time a client is made, not when the game starts: the
+// main menu asks for its messages only after it shows, and every library
+// linked up front is mapped and relocated before the first frame.
+struct CurlApi {
+    CURLcode (*globalInit)(long);
+    CURLM* (*multiInit)();
+    CURLMcode (*multiCleanup)(CURLM*);
+    CURLMcode (*multiAddHandle)(CURLM*, CURL*);
+    CURLMcode (*multiRemoveHandle)(CURLM*, CURL*);
+    CURLMcode (*multiPerform)(CURLM*, int*);
+    CURLMsg* (*multiInfoRead)(CURLM*, int*);
+    CURL* (*easyInit)();
+    void (*easyCleanup)(CURL*);
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...);
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...);
+    curl_mime* (*mimeInit)(CURL*);
+    curl_mimepart* (*mimeAddpart)(curl_mime*);
+    CURLcode (*mimeName)(curl_mimepart*, const char*);
+    CURLcode (*mimeData)(curl_mimepart*, const char*, size_t);
+    void (*mimeFree)(curl_mime*);
+};
+
+template <class F>
+bool bindSymbol(void* library, const char* name, F& function)
 {
-    // libcurl wants one global set-up before its first handle; it is never
-    // torn down, because other clients may still exist at exit.
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    function = reinterpret_cast<F>(dlsym(library, name));
+    return function != nullptr;
 }
 
-bool setOptions(CURL* easy, cHttpClient::cRequest& request, const char* url, const cHttpClient::Config& config,
-                curl_write_callback onWrite)
+std::optional<CurlApi> openCurl()
+{
+    // The soname of the ABI the headers describe; the library stays loaded
+    // for the rest of the process, as a linked one would.
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* error = dlerror();
+        trace("(EE) [HttpClient] libcurl could not be loaded: %s", error != nullptr ? error : "unknown error");
+        return std::nullopt;
+    }
+    CurlApi api{};
+    const bool complete = bindSymbol(library, "curl_global_init", api.globalInit)
+                          && bindSymbol(library, "curl_multi_init", api.multiInit)
+                          && bindSymbol(library, "curl_multi_cleanup", api.multiCleanup)
+                          && bindSymbol(library, "curl_multi_add_handle", api.multiAddHandle)
+                          && bindSymbol(library, "curl_multi_remove_handle", api.multiRemoveHandle)
+                          && bindSymbol(library, "curl_multi_perform", api.multiPerform)
+                          && bindSymbol(library, "curl_multi_info_read", api.multiInfoRead)
+                          && bindSymbol(library, "curl_easy_init", api.easyInit)
+                          && bindSymbol(library, "curl_easy_cleanup", api.easyCleanup)
+                          && bindSymbol(library, "curl_easy_setopt", api.easySetopt)
+                          && bindSymbol(library, "curl_easy_getinfo", api.easyGetinfo)
+                          && bindSymbol(library, "curl_mime_init", api.mimeInit)
+                          && bindSymbol(library, "curl_mime_addpart", api.mimeAddpart)
+                          && bindSymbol(library, "curl_mime_name", api.mimeName)
+                          && bindSymbol(library, "curl_mime_data", api.mimeData)
+                          && bindSymbol(library, "curl_mime_free", api.mimeFree);
+    if (!complete) {
+        trace("(EE) [HttpClient] the libcurl found lacks a function this client calls");
+        return std::nullopt;
+    }
+    // libcurl wants one global set-up before its first handle; it is never
+    // torn down, because other clients may still exist at exit.
+    if (api.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        trace("(EE) [HttpClient] libcurl could not be initialised");
+        return std::nullopt;
+    }
+    return api;
+}
+
+// Null when libcurl is missing or unusable: every client then refuses its requests.
+const CurlApi* curl()
+{
+    static const std::optional<CurlApi> api = openCurl();
+    return api ? &*api : nullptr;
+}
+
+bool setOptions(const CurlApi& api, CURL* easy, cHttpClient::cRequest& request, const char* url,
+                const cHttpClient::Config& config, curl_write_callback onWrite)
 {
     bool ok = true;
     auto set = [&](CURLoption option, auto value) {
-        if (ok && curl_easy_setopt(easy, option, value) != CURLE_OK)
+        if (ok && api.easySetopt(easy, option, value) != CURLE_OK)
             ok = false;
     };
     set(CURLOPT_URL, url);
@@ -52,21 +123,20 @@ cHttpClient::cHttpClient() : cHttpClient(Config{}) {}
 
 cHttpClient::cHttpClient(Config config) : m_config(std::move(config))
 {
-    initCurlOnce();
-    m_multi = curl_multi_init();
+    if (const CurlApi* api = curl())
+        m_multi = api->multiInit();
 }
 
 cHttpClient::~cHttpClient()
 {
+    // Without a multi handle no request was ever made.
+    if (m_multi == nullptr)
+        return;
     // Pending requests are dropped without telling their callbacks.
-    for (auto& [easy, request] : m_requests) {
-        curl_multi_remove_handle(m_multi, easy);
-        curl_easy_cleanup(easy);
-        curl_mime_free(request->m_form);
-    }
+    for (auto& [easy, request] : m_requests)
+        release(easy, request);
     m_requests.clear();
-    if (m_multi != nullptr)
-        curl_multi_cleanup(m_multi);
+    curl()->multiCleanup(m_multi);
 }
 
 std::pair<CURL*, cHttpClient::cRequest*> cHttpClient::createRequest(const char* url, uint32_t tag, Callback callback,
@@ -80,12 +150,13 @@ std::pair<CURL*, cHttpClient::cRequest*> cHttpClient::createRequest(const char* 
     request->m_context = context;
     request->m_maxReplyBytes = m_config.maxReplyBytes;
 
-    CURL* easy = curl_easy_init();
+    const CurlApi& api = *curl();
+    CURL* easy = api.easyInit();
     if (easy == nullptr)
         return {nullptr, nullptr};
-    if (!setOptions(easy, *request, url, m_config, &cHttpClient::onWrite)
-        || curl_multi_add_handle(m_multi, easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+    if (!setOptions(api, easy, *request, url, m_config, &cHttpClient::onWrite)
+        || api.multiAddHandle(m_multi, easy) != CURLM_OK) {
+        api.easyCleanup(easy);
         trace("[HttpClient] request to %s refused", url);
         return {nullptr, nullptr};
     }
@@ -127,15 +198,16 @@ int cHttpClient::startForm(const char* url, uint32_t tag, const FormFields& fiel
 
     // The transfer starts only in the next curl_multi_perform, so the form
     // can still be attached here.
-    curl_mime* form = curl_mime_init(easy);
+    const CurlApi& api = *curl();
+    curl_mime* form = api.mimeInit(easy);
     bool built = form != nullptr;
     for (const auto& [name, value] : fields) {
-        curl_mimepart* part = built ? curl_mime_addpart(form) : nullptr;
-        built = part != nullptr && curl_mime_name(part, name.c_str()) == CURLE_OK
-                && curl_mime_data(part, value.data(), value.size()) == CURLE_OK;
+        curl_mimepart* part = built ? api.mimeAddpart(form) : nullptr;
+        built = part != nullptr && api.mimeName(part, name.c_str()) == CURLE_OK
+                && api.mimeData(part, value.data(), value.size()) == CURLE_OK;
     }
     request->m_form = form;
-    CURLcode code = built ? curl_easy_setopt(easy, CURLOPT_MIMEPOST, form) : CURLE_OUT_OF_MEMORY;
+    CURLcode code = built ? api.easySetopt(easy, CURLOPT_MIMEPOST, form) : CURLE_OUT_OF_MEMORY;
     if (code != CURLE_OK) {
         // Nothing is sent and no callback runs for a request that was not set up.
         auto it = m_requests.find(easy);
@@ -149,11 +221,12 @@ void cHttpClient::update()
 {
     if (m_requests.empty())
         return;
+    const CurlApi& api = *curl();
     int running = 0;
-    curl_multi_perform(m_multi, &running);
+    api.multiPerform(m_multi, &running);
 
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(m_multi, &queued)) {
+    while (CURLMsg* message = api.multiInfoRead(m_multi, &queued)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         finish(message->easy_handle, message->data.result);
@@ -171,7 +244,7 @@ void cHttpClient::finish(CURL* easy, CURLcode code)
     m_requests.erase(it);
 
     request->m_curlCode = code;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &request->m_httpStatus);
+    curl()->easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &request->m_httpStatus);
     if (request->m_result == eHttpResult::replyTooLarge || code == CURLE_FILESIZE_EXCEEDED)
         request->m_result = eHttpResult::replyTooLarge;
     else if (code != CURLE_OK)
@@ -195,9 +268,10 @@ void cHttpClient::finish(CURL* easy, CURLcode code)
 
 void cHttpClient::release(CURL* easy, std::unique_ptr<cRequest>& request)
 {
-    curl_multi_remove_handle(m_multi, easy);
-    curl_easy_cleanup(easy);
-    curl_mime_free(request->m_form);
+    const CurlApi& api = *curl();
+    api.multiRemoveHandle(m_multi, easy);
+    api.easyCleanup(easy);
+    api.mimeFree(request->m_form);
     request->m_form = nullptr;
 }
 

@@ -15,8 +15,11 @@ public:
     float time = 0.0f;
     float step = 0.01f;
     bool renderFlag = false;
+    bool loading = false;
 
     void update() override { ++updates; }
+    void setLoading(bool value) override { loading = value; }
+    bool isLoading() const override { return loading; }
     void resetFrameTime() override {}
     float getDeltaTime() const override { return step; }
     float getRealDeltaTime() const override { return step; }
@@ -75,6 +78,24 @@ TEST_F(LogicTest, FrameRunsTimerRenderUpdateAndDeferredFrees)
     ASSERT_EQ(g_calls.updates.size(), 1u);
     EXPECT_FLOAT_EQ(g_calls.updates[0], 0.02f);
     EXPECT_EQ(g_calls.frees, 1);
+}
+
+TEST_F(LogicTest, ALoadingScreenIsDrawnOnceUntilItsLoadingEnds)
+{
+    time.setLoading(true);
+    logic.update();
+    EXPECT_EQ(g_calls.renders, 1) << "the picture that stands still is drawn once";
+    logic.update();
+    logic.update();
+    EXPECT_EQ(g_calls.renders, 1);
+    EXPECT_EQ(g_calls.updates.size(), 3u) << "the frames still run";
+    time.setLoading(false);
+    logic.update();
+    logic.update();
+    EXPECT_EQ(g_calls.renders, 3);
+    time.setLoading(true);
+    logic.update();
+    EXPECT_EQ(g_calls.renders, 4) << "a new loading stretch shows its first frame";
 }
 
 TEST_F(LogicTest, SuspendedFrameOnlyFreesDeferredObjects)
