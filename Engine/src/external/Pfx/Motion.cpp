@@ -65,9 +65,13 @@ void multiply3x3(const float a[9], const float b[9], float out[9])
             out[i * 3 + j] = a[i * 3] * b[j] + a[i * 3 + 1] * b[3 + j] + a[i * 3 + 2] * b[6 + j];
 }
 
-/** Steps 10 to 14: noise, velocity, deflectors, orbit and damping, turning. */
+/**
+ * Steps 10 to 14: noise, velocity, deflectors, orbit and damping, turning.
+ * tables starts null and is fetched by the first particle with noise: the
+ * first fetch reseeds the shared generator, so it happens where it always did.
+ */
 void moveParticle(CPfxParticleEmitter& emitter, uint32_t orientation, CPfxParticle& p, const CCurrent& c, float time,
-                  float dt, int32_t index, bool is3D)
+                  float dt, int32_t index, bool is3D, const CNoiseTables*& tables)
 {
     const float T = 50.0f * time, DT = 50.0f * dt;
     // Scalars, not arrays: an array built here and read back whole stalls.
@@ -75,12 +79,13 @@ void moveParticle(CPfxParticleEmitter& emitter, uint32_t orientation, CPfxPartic
     if (c.noise != 0.0f) {
         const float amplitude = c.noise * 0.01f;
         const float phase = T * 0.05f + p.m_fNoisePhase, s = DT * 0.05f;
-        const CNoiseTables& tables = GetNoiseTables();
-        tables.IntegralPair(phase, phase + s, phase + 450.0f, phase + 450.0f + s, nx, ny);
+        if (!tables)
+            tables = &GetNoiseTables();
+        tables->IntegralPair(phase, phase + s, phase + 450.0f, phase + 450.0f + s, nx, ny);
         nx *= amplitude;
         ny *= amplitude;
         if (is3D)
-            nz = tables.Integral(phase + 940.0f, phase + 940.0f + s) * amplitude;
+            nz = tables->Integral(phase + 940.0f, phase + 940.0f + s) * amplitude;
     }
     const float v[3] = {p.m_Direction[0] * c.speed + emitter.m_Wind[0] * c.wind,
                         p.m_Direction[1] * c.speed + emitter.m_Wind[1] * c.wind,
@@ -212,6 +217,7 @@ void CPfxParticleLayer::MoveParticles(float time, float dt)
         wind(L[L_WIND_LIFE]), orbit(L[L_ORBIT_LIFE]), damping(L[L_DAMPING_LIFE]), sizeX(L[L_SIZE_X_LIFE]),
         sizeY(L[sizeYCurve]), opacity(L[L_OPACITY_LIFE]), gravity(L[L_GRAVITY_LIFE]);
     ParticleRandom& random = GetParticleRandom();
+    const CNoiseTables* noiseTables = nullptr;
     int32_t index = 0;
 
     for (CPfxParticle* p = m_pHead; p;) {
@@ -269,7 +275,7 @@ void CPfxParticleLayer::MoveParticles(float time, float dt)
                 nested.m_pEmitter->Move(time - nested.m_fStartTime, dt, p->m_Position[0], p->m_Position[1],
                                         p->m_Position[2], 1);
         }
-        moveParticle(emitter, proto.m_OrientationType, *p, c, time, dt, index, is3D);
+        moveParticle(emitter, proto.m_OrientationType, *p, c, time, dt, index, is3D, noiseTables);
         ++index;
         p = next;
     }
@@ -281,6 +287,7 @@ void CPfxParticleLayer::AdvanceParticles(float time, float dt)
     const bool is3D = m_pEmitter->Is3D();
     const float T = 50.0f * time;
     const CPfxKeyList* L = proto.m_Keys;
+    const CNoiseTables* noiseTables = nullptr;
     int32_t index = 0;
     for (CPfxParticle* p = m_pHead; p; p = p->pNext) {
         const float f = proto.m_bImmortal ? 0.0f : (p->m_fLife > 0.0f ? (T - p->m_fBirthTime) / p->m_fLife : 1.0f);
@@ -292,7 +299,7 @@ void CPfxParticleLayer::AdvanceParticles(float time, float dt)
         c.wind = p->m_fBaseWind * sample(L[L_WIND_LIFE], f);
         c.orbit = p->m_fBaseOrbit * sample(L[L_ORBIT_LIFE], f);
         c.damping = p->m_fBaseDamping * sample(L[L_DAMPING_LIFE], f);
-        moveParticle(*m_pEmitter, proto.m_OrientationType, *p, c, time, dt, index++, is3D);
+        moveParticle(*m_pEmitter, proto.m_OrientationType, *p, c, time, dt, index++, is3D, noiseTables);
         for (int32_t n = 0; n < p->m_nNested; ++n)
             if (p->m_pNested[n].m_pEmitter)
                 p->m_pNested[n].m_pEmitter->Prepare(time - p->m_pNested[n].m_fStartTime, dt);
