@@ -65,13 +65,57 @@ void multiply3x3(const float a[9], const float b[9], float out[9])
             out[i * 3 + j] = a[i * 3] * b[j] + a[i * 3 + 1] * b[3 + j] + a[i * 3 + 2] * b[6 + j];
 }
 
+/** Step 11 with deflectors: each step of flight ends at the first deflector hit, if any. */
+__attribute__((noinline)) void deflectParticle(CPfxParticleEmitter& emitter, CPfxParticle& p, const float v[3],
+                                               float time, float dt, int32_t index)
+{
+    const int32_t deflectors = emitter.GetDeflectorCount();
+    float w[3] = {p.m_fScale * v[0], p.m_fScale * v[1], p.m_fScale * v[2]};
+    float remaining = dt, clock = time;
+    IPfxParticleDeflector* last = nullptr;
+    while (remaining > 0.0f) {
+        IPfxParticleDeflector* best = nullptr;
+        float bestTime = 0, bestPos[3] = {}, bestVel[3] = {}, bestDir[3] = {};
+        for (int32_t d = 0; d < deflectors; ++d) {
+            IPfxParticleDeflector* deflector = emitter.GetDeflector(d);
+            if (deflector == last)
+                continue;
+            float pos[3], vel[3], dir[3], impact = remaining;
+            std::memcpy(pos, p.m_Position, sizeof pos);
+            std::memcpy(vel, w, sizeof vel);
+            std::memcpy(dir, p.m_Direction, sizeof dir);
+            if (deflector->Deflect(clock, pos, vel, dir, remaining, p.m_fSizeX, p.m_fDeflectorWord, index, &impact,
+                                   0) &&
+                (!best || impact < bestTime)) {
+                best = deflector;
+                bestTime = impact;
+                std::memcpy(bestPos, pos, sizeof pos);
+                std::memcpy(bestVel, vel, sizeof vel);
+                std::memcpy(bestDir, dir, sizeof dir);
+            }
+        }
+        if (!best)
+            break;
+        remaining -= bestTime;
+        clock += bestTime;
+        std::memcpy(p.m_Position, bestPos, sizeof bestPos);
+        std::memcpy(w, bestVel, sizeof bestVel);
+        std::memcpy(p.m_Direction, bestDir, sizeof bestDir);
+        last = best;
+    }
+    if (remaining > 0.0f)
+        for (int i = 0; i < 3; ++i)
+            p.m_Position[i] += w[i] * remaining;
+}
+
 /**
  * Steps 10 to 14: noise, velocity, deflectors, orbit and damping, turning.
  * tables starts null and is fetched by the first particle with noise: the
  * first fetch reseeds the shared generator, so it happens where it always did.
  */
-void moveParticle(CPfxParticleEmitter& emitter, uint32_t orientation, CPfxParticle& p, const CCurrent& c, float time,
-                  float dt, int32_t index, bool is3D, const CNoiseTables*& tables)
+__attribute__((always_inline)) inline void moveParticle(CPfxParticleEmitter& emitter, uint32_t orientation,
+                                                        CPfxParticle& p, const CCurrent& c, float time, float dt,
+                                                        int32_t index, bool is3D, const CNoiseTables*& tables)
 {
     const float T = 50.0f * time, DT = 50.0f * dt;
     // Scalars, not arrays: an array built here and read back whole stalls.
@@ -91,48 +135,12 @@ void moveParticle(CPfxParticleEmitter& emitter, uint32_t orientation, CPfxPartic
                         p.m_Direction[1] * c.speed + emitter.m_Wind[1] * c.wind,
                         p.m_Direction[2] * c.speed + emitter.m_Wind[2] * c.wind};
 
-    const int32_t deflectors = emitter.GetDeflectorCount();
-    if (deflectors == 0) {
+    if (emitter.GetDeflectorCount() == 0) {
         p.m_Position[0] += (nx + dt) * p.m_fScale * v[0];
         p.m_Position[1] += (ny + dt) * p.m_fScale * v[1];
         p.m_Position[2] += (nz + dt) * p.m_fScale * v[2];
     } else {
-        float w[3] = {p.m_fScale * v[0], p.m_fScale * v[1], p.m_fScale * v[2]};
-        float remaining = dt, clock = time;
-        IPfxParticleDeflector* last = nullptr;
-        while (remaining > 0.0f) {
-            IPfxParticleDeflector* best = nullptr;
-            float bestTime = 0, bestPos[3] = {}, bestVel[3] = {}, bestDir[3] = {};
-            for (int32_t d = 0; d < deflectors; ++d) {
-                IPfxParticleDeflector* deflector = emitter.GetDeflector(d);
-                if (deflector == last)
-                    continue;
-                float pos[3], vel[3], dir[3], impact = remaining;
-                std::memcpy(pos, p.m_Position, sizeof pos);
-                std::memcpy(vel, w, sizeof vel);
-                std::memcpy(dir, p.m_Direction, sizeof dir);
-                if (deflector->Deflect(clock, pos, vel, dir, remaining, p.m_fSizeX, p.m_fDeflectorWord, index, &impact,
-                                       0) &&
-                    (!best || impact < bestTime)) {
-                    best = deflector;
-                    bestTime = impact;
-                    std::memcpy(bestPos, pos, sizeof pos);
-                    std::memcpy(bestVel, vel, sizeof vel);
-                    std::memcpy(bestDir, dir, sizeof dir);
-                }
-            }
-            if (!best)
-                break;
-            remaining -= bestTime;
-            clock += bestTime;
-            std::memcpy(p.m_Position, bestPos, sizeof bestPos);
-            std::memcpy(w, bestVel, sizeof bestVel);
-            std::memcpy(p.m_Direction, bestDir, sizeof bestDir);
-            last = best;
-        }
-        if (remaining > 0.0f)
-            for (int i = 0; i < 3; ++i)
-                p.m_Position[i] += w[i] * remaining;
+        deflectParticle(emitter, p, v, time, dt, index);
     }
 
     if (c.orbit != 0.0f || c.damping != 0.0f) {
@@ -159,9 +167,8 @@ void moveParticle(CPfxParticleEmitter& emitter, uint32_t orientation, CPfxPartic
     p.m_fMeshAngle += c.spin3D * dt;
 }
 
-} // namespace
-
-void GetGradientColor(const CPfxColorKeyList& list, float t, float out[4])
+// Inline: every particle of a layer without random colours takes it every step.
+__attribute__((always_inline)) inline void gradientColor(const CPfxColorKeyList& list, float t, float out[4])
 {
     const std::vector<CPfxColorKey>& k = list.m_Keys;
     const size_t m = k.size();
@@ -201,6 +208,13 @@ void GetGradientColor(const CPfxColorKeyList& list, float t, float out[4])
     std::memcpy(&to, reinterpret_cast<const char*>(&k[i + 1]) + offsetof(CPfxColorKey, m_fRed), sizeof to);
     const Lanes channels = from + (to - from) * f;
     std::memcpy(out, &channels, sizeof channels);
+}
+
+} // namespace
+
+void GetGradientColor(const CPfxColorKeyList& list, float t, float out[4])
+{
+    gradientColor(list, t, out);
 }
 
 void CPfxParticleLayer::MoveParticles(float time, float dt)
@@ -257,7 +271,7 @@ void CPfxParticleLayer::MoveParticles(float time, float dt)
         if (!(proto.m_bRandomColor && p->m_bColorChosen)) {
             p->m_bColorChosen = 1;
             const float t = proto.m_bRandomColor ? random.NextFloat() : (p->m_fLife > 0.0f ? age / p->m_fLife : 1.0f);
-            GetGradientColor(proto.m_ColorKeys, t, p->m_Color);
+            gradientColor(proto.m_ColorKeys, t, p->m_Color);
         }
         p->m_nFrame = animated ? shape->GetFrameIndex(age / 50.0f, p->m_nStartFrame) : 0;
         p->m_fSizeX *= p->m_fScale;
