@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Ase.h"
 #include "Emitter.h"
@@ -48,8 +51,13 @@ using IntLanes = int32_t __attribute__((vector_size(16)));
 /** packColor on four channels at once; a channel that is not a number takes the single road. */
 __attribute__((always_inline)) inline uint32_t packColor(Lanes c, uint32_t order)
 {
-    const IntLanes notNumber = c != c;
-    if (notNumber[0] | notNumber[1] | notNumber[2] | notNumber[3]) {
+#if defined(__SSE2__)
+    const bool notNumber = _mm_movemask_ps(_mm_cmpunord_ps(c, c)) != 0;
+#else
+    const IntLanes unordered = c != c;
+    const bool notNumber = unordered[0] | unordered[1] | unordered[2] | unordered[3];
+#endif
+    if (notNumber) {
         const float channels[4] = {c[0], c[1], c[2], c[3]};
         return packColor(channels, order);
     }
@@ -61,11 +69,16 @@ __attribute__((always_inline)) inline uint32_t packColor(Lanes c, uint32_t order
     // ordered b, g, r, a or r, g, b, a are the packed word.
     if (order == 0)
         v = __builtin_shufflevector(v, v, 2, 1, 0, 3);
+#if defined(__SSE2__)
+    const __m128i words = _mm_packs_epi32(reinterpret_cast<__m128i>(v), reinterpret_cast<__m128i>(v));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+#else
     using Bytes = uint8_t __attribute__((vector_size(4)));
     const Bytes bytes = __builtin_convertvector(v, Bytes);
     uint32_t packed;
     std::memcpy(&packed, &bytes, sizeof packed);
     return packed;
+#endif
 }
 
 struct CVertexXyz {
