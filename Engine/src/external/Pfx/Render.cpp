@@ -342,9 +342,10 @@ void CPfxParticleLayer::buildQuad(const CPfxParticle& p, uint8_t* out, const CPf
 }
 
 // buildQuad's flat road alone, with what the layer holds fixed read once per
-// layer: the same sums in the same order.
+// layer: the same sums in the same order. Inline in the drawing loop, where
+// the context stays in registers from one quad to the next.
 template <bool Xyz>
-void CPfxParticleLayer::buildFlatQuad(const CPfxParticle& p, uint8_t* out, const CPfxQuadContext& context)
+__attribute__((always_inline)) inline void CPfxParticleLayer::buildFlatQuad(const CPfxParticle& p, uint8_t* out, const CPfxQuadContext& context)
 {
     const CPfxParticleEmitter& emitter = *m_pEmitter;
     const uint32_t packed = quadColor(p, emitter.m_Tint, context.colorOrder);
