@@ -264,8 +264,10 @@ void CPfxParticleLayer::MoveParticles(float time, float dt)
         c.damping = p->m_fBaseDamping * damping.At(f);
         // A proportional layer's height follows the width's curve: sampled once.
         const float widthCurve = sizeX.At(f);
-        p->m_fSizeX = p->m_fBaseSizeX * widthCurve;
-        p->m_fSizeY = p->m_fBaseSizeY * (proto.m_bProportional ? widthCurve : sizeY.At(f));
+        // The sizes stay in registers until their last change: a value
+        // stored and read back at once waits for the store.
+        const float width = p->m_fBaseSizeX * widthCurve;
+        const float height = p->m_fBaseSizeY * (proto.m_bProportional ? widthCurve : sizeY.At(f));
         p->m_fOpacity = p->m_fBaseOpacity * opacity.At(f);
 
         if (!(proto.m_bRandomColor && p->m_bColorChosen)) {
@@ -274,8 +276,8 @@ void CPfxParticleLayer::MoveParticles(float time, float dt)
             gradientColor(proto.m_ColorKeys, t, p->m_Color);
         }
         p->m_nFrame = animated ? shape->GetFrameIndex(age / 50.0f, p->m_nStartFrame) : 0;
-        p->m_fSizeX *= p->m_fScale;
-        p->m_fSizeY *= p->m_fScale;
+        p->m_fSizeX = width * p->m_fScale;
+        p->m_fSizeY = height * p->m_fScale;
 
         const float g = p->m_fBaseGravity * gravity.At(f) * 25.0f;
         if (is3D)
