@@ -345,7 +345,8 @@ void CPfxParticleLayer::buildQuad(const CPfxParticle& p, uint8_t* out, const CPf
 // layer: the same sums in the same order. Inline in the drawing loop, where
 // the context stays in registers from one quad to the next.
 template <bool Xyz>
-__attribute__((always_inline)) inline void CPfxParticleLayer::buildFlatQuad(const CPfxParticle& p, uint8_t* out, const CPfxQuadContext& context)
+__attribute__((always_inline)) inline void CPfxParticleLayer::buildFlatQuad(const CPfxParticle& p, uint8_t* out,
+                                                                           const CPfxQuadContext& context)
 {
     const CPfxParticleEmitter& emitter = *m_pEmitter;
     const uint32_t packed = quadColor(p, emitter.m_Tint, context.colorOrder);
