@@ -3,8 +3,10 @@
 // through the game's renderer (gfxRenderer) and through SDL's own renderer,
 // the last twice: as any program of its own runs it (sdl, the C library's
 // heap defaults) and like for like (sdl_same_heap, with the heap thresholds
-// the platform sets for its own windows). Loads: 2,000 and 10,000 sprites of
-// 32 px, 20,000 of 8 px.
+// the platform sets for its own windows); and, when SFML was found at
+// configure time, through SFML's sprites the same two ways (sfml,
+// sfml_same_heap), which need an X display (xvfb-run). Loads: 2,000 and
+// 10,000 sprites of 32 px, 20,000 of 8 px.
 //
 // Each renderer runs in a process of its own (the program starts itself once
 // per renderer with --renderer=NAME), so that what one leaves in the GL
@@ -13,9 +15,12 @@
 // Counters: fps (frames per wall-clock second), cpu_ms (CPU time of the whole
 // process per frame, the software rasteriser's threads included: the figure
 // to read on a loaded machine) and main_cpu_ms (the drawing thread's alone).
-// At the end the ratios of gfxRenderer to both SDL runs are printed, above 1
-// where gfxRenderer is ahead. Without SDL_VIDEODRIVER it draws through SDL's
-// offscreen driver.
+// At the end the ratios of gfxRenderer to each peer run are printed, above 1
+// where gfxRenderer is ahead: frames per second as the minimum, median and
+// maximum of the rounds' ratios (each round's runs side by side), with the
+// goal's column against the faster like-for-like peer of each round, and CPU
+// per frame as the ratio of medians. Without SDL_VIDEODRIVER the device and
+// SDL draw through SDL's offscreen driver.
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +48,9 @@
 #include "platform/gpu.h"
 #include "resource/texture.h"
 #include "../platform/src/gpu/sdlreference.h"
+#ifdef BRAX_BENCH_SFML
+#include "sfmlreference.h"
+#endif
 
 extern char** environ;
 
@@ -250,6 +258,15 @@ void sdlSprites(benchmark::State& state, Load load, bool sameHeap)
     state.SetLabel(sdl.rendererName());
 }
 
+#ifdef BRAX_BENCH_SFML
+void sfmlSprites(benchmark::State& state, Load load, bool sameHeap)
+{
+    bench::cSfmlSpriteRenderer sfml(kWidth, kHeight, sameHeap);
+    const auto sprites = makeSprites(load);
+    runFrames(state, load, [&] { sfml.drawFrame(sprites.data(), sprites.size()); });
+}
+#endif
+
 struct Renderer {
     const char* name;
     void (*run)(benchmark::State&, Load);
@@ -257,7 +274,24 @@ struct Renderer {
 constexpr Renderer kRenderers[] = {{"device", deviceSprites},
                                    {"gfxRenderer", gfxRendererSprites},
                                    {"sdl", [](benchmark::State& state, Load load) { sdlSprites(state, load, false); }},
-                                   {"sdl_same_heap", [](benchmark::State& state, Load load) { sdlSprites(state, load, true); }}};
+                                   {"sdl_same_heap", [](benchmark::State& state, Load load) { sdlSprites(state, load, true); }},
+#ifdef BRAX_BENCH_SFML
+                                   {"sfml", [](benchmark::State& state, Load load) { sfmlSprites(state, load, false); }},
+                                   {"sfml_same_heap", [](benchmark::State& state, Load load) { sfmlSprites(state, load, true); }},
+#endif
+};
+
+/** The peers, as shipped and like for like; the goal is read against the faster like-for-like one. */
+constexpr const char* kPeers[] = {"sdl", "sdl_same_heap",
+#ifdef BRAX_BENCH_SFML
+                                  "sfml", "sfml_same_heap",
+#endif
+};
+constexpr const char* kSameHeapPeers[] = {"sdl_same_heap",
+#ifdef BRAX_BENCH_SFML
+                                          "sfml_same_heap",
+#endif
+};
 
 std::string loadName(const Load& load)
 {
@@ -310,29 +344,72 @@ double median(std::vector<double> values)
     return values[(values.size() - 1) / 2];
 }
 
-/** The ratios of gfxRenderer to each SDL run, per load: frames per second and CPU per frame, above 1 where gfxRenderer is ahead. */
+/** "min / median / max" of the values, "-" without any. */
+std::string spread(std::vector<double> values)
+{
+    if (values.empty())
+        return "-";
+    std::sort(values.begin(), values.end());
+    char text[48];
+    std::snprintf(text, sizeof text, "%.2f/%.2f/%.2f", values.front(), median(values), values.back());
+    return text;
+}
+
+/**
+ * The ratios of gfxRenderer to each peer, per load, above 1 where gfxRenderer is ahead: frames per second per
+ * round (the runs of one round ran side by side, so they saw the same load), and CPU per frame from the medians.
+ */
 void printRatios(const Figures& figures, int rounds)
 {
-    auto figure = [&figures](const std::string& renderer, const Load& load, const char* counter) {
+    auto values = [&figures](const std::string& renderer, const Load& load, const char* counter) {
         const auto run = figures.find(renderer + "/" + loadName(load));
         if (run == figures.end())
-            return 0.0;
-        const auto values = run->second.find(counter);
-        return values == run->second.end() ? 0.0 : median(values->second);
+            return std::vector<double>{};
+        const auto found = run->second.find(counter);
+        return found == run->second.end() ? std::vector<double>{} : found->second;
     };
-    auto ratio = [](double a, double b) {
-        char text[16] = "-";
-        if (a > 0.0 && b > 0.0)
-            std::snprintf(text, sizeof text, "%.2f", a / b);
-        return std::string(text);
+    // A run that failed in some round leaves its figures shorter: rounds are paired only as far as both reach.
+    auto perRound = [](const std::vector<double>& ours, const std::vector<double>& theirs) {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < ours.size() && i < theirs.size(); ++i)
+            if (ours[i] > 0.0 && theirs[i] > 0.0)
+                ratios.push_back(ours[i] / theirs[i]);
+        return ratios;
     };
-    std::printf("\ngfxRenderer against SDL's renderer (medians of %d round%s; above 1: gfxRenderer ahead)\n", rounds, rounds == 1 ? "" : "s");
-    std::printf("%-12s %14s %14s %14s %14s\n", "load", "fps as shipped", "fps same heap", "cpu as shipped", "cpu same heap");
+    std::printf("\ngfxRenderer against its peers, %d round%s (above 1: gfxRenderer ahead)\n", rounds, rounds == 1 ? "" : "s");
+    std::printf("fps ratio per round, min/median/max; goal: against the faster same-heap peer of each round\n");
+    std::printf("%-12s", "load");
+    for (const char* peer : kPeers)
+        std::printf(" %16s", peer);
+    std::printf(" %16s\n", "goal");
     for (const Load& load : kLoads) {
-        const double fps = figure("gfxRenderer", load, "fps"), cpu = figure("gfxRenderer", load, "cpu_ms");
-        std::printf("%-12s %14s %14s %14s %14s\n", loadName(load).c_str(), ratio(fps, figure("sdl", load, "fps")).c_str(),
-                    ratio(fps, figure("sdl_same_heap", load, "fps")).c_str(), ratio(figure("sdl", load, "cpu_ms"), cpu).c_str(),
-                    ratio(figure("sdl_same_heap", load, "cpu_ms"), cpu).c_str());
+        const auto ours = values("gfxRenderer", load, "fps");
+        std::printf("%-12s", loadName(load).c_str());
+        for (const char* peer : kPeers)
+            std::printf(" %16s", spread(perRound(ours, values(peer, load, "fps"))).c_str());
+        std::vector<double> best;
+        for (const char* peer : kSameHeapPeers) {
+            const auto theirs = values(peer, load, "fps");
+            for (std::size_t i = 0; i < theirs.size(); ++i) {
+                if (best.size() <= i)
+                    best.resize(i + 1, 0.0);
+                best[i] = std::max(best[i], theirs[i]);
+            }
+        }
+        std::printf(" %16s\n", spread(perRound(ours, best)).c_str());
+    }
+    std::printf("CPU per frame, ratio of medians\n");
+    for (const Load& load : kLoads) {
+        const double cpu = median(values("gfxRenderer", load, "cpu_ms"));
+        std::printf("%-12s", loadName(load).c_str());
+        for (const char* peer : kPeers) {
+            const double theirs = median(values(peer, load, "cpu_ms"));
+            char text[16] = "-";
+            if (cpu > 0.0 && theirs > 0.0)
+                std::snprintf(text, sizeof text, "%.2f", theirs / cpu);
+            std::printf(" %16s", text);
+        }
+        std::printf("\n");
     }
 }
 
@@ -404,7 +481,10 @@ int main(int argc, char** argv)
             known = true;
         }
     if (!known) {
-        std::fprintf(stderr, "unknown renderer '%s' (device, gfxRenderer, sdl or sdl_same_heap)\n", chosen);
+        std::fprintf(stderr, "unknown renderer '%s'; known:", chosen);
+        for (const Renderer& renderer : kRenderers)
+            std::fprintf(stderr, " %s", renderer.name);
+        std::fprintf(stderr, "\n");
         return 2;
     }
     benchmark::Initialize(&argc, argv);
