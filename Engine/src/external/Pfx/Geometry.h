@@ -70,6 +70,10 @@ struct CNoiseTables {
         double Antiderivative(double f) const { return f * f * (a + f * (b + f * (c - e * f))); }
     };
 
+    // Below this a non-negative float's truncation is its floor, and the
+    // whole part converts back exactly: the cheap road to a cell.
+    static constexpr float kExactWhole = 8388608.0f;
+
     int permutation[512 + 2];
     float gradient[512 + 2];
     CCell cells[512];
@@ -95,9 +99,20 @@ struct CNoiseTables {
         }
         a += 10000.0f;
         b += 10000.0f;
-        const float ia = std::floor(a), ib = std::floor(b);
-        const double fa = a - ia, fb = b - ib;
-        const int ca = Engine::truncateToInt(ia), cb = Engine::truncateToInt(ib);
+        int ca, cb;
+        float fa, fb;
+        if (a >= 0.0f && b < kExactWhole) {
+            ca = static_cast<int>(a);
+            cb = static_cast<int>(b);
+            fa = a - static_cast<float>(ca);
+            fb = b - static_cast<float>(cb);
+        } else {
+            const float ia = std::floor(a), ib = std::floor(b);
+            fa = a - ia;
+            fb = b - ib;
+            ca = Engine::truncateToInt(ia);
+            cb = Engine::truncateToInt(ib);
+        }
         if (ca == cb)
             return static_cast<float>(CellIntegral(ca, fa, fb));
         return WholeCells(ca, fa, cb, fb);
@@ -108,29 +123,31 @@ struct CNoiseTables {
      */
     void IntegralPair(float a0, float b0, float a1, float b1, float& out0, float& out1) const
     {
-        if (a0 > b0 || a1 > b1) {
+        using Floats = float __attribute__((vector_size(16)));
+        using Ints = int32_t __attribute__((vector_size(16)));
+        const Floats bounds = Floats{a0, b0, a1, b1} + 10000.0f;
+        if (!(a0 <= b0 && a1 <= b1 && bounds[0] >= 0.0f && bounds[2] >= 0.0f && bounds[1] < kExactWhole &&
+              bounds[3] < kExactWhole)) {
             out0 = Integral(a0, b0);
             out1 = Integral(a1, b1);
             return;
         }
-        a0 += 10000.0f;
-        b0 += 10000.0f;
-        a1 += 10000.0f;
-        b1 += 10000.0f;
-        const float ia0 = std::floor(a0), ib0 = std::floor(b0), ia1 = std::floor(a1), ib1 = std::floor(b1);
-        const int ca0 = Engine::truncateToInt(ia0), cb0 = Engine::truncateToInt(ib0);
-        const int ca1 = Engine::truncateToInt(ia1), cb1 = Engine::truncateToInt(ib1);
-        if (ca0 != cb0 || ca1 != cb1) {
-            out0 = ca0 == cb0 ? static_cast<float>(CellIntegral(ca0, a0 - ia0, b0 - ib0)) : WholeCells(ca0, a0 - ia0, cb0, b0 - ib0);
-            out1 = ca1 == cb1 ? static_cast<float>(CellIntegral(ca1, a1 - ia1, b1 - ib1)) : WholeCells(ca1, a1 - ia1, cb1, b1 - ib1);
+        // All four bounds split into cell and fraction by one truncation each way.
+        const Ints cell = __builtin_convertvector(bounds, Ints);
+        const Floats fraction = bounds - __builtin_convertvector(cell, Floats);
+        if (cell[0] != cell[1] || cell[2] != cell[3]) {
+            out0 = cell[0] == cell[1] ? static_cast<float>(CellIntegral(cell[0], fraction[0], fraction[1]))
+                                      : WholeCells(cell[0], fraction[0], cell[1], fraction[1]);
+            out1 = cell[2] == cell[3] ? static_cast<float>(CellIntegral(cell[2], fraction[2], fraction[3]))
+                                      : WholeCells(cell[2], fraction[2], cell[3], fraction[3]);
             return;
         }
         using Lanes = double __attribute__((vector_size(16)));
-        const CCell& c0 = cells[ca0 & 0x1FF];
-        const CCell& c1 = cells[ca1 & 0x1FF];
+        const CCell& c0 = cells[cell[0] & 0x1FF];
+        const CCell& c1 = cells[cell[2] & 0x1FF];
         const Lanes a = {c0.a, c1.a}, b = {c0.b, c1.b}, c = {c0.c, c1.c}, e = {c0.e, c1.e};
-        const Lanes from = {static_cast<double>(a0 - ia0), static_cast<double>(a1 - ia1)};
-        const Lanes to = {static_cast<double>(b0 - ib0), static_cast<double>(b1 - ib1)};
+        const Lanes from = {static_cast<double>(fraction[0]), static_cast<double>(fraction[2])};
+        const Lanes to = {static_cast<double>(fraction[1]), static_cast<double>(fraction[3])};
         const Lanes upper = to * to * (a + to * (b + to * (c - e * to)));
         const Lanes lower = from * from * (a + from * (b + from * (c - e * from)));
         const Lanes result = upper - lower;

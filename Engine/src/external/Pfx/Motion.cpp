@@ -65,9 +65,57 @@ void multiply3x3(const float a[9], const float b[9], float out[9])
             out[i * 3 + j] = a[i * 3] * b[j] + a[i * 3 + 1] * b[3 + j] + a[i * 3 + 2] * b[6 + j];
 }
 
-/** Steps 10 to 14: noise, velocity, deflectors, orbit and damping, turning. */
-void moveParticle(CPfxParticleEmitter& emitter, uint32_t orientation, CPfxParticle& p, const CCurrent& c, float time,
-                  float dt, int32_t index, bool is3D)
+/** Step 11 with deflectors: each step of flight ends at the first deflector hit, if any. */
+__attribute__((noinline)) void deflectParticle(CPfxParticleEmitter& emitter, CPfxParticle& p, const float v[3],
+                                               float time, float dt, int32_t index)
+{
+    const int32_t deflectors = emitter.GetDeflectorCount();
+    float w[3] = {p.m_fScale * v[0], p.m_fScale * v[1], p.m_fScale * v[2]};
+    float remaining = dt, clock = time;
+    IPfxParticleDeflector* last = nullptr;
+    while (remaining > 0.0f) {
+        IPfxParticleDeflector* best = nullptr;
+        float bestTime = 0, bestPos[3] = {}, bestVel[3] = {}, bestDir[3] = {};
+        for (int32_t d = 0; d < deflectors; ++d) {
+            IPfxParticleDeflector* deflector = emitter.GetDeflector(d);
+            if (deflector == last)
+                continue;
+            float pos[3], vel[3], dir[3], impact = remaining;
+            std::memcpy(pos, p.m_Position, sizeof pos);
+            std::memcpy(vel, w, sizeof vel);
+            std::memcpy(dir, p.m_Direction, sizeof dir);
+            if (deflector->Deflect(clock, pos, vel, dir, remaining, p.m_fSizeX, p.m_fDeflectorWord, index, &impact,
+                                   0) &&
+                (!best || impact < bestTime)) {
+                best = deflector;
+                bestTime = impact;
+                std::memcpy(bestPos, pos, sizeof pos);
+                std::memcpy(bestVel, vel, sizeof vel);
+                std::memcpy(bestDir, dir, sizeof dir);
+            }
+        }
+        if (!best)
+            break;
+        remaining -= bestTime;
+        clock += bestTime;
+        std::memcpy(p.m_Position, bestPos, sizeof bestPos);
+        std::memcpy(w, bestVel, sizeof bestVel);
+        std::memcpy(p.m_Direction, bestDir, sizeof bestDir);
+        last = best;
+    }
+    if (remaining > 0.0f)
+        for (int i = 0; i < 3; ++i)
+            p.m_Position[i] += w[i] * remaining;
+}
+
+/**
+ * Steps 10 to 14: noise, velocity, deflectors, orbit and damping, turning.
+ * tables starts null and is fetched by the first particle with noise: the
+ * first fetch reseeds the shared generator, so it happens where it always did.
+ */
+__attribute__((always_inline)) inline void moveParticle(CPfxParticleEmitter& emitter, uint32_t orientation,
+                                                        CPfxParticle& p, const CCurrent& c, float time, float dt,
+                                                        int32_t index, bool is3D, const CNoiseTables*& tables)
 {
     const float T = 50.0f * time, DT = 50.0f * dt;
     // Scalars, not arrays: an array built here and read back whole stalls.
@@ -75,59 +123,24 @@ void moveParticle(CPfxParticleEmitter& emitter, uint32_t orientation, CPfxPartic
     if (c.noise != 0.0f) {
         const float amplitude = c.noise * 0.01f;
         const float phase = T * 0.05f + p.m_fNoisePhase, s = DT * 0.05f;
-        const CNoiseTables& tables = GetNoiseTables();
-        tables.IntegralPair(phase, phase + s, phase + 450.0f, phase + 450.0f + s, nx, ny);
+        if (!tables)
+            tables = &GetNoiseTables();
+        tables->IntegralPair(phase, phase + s, phase + 450.0f, phase + 450.0f + s, nx, ny);
         nx *= amplitude;
         ny *= amplitude;
         if (is3D)
-            nz = tables.Integral(phase + 940.0f, phase + 940.0f + s) * amplitude;
+            nz = tables->Integral(phase + 940.0f, phase + 940.0f + s) * amplitude;
     }
     const float v[3] = {p.m_Direction[0] * c.speed + emitter.m_Wind[0] * c.wind,
                         p.m_Direction[1] * c.speed + emitter.m_Wind[1] * c.wind,
                         p.m_Direction[2] * c.speed + emitter.m_Wind[2] * c.wind};
 
-    const int32_t deflectors = emitter.GetDeflectorCount();
-    if (deflectors == 0) {
+    if (emitter.GetDeflectorCount() == 0) {
         p.m_Position[0] += (nx + dt) * p.m_fScale * v[0];
         p.m_Position[1] += (ny + dt) * p.m_fScale * v[1];
         p.m_Position[2] += (nz + dt) * p.m_fScale * v[2];
     } else {
-        float w[3] = {p.m_fScale * v[0], p.m_fScale * v[1], p.m_fScale * v[2]};
-        float remaining = dt, clock = time;
-        IPfxParticleDeflector* last = nullptr;
-        while (remaining > 0.0f) {
-            IPfxParticleDeflector* best = nullptr;
-            float bestTime = 0, bestPos[3] = {}, bestVel[3] = {}, bestDir[3] = {};
-            for (int32_t d = 0; d < deflectors; ++d) {
-                IPfxParticleDeflector* deflector = emitter.GetDeflector(d);
-                if (deflector == last)
-                    continue;
-                float pos[3], vel[3], dir[3], impact = remaining;
-                std::memcpy(pos, p.m_Position, sizeof pos);
-                std::memcpy(vel, w, sizeof vel);
-                std::memcpy(dir, p.m_Direction, sizeof dir);
-                if (deflector->Deflect(clock, pos, vel, dir, remaining, p.m_fSizeX, p.m_fDeflectorWord, index, &impact,
-                                       0) &&
-                    (!best || impact < bestTime)) {
-                    best = deflector;
-                    bestTime = impact;
-                    std::memcpy(bestPos, pos, sizeof pos);
-                    std::memcpy(bestVel, vel, sizeof vel);
-                    std::memcpy(bestDir, dir, sizeof dir);
-                }
-            }
-            if (!best)
-                break;
-            remaining -= bestTime;
-            clock += bestTime;
-            std::memcpy(p.m_Position, bestPos, sizeof bestPos);
-            std::memcpy(w, bestVel, sizeof bestVel);
-            std::memcpy(p.m_Direction, bestDir, sizeof bestDir);
-            last = best;
-        }
-        if (remaining > 0.0f)
-            for (int i = 0; i < 3; ++i)
-                p.m_Position[i] += w[i] * remaining;
+        deflectParticle(emitter, p, v, time, dt, index);
     }
 
     if (c.orbit != 0.0f || c.damping != 0.0f) {
@@ -154,9 +167,8 @@ void moveParticle(CPfxParticleEmitter& emitter, uint32_t orientation, CPfxPartic
     p.m_fMeshAngle += c.spin3D * dt;
 }
 
-} // namespace
-
-void GetGradientColor(const CPfxColorKeyList& list, float t, float out[4])
+// Inline: every particle of a layer without random colours takes it every step.
+__attribute__((always_inline)) inline void gradientColor(const CPfxColorKeyList& list, float t, float out[4])
 {
     const std::vector<CPfxColorKey>& k = list.m_Keys;
     const size_t m = k.size();
@@ -198,6 +210,13 @@ void GetGradientColor(const CPfxColorKeyList& list, float t, float out[4])
     std::memcpy(out, &channels, sizeof channels);
 }
 
+} // namespace
+
+void GetGradientColor(const CPfxColorKeyList& list, float t, float out[4])
+{
+    gradientColor(list, t, out);
+}
+
 void CPfxParticleLayer::MoveParticles(float time, float dt)
 {
     const CPfxParticleLayerPrototype& proto = *m_pPrototype;
@@ -212,6 +231,7 @@ void CPfxParticleLayer::MoveParticles(float time, float dt)
         wind(L[L_WIND_LIFE]), orbit(L[L_ORBIT_LIFE]), damping(L[L_DAMPING_LIFE]), sizeX(L[L_SIZE_X_LIFE]),
         sizeY(L[sizeYCurve]), opacity(L[L_OPACITY_LIFE]), gravity(L[L_GRAVITY_LIFE]);
     ParticleRandom& random = GetParticleRandom();
+    const CNoiseTables* noiseTables = nullptr;
     int32_t index = 0;
 
     for (CPfxParticle* p = m_pHead; p;) {
@@ -244,18 +264,20 @@ void CPfxParticleLayer::MoveParticles(float time, float dt)
         c.damping = p->m_fBaseDamping * damping.At(f);
         // A proportional layer's height follows the width's curve: sampled once.
         const float widthCurve = sizeX.At(f);
-        p->m_fSizeX = p->m_fBaseSizeX * widthCurve;
-        p->m_fSizeY = p->m_fBaseSizeY * (proto.m_bProportional ? widthCurve : sizeY.At(f));
+        // The sizes stay in registers until their last change: a value
+        // stored and read back at once waits for the store.
+        const float width = p->m_fBaseSizeX * widthCurve;
+        const float height = p->m_fBaseSizeY * (proto.m_bProportional ? widthCurve : sizeY.At(f));
         p->m_fOpacity = p->m_fBaseOpacity * opacity.At(f);
 
         if (!(proto.m_bRandomColor && p->m_bColorChosen)) {
             p->m_bColorChosen = 1;
             const float t = proto.m_bRandomColor ? random.NextFloat() : (p->m_fLife > 0.0f ? age / p->m_fLife : 1.0f);
-            GetGradientColor(proto.m_ColorKeys, t, p->m_Color);
+            gradientColor(proto.m_ColorKeys, t, p->m_Color);
         }
         p->m_nFrame = animated ? shape->GetFrameIndex(age / 50.0f, p->m_nStartFrame) : 0;
-        p->m_fSizeX *= p->m_fScale;
-        p->m_fSizeY *= p->m_fScale;
+        p->m_fSizeX = width * p->m_fScale;
+        p->m_fSizeY = height * p->m_fScale;
 
         const float g = p->m_fBaseGravity * gravity.At(f) * 25.0f;
         if (is3D)
@@ -269,7 +291,7 @@ void CPfxParticleLayer::MoveParticles(float time, float dt)
                 nested.m_pEmitter->Move(time - nested.m_fStartTime, dt, p->m_Position[0], p->m_Position[1],
                                         p->m_Position[2], 1);
         }
-        moveParticle(emitter, proto.m_OrientationType, *p, c, time, dt, index, is3D);
+        moveParticle(emitter, proto.m_OrientationType, *p, c, time, dt, index, is3D, noiseTables);
         ++index;
         p = next;
     }
@@ -281,6 +303,7 @@ void CPfxParticleLayer::AdvanceParticles(float time, float dt)
     const bool is3D = m_pEmitter->Is3D();
     const float T = 50.0f * time;
     const CPfxKeyList* L = proto.m_Keys;
+    const CNoiseTables* noiseTables = nullptr;
     int32_t index = 0;
     for (CPfxParticle* p = m_pHead; p; p = p->pNext) {
         const float f = proto.m_bImmortal ? 0.0f : (p->m_fLife > 0.0f ? (T - p->m_fBirthTime) / p->m_fLife : 1.0f);
@@ -292,7 +315,7 @@ void CPfxParticleLayer::AdvanceParticles(float time, float dt)
         c.wind = p->m_fBaseWind * sample(L[L_WIND_LIFE], f);
         c.orbit = p->m_fBaseOrbit * sample(L[L_ORBIT_LIFE], f);
         c.damping = p->m_fBaseDamping * sample(L[L_DAMPING_LIFE], f);
-        moveParticle(*m_pEmitter, proto.m_OrientationType, *p, c, time, dt, index++, is3D);
+        moveParticle(*m_pEmitter, proto.m_OrientationType, *p, c, time, dt, index++, is3D, noiseTables);
         for (int32_t n = 0; n < p->m_nNested; ++n)
             if (p->m_pNested[n].m_pEmitter)
                 p->m_pNested[n].m_pEmitter->Prepare(time - p->m_pNested[n].m_fStartTime, dt);

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Ase.h"
 #include "Emitter.h"
@@ -48,17 +51,34 @@ using IntLanes = int32_t __attribute__((vector_size(16)));
 /** packColor on four channels at once; a channel that is not a number takes the single road. */
 __attribute__((always_inline)) inline uint32_t packColor(Lanes c, uint32_t order)
 {
-    if (c[0] != c[0] || c[1] != c[1] || c[2] != c[2] || c[3] != c[3]) {
+#if defined(__SSE2__)
+    const bool notNumber = _mm_movemask_ps(_mm_cmpunord_ps(c, c)) != 0;
+#else
+    const IntLanes unordered = c != c;
+    const bool notNumber = unordered[0] | unordered[1] | unordered[2] | unordered[3];
+#endif
+    if (notNumber) {
         const float channels[4] = {c[0], c[1], c[2], c[3]};
         return packColor(channels, order);
     }
     const Lanes zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
     c = c < zero ? zero : c;
     c = c > one ? one : c;
-    const IntLanes v = __builtin_convertvector(c * 255.0f + 0.5f, IntLanes);
-    const auto r = static_cast<uint32_t>(v[0]), g = static_cast<uint32_t>(v[1]), b = static_cast<uint32_t>(v[2]),
-               a = static_cast<uint32_t>(v[3]);
-    return order == 0 ? (a << 24 | r << 16 | g << 8 | b) : (a << 24 | b << 16 | g << 8 | r);
+    IntLanes v = __builtin_convertvector(c * 255.0f + 0.5f, IntLanes);
+    // Each channel is 0..255 now: narrowed to bytes in lane order, the lanes
+    // ordered b, g, r, a or r, g, b, a are the packed word.
+    if (order == 0)
+        v = __builtin_shufflevector(v, v, 2, 1, 0, 3);
+#if defined(__SSE2__)
+    const __m128i words = _mm_packs_epi32(reinterpret_cast<__m128i>(v), reinterpret_cast<__m128i>(v));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+#else
+    using Bytes = uint8_t __attribute__((vector_size(4)));
+    const Bytes bytes = __builtin_convertvector(v, Bytes);
+    uint32_t packed;
+    std::memcpy(&packed, &bytes, sizeof packed);
+    return packed;
+#endif
 }
 
 struct CVertexXyz {
@@ -125,11 +145,32 @@ __attribute__((always_inline)) inline void writeCorners(uint8_t* out, const floa
         x = wx;
         y = wy;
     }
-    constexpr uint32_t stride = kVertexBytes<Xyz>;
-    writeVertex<Xyz>(out, x[0], y[0], z[0], packed, uv[0], uv[1]);
-    writeVertex<Xyz>(out + stride, x[1], y[1], z[1], packed, uv[2], uv[1]);
-    writeVertex<Xyz>(out + 2 * stride, x[2], y[2], z[2], packed, uv[2], uv[3]);
-    writeVertex<Xyz>(out + 3 * stride, x[3], y[3], z[3], packed, uv[0], uv[3]);
+    if constexpr (Xyz) {
+        // The four 24-byte vertices are six 16-byte rows, each two pairs of
+        // lanes: x y z colour | u v x y | z colour u v, twice.
+        float colorBits;
+        std::memcpy(&colorBits, &packed, sizeof colorBits);
+        const Lanes color = {colorBits, colorBits, colorBits, colorBits};
+        Lanes texture;
+        std::memcpy(&texture, uv, sizeof texture);
+        const Lanes xy01 = __builtin_shufflevector(x, y, 0, 4, 1, 5), xy23 = __builtin_shufflevector(x, y, 2, 6, 3, 7);
+        const Lanes zc01 = __builtin_shufflevector(z, color, 0, 4, 1, 4);
+        const Lanes zc23 = __builtin_shufflevector(z, color, 2, 4, 3, 4);
+        const Lanes rows[6] = {
+            __builtin_shufflevector(xy01, zc01, 0, 1, 4, 5),    __builtin_shufflevector(texture, xy01, 0, 1, 6, 7),
+            __builtin_shufflevector(zc01, texture, 2, 3, 6, 5), __builtin_shufflevector(xy23, zc23, 0, 1, 4, 5),
+            __builtin_shufflevector(texture, xy23, 2, 3, 6, 7), __builtin_shufflevector(zc23, texture, 2, 3, 4, 7),
+        };
+        static_assert(sizeof rows == 4 * kVertexBytes<Xyz>, "four vertices in six rows");
+        for (int i = 0; i < 6; ++i)
+            std::memcpy(out + 16 * i, &rows[i], sizeof rows[i]);
+    } else {
+        constexpr uint32_t stride = kVertexBytes<Xyz>;
+        writeVertex<Xyz>(out, x[0], y[0], z[0], packed, uv[0], uv[1]);
+        writeVertex<Xyz>(out + stride, x[1], y[1], z[1], packed, uv[2], uv[1]);
+        writeVertex<Xyz>(out + 2 * stride, x[2], y[2], z[2], packed, uv[2], uv[3]);
+        writeVertex<Xyz>(out + 3 * stride, x[3], y[3], z[3], packed, uv[0], uv[3]);
+    }
 }
 
 /** Draws the vertices written so far; a failed copy throws. */
@@ -301,9 +342,11 @@ void CPfxParticleLayer::buildQuad(const CPfxParticle& p, uint8_t* out, const CPf
 }
 
 // buildQuad's flat road alone, with what the layer holds fixed read once per
-// layer: the same sums in the same order.
+// layer: the same sums in the same order. Inline in the drawing loop, where
+// the context stays in registers from one quad to the next.
 template <bool Xyz>
-void CPfxParticleLayer::buildFlatQuad(const CPfxParticle& p, uint8_t* out, const CPfxQuadContext& context)
+__attribute__((always_inline)) inline void CPfxParticleLayer::buildFlatQuad(const CPfxParticle& p, uint8_t* out,
+                                                                           const CPfxQuadContext& context)
 {
     const CPfxParticleEmitter& emitter = *m_pEmitter;
     const uint32_t packed = quadColor(p, emitter.m_Tint, context.colorOrder);
