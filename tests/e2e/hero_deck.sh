@@ -43,14 +43,14 @@ deck1=$(settled $deck)
 echo "collection to deck: ok"
 
 drag_slot $deck_x $deck_y $kept_x $kept_y
-[ "$(settled $kept)" = "$kept0" ] || fail "the hero dragged back does not show in the collection"
-[ "$(settled $deck)" = "$deck0" ] || fail "the deck slot did not empty"
+shows "$kept0" $kept || fail "the hero dragged back does not show in the collection"
+shows "$deck0" $deck || fail "the deck slot did not empty"
 echo "deck back to collection: ok"
 
 click $kept_x $kept_y
 sleep 0.3
 click $move_x $move_y
-[ "$(settled $deck)" = "$deck1" ] || fail "the move button did not put the hero into the deck"
+shows "$deck1" $deck || fail "the move button did not put the hero into the deck"
 echo "the move button puts it into the deck again: ok"
 
 click $shop_close

@@ -256,6 +256,18 @@ settled() {
   done
   echo "$last"
 }
+# True once the region X Y W H shows DIGEST again, within five seconds: for a
+# picture that must come back after an animation (a pulse, a slot gliding
+# home), which a busy machine may still be drawing when it first settles.
+shows() {
+  local want=$1
+  shift
+  for _ in $(seq 50); do
+    [ "$(region "$@")" = "$want" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
 # Keeps the screen's picture as $shots/NAME.png when the flow was given a
 # folder for its shots ($shots), for a person to look at.
 keep_shot() {

@@ -48,7 +48,7 @@ for _ in 1 2 3 4 5; do
   sleep 0.8
 done
 [ -n "$pulsed" ] || fail "a refused purchase did not pulse the star counter"
-[ "$(settled $shop_stars)" = "$stars1" ] || fail "the star counter changed with a refused purchase"
+shows "$stars1" $shop_stars || fail "the star counter changed with a refused purchase"
 [ "$(grep -c 'buy_upgrade' "$log")" = 1 ] || fail "a purchase without the stars went through"
 echo "too few stars: refused with the counter's pulse: ok"
 
@@ -64,8 +64,8 @@ start_game
 wait_loaded 2
 to_missions
 shop_from_missions
-[ "$(settled $rifle_ranks)" = "$ranks1" ] || fail "after a restart the shop does not show the rank bought"
-[ "$(settled $shop_stars)" = "$stars1" ] || fail "after a restart the star counter differs"
+shows "$ranks1" $rifle_ranks || fail "after a restart the shop does not show the rank bought"
+shows "$stars1" $shop_stars || fail "after a restart the star counter differs"
 echo "the rank is still bought after a restart: ok"
 
 click $shop_close
