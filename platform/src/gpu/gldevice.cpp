@@ -131,16 +131,6 @@ cGlTexture::~cGlTexture()
         static_cast<cGlDevice*>(link()->device)->deleteTexture(m_name);
 }
 
-void cGlTexture::upload()
-{
-    const TextureDesc d = getDesc();
-    const GlFormat f = glFormat(d.format);
-    glBindTexture(GL_TEXTURE_2D, m_name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(d.width), static_cast<GLsizei>(d.height), f.format, f.type, pixels().data());
-    BRAX_GL_CHECK("texture upload");
-}
-
 bool cGlTexture::uploadFrom(const void* bits, std::uint32_t pitch)
 {
     const TextureDesc d = getDesc();
@@ -174,10 +164,7 @@ void cGlTexture::fetchPixels(std::vector<std::uint8_t>& pixels)
 
 void cGlTexture::onUnlock()
 {
-    auto* device = static_cast<cGlDevice*>(link()->device);
-    device->gl().activeTexture(GL_TEXTURE0);
-    upload();
-    device->forgetUnitBinding(0);
+    uploadFrom(pixels().data(), pitch());
 }
 
 void cGlDevice::deleteTexture(GLuint name)

@@ -98,8 +98,6 @@ public:
     ~cGlTexture() override;
     GLuint name() const { return m_name; }
     SamplerCache& sampler() { return m_sampler; }
-    /** Sends the CPU pixels to the GL texture (bound on the active unit). */
-    void upload();
 
 private:
     void onUnlock() override;
