@@ -47,6 +47,14 @@ bool isSupportedImage(const void* bytes, int32_t size);
 bool decodeTextureImage(const uint8_t* bytes, size_t size, cImage& image, std::string* reason = nullptr);
 
 /**
+ * The size an image's header declares, read without decoding a pixel: the
+ * raw format, PNG and JNG (their first chunk) and JPEG (its frame header).
+ * False for other data, a header cut short, or a side outside 1 to
+ * kMaxImageSide; the pixels may still turn out damaged when decoded.
+ */
+bool readImageSize(const uint8_t* bytes, size_t size, int32_t& width, int32_t& height);
+
+/**
  * The raw texture format: "RAW", a format byte, u16 width and height, then the
  * pixels. False when the header is short, a side is zero or the pixels do not fit in `size`.
  */

@@ -7,6 +7,7 @@
 #include "filemanager.h"
 #include "resource/resource.h"
 #include "resource/resourcemanager.h"
+#include "resource/texture.h"
 #include "textconv.h"
 #include "trace.h"
 #include "ui/explodingmanager.h"
@@ -152,8 +153,12 @@ void cResourceLoader::loadFirstPending()
     // Only a reference taken is given back, and to the resource that took it:
     // a name no kind loads ("main,0") may still be a texture that sprites hold,
     // and an atlas sub-texture's reference is its atlas image's.
-    if (held != nullptr)
-        m_loaded.push_back(held->getName());
+    if (held == nullptr)
+        return;
+    m_loaded.push_back(held->getName());
+    // What a screen precaches it shows at once: decoded now, not in its first frame.
+    if (auto* texture = dynamic_cast<Engine::cTexture*>(held))
+        texture->decode();
 }
 
 bool cResourceLoader::loadPending()

@@ -110,7 +110,7 @@ void gfxFont::loadTexture(const std::string& name)
         return;
     Engine::cTexture* texture = gfxTextureOrTrace(resolved, "gfxFont::loadTexture");
     gfxHoldTexture(m_texture, texture);
-    gfxRenderer::getInstance()->setTexture(gfxDeviceTexture(texture), 0);
+    gfxRenderer::getInstance()->setTexture(gfxHeldDeviceTexture(texture), 0);
 }
 
 void gfxFont::loadSettings(const Engine::iXML& node)

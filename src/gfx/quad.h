@@ -10,6 +10,11 @@ using gfxTexture = Engine::cTexture;
 
 /** The device texture of a quad's texture (null for none, or while it is not loaded). */
 inline Platform::gpu::iTexture* gfxDeviceTexture(const gfxTexture* texture) { return texture != nullptr ? texture->getDeviceTexture() : nullptr; }
+/**
+ * What a drawable binds when it takes its texture: the device texture made so
+ * far, so that taking a picture never decodes it (its first draw does).
+ */
+inline Platform::gpu::iTexture* gfxHeldDeviceTexture(const gfxTexture* texture) { return texture != nullptr ? texture->getHeldDeviceTexture() : nullptr; }
 
 /** One sprite vertex: position in virtual pixels, packed ARGB colour, texture coordinates (24 bytes). */
 struct gfxVertex {

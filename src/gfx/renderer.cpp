@@ -73,7 +73,7 @@ void gfxRenderer::onTextureDeleted(const gfxTexture* texture, void* context)
         self->m_pendingTexture = nullptr;
     }
     // A new texture may come to the same address: the bind cache must not take it for this one.
-    if (iTexture* device = gfxDeviceTexture(texture))
+    if (iTexture* device = texture != nullptr ? texture->getHeldDeviceTexture() : nullptr)
         for (std::int32_t stage = 0; stage < 2; ++stage)
             if (self->m_boundTexture[stage] == device)
                 self->setTexture(nullptr, stage);
@@ -192,7 +192,15 @@ void gfxRenderer::flush()
 {
     if (m_indexCount <= 0)
         return;
-    setTexture(gfxDeviceTexture(m_pendingTexture), 0);
+    iTexture* const texture = gfxDeviceTexture(m_pendingTexture);
+    if (texture == nullptr && m_pendingTexture != nullptr && m_pendingTexture->isUndecodable()) {
+        // Its quads were laid out over the size its header promised: a box of
+        // the vertex colour would show where the picture failed.
+        m_vertexCount = 0;
+        m_indexCount = 0;
+        return;
+    }
+    setTexture(texture, 0);
     setAlphaBlend(true);
     setBlendFunc(m_pendingSrc, m_pendingDst);
     if (m_device != nullptr) {

@@ -16,7 +16,7 @@ namespace {
 
 constexpr float kInset = 0.49f;
 
-void bindTexture(const Engine::cTexture* texture) { gfxRenderer::getInstance()->setTexture(gfxDeviceTexture(texture), 0); }
+void bindTexture(const Engine::cTexture* texture) { gfxRenderer::getInstance()->setTexture(gfxHeldDeviceTexture(texture), 0); }
 
 } // namespace
 

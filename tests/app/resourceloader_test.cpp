@@ -13,6 +13,7 @@
 #include "resource/resource.h"
 #include "gfx/sprite.h"
 #include "resource/resourcemanager.h"
+#include "resource/texture.h"
 #include "ui/progressbar.h"
 #include "ui/tooltip.h"
 
@@ -105,6 +106,12 @@ TEST_F(PrecacheTest, AllAtOnceLoadsEverythingInOneCallWithoutTheBar)
     EXPECT_FALSE(g_progressBar->isVisible());
     EXPECT_TRUE(loader->loadPending());
     EXPECT_EQ(listOf(loader->getLoaded()), (Names{"a.png", "b.png", "c.png"}));
+    // A screen shows what it precached at once: nothing is left for its first frame to decode.
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+        const auto* texture = dynamic_cast<const Engine::cTexture*>(resources->manager().findResource(name));
+        ASSERT_NE(texture, nullptr) << name;
+        EXPECT_NE(texture->getHeldDeviceTexture(), nullptr) << name;
+    }
 
     auto empty = loaderOf({});
     empty->collectResources();

@@ -14,6 +14,7 @@
 #include "graphics/cgraphics.h"
 #include "ui/explodingmanager.h"
 #include "gfx_fixture.h"
+#include "gfx/drawables_fixture.h"
 #include "pfxparticles/PfxInterfaces.h"
 #include "platform/gpu_recording.h"
 #include "timer.h"
@@ -111,6 +112,29 @@ TEST_F(Renderer, ATextureDeletedWhileQueuedIsDrawnFirstAndLeavesNoBind)
     EXPECT_EQ(device->callTexts(CallKind::Draw).size(), 2u);
     r().flush();
     EXPECT_EQ(device->callTexts(CallKind::Draw).size(), 3u);
+}
+
+// A picture whose pixels fail when first drawn was laid out over the size its
+// header promised: its quads draw nothing rather than a box of their colour.
+TEST_F(Renderer, QuadsOfAPictureThatFailsOnItsFirstDrawDrawNothing)
+{
+    cDrawableResources resources(*device);
+    const std::string whole = rawImage(4, 4, [](int, int) { return 0xFFFFFFFFu; });
+    resources.addFile("cut.raw", whole.substr(0, 20));
+    resources.addFile("whole.raw", whole);
+    Engine::cTexture* cut = resources.manager().getTexture("cut.raw");
+    Engine::cTexture* good = resources.manager().getTexture("whole.raw");
+    ASSERT_TRUE(cut->isDeferred());
+    EXPECT_EQ(cut->getImageWidth(), 4);
+    device->clearCalls();
+    r().addQuad(makeQuad(0, 0, 10, 10, 0xFFFFFFFF, cut));
+    r().addQuad(makeQuad(0, 0, 10, 10, 0xFFFFFFFF, good));
+    r().flush();
+    EXPECT_TRUE(cut->isUndecodable());
+    EXPECT_THAT(device->callTexts(CallKind::Draw), ElementsAre(HasSubstr("prims 2 tex0 #")));
+    r().addQuad(makeQuad(0, 0, 10, 10, 0xFFFFFFFF, cut));
+    r().flush();
+    EXPECT_EQ(device->callTexts(CallKind::Draw).size(), 1u) << "and on every later frame";
 }
 
 TEST_F(Renderer, FilterFlagAndBlendPairSplitBatchesAndAllDrawLinear)

@@ -180,6 +180,9 @@ TEST_F(Progress, TheButtonsEffectIsHeldUntilTheValueChanges)
     EXPECT_GT(button.getEmitter()->getNumParticles(), 0);
     const std::size_t heldDraws = [&] {
         guiProgressButton quiet(4, &doc, "pb", 40.0f, 40.0f);
+        // Its picture is decoded on its first draw: that upload is not the effect's.
+        quiet.render();
+        world->renderer().flush();
         device->clearCalls();
         quiet.render();
         world->renderer().flush();

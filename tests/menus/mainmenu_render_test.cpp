@@ -12,7 +12,10 @@
 #include "app/gamestate.h"
 #include "gfx/texturesregistry.h"
 #include "gfx/realdata_frame.h"
+#include "menus/credits.h"
 #include "menus/mainmenu.h"
+#include "menus/moregames.h"
+#include "resource/texture.h"
 #include "platform/gpu.h"
 #include "profile.h"
 
@@ -28,7 +31,9 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(openData({"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png",
                                           "textures/dialog.png", "gui/widgets.png", "mainmenu/mainmenu.xml", "mainmenu/background.png",
-                                          "mainmenu/buttons.png", "mainmenu/logo.png", "mainmenu/logo_text.png", "common/gift_msg.xml"}));
+                                          "mainmenu/buttons.png", "mainmenu/logo.png", "mainmenu/logo_text.png", "common/gift_msg.xml",
+                                          "common/precached_pathes.xml", "mainmenu/credits.xml", "mainmenu/panels.png",
+                                          "mainmenu/moregames.xml", "mainmenu/moregames.png"}));
         state = std::make_unique<cGameState>();
         g_mainMenu = new cMainMenu();
         g_mainMenu->precache();
@@ -70,6 +75,10 @@ protected:
         return ((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) > 100 && (p & 0xFF) < 100;
     }
 
+    static realdata::Rgb at(const std::vector<std::uint32_t>& pixels, int x, int y) { return realdata::rgbAt(pixels, kW, x, y); }
+    /** The texture the cache holds under the name; null when none. */
+    Engine::cTexture* held(const char* name) const { return dynamic_cast<Engine::cTexture*>(resources->manager().findResource(name)); }
+
     std::unique_ptr<cGameState> state;
 };
 
@@ -95,6 +104,45 @@ TEST_F(MainMenuFrame, TheGiftDialogIsDrawnOverTheMenu)
     const auto after = drawFrame();
     EXPECT_TRUE(isGold(before, 290, 320));
     EXPECT_FALSE(isGold(after, 290, 320)) << "the dialog covers the play button";
+}
+
+// The menu's first frame draws only what its load decoded; the credits' and
+// the more-games panel's pictures are decoded when those first show.
+TEST_F(MainMenuFrame, PicturesOfHiddenPanelsAreDecodedWhenThePanelFirstShows)
+{
+    for (const char* shown : {"mainmenu/background.png", "mainmenu/buttons.png", "mainmenu/logo.png", "fonts/sans_bold_32.png"}) {
+        ASSERT_NE(held(shown), nullptr) << shown;
+        EXPECT_NE(held(shown)->getHeldDeviceTexture(), nullptr) << shown << " is decoded by the menu's load";
+    }
+    const char* const hidden[] = {"mainmenu/panels.png", "mainmenu/moregames.png", "textures/dialog.png"};
+    const auto menu = drawFrame();
+    for (const char* name : hidden) {
+        ASSERT_NE(held(name), nullptr) << name;
+        EXPECT_TRUE(held(name)->isDeferred()) << name << " waits while its panel is hidden";
+        EXPECT_GT(held(name)->getImageWidth(), 0) << name;
+    }
+
+    g_mainMenu->getCredits()->open();
+    clearToBlack();
+    g_mainMenu->measurePerformance();
+    g_mainMenu->getCredits()->render();
+    gfxRenderer::getInstance()->flush();
+    std::vector<std::uint32_t> credits;
+    ASSERT_EQ(readBack(credits), Result::Ok);
+    EXPECT_FALSE(held("mainmenu/panels.png")->isDeferred());
+    EXPECT_NE(held("mainmenu/panels.png")->getHeldDeviceTexture(), nullptr);
+    EXPECT_TRUE(held("mainmenu/moregames.png")->isDeferred());
+    EXPECT_FALSE(isGold(credits, 290, 320)) << "the credits' panel covers the play button";
+    g_mainMenu->getCredits()->close();
+
+    g_mainMenu->getMoregames()->setActive(true);
+    clearToBlack();
+    g_mainMenu->measurePerformance();
+    gfxRenderer::getInstance()->flush();
+    std::vector<std::uint32_t> moregames;
+    ASSERT_EQ(readBack(moregames), Result::Ok);
+    EXPECT_NE(held("mainmenu/moregames.png")->getHeldDeviceTexture(), nullptr);
+    EXPECT_NE(at(moregames, 210, 270).sum(), at(menu, 210, 270).sum()) << "the first game's icon";
 }
 
 } // namespace

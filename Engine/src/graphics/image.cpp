@@ -78,7 +78,75 @@ bool decodeWithJpeg(const uint8_t* bytes, size_t size, cImage& image, std::strin
     return true;
 }
 
+uint32_t bigEndian16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
+
+uint32_t bigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// The frame header (SOF0 to SOF15, less the markers that share its range)
+// declares the size; every segment before it is skipped by its length.
+bool readJpegSize(const uint8_t* bytes, size_t size, uint32_t& width, uint32_t& height)
+{
+    size_t at = 2;
+    while (at + 4 <= size) {
+        if (bytes[at] != 0xFF)
+            return false;
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {
+            ++at; // fill byte
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2; // no length follows these
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA)
+            return false; // end of image or scan data before any frame header
+        const size_t length = bigEndian16(bytes + at + 2);
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 7 || at + 9 > size)
+                return false;
+            height = bigEndian16(bytes + at + 5);
+            width = bigEndian16(bytes + at + 7);
+            return true;
+        }
+        if (length < 2)
+            return false;
+        at += 2 + length;
+    }
+    return false;
+}
+
 } // namespace
+
+bool readImageSize(const uint8_t* bytes, size_t size, int32_t& width, int32_t& height)
+{
+    if (bytes == nullptr)
+        return false;
+    uint32_t w = 0, h = 0;
+    if (startsWith(bytes, size, "RAW", 3)) {
+        if (size < 8)
+            return false;
+        w = bytes[4] | (bytes[5] << 8);
+        h = bytes[6] | (bytes[7] << 8);
+    } else if (startsWith(bytes, size, "\x89PNG\r\n\x1A\n", 8) || startsWith(bytes, size, "\x8BJNG\r\n\x1A\n", 8)) {
+        // The first chunk, IHDR or JHDR, starts with the width and the height.
+        if (size < 24 || (std::memcmp(bytes + 12, "IHDR", 4) != 0 && std::memcmp(bytes + 12, "JHDR", 4) != 0))
+            return false;
+        w = bigEndian32(bytes + 16);
+        h = bigEndian32(bytes + 20);
+    } else if (startsWith(bytes, size, "\xFF\xD8", 2)) {
+        if (!readJpegSize(bytes, size, w, h))
+            return false;
+    } else {
+        return false;
+    }
+    if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide)
+        return false;
+    width = int32_t(w);
+    height = int32_t(h);
+    return true;
+}
 
 uint32_t bytesPerPixel(ePixelFormat format)
 {

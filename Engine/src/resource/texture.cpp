@@ -2,11 +2,10 @@
 
 #include <vector>
 
-#include "file.h"
-#include "filemanager.h"
 #include "graphics.h"
 #include "graphics/cgraphics.h"
 #include "image.h"
+#include "bytereader.h"
 #include "resource/resourcemanager.h"
 #include "trace.h"
 
@@ -93,23 +92,65 @@ void cTexture::reload()
 
 void cTexture::load(const std::string& name)
 {
-    iFileManager* files = iFileManager::instance();
-    uint32_t access = kFileRead;
-    std::unique_ptr<iFile> file(files == nullptr ? nullptr : files->open(name, access));
-    if (!file)
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(name, bytes))
         return;
-    const int32_t size = file->getSize();
-    std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
-    const int32_t got = bytes.empty() ? 0 : file->read(bytes.data(), uint32_t(bytes.size()));
-    bytes.resize(got > 0 ? size_t(got) : 0);
-    file.reset();
-
     const uint32_t before = textureMemory();
-    createFromMemory(bytes.data(), uint32_t(bytes.size()));
+    // A texture drawn before (reloaded after a device reset) comes back at
+    // once; one never decoded goes on waiting for its first use.
+    const bool firstLoad = m_texture == nullptr && (m_deferred || m_textureWidth == 0);
+    int32_t width = 0, height = 0;
+    if (firstLoad && iGraphResourceCreator::s_instance != nullptr && readImageSize(bytes.data(), bytes.size(), width, height)) {
+        // The device makes textures of the image's own size.
+        setSizes(width, height, width, height);
+        m_deferred = true;
+        m_undecodable = false;
+    } else {
+        createFromMemory(bytes.data(), uint32_t(bytes.size()));
+        if (m_texture == nullptr && iGraphResourceCreator::s_instance != nullptr)
+            reportUndecoded(name, bytes);
+    }
     const uint32_t after = textureMemory();
-    if (m_texture == nullptr && iGraphResourceCreator::s_instance != nullptr)
-        reportUndecoded(name, bytes);
     trace("Loaded texture '%s' [%dx%d]=%dkb", name.c_str(), m_textureWidth, m_textureHeight, int32_t((after - before) / 1024));
+}
+
+void cTexture::decode()
+{
+    // Without a renderer nothing could be made, and nothing is drawn either.
+    if (!m_deferred || iGraphResourceCreator::s_instance == nullptr)
+        return;
+    m_deferred = false;
+    std::vector<uint8_t> bytes;
+    readWholeFile(getName(), bytes);
+    // The header's sizes give way to what the decoder finds, or to none.
+    if (cGraphics* graphics = renderer())
+        graphics->subtractTextureMemory(memoryBytes());
+    setSizes(0, 0, 0, 0);
+    createFromMemory(bytes.data(), uint32_t(bytes.size()));
+    m_undecodable = m_texture == nullptr;
+    if (m_undecodable)
+        reportUndecoded(getName(), bytes);
+    else
+        trace("Decoded texture '%s' on first use", getName().c_str());
+}
+
+void cTexture::setSizes(int32_t imageWidth, int32_t imageHeight, int32_t textureWidth, int32_t textureHeight)
+{
+    m_imageWidth = imageWidth;
+    m_imageHeight = imageHeight;
+    m_textureWidth = textureWidth;
+    m_textureHeight = textureHeight;
+    if (textureWidth <= 0 || textureHeight <= 0) {
+        m_uExtent = m_vExtent = 1.0f;
+        m_halfTexelU = m_halfTexelV = 0.0f;
+        return;
+    }
+    m_uExtent = float(m_imageWidth) / float(m_textureWidth);
+    m_vExtent = float(m_imageHeight) / float(m_textureHeight);
+    m_halfTexelU = 0.5f / float(m_textureWidth);
+    m_halfTexelV = 0.5f / float(m_textureHeight);
+    if (cGraphics* graphics = renderer())
+        graphics->addTextureMemory(memoryBytes());
 }
 
 void cTexture::createFromMemory(const uint8_t* bytes, uint32_t size)
@@ -124,17 +165,10 @@ void cTexture::createFromMemory(const uint8_t* bytes, uint32_t size)
     if (!created)
         return;
     m_texture = std::move(created);
+    m_deferred = false;
+    m_undecodable = false;
     const Platform::gpu::TextureDesc desc = m_texture->getDesc();
-    m_textureWidth = int32_t(desc.width);
-    m_textureHeight = int32_t(desc.height);
-    m_imageWidth = int32_t(imageWidth);
-    m_imageHeight = int32_t(imageHeight);
-    m_uExtent = float(m_imageWidth) / float(m_textureWidth);
-    m_vExtent = float(m_imageHeight) / float(m_textureHeight);
-    m_halfTexelU = 0.5f / float(m_textureWidth);
-    m_halfTexelV = 0.5f / float(m_textureHeight);
-    if (cGraphics* graphics = renderer())
-        graphics->addTextureMemory(memoryBytes());
+    setSizes(int32_t(imageWidth), int32_t(imageHeight), int32_t(desc.width), int32_t(desc.height));
 }
 
 void registerTextureKind(iResourceManager& manager)

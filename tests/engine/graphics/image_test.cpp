@@ -280,3 +280,42 @@ TEST(ImageMng, TruncatedAndOversizeFilesAreRefused)
         EXPECT_FALSE(decode(c.file, image)) << c.name;
     }
 }
+
+// What a texture knows before its first use: the header's size agrees with
+// the decoder's, and a header it cannot trust gives no size at all (the
+// texture then decodes at once and reports the fault where it loads).
+TEST(ImageSize, HeadersDeclareTheSizeTheDecoderFinds)
+{
+    const Bytes jpeg = fixtures::makeJpeg(9, 5, 3, fixtures::fill(9, 5, {1, 2, 3}));
+    const Bytes png = fixtures::makePng(7, 3, fixtures::kRgb, fixtures::fill(7, 3, {1, 2, 3}));
+    const struct {
+        const char* what;
+        Bytes file;
+        int32_t width, height; // 0: no size
+    } cases[] = {
+        {"png", png, 7, 3},
+        {"jpeg", jpeg, 9, 5},
+        {"jng", fixtures::makeJng(9, 5, jpeg), 9, 5},
+        {"raw", fixtures::makeRaw(1, 6, 2, Bytes(24, 0)), 6, 2},
+        {"png cut in its pixels", Bytes(png.begin(), png.begin() + 40), 7, 3},
+        {"jpeg cut in its scan", cutJpegScan(jpeg), 9, 5},
+        {"png cut in its header", Bytes(png.begin(), png.begin() + 23), 0, 0},
+        {"jpeg of zero width", withJpegSize(jpeg, 0, 5), 0, 0},
+        {"jpeg without a frame header", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xD9}, 0, 0},
+        {"jpeg segment running past the end", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0xFF, 0xF0, 0x00}, 0, 0},
+        {"raw wider than any texture", fixtures::makeRaw(0, 8193, 1, {}), 0, 0},
+        {"mng", fixtures::makeMng(1, 1, fixtures::makePng(1, 1, fixtures::kRgb, {1, 2, 3})), 0, 0},
+        {"bmp", Bytes{'B', 'M', 0, 0, 0, 0}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int32_t width = 0, height = 0;
+        EXPECT_EQ(Engine::readImageSize(c.file.data(), c.file.size(), width, height), c.width != 0) << c.what;
+        EXPECT_EQ(width, c.width) << c.what;
+        EXPECT_EQ(height, c.height) << c.what;
+        cImage image;
+        if (c.width != 0 && decode(c.file, image)) {
+            EXPECT_EQ(image.width, c.width) << c.what;
+            EXPECT_EQ(image.height, c.height) << c.what;
+        }
+    }
+}

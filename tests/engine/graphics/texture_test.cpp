@@ -141,19 +141,95 @@ TEST_F(Textures, RawKeepsItsSixteenBitFormat)
     EXPECT_EQ(memory(), 2u * 1 * 4);
 }
 
+// The device-reset path: a texture that was drawn comes back from its file
+// at once; one that never was goes on waiting for its first use.
 TEST_F(Textures, UnloadThenReloadMakesOneTextureAndCountsItAgain)
 {
     m_files->add("t.png", text(fixtures::makePng(4, 4, fixtures::kRgb, fixtures::fill(4, 4, {1, 2, 3}))));
     cTexture texture("t.png");
     ASSERT_EQ(memory(), 64u);
+    ASSERT_NE(texture.getDeviceTexture(), nullptr);
     texture.unload();
     EXPECT_EQ(texture.getDeviceTexture(), nullptr);
     EXPECT_EQ(texture.getTextureWidth(), 4);
     EXPECT_EQ(memory(), 64u);
     texture.reload();
-    ASSERT_NE(texture.getDeviceTexture(), nullptr);
+    ASSERT_NE(texture.getHeldDeviceTexture(), nullptr);
     EXPECT_EQ(memory(), 128u);
-    EXPECT_EQ(m_files->opens, 2);
+    EXPECT_EQ(m_files->opens, 3) << "the header, the first use, the reload";
+
+    cTexture waiting("t.png");
+    waiting.unload();
+    waiting.reload();
+    EXPECT_TRUE(waiting.isDeferred());
+    EXPECT_EQ(waiting.getHeldDeviceTexture(), nullptr);
+    EXPECT_NE(waiting.getDeviceTexture(), nullptr);
+}
+
+// Sizes, extents and memory are there at once; the pixels are decoded only
+// when the device texture is first asked for, and only once.
+TEST_F(Textures, ANamedTextureIsDecodedOnItsFirstUse)
+{
+    const Bytes jpeg = fixtures::makeJpeg(8, 4, 3, fixtures::fill(8, 4, {9, 9, 9}));
+    m_files->add("p.png", text(fixtures::makePng(3, 2, fixtures::kRgb, fixtures::fill(3, 2, {1, 2, 3}))));
+    m_files->add("j.jpg", text(jpeg));
+    m_files->add("g.jng", text(fixtures::makeJng(8, 4, jpeg)));
+    m_files->add("r.raw", text(fixtures::makeRaw(1, 2, 1, {0x00, 0xF8, 0x1F, 0x00})));
+    const struct {
+        const char* name;
+        int32_t width, height;
+    } cases[] = {{"p.png", 3, 2}, {"j.jpg", 8, 4}, {"g.jng", 8, 4}, {"r.raw", 2, 1}};
+    for (const auto& c : cases) {
+        Engine::resetFileProfiler();
+        cTexture texture(c.name);
+        EXPECT_TRUE(texture.isDeferred()) << c.name;
+        EXPECT_EQ(texture.getHeldDeviceTexture(), nullptr) << c.name;
+        EXPECT_EQ(Engine::g_fileProfiler.getResourceCount, 0u) << c.name << ": nothing decoded yet";
+        EXPECT_EQ(texture.getImageWidth(), c.width) << c.name;
+        EXPECT_EQ(texture.getTextureHeight(), c.height) << c.name;
+        EXPECT_FLOAT_EQ(texture.getHalfTexelU(), 0.5f / float(c.width)) << c.name;
+        EXPECT_EQ(memory(), uint32_t(c.width * c.height * 4)) << c.name;
+
+        iTexture* device = texture.getDeviceTexture();
+        ASSERT_NE(device, nullptr) << c.name;
+        EXPECT_FALSE(texture.isDeferred()) << c.name;
+        EXPECT_EQ(device->getDesc().width, uint32_t(c.width)) << c.name;
+        EXPECT_EQ(texture.getDeviceTexture(), device) << c.name;
+        EXPECT_EQ(Engine::g_fileProfiler.getResourceCount, 1u) << c.name;
+        EXPECT_EQ(memory(), uint32_t(c.width * c.height * 4)) << c.name << ": counted once";
+    }
+    EXPECT_EQ(memory(), 0u);
+}
+
+// A header that reads well over pixels that do not: the first use reports the
+// file as a load would have, and the texture is then empty like a missing one.
+TEST_F(Textures, PixelsDamagedBehindAGoodHeaderFailOnTheFirstUse)
+{
+    const Bytes png = fixtures::makePng(16, 16, fixtures::kRgb, fixtures::fill(16, 16, {1, 2, 3}));
+    m_files->add("cut.png", text(Bytes(png.begin(), png.begin() + static_cast<long>(png.size() / 2))));
+    std::vector<std::string> lines;
+    Engine::setTraceListener(&collectLine, &lines);
+    {
+        cTexture texture("cut.png");
+        EXPECT_TRUE(texture.isDeferred());
+        EXPECT_EQ(texture.getImageWidth(), 16);
+        EXPECT_EQ(memory(), 16u * 16 * 4);
+        EXPECT_FALSE(texture.isUndecodable());
+        EXPECT_EQ(texture.getDeviceTexture(), nullptr);
+        EXPECT_FALSE(texture.isDeferred());
+        EXPECT_TRUE(texture.isUndecodable()) << "its quads draw nothing";
+        EXPECT_EQ(texture.getDeviceTexture(), nullptr) << "tried once";
+        EXPECT_EQ(texture.getTextureWidth(), 0);
+        EXPECT_EQ(texture.getImageHeight(), 0);
+        EXPECT_EQ(texture.getUExtent(), 1.0f);
+        EXPECT_EQ(texture.getHalfTexelV(), 0.0f);
+        EXPECT_EQ(memory(), 0u);
+    }
+    Engine::setTraceListener(nullptr, nullptr);
+    EXPECT_EQ(memory(), 0u);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("(EE) Texture 'cut.png' could not be decoded: Error", 0) == 0; }),
+              1);
 }
 
 TEST_F(Textures, ManagerLoadsByNameAndResolvesAtlasSubTextures)
