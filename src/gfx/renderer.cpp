@@ -1,6 +1,7 @@
 #include "gfx/renderer.h"
 
 #include <algorithm>
+#include <new>
 
 #include "gfx/developermode.h"
 #include "gfx/effect.h"
@@ -89,7 +90,10 @@ bool gfxRenderer::resetDevice(std::int32_t capacity, std::int32_t width, std::in
 {
     // One quad at least, so that a queued quad always has room.
     const std::int32_t quads = std::max<std::int32_t>(capacity, 1);
-    m_vertices.assign(static_cast<std::size_t>(quads) * 4, gfxVertex{});
+    m_vertices.reset(static_cast<gfxVertex*>(std::calloc(static_cast<std::size_t>(quads) * 4, sizeof(gfxVertex))));
+    if (!m_vertices)
+        throw std::bad_alloc();
+    m_vertexCapacity = quads * 4;
     // Batches never pass the 16-bit index range, so indices past it are never read.
     const std::int32_t indexedQuads = std::min(quads, kMaxBatchVertices / 4);
     m_indices.resize(static_cast<std::size_t>(indexedQuads) * 6);
@@ -172,7 +176,7 @@ void gfxRenderer::flushParticles()
 void gfxRenderer::addQuad(const gfxQuad& quad)
 {
     flushParticles();
-    const auto capacity = static_cast<std::int32_t>(m_vertices.size());
+    const std::int32_t capacity = m_vertexCapacity;
     if (capacity < 4)
         return; // no queue before resetDevice
     if (quad.texture != m_pendingTexture || quad.srcBlend != m_pendingSrc || quad.dstBlend != m_pendingDst ||
@@ -183,7 +187,7 @@ void gfxRenderer::addQuad(const gfxQuad& quad)
         m_pendingDst = quad.dstBlend;
         m_pendingFilter = quad.useFilter;
     }
-    std::copy(quad.vertices, quad.vertices + 4, m_vertices.begin() + m_vertexCount);
+    std::copy(quad.vertices, quad.vertices + 4, m_vertices.get() + m_vertexCount);
     m_vertexCount += 4;
     m_indexCount += 6;
 }
@@ -208,7 +212,7 @@ void gfxRenderer::flush()
         m_device->setTextureStageState(0, StageState::MinFilter, value(Filter::Linear));
     }
     m_vertexFormat = kQuadFvf;
-    drawIndexed(value(Primitive::TriangleList), m_indexCount, m_vertexCount, sizeof(gfxVertex), m_vertices.data(), m_indices.data());
+    drawIndexed(value(Primitive::TriangleList), m_indexCount, m_vertexCount, sizeof(gfxVertex), m_vertices.get(), m_indices.data());
     m_vertexCount = 0;
     m_indexCount = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -103,7 +104,14 @@ private:
     float m_appliedProjection[3] = {0.0f, 0.0f, 0.0f};
     Engine::cVector2 m_viewOffset;
     float m_viewScale = 1.0f;
-    std::vector<gfxVertex> m_vertices;
+    // Zeroed by calloc, which leaves fresh pages untouched: the queue is sized
+    // for the largest frame, and a screen that draws less never faults the
+    // rest in (start-up and resident memory both pay for every page touched).
+    struct FreeDeleter {
+        void operator()(gfxVertex* vertices) const { std::free(vertices); }
+    };
+    std::unique_ptr<gfxVertex[], FreeDeleter> m_vertices;
+    std::int32_t m_vertexCapacity = 0;
     std::int32_t m_vertexCount = 0;
     Platform::gpu::iDevice* m_device = nullptr;
     std::vector<std::uint16_t> m_indices;

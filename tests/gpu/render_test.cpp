@@ -383,6 +383,13 @@ TEST_F(GpuRender, SpriteColoursBlendBetweenCornersAndStayExactWhereCornersAgree)
 
 TEST_F(GpuRender, PerspectiveProjectionKeepsPerspectiveCorrectTexturing)
 {
+    // A flat sprite first, so that the program without perspective correction
+    // is in use when the perspective-correct one is first needed.
+    auto white = texture(1, 1, {0xFFFFFFFF});
+    device->setTexture(0, white.get());
+    quad(0, 0, 16, 16, 0xFF00FF00);
+    EXPECT_EQ(at(frame(), 4, 4), 0xFF00FF00u);
+
     // w = z, depth 0.5..10 to 0..1: a quad whose right edge lies three times as far as its left.
     Matrix perspective{};
     perspective.m[0][0] = 1.0f;

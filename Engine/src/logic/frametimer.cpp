@@ -65,6 +65,11 @@ void cTimer::measure()
 
 void cTimer::update()
 {
+    advance(true);
+}
+
+void cTimer::advance(bool pace)
+{
     const uint64_t frameStart = m_clock_ms;
     measure();
     ++m_frame_count;
@@ -87,15 +92,18 @@ void cTimer::update()
     }
 
     // Sleep out the rest of the shortest frame (1/MaxFps, or 1/RestFps at
-    // rest), in whole milliseconds; not while loading.
-    const double minFrameMs = 1000.0 / (m_resting ? m_rest_fps : m_max_fps);
-    const double spentMs = static_cast<double>(m_clock_ms - frameStart);
-    if (!m_loading && spentMs < minFrameMs)
-        m_source.sleepMs(truncateTo<uint32_t>(minFrameMs - spentMs));
-    else
-        m_source.yield();
-
-    measure();
+    // rest), in whole milliseconds, counted from the last paced frame; not
+    // while loading.
+    if (pace) {
+        const double minFrameMs = 1000.0 / (m_resting ? m_rest_fps : m_max_fps);
+        const double spentMs = static_cast<double>(m_clock_ms - m_paced_ms);
+        if (!m_loading && spentMs < minFrameMs)
+            m_source.sleepMs(truncateTo<uint32_t>(minFrameMs - spentMs));
+        else
+            m_source.yield();
+        measure();
+        m_paced_ms = m_clock_ms;
+    }
 
     double step = seconds(m_clock_ms - frameStart);
     if (step > m_max_step) {
@@ -114,9 +122,12 @@ void cTimer::update()
     }
 }
 
+// A reset comes in the middle of a frame (the one that finished loading): it
+// measures the clock but is no frame of its own, so the next frame is paced
+// against the last one and does not wait out a whole frame after the load.
 void cTimer::resetFrameTime()
 {
-    update();
+    advance(false);
     m_reset = true;
     m_real_step = 0.0f;
     m_scaled_step = 0.0f;

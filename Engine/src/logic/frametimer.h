@@ -50,6 +50,8 @@ public:
 
 private:
     void measure();
+    /** One step of the clock; a paced step sleeps out the rest of the shortest frame. */
+    void advance(bool pace);
     static double seconds(uint64_t ms) { return static_cast<double>(ms) * 0.001; }
 
     iTimeSource& m_source;
@@ -58,6 +60,8 @@ private:
     // Milliseconds measured since construction, read as double seconds: a
     // float clock loses millisecond resolution after a few hours of play.
     uint64_t m_clock_ms = 0;
+    /** The clock when the last paced frame ended: the next frame's pacing counts from it. */
+    uint64_t m_paced_ms = 0;
     float m_speed = 1.0f;
     float m_real_step = 0.0f;
     float m_scaled_step = 0.0f;

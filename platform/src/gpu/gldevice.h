@@ -164,6 +164,8 @@ private:
     bool isSpriteState(std::uint32_t fvf) const;
     /** The sprite program with its sources after `header`; 0 when the driver rejects it. */
     GLuint linkSpriteProgram(const char* header);
+    /** True when the sprite program the current transforms need is linked, linking it on its first use. */
+    bool spriteProgramReady();
     /** Binds the sprite program that fits the current transforms, or none. */
     void useSpriteProgram(bool on);
     void setFlatShading(bool flat);
@@ -194,8 +196,10 @@ private:
     std::uint32_t m_nextShaderHandle = 1;
     bool m_constantsDirty = true;
     GlSpriteFunctions m_sprite;
-    GLuint m_spriteProgram = 0;
+    GLuint m_spriteProgram = 0; ///< perspective-correct; linked on first use while m_spritePerspectivePending
     GLuint m_spriteAffineProgram = 0; ///< 0 when the driver lacks noperspective varyings
+    bool m_spritePath = false; ///< a sprite program linked: sprites and their streams take the quick path
+    bool m_spritePerspectivePending = false;
     GLuint m_programInUse = 0;
     bool m_flatShading = false;
     bool m_wIsOne = false; ///< every vertex leaves the loaded transforms with w exactly 1

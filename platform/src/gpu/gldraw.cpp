@@ -334,14 +334,14 @@ Result cGlDevice::onDraw(const DrawCall& d)
         space = Space::Skinned;
     syncLights();
     syncMatrices(space);
-    const bool sprite = isSpriteState(d.fvf);
+    const bool sprite = isSpriteState(d.fvf) && spriteProgramReady();
     useSpriteProgram(sprite);
     // The same pixels either way: one colour at a triangle's corners interpolates to itself.
     setFlatShading(sprite && oneColourPerTriangle(d, l.diffuse));
     syncStages();
     // Skinned positions are blended here and stay in client memory; every
     // other draw streams its vertices through a buffer object.
-    const bool streamed = space != Space::Skinned && m_spriteProgram != 0;
+    const bool streamed = space != Space::Skinned && m_spritePath;
     if (space == Space::Skinned)
         bindArrays(d, d.vertices, skin(d));
     else

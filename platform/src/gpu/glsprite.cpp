@@ -79,11 +79,19 @@ void cGlDevice::loadSpritePath()
     while (glGetError() != GL_NO_ERROR) {
     }
     m_sprite = f;
-    m_spriteProgram = linkSpriteProgram(kPerspectiveHeader);
-    if (m_spriteProgram == 0)
-        return;
+    // Screens of flat sprites need only the program without perspective
+    // correction: the other one is linked when a draw first needs it, which
+    // keeps a compile and a link out of the time before the first frame.
     // Without the extension every sprite takes the perspective-correct program.
     m_spriteAffineProgram = linkSpriteProgram(kAffineHeader);
+    if (m_spriteAffineProgram != 0) {
+        m_spritePerspectivePending = true;
+    } else {
+        m_spriteProgram = linkSpriteProgram(kPerspectiveHeader);
+        if (m_spriteProgram == 0)
+            return;
+    }
+    m_spritePath = true;
     f.genBuffers(2, m_streams.data());
     BRAX_GL_CHECK("sprite program");
 }
@@ -136,21 +144,24 @@ GLuint cGlDevice::linkSpriteProgram(const char* header)
 
 void cGlDevice::deleteSpritePath()
 {
-    if (m_spriteProgram == 0)
+    if (!m_spritePath)
         return;
     m_sprite.useProgram(0);
-    m_sprite.deleteProgram(m_spriteProgram);
+    if (m_spriteProgram != 0)
+        m_sprite.deleteProgram(m_spriteProgram);
     if (m_spriteAffineProgram != 0)
         m_sprite.deleteProgram(m_spriteAffineProgram);
     m_sprite.deleteBuffers(2, m_streams.data());
     m_spriteProgram = 0;
     m_spriteAffineProgram = 0;
+    m_spritePath = false;
+    m_spritePerspectivePending = false;
     m_programInUse = 0;
 }
 
 bool cGlDevice::isSpriteState(std::uint32_t fvf) const
 {
-    if (m_spriteProgram == 0 || (fvf & 1) != 0)
+    if (!m_spritePath || (fvf & 1) != 0)
         return false;
     const std::uint32_t position = fvf & FvfPositionMask;
     if ((position != FvfXyz && position != FvfXyzRhw) || (fvf & FvfDiffuse) == 0 || ((fvf & FvfTexCountMask) >> FvfTexCountShift) == 0)
@@ -162,6 +173,19 @@ bool cGlDevice::isSpriteState(std::uint32_t fvf) const
            stageState(0, StageState::AlphaOp) == value(TextureOp::Modulate) &&
            texturesTimesDiffuse(stageState(0, StageState::AlphaArg1), stageState(0, StageState::AlphaArg2)) &&
            stageState(0, StageState::TexCoordIndex) == 0 && stageState(1, StageState::ColorOp) == value(TextureOp::Disable);
+}
+
+bool cGlDevice::spriteProgramReady()
+{
+    if (m_wIsOne && m_spriteAffineProgram != 0)
+        return true;
+    if (m_spritePerspectivePending) {
+        m_spritePerspectivePending = false;
+        m_spriteProgram = linkSpriteProgram(kPerspectiveHeader);
+        m_programInUse = 0; // linking leaves no program in use
+    }
+    // A driver that rejects it draws these sprites on the fixed pipeline.
+    return m_spriteProgram != 0;
 }
 
 void cGlDevice::useSpriteProgram(bool on)

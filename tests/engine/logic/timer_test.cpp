@@ -118,6 +118,29 @@ TEST(Timer, ResetMakesThisAndTheNextStepZero)
     EXPECT_NEAR(timer.getTime(), 0.030f, 1e-6f);
 }
 
+// The frame that finishes a load resets the step in its middle: the next
+// frame is paced against the frame before, so it waits out only what is left
+// of the shortest frame, not a whole frame after the reset.
+TEST(Timer, AResetDoesNotDelayTheNextFrame)
+{
+    cFakeClock clock;
+    Engine::cTimer timer(&clock);
+    clock.now += 5;
+    timer.update(); // a full frame of work: no sleep
+    ASSERT_EQ(clock.sleptMs, 0u);
+    clock.now += 3; // the load
+    timer.resetFrameTime();
+    EXPECT_EQ(clock.sleptMs, 0u) << "a reset is no frame of its own";
+    clock.now += 1;
+    timer.update();
+    EXPECT_EQ(clock.sleptMs, 1u) << "4 ms of the 5 ms frame were spent before the next frame";
+    EXPECT_EQ(timer.getRealDeltaTime(), 0.0f);
+    clock.now += 5;
+    timer.update();
+    EXPECT_EQ(clock.sleptMs, 1u);
+    EXPECT_NEAR(timer.getTime(), 0.015f, 1e-6f);
+}
+
 TEST(Timer, FpsAndRenderFlagFollowTheFrameRate)
 {
     cFakeClock clock;
