@@ -74,7 +74,7 @@ void gfxRenderer::onTextureDeleted(const gfxTexture* texture, void* context)
         self->m_pendingTexture = nullptr;
     }
     // A new texture may come to the same address: the bind cache must not take it for this one.
-    if (iTexture* device = texture != nullptr ? texture->getHeldDeviceTexture() : nullptr)
+    if (iTexture* device = gfxHeldDeviceTexture(texture))
         for (std::int32_t stage = 0; stage < 2; ++stage)
             if (self->m_boundTexture[stage] == device)
                 self->setTexture(nullptr, stage);

@@ -13,8 +13,11 @@ namespace Engine {
 /** The four bytes "dovr" read as one little-endian value: identifier and separator of meshes and animations. */
 constexpr uint32_t kSectionMark = 0x72766F64u;
 
+/** Reads at most `limit` bytes from the start of an indexed file through the file manager; false when no file is behind it. */
+bool readFileStart(const std::string& name, std::vector<uint8_t>& out, size_t limit);
+
 /** Reads the whole file of an indexed name through the file manager; false when no file is behind it. */
-bool readWholeFile(const std::string& name, std::vector<uint8_t>& out);
+inline bool readWholeFile(const std::string& name, std::vector<uint8_t>& out) { return readFileStart(name, out, SIZE_MAX); }
 
 /**
  * A cursor over a byte block. Every read checks that the field lies wholly

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 
 #include "bytereader.h"
@@ -28,7 +29,7 @@ public:
 void setResourceDevice(Platform::gpu::iDevice* device) { g_device = device; }
 Platform::gpu::iDevice* getResourceDevice() { return g_device; }
 
-bool readWholeFile(const std::string& name, std::vector<uint8_t>& out)
+bool readFileStart(const std::string& name, std::vector<uint8_t>& out, size_t limit)
 {
     iFileManager* files = iFileManager::s_instance;
     uint32_t access = kFileRead;
@@ -36,7 +37,7 @@ bool readWholeFile(const std::string& name, std::vector<uint8_t>& out)
     if (!file)
         return false;
     const int32_t size = file->getSize();
-    out.resize(size > 0 ? static_cast<size_t>(size) : 0);
+    out.resize(size > 0 ? std::min(static_cast<size_t>(size), limit) : 0);
     // A stream that delivers fewer bytes than it announced is read as the shorter file.
     const int32_t got = out.empty() ? 0 : file->read(out.data(), static_cast<uint32_t>(out.size()));
     out.resize(got > 0 ? static_cast<size_t>(got) : 0);

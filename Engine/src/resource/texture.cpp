@@ -13,6 +13,11 @@ namespace Engine {
 
 namespace {
 
+// Enough for a size in the header: PNG and JNG say it in their first chunk,
+// JPEG in its frame header, after metadata segments of up to 64 KB each
+// (two of them fit).
+constexpr size_t kHeaderBytes = size_t{1} << 17;
+
 class cTextureKind final : public tResourceKind<cTexture> {
 public:
     void setAtlasFlag(iResource* resource, bool value) const override { static_cast<cTexture*>(resource)->setFromAtlas(value); }
@@ -92,20 +97,24 @@ void cTexture::reload()
 
 void cTexture::load(const std::string& name)
 {
+    // A texture drawn before (reloaded after a device reset) comes back at
+    // once; one never decoded goes on waiting for its first use, and until
+    // then only its header is read: decoding reads the whole file anyway.
+    const bool mayWait = m_texture == nullptr && (m_deferred || m_textureWidth == 0) && iGraphResourceCreator::s_instance != nullptr;
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(name, bytes))
+    if (!readFileStart(name, bytes, mayWait ? kHeaderBytes : SIZE_MAX))
         return;
     const uint32_t before = textureMemory();
-    // A texture drawn before (reloaded after a device reset) comes back at
-    // once; one never decoded goes on waiting for its first use.
-    const bool firstLoad = m_texture == nullptr && (m_deferred || m_textureWidth == 0);
     int32_t width = 0, height = 0;
-    if (firstLoad && iGraphResourceCreator::s_instance != nullptr && readImageSize(bytes.data(), bytes.size(), width, height)) {
+    if (mayWait && readImageSize(bytes.data(), bytes.size(), width, height)) {
         // The device makes textures of the image's own size.
         setSizes(width, height, width, height);
         m_deferred = true;
         m_undecodable = false;
     } else {
+        // A header that did not tell the size is decoded at once, from the whole file.
+        if (mayWait && bytes.size() == kHeaderBytes && !readWholeFile(name, bytes))
+            return;
         createFromMemory(bytes.data(), uint32_t(bytes.size()));
         if (m_texture == nullptr && iGraphResourceCreator::s_instance != nullptr)
             reportUndecoded(name, bytes);

@@ -160,6 +160,8 @@ private:
     // The sprite path (glsprite.cpp).
     void loadSpritePath();
     void deleteSpritePath();
+    /** A sprite program linked: sprites and their streams take the quick path. */
+    bool hasSpritePath() const { return m_spriteProgram != 0 || m_spriteAffineProgram != 0; }
     /** True when a draw of this vertex format under the current states is one texture times the vertex colour. */
     bool isSpriteState(std::uint32_t fvf) const;
     /** The sprite program with its sources after `header`; 0 when the driver rejects it. */
@@ -198,7 +200,6 @@ private:
     GlSpriteFunctions m_sprite;
     GLuint m_spriteProgram = 0; ///< perspective-correct; linked on first use while m_spritePerspectivePending
     GLuint m_spriteAffineProgram = 0; ///< 0 when the driver lacks noperspective varyings
-    bool m_spritePath = false; ///< a sprite program linked: sprites and their streams take the quick path
     bool m_spritePerspectivePending = false;
     GLuint m_programInUse = 0;
     bool m_flatShading = false;

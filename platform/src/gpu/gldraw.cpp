@@ -341,7 +341,7 @@ Result cGlDevice::onDraw(const DrawCall& d)
     syncStages();
     // Skinned positions are blended here and stay in client memory; every
     // other draw streams its vertices through a buffer object.
-    const bool streamed = space != Space::Skinned && m_spritePath;
+    const bool streamed = space != Space::Skinned && hasSpritePath();
     if (space == Space::Skinned)
         bindArrays(d, d.vertices, skin(d));
     else

@@ -91,7 +91,6 @@ void cGlDevice::loadSpritePath()
         if (m_spriteProgram == 0)
             return;
     }
-    m_spritePath = true;
     f.genBuffers(2, m_streams.data());
     BRAX_GL_CHECK("sprite program");
 }
@@ -144,7 +143,7 @@ GLuint cGlDevice::linkSpriteProgram(const char* header)
 
 void cGlDevice::deleteSpritePath()
 {
-    if (!m_spritePath)
+    if (!hasSpritePath())
         return;
     m_sprite.useProgram(0);
     if (m_spriteProgram != 0)
@@ -154,14 +153,13 @@ void cGlDevice::deleteSpritePath()
     m_sprite.deleteBuffers(2, m_streams.data());
     m_spriteProgram = 0;
     m_spriteAffineProgram = 0;
-    m_spritePath = false;
     m_spritePerspectivePending = false;
     m_programInUse = 0;
 }
 
 bool cGlDevice::isSpriteState(std::uint32_t fvf) const
 {
-    if (!m_spritePath || (fvf & 1) != 0)
+    if (!hasSpritePath() || (fvf & 1) != 0)
         return false;
     const std::uint32_t position = fvf & FvfPositionMask;
     if ((position != FvfXyz && position != FvfXyzRhw) || (fvf & FvfDiffuse) == 0 || ((fvf & FvfTexCountMask) >> FvfTexCountShift) == 0)
