@@ -134,26 +134,23 @@ public:
         m_resources = std::make_unique<Engine::cResourceManager>();
         new cGameConfig(nullptr);
         cWorld::loadWorldList();
-        m_world = std::make_unique<cWorld>();
+        m_world = new cWorld();
         m_world->selectWorld(0, false);
         m_world->loadLevel(0);
-        m_dissolving = std::make_unique<cDissolvingManager>();
-        m_game.m_world = m_world.get();
-        m_game.m_constructionsManager = &m_constructions;
-        m_game.m_dissolvingManager = m_dissolving.get();
-        g_game = &m_game;
-        m_enemies = std::make_unique<cEnemyManager>(m_world.get(), nullptr);
-        m_game.m_enemyManager = m_enemies.get();
+        m_dissolving = new cDissolvingManager();
+        m_game->adoptParts();
+        m_game->m_world = m_world;
+        m_game->m_constructionsManager = m_constructions;
+        m_game->m_dissolvingManager = m_dissolving;
+        g_game = m_game.get();
+        m_enemies = new cEnemyManager(m_world, nullptr);
+        m_game->m_enemyManager = m_enemies;
         Engine::crtSrand(5);
         refill();
     }
     ~cEnemyField()
     {
-        m_game.m_enemyManager = nullptr;
-        m_enemies.reset();
-        g_game = nullptr;
-        m_dissolving.reset();
-        m_world.reset();
+        m_game.reset(); // the parts go in the game's own unloading order
         cEnemyManager::forgetUnitsTable();
         delete g_gameConfig;
     }
@@ -177,11 +174,12 @@ private:
     int m_spawned = 0;
     test::cMemFileManager m_files;
     std::unique_ptr<Engine::cResourceManager> m_resources;
-    std::unique_ptr<cWorld> m_world;
-    cConstructionsManager m_constructions;
-    std::unique_ptr<cDissolvingManager> m_dissolving;
-    cGame m_game;
-    std::unique_ptr<cEnemyManager> m_enemies;
+    // The parts belong to the game.
+    cWorld* m_world = nullptr;
+    cConstructionsManager* m_constructions = new cConstructionsManager();
+    cDissolvingManager* m_dissolving = nullptr;
+    std::unique_ptr<cGame> m_game = std::make_unique<cGame>();
+    cEnemyManager* m_enemies = nullptr;
 };
 
 // One play step of 500 units: walking, tracks, engine sounds, removals at the base.
@@ -271,16 +269,17 @@ public:
         m_resources = std::make_unique<Engine::cResourceManager>();
         new cGameConfig(nullptr);
         cWorld::loadWorldList();
-        m_world = std::make_unique<cWorld>();
+        m_world = new cWorld();
         m_world->selectWorld(0, false);
-        m_dissolving = std::make_unique<cDissolvingManager>();
-        m_game.m_world = m_world.get();
-        m_game.m_constructionsManager = &m_constructions;
-        m_game.m_dissolvingManager = m_dissolving.get();
-        g_game = &m_game;
-        m_enemies = std::make_unique<cEnemyManager>(m_world.get(), nullptr);
-        m_game.m_enemyManager = m_enemies.get();
-        m_game.loadMission(0);
+        m_dissolving = new cDissolvingManager();
+        m_game->adoptParts();
+        m_game->m_world = m_world;
+        m_game->m_constructionsManager = m_constructions;
+        m_game->m_dissolvingManager = m_dissolving;
+        g_game = m_game.get();
+        m_enemies = new cEnemyManager(m_world, nullptr);
+        m_game->m_enemyManager = m_enemies;
+        m_game->loadMission(0);
         Engine::crtSrand(9);
         // A queue along each road: the vehicles touch and push in groups.
         const int perRoad = (count + 3) / 4;
@@ -291,17 +290,12 @@ public:
         // The merges of the first steps done, and the groups they emptied gone.
         for (int i = 0; i < 3; ++i) {
             m_enemies->update(cGame::kPlayStep);
-            m_constructions.update(cGame::kPlayStep);
+            m_constructions->update(cGame::kPlayStep);
         }
     }
     ~cConvoyField()
     {
-        m_game.m_enemyManager = nullptr;
-        m_enemies.reset();
-        m_constructions.removeAll();
-        g_game = nullptr;
-        m_dissolving.reset();
-        m_world.reset();
+        m_game.reset(); // the parts go in the game's own unloading order
         cEnemyManager::forgetUnitsTable();
         delete g_gameConfig;
     }
@@ -315,11 +309,12 @@ public:
 private:
     test::cMemFileManager m_files;
     std::unique_ptr<Engine::cResourceManager> m_resources;
-    std::unique_ptr<cWorld> m_world;
-    cConstructionsManager m_constructions;
-    std::unique_ptr<cDissolvingManager> m_dissolving;
-    cGame m_game;
-    std::unique_ptr<cEnemyManager> m_enemies;
+    // The parts belong to the game.
+    cWorld* m_world = nullptr;
+    cConstructionsManager* m_constructions = new cConstructionsManager();
+    cDissolvingManager* m_dissolving = nullptr;
+    std::unique_ptr<cGame> m_game = std::make_unique<cGame>();
+    cEnemyManager* m_enemies = nullptr;
 };
 
 // The wave spawner's and the troopers' question: is anything near this point?
@@ -522,39 +517,30 @@ public:
         cWorld::loadWorldList();
         m_state = std::make_unique<cGameState>();
         loadTowersHierarchies();
-        m_world = std::make_unique<cWorld>();
+        m_world = new cWorld();
         m_world->selectWorld(0, false);
         m_world->loadLevel(0);
-        m_dissolving = std::make_unique<cDissolvingManager>();
-        m_game.m_world = m_world.get();
-        m_game.m_constructionsManager = &m_constructions;
-        m_game.m_dissolvingManager = m_dissolving.get();
-        m_bullets = std::make_unique<cBulletsManager>(); // it reads its file when made
-        m_game.m_bulletsManager = m_bullets.get();
-        m_interceptors = std::make_unique<cInterceptorsManager>(); // it reads its file, for the game state's world
-        m_game.m_interceptorsManager = m_interceptors.get();
-        g_game = &m_game;
-        m_enemies = std::make_unique<cEnemyManager>(m_world.get(), nullptr);
-        m_game.m_enemyManager = m_enemies.get();
-        m_towers = std::make_unique<cTowersManager>(m_world.get(), nullptr);
-        m_game.m_towersManager = m_towers.get();
+        m_dissolving = new cDissolvingManager();
+        m_game->adoptParts();
+        m_game->m_world = m_world;
+        m_game->m_constructionsManager = m_constructions;
+        m_game->m_dissolvingManager = m_dissolving;
+        m_bullets = new cBulletsManager(); // it reads its file when made
+        m_game->m_bulletsManager = m_bullets;
+        m_interceptors = new cInterceptorsManager(); // it reads its file, for the game state's world
+        m_game->m_interceptorsManager = m_interceptors;
+        g_game = m_game.get();
+        m_enemies = new cEnemyManager(m_world, nullptr);
+        m_game->m_enemyManager = m_enemies;
+        m_towers = new cTowersManager(m_world, nullptr);
+        m_game->m_towersManager = m_towers;
         Engine::crtSrand(7);
         placeTowers();
         refill();
     }
     ~cBattleField()
     {
-        m_game.m_interceptorsManager = nullptr;
-        m_interceptors.reset();
-        m_game.m_bulletsManager = nullptr;
-        m_bullets.reset();
-        m_game.m_towersManager = nullptr;
-        m_towers.reset();
-        m_game.m_enemyManager = nullptr;
-        m_enemies.reset();
-        g_game = nullptr;
-        m_dissolving.reset();
-        m_world.reset();
+        m_game.reset(); // the parts go in the game's own unloading order
         g_towersHierarchies.clear();
         cEnemyManager::forgetUnitsTable();
         m_state.reset();
@@ -601,7 +587,7 @@ public:
             m_enemies->spawnEnemy(id, 0xFFFFFFFFu, road, static_cast<float>(n * 37 % 1000) / 1000.0f * half);
         }
     }
-    cGame& game() { return m_game; }
+    cGame& game() { return *m_game; }
     cBulletsManager& bullets() { return *m_bullets; }
     cInterceptorsManager& interceptors() { return *m_interceptors; }
     cPath* road(int id) { return m_world->findPath(id); }
@@ -612,14 +598,15 @@ private:
     test::cMemFileManager m_files;
     std::unique_ptr<Engine::cResourceManager> m_resources;
     std::unique_ptr<cGameState> m_state;
-    std::unique_ptr<cWorld> m_world;
-    cConstructionsManager m_constructions;
-    std::unique_ptr<cDissolvingManager> m_dissolving;
-    std::unique_ptr<cBulletsManager> m_bullets;
-    std::unique_ptr<cInterceptorsManager> m_interceptors;
-    cGame m_game;
-    std::unique_ptr<cEnemyManager> m_enemies;
-    std::unique_ptr<cTowersManager> m_towers;
+    // The parts belong to the game.
+    cWorld* m_world = nullptr;
+    cConstructionsManager* m_constructions = new cConstructionsManager();
+    cDissolvingManager* m_dissolving = nullptr;
+    cBulletsManager* m_bullets = nullptr;
+    cInterceptorsManager* m_interceptors = nullptr;
+    std::unique_ptr<cGame> m_game = std::make_unique<cGame>();
+    cEnemyManager* m_enemies = nullptr;
+    cTowersManager* m_towers = nullptr;
 };
 
 // One play step of the heavy mission; "sim_s_per_s" is simulated seconds per real second.
