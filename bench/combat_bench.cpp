@@ -303,7 +303,7 @@ public:
     cConvoyField& operator=(const cConvoyField&) = delete;
 
     cEnemyManager& enemies() { return *m_enemies; }
-    cConstructionsManager& constructions() { return m_constructions; }
+    cConstructionsManager& constructions() { return *m_constructions; }
     cWorld& world() { return *m_world; }
 
 private:
