@@ -121,6 +121,21 @@ const char* const kUnits = R"(<f><units>
   <tank internal_id="2" kind="1" speed="50" health="240" track_name="track"><base rect="0,0,50,36"/></tank>
 </units></f>)";
 
+/**
+ * Gives a field's game its world and new wrecks, constructions and enemies
+ * managers: the game owns them from then on and deletes them in its own
+ * unloading order. The enemies manager is returned.
+ */
+cEnemyManager* giveParts(cGame& game, cWorld* world)
+{
+    game.adoptParts();
+    game.m_world = world;
+    game.m_constructionsManager = new cConstructionsManager();
+    game.m_dissolvingManager = new cDissolvingManager();
+    g_game = &game;
+    return game.m_enemyManager = new cEnemyManager(world, nullptr);
+}
+
 /** A mission on the winding road with `count` units spread along it. */
 class cEnemyField {
 public:
@@ -137,14 +152,7 @@ public:
         m_world = new cWorld();
         m_world->selectWorld(0, false);
         m_world->loadLevel(0);
-        m_dissolving = new cDissolvingManager();
-        m_game->adoptParts();
-        m_game->m_world = m_world;
-        m_game->m_constructionsManager = m_constructions;
-        m_game->m_dissolvingManager = m_dissolving;
-        g_game = m_game.get();
-        m_enemies = new cEnemyManager(m_world, nullptr);
-        m_game->m_enemyManager = m_enemies;
+        m_enemies = giveParts(*m_game, m_world);
         Engine::crtSrand(5);
         refill();
     }
@@ -176,8 +184,6 @@ private:
     std::unique_ptr<Engine::cResourceManager> m_resources;
     // The parts belong to the game.
     cWorld* m_world = nullptr;
-    cConstructionsManager* m_constructions = new cConstructionsManager();
-    cDissolvingManager* m_dissolving = nullptr;
     std::unique_ptr<cGame> m_game = std::make_unique<cGame>();
     cEnemyManager* m_enemies = nullptr;
 };
@@ -271,14 +277,7 @@ public:
         cWorld::loadWorldList();
         m_world = new cWorld();
         m_world->selectWorld(0, false);
-        m_dissolving = new cDissolvingManager();
-        m_game->adoptParts();
-        m_game->m_world = m_world;
-        m_game->m_constructionsManager = m_constructions;
-        m_game->m_dissolvingManager = m_dissolving;
-        g_game = m_game.get();
-        m_enemies = new cEnemyManager(m_world, nullptr);
-        m_game->m_enemyManager = m_enemies;
+        m_enemies = giveParts(*m_game, m_world);
         m_game->loadMission(0);
         Engine::crtSrand(9);
         // A queue along each road: the vehicles touch and push in groups.
@@ -290,7 +289,7 @@ public:
         // The merges of the first steps done, and the groups they emptied gone.
         for (int i = 0; i < 3; ++i) {
             m_enemies->update(cGame::kPlayStep);
-            m_constructions->update(cGame::kPlayStep);
+            m_game->m_constructionsManager->update(cGame::kPlayStep);
         }
     }
     ~cConvoyField()
@@ -303,7 +302,7 @@ public:
     cConvoyField& operator=(const cConvoyField&) = delete;
 
     cEnemyManager& enemies() { return *m_enemies; }
-    cConstructionsManager& constructions() { return *m_constructions; }
+    cConstructionsManager& constructions() { return *m_game->m_constructionsManager; }
     cWorld& world() { return *m_world; }
 
 private:
@@ -311,8 +310,6 @@ private:
     std::unique_ptr<Engine::cResourceManager> m_resources;
     // The parts belong to the game.
     cWorld* m_world = nullptr;
-    cConstructionsManager* m_constructions = new cConstructionsManager();
-    cDissolvingManager* m_dissolving = nullptr;
     std::unique_ptr<cGame> m_game = std::make_unique<cGame>();
     cEnemyManager* m_enemies = nullptr;
 };
@@ -520,18 +517,11 @@ public:
         m_world = new cWorld();
         m_world->selectWorld(0, false);
         m_world->loadLevel(0);
-        m_dissolving = new cDissolvingManager();
-        m_game->adoptParts();
-        m_game->m_world = m_world;
-        m_game->m_constructionsManager = m_constructions;
-        m_game->m_dissolvingManager = m_dissolving;
+        m_enemies = giveParts(*m_game, m_world);
         m_bullets = new cBulletsManager(); // it reads its file when made
         m_game->m_bulletsManager = m_bullets;
         m_interceptors = new cInterceptorsManager(); // it reads its file, for the game state's world
         m_game->m_interceptorsManager = m_interceptors;
-        g_game = m_game.get();
-        m_enemies = new cEnemyManager(m_world, nullptr);
-        m_game->m_enemyManager = m_enemies;
         m_towers = new cTowersManager(m_world, nullptr);
         m_game->m_towersManager = m_towers;
         Engine::crtSrand(7);
@@ -600,8 +590,6 @@ private:
     std::unique_ptr<cGameState> m_state;
     // The parts belong to the game.
     cWorld* m_world = nullptr;
-    cConstructionsManager* m_constructions = new cConstructionsManager();
-    cDissolvingManager* m_dissolving = nullptr;
     cBulletsManager* m_bullets = nullptr;
     cInterceptorsManager* m_interceptors = nullptr;
     std::unique_ptr<cGame> m_game = std::make_unique<cGame>();
