@@ -7,13 +7,15 @@ BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 
-# Debian 12 packages the project needs (see README: Dependencies).
+# Debian 12 packages the project needs (see README: Dependencies), the ones
+# the game and the tests use at run time included: xfonts-base holds the X
+# core fonts without which SDL's X11 message box (the error box) cannot open.
 PACKAGES := g++ cmake ninja-build pkg-config ccache \
   libexpat1-dev zlib1g-dev libminizip-dev libmng-dev libjpeg62-turbo-dev \
   libopenal-dev libcurl4-openssl-dev libssl-dev rapidjson-dev libfreetype-dev \
   libsdl2-dev libgl-dev libgl1-mesa-dri \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  xvfb xauth xdotool imagemagick python3 openssl fonts-dejavu-core
+  xvfb xauth xfonts-base xdotool imagemagick python3 openssl fonts-dejavu-core
 # Only `make fuzz` needs these: clang with libFuzzer and the sanitizer
 # runtimes, and llvm-symbolizer for readable crash reports (the UBSan
 # suppression matches by function name, which needs it too).
@@ -60,10 +62,12 @@ play: configure
 # most of the machine to the sanitized build):
 # - test-normal: the normal build makes only the game, the tools, the
 #   programs of the tests labelled neither unit, render nor soak (end-to-end,
-#   network) and the benchmarks (built here so that they never rot; they run
+#   network, and `measure`: the checks of the heap that the sanitizers make
+#   hollow) and the benchmarks (built here so that they never rot; they run
 #   through `make bench`), then runs those tests;
-# - test-sanitized: the unit and render tests under AddressSanitizer and
-#   UndefinedBehaviorSanitizer (the sanitized build makes only their programs).
+# - test-sanitized: the unit, render and network tests under AddressSanitizer,
+#   LeakSanitizer and UndefinedBehaviorSanitizer (the sanitized build makes
+#   only their programs).
 test: deps
 	@$(MAKE) --no-print-directory -j2 --output-sync=line test-normal test-sanitized
 
@@ -74,7 +78,7 @@ test-normal: configure
 test-sanitized: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRAX_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_render_tests
-	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) -L 'unit|render' --output-on-failure -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) -L 'unit|render|net' --output-on-failure -j $(JOBS)
 
 # Every test of the full normal build but the long soak (for quick iteration:
 # no sanitized build).

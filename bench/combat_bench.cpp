@@ -121,6 +121,21 @@ const char* const kUnits = R"(<f><units>
   <tank internal_id="2" kind="1" speed="50" health="240" track_name="track"><base rect="0,0,50,36"/></tank>
 </units></f>)";
 
+/**
+ * Gives a field's game its world and new wrecks, constructions and enemies
+ * managers: the game owns them from then on and deletes them in its own
+ * unloading order. The enemies manager is returned.
+ */
+cEnemyManager* giveParts(cGame& game, cWorld* world)
+{
+    game.adoptParts();
+    game.m_world = world;
+    game.m_constructionsManager = new cConstructionsManager();
+    game.m_dissolvingManager = new cDissolvingManager();
+    g_game = &game;
+    return game.m_enemyManager = new cEnemyManager(world, nullptr);
+}
+
 /** A mission on the winding road with `count` units spread along it. */
 class cEnemyField {
 public:
@@ -134,26 +149,16 @@ public:
         m_resources = std::make_unique<Engine::cResourceManager>();
         new cGameConfig(nullptr);
         cWorld::loadWorldList();
-        m_world = std::make_unique<cWorld>();
+        m_world = new cWorld();
         m_world->selectWorld(0, false);
         m_world->loadLevel(0);
-        m_dissolving = std::make_unique<cDissolvingManager>();
-        m_game.m_world = m_world.get();
-        m_game.m_constructionsManager = &m_constructions;
-        m_game.m_dissolvingManager = m_dissolving.get();
-        g_game = &m_game;
-        m_enemies = std::make_unique<cEnemyManager>(m_world.get(), nullptr);
-        m_game.m_enemyManager = m_enemies.get();
+        m_enemies = giveParts(*m_game, m_world);
         Engine::crtSrand(5);
         refill();
     }
     ~cEnemyField()
     {
-        m_game.m_enemyManager = nullptr;
-        m_enemies.reset();
-        g_game = nullptr;
-        m_dissolving.reset();
-        m_world.reset();
+        m_game.reset(); // the parts go in the game's own unloading order
         cEnemyManager::forgetUnitsTable();
         delete g_gameConfig;
     }
@@ -177,11 +182,10 @@ private:
     int m_spawned = 0;
     test::cMemFileManager m_files;
     std::unique_ptr<Engine::cResourceManager> m_resources;
-    std::unique_ptr<cWorld> m_world;
-    cConstructionsManager m_constructions;
-    std::unique_ptr<cDissolvingManager> m_dissolving;
-    cGame m_game;
-    std::unique_ptr<cEnemyManager> m_enemies;
+    // The parts belong to the game.
+    cWorld* m_world = nullptr;
+    std::unique_ptr<cGame> m_game = std::make_unique<cGame>();
+    cEnemyManager* m_enemies = nullptr;
 };
 
 // One play step of 500 units: walking, tracks, engine sounds, removals at the base.
@@ -271,16 +275,10 @@ public:
         m_resources = std::make_unique<Engine::cResourceManager>();
         new cGameConfig(nullptr);
         cWorld::loadWorldList();
-        m_world = std::make_unique<cWorld>();
+        m_world = new cWorld();
         m_world->selectWorld(0, false);
-        m_dissolving = std::make_unique<cDissolvingManager>();
-        m_game.m_world = m_world.get();
-        m_game.m_constructionsManager = &m_constructions;
-        m_game.m_dissolvingManager = m_dissolving.get();
-        g_game = &m_game;
-        m_enemies = std::make_unique<cEnemyManager>(m_world.get(), nullptr);
-        m_game.m_enemyManager = m_enemies.get();
-        m_game.loadMission(0);
+        m_enemies = giveParts(*m_game, m_world);
+        m_game->loadMission(0);
         Engine::crtSrand(9);
         // A queue along each road: the vehicles touch and push in groups.
         const int perRoad = (count + 3) / 4;
@@ -291,17 +289,12 @@ public:
         // The merges of the first steps done, and the groups they emptied gone.
         for (int i = 0; i < 3; ++i) {
             m_enemies->update(cGame::kPlayStep);
-            m_constructions.update(cGame::kPlayStep);
+            m_game->m_constructionsManager->update(cGame::kPlayStep);
         }
     }
     ~cConvoyField()
     {
-        m_game.m_enemyManager = nullptr;
-        m_enemies.reset();
-        m_constructions.removeAll();
-        g_game = nullptr;
-        m_dissolving.reset();
-        m_world.reset();
+        m_game.reset(); // the parts go in the game's own unloading order
         cEnemyManager::forgetUnitsTable();
         delete g_gameConfig;
     }
@@ -309,17 +302,16 @@ public:
     cConvoyField& operator=(const cConvoyField&) = delete;
 
     cEnemyManager& enemies() { return *m_enemies; }
-    cConstructionsManager& constructions() { return m_constructions; }
+    cConstructionsManager& constructions() { return *m_game->m_constructionsManager; }
     cWorld& world() { return *m_world; }
 
 private:
     test::cMemFileManager m_files;
     std::unique_ptr<Engine::cResourceManager> m_resources;
-    std::unique_ptr<cWorld> m_world;
-    cConstructionsManager m_constructions;
-    std::unique_ptr<cDissolvingManager> m_dissolving;
-    cGame m_game;
-    std::unique_ptr<cEnemyManager> m_enemies;
+    // The parts belong to the game.
+    cWorld* m_world = nullptr;
+    std::unique_ptr<cGame> m_game = std::make_unique<cGame>();
+    cEnemyManager* m_enemies = nullptr;
 };
 
 // The wave spawner's and the troopers' question: is anything near this point?
@@ -522,39 +514,23 @@ public:
         cWorld::loadWorldList();
         m_state = std::make_unique<cGameState>();
         loadTowersHierarchies();
-        m_world = std::make_unique<cWorld>();
+        m_world = new cWorld();
         m_world->selectWorld(0, false);
         m_world->loadLevel(0);
-        m_dissolving = std::make_unique<cDissolvingManager>();
-        m_game.m_world = m_world.get();
-        m_game.m_constructionsManager = &m_constructions;
-        m_game.m_dissolvingManager = m_dissolving.get();
-        m_bullets = std::make_unique<cBulletsManager>(); // it reads its file when made
-        m_game.m_bulletsManager = m_bullets.get();
-        m_interceptors = std::make_unique<cInterceptorsManager>(); // it reads its file, for the game state's world
-        m_game.m_interceptorsManager = m_interceptors.get();
-        g_game = &m_game;
-        m_enemies = std::make_unique<cEnemyManager>(m_world.get(), nullptr);
-        m_game.m_enemyManager = m_enemies.get();
-        m_towers = std::make_unique<cTowersManager>(m_world.get(), nullptr);
-        m_game.m_towersManager = m_towers.get();
+        m_enemies = giveParts(*m_game, m_world);
+        m_bullets = new cBulletsManager(); // it reads its file when made
+        m_game->m_bulletsManager = m_bullets;
+        m_interceptors = new cInterceptorsManager(); // it reads its file, for the game state's world
+        m_game->m_interceptorsManager = m_interceptors;
+        m_towers = new cTowersManager(m_world, nullptr);
+        m_game->m_towersManager = m_towers;
         Engine::crtSrand(7);
         placeTowers();
         refill();
     }
     ~cBattleField()
     {
-        m_game.m_interceptorsManager = nullptr;
-        m_interceptors.reset();
-        m_game.m_bulletsManager = nullptr;
-        m_bullets.reset();
-        m_game.m_towersManager = nullptr;
-        m_towers.reset();
-        m_game.m_enemyManager = nullptr;
-        m_enemies.reset();
-        g_game = nullptr;
-        m_dissolving.reset();
-        m_world.reset();
+        m_game.reset(); // the parts go in the game's own unloading order
         g_towersHierarchies.clear();
         cEnemyManager::forgetUnitsTable();
         m_state.reset();
@@ -601,7 +577,7 @@ public:
             m_enemies->spawnEnemy(id, 0xFFFFFFFFu, road, static_cast<float>(n * 37 % 1000) / 1000.0f * half);
         }
     }
-    cGame& game() { return m_game; }
+    cGame& game() { return *m_game; }
     cBulletsManager& bullets() { return *m_bullets; }
     cInterceptorsManager& interceptors() { return *m_interceptors; }
     cPath* road(int id) { return m_world->findPath(id); }
@@ -612,14 +588,13 @@ private:
     test::cMemFileManager m_files;
     std::unique_ptr<Engine::cResourceManager> m_resources;
     std::unique_ptr<cGameState> m_state;
-    std::unique_ptr<cWorld> m_world;
-    cConstructionsManager m_constructions;
-    std::unique_ptr<cDissolvingManager> m_dissolving;
-    std::unique_ptr<cBulletsManager> m_bullets;
-    std::unique_ptr<cInterceptorsManager> m_interceptors;
-    cGame m_game;
-    std::unique_ptr<cEnemyManager> m_enemies;
-    std::unique_ptr<cTowersManager> m_towers;
+    // The parts belong to the game.
+    cWorld* m_world = nullptr;
+    cBulletsManager* m_bullets = nullptr;
+    cInterceptorsManager* m_interceptors = nullptr;
+    std::unique_ptr<cGame> m_game = std::make_unique<cGame>();
+    cEnemyManager* m_enemies = nullptr;
+    cTowersManager* m_towers = nullptr;
 };
 
 // One play step of the heavy mission; "sim_s_per_s" is simulated seconds per real second.

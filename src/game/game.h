@@ -138,6 +138,13 @@ public:
 
     /** Writes the towers bar's hero slots into the game state. */
     void storeHeroSlots();
+    /**
+     * Takes the mission's parts set from outside (a headless mission's world,
+     * managers and towers bar, made with new) as its own, as it owns those it
+     * makes when loading: unloading or destroying it deletes them in the
+     * unloading order.
+     */
+    void adoptParts() { m_ownsParts = true; }
     /** The window lost the focus: the tower being placed is dropped, and the game pauses unless the HUD is blocked. */
     void pauseOnDeactivate();
 

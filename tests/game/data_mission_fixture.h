@@ -73,11 +73,11 @@ protected:
         m_mission->game.setPaused(false);
         m_world = &m_mission->world;
         m_game = &m_mission->game;
-        m_towers = m_mission->towers.get();
-        m_enemies = m_mission->enemies.get();
-        m_bullets = m_mission->bullets.get();
-        m_constructions = m_mission->constructions.get();
-        m_interceptors = m_mission->interceptors.get();
+        m_towers = m_mission->towers;
+        m_enemies = m_mission->enemies;
+        m_bullets = m_mission->bullets;
+        m_constructions = m_mission->constructions;
+        m_interceptors = m_mission->interceptors;
     }
 
     void stopMission() { m_mission.reset(); }

@@ -165,46 +165,31 @@ private:
     std::unique_ptr<cGameState> m_state;
 };
 
-/** One mission loaded by a game object of its own, as a mission start loads it. */
+/**
+ * One mission loaded by a game object of its own, as a mission start loads
+ * it. The game owns the parts and deletes them in its own unloading order;
+ * the members name them.
+ */
 struct sMission {
-    cWorld world;
-    cDissolvingManager dissolving;
     cGame game;
-    std::unique_ptr<cConstructionsManager> constructions = std::make_unique<cConstructionsManager>();
-    std::unique_ptr<cEnemyManager> enemies;
-    std::unique_ptr<cBulletsManager> bullets = std::make_unique<cBulletsManager>();
-    std::unique_ptr<cInterceptorsManager> interceptors = std::make_unique<cInterceptorsManager>();
-    std::unique_ptr<cTowersManager> towers;
-    std::unique_ptr<cTowersBarV1> bar;
+    cWorld& world = *(game.m_world = new cWorld());
+    cDissolvingManager& dissolving = *(game.m_dissolvingManager = new cDissolvingManager());
+    cConstructionsManager*& constructions = game.m_constructionsManager;
+    cEnemyManager*& enemies = game.m_enemyManager;
+    cBulletsManager*& bullets = game.m_bulletsManager;
+    cInterceptorsManager*& interceptors = game.m_interceptorsManager;
+    cTowersManager*& towers = game.m_towersManager;
+    cTowersBarV1*& bar = game.m_towersBar;
 
     sMission()
     {
-        enemies = std::make_unique<cEnemyManager>(&world, nullptr);
-        towers = std::make_unique<cTowersManager>(&world, nullptr);
-        game.m_world = &world;
-        game.m_constructionsManager = constructions.get();
-        game.m_dissolvingManager = &dissolving;
-        game.m_enemyManager = enemies.get();
-        game.m_bulletsManager = bullets.get();
-        game.m_interceptorsManager = interceptors.get();
-        game.m_towersManager = towers.get();
+        game.adoptParts();
+        constructions = new cConstructionsManager();
+        enemies = new cEnemyManager(&world, nullptr);
+        bullets = new cBulletsManager();
+        interceptors = new cInterceptorsManager();
+        towers = new cTowersManager(&world, nullptr);
         g_game = &game;
-    }
-    ~sMission()
-    {
-        // Bullets go before the units and towers they aim at.
-        game.m_towersBar = nullptr;
-        bar.reset();
-        game.m_bulletsManager = nullptr;
-        bullets.reset();
-        game.m_towersManager = nullptr;
-        towers.reset();
-        game.m_enemyManager = nullptr;
-        enemies.reset();
-        game.m_constructionsManager = nullptr;
-        constructions.reset();
-        game.m_interceptorsManager = nullptr;
-        g_game = nullptr;
     }
     sMission(const sMission&) = delete;
     sMission& operator=(const sMission&) = delete;
@@ -216,8 +201,8 @@ struct sMission {
             return false;
         g_gameState->m_currentWorld = worldIndex;
         g_gameState->m_currentMission = mission;
-        bar = std::make_unique<cTowersBarV1>();
-        game.m_towersBar = bar.get();
+        delete bar;
+        bar = new cTowersBarV1();
         return game.loadMission(mission);
     }
 };

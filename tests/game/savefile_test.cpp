@@ -314,7 +314,8 @@ TEST_F(SaveData, AKillAtAnyMomentOfAWriteLeavesTheSaveWhole)
 
 // The index still lists a save that vanished, was made unreadable, or whose
 // first write failed (a full disk): there is no save to resume, and nothing
-// throws on the way.
+// throws on the way. A folder in the save's place cannot be read by anyone,
+// root included, as a file without read permission can.
 TEST_F(SaveData, AListedSaveThatCannotBeOpenedIsNoSave)
 {
     const auto writeFirstSave = [this](bool fail) {
@@ -337,24 +338,24 @@ TEST_F(SaveData, AListedSaveThatCannotBeOpenedIsNoSave)
         std::signal(SIGXFSZ, oldHandler);
     };
     const std::filesystem::path save = std::filesystem::path(toString(m_files->getUserDir())) / cGame::getSavePath();
+    enum class eDamage { Vanished, Unreadable, FirstWriteFailed };
     const struct {
         const char* what;
-        bool failedWrite;
-        std::filesystem::perms perms;
+        eDamage damage;
     } cases[] = {
-        {"vanished", false, std::filesystem::perms::none},
-        {"unreadable", false, std::filesystem::perms::none},
-        {"first write failed", true, std::filesystem::perms::none},
+        {"vanished", eDamage::Vanished},
+        {"unreadable", eDamage::Unreadable},
+        {"first write failed", eDamage::FirstWriteFailed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (std::string(c.what) == "unreadable" && geteuid() == 0)
-            continue;  // the owner of every file reads it anyway
-        writeFirstSave(c.failedWrite);
-        if (std::string(c.what) == "vanished")
+        writeFirstSave(c.damage == eDamage::FirstWriteFailed);
+        if (c.damage == eDamage::Vanished) {
             std::filesystem::remove(save);
-        else if (std::string(c.what) == "unreadable")
-            std::filesystem::permissions(save, c.perms);
+        } else if (c.damage == eDamage::Unreadable) {
+            std::filesystem::remove(save);
+            std::filesystem::create_directory(save);
+        }
         ASSERT_TRUE(cGame::hasSaveFile()) << "the index still lists it";
         std::int32_t world = -1;
         std::int32_t missionIndex = -1;
@@ -366,7 +367,7 @@ TEST_F(SaveData, AListedSaveThatCannotBeOpenedIsNoSave)
         EXPECT_NO_THROW(EXPECT_TRUE(resumed.load(0, 0)));
         EXPECT_EQ(m_state->m_currentWave, 0) << "the mission starts afresh";
         std::error_code ignored;
-        std::filesystem::permissions(save, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ignored);
+        std::filesystem::remove_all(save, ignored);
         cGame::removeSaveFile();
     }
 }

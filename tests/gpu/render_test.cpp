@@ -18,6 +18,7 @@ using namespace Platform::gpu;
 
 #if defined(__SANITIZE_ADDRESS__)
 #define BRAX_NEW_UNCOUNTED 1
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
@@ -413,11 +414,16 @@ TEST_F(GpuRender, PerspectiveProjectionKeepsPerspectiveCorrectTexturing)
     EXPECT_EQ(at(f, 38, 24), 0xFF0000FFu);
 }
 
-// Bytes the heap has handed out: what the driver and the device hold.
+// Bytes the heap has handed out: what the driver and the device hold. The
+// sanitizers' allocator keeps its own count, which mallinfo2 does not see.
 std::size_t heapInUse()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
     const struct mallinfo2 m = mallinfo2();
     return m.uordblks + m.hblkhd;
+#endif
 }
 
 // GL holds a texture's pixels: the device keeps no second copy in the heap

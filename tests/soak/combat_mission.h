@@ -315,50 +315,30 @@ public:
     {
         loadTowersHierarchies();
         cEnemyManager::forgetUnitsTable();
-        m_world = std::make_unique<cWorld>();
-        m_ready = m_world->selectWorld(kWorld, false);
-        m_dissolving = std::make_unique<cDissolvingManager>();
+        // The game owns the parts and deletes them in its own unloading order.
         m_game = std::make_unique<cGame>();
-        m_game->m_world = m_world.get();
-        m_game->m_dissolvingManager = m_dissolving.get();
+        m_game->adoptParts();
+        cWorld* world = m_game->m_world = new cWorld();
+        m_ready = world->selectWorld(kWorld, false);
+        m_game->m_dissolvingManager = new cDissolvingManager();
         g_game = m_game.get();
-        m_towers = std::make_unique<cTowersManager>(m_world.get(), nullptr);
-        m_bullets = std::make_unique<cBulletsManager>();
-        m_interceptors = std::make_unique<cInterceptorsManager>();
-        m_constructions = std::make_unique<cConstructionsManager>();
-        m_enemies = std::make_unique<cEnemyManager>(m_world.get(), nullptr);
-        m_game->m_towersManager = m_towers.get();
-        m_game->m_bulletsManager = m_bullets.get();
-        m_game->m_interceptorsManager = m_interceptors.get();
-        m_game->m_constructionsManager = m_constructions.get();
-        m_game->m_enemyManager = m_enemies.get();
+        m_game->m_towersManager = new cTowersManager(world, nullptr);
+        m_game->m_bulletsManager = new cBulletsManager();
+        m_game->m_interceptorsManager = new cInterceptorsManager();
+        m_game->m_constructionsManager = new cConstructionsManager();
+        m_game->m_enemyManager = new cEnemyManager(world, nullptr);
         g_gameState->m_currentMission = kMission;
         m_ready = m_game->loadMission(kMission) && m_ready;
         m_game->setPaused(false);
         Engine::crtSrand(seed);
         PfxParticles::SeedParticleRandom(seed);
-        m_battle = std::make_unique<cBattle>(*m_world, *m_game, seed);
+        m_battle = std::make_unique<cBattle>(*world, *m_game, seed);
     }
 
     ~cCombatMission()
     {
         m_battle.reset();
-        m_bullets->clear();
-        m_interceptors->clear();
-        m_game->m_enemyManager = nullptr;
-        m_enemies.reset();
-        m_game->m_constructionsManager = nullptr;
-        m_constructions.reset();
-        m_game->m_interceptorsManager = nullptr;
-        m_game->m_bulletsManager = nullptr;
-        m_bullets.reset();
-        m_game->m_towersManager = nullptr;
-        m_towers.reset();
-        m_interceptors.reset();
-        g_game = nullptr;
         m_game.reset();
-        m_dissolving.reset();
-        m_world.reset();
     }
 
     cCombatMission(const cCombatMission&) = delete;
@@ -371,14 +351,7 @@ public:
 private:
     cDataServices m_services;
     cDataGameState m_state;
-    std::unique_ptr<cWorld> m_world;
-    std::unique_ptr<cDissolvingManager> m_dissolving;
     std::unique_ptr<cGame> m_game;
-    std::unique_ptr<cTowersManager> m_towers;
-    std::unique_ptr<cBulletsManager> m_bullets;
-    std::unique_ptr<cInterceptorsManager> m_interceptors;
-    std::unique_ptr<cConstructionsManager> m_constructions;
-    std::unique_ptr<cEnemyManager> m_enemies;
     std::unique_ptr<cBattle> m_battle;
     bool m_ready = false;
 };

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "file/filenames.h"
@@ -51,16 +52,33 @@ void closeRetrying(int fd)
     }
 }
 
+namespace {
+
+// A folder opens for reading as a file does, but reads as nothing and has no
+// size: it is no file (a folder in a file's place, say).
+int openFile(const char* path, int flags)
+{
+    const int fd = openRetrying(path, flags, 0600);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        closeRetrying(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
 cRealFile::cRealFile(const std::string& path, uint32_t access, int32_t disposition)
 {
-    m_fd = openRetrying(path.c_str(), openFlags(access, disposition), 0600);
+    m_fd = openFile(path.c_str(), openFlags(access, disposition));
     if (m_fd < 0)
         throw cString<std::string>("Can't open file \"" + path + "\".");
 }
 
 cRealFile::cRealFile(const std::wstring& path, uint32_t access, int32_t disposition)
 {
-    m_fd = openRetrying(toString(path).c_str(), openFlags(access, disposition), 0600);
+    m_fd = openFile(toString(path).c_str(), openFlags(access, disposition));
     if (m_fd < 0)
         throw cString<std::wstring>(L"Can't open file \"" + path + L"\".");
 }

@@ -9,7 +9,8 @@ namespace Engine {
 
 /**
  * A file on disk over a POSIX descriptor. Opening either succeeds or throws
- * an Engine::cString with "Can't open file \"<path>\".". Files it creates are
+ * an Engine::cString with "Can't open file \"<path>\"." (a folder is no
+ * file: opening one throws too). Files it creates are
  * owner-only (0600).
  *
  * A replacing stream (see replaceFile) writes into a hidden temporary file in

@@ -25,8 +25,23 @@ bool openUrl(const std::string& url);
 /** Puts UTF-8 text on the clipboard; an empty text leaves the clipboard alone. */
 void copyTextToClipboard(const std::string& text);
 
-/** A modal error box with an OK button (also written to stderr). */
+/**
+ * A modal error box with an OK button (also written to stderr). When no box
+ * can be shown, stderr says why (errorBoxFailureReason).
+ */
 void showErrorBox(const std::string& caption, const std::string& text);
+
+/** What stands in the way of SDL's own X11 message box, the last box it tries. */
+enum class eX11BoxCheck { Usable, NoDisplay, NoLibrary, DisplayNotOpened, NoFont };
+/**
+ * Why the error box could not be shown, for stderr. SDL tries zenity first,
+ * then its own X11 box, which runs in a child process and loses its reason:
+ * after both failed, SDL's last error (`sdlError`) is still zenity's. So the
+ * reason comes from `x11Box`, a check of what that box needs (`display` is the
+ * X display it was given), naming what to install; when nothing is found
+ * wanting, the reason is said to be unknown.
+ */
+std::string errorBoxFailureReason(const std::string& sdlError, eX11BoxCheck x11Box, const std::string& display);
 
 /** Text of the last system error (errno). */
 std::string lastErrorText();

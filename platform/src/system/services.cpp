@@ -1,11 +1,13 @@
 #include "platform/services.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <spawn.h>
@@ -31,6 +33,46 @@ bool startsWithNoCase(const std::string& text, const char* prefix)
             return false;
     }
     return true;
+}
+
+// SDL's X11 box writes its text in a 12-point X core font of this pattern; an
+// X server with only its built-in fonts (no xfonts-base) has none.
+constexpr const char* kX11BoxFont = "-*-*-medium-r-normal--*-120-*-*-*-*-*-*";
+
+template <class F>
+F x11Function(void* library, const char* name)
+{
+    return reinterpret_cast<F>(dlsym(library, name));
+}
+
+/** Checks, as SDL's X11 box would find them, the X display and a font for the box's text. */
+eX11BoxCheck checkX11Box()
+{
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0')
+        return eX11BoxCheck::NoDisplay;
+    // Loaded only here, as SDL loads it: the program does not link it.
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (x11 == nullptr)
+        return eX11BoxCheck::NoLibrary;
+    const auto openDisplay = x11Function<decltype(&XOpenDisplay)>(x11, "XOpenDisplay");
+    const auto listFonts = x11Function<decltype(&XListFonts)>(x11, "XListFonts");
+    const auto freeFontNames = x11Function<decltype(&XFreeFontNames)>(x11, "XFreeFontNames");
+    const auto closeDisplay = x11Function<decltype(&XCloseDisplay)>(x11, "XCloseDisplay");
+    eX11BoxCheck found = eX11BoxCheck::NoLibrary;
+    if (openDisplay != nullptr && listFonts != nullptr && freeFontNames != nullptr && closeDisplay != nullptr) {
+        found = eX11BoxCheck::DisplayNotOpened;
+        if (Display* display = openDisplay(nullptr)) {
+            int count = 0;
+            char** fonts = listFonts(display, kX11BoxFont, 1, &count);
+            if (fonts != nullptr)
+                freeFontNames(fonts);
+            found = count > 0 ? eX11BoxCheck::Usable : eX11BoxCheck::NoFont;
+            closeDisplay(display);
+        }
+    }
+    dlclose(x11);
+    return found;
 }
 
 } // namespace
@@ -98,8 +140,43 @@ void copyTextToClipboard(const std::string& text)
 void showErrorBox(const std::string& caption, const std::string& text)
 {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) != 0)
-        std::fprintf(stderr, "(WW) The error box could not be shown: %s\n", SDL_GetError());
+    SDL_ClearError();
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0)
+        return;
+    const std::string sdlError = SDL_GetError();
+    const char* display = std::getenv("DISPLAY");
+    const std::string reason = errorBoxFailureReason(sdlError, checkX11Box(), display != nullptr ? display : "");
+    std::fprintf(stderr, "(WW) The error box could not be shown: %s\n", reason.c_str());
+}
+
+std::string errorBoxFailureReason(const std::string& sdlError, eX11BoxCheck x11Box, const std::string& display)
+{
+    const bool zenityFailed = sdlError.find("zenity") != std::string::npos;
+    std::string reason;
+    switch (x11Box) {
+    case eX11BoxCheck::NoDisplay:
+        reason = "there is no X display for SDL's X11 box (DISPLAY is not set)";
+        break;
+    case eX11BoxCheck::NoLibrary:
+        reason = "SDL's X11 box needs libX11, which could not be loaded (install the package libx11-6)";
+        break;
+    case eX11BoxCheck::DisplayNotOpened:
+        reason = "SDL's X11 box could not open the X display \"" + display + "\"";
+        break;
+    case eX11BoxCheck::NoFont:
+        reason = "SDL's X11 box found no X core font for its text (install the package xfonts-base)";
+        break;
+    case eX11BoxCheck::Usable:
+        // Nothing the X11 box needs is missing: an error SDL reports from
+        // elsewhere than zenity is the reason, else it is not known.
+        if (!zenityFailed && !sdlError.empty())
+            return "SDL reports: " + sdlError;
+        reason = "the reason is unknown (SDL does not report why its X11 box failed)";
+        break;
+    }
+    if (zenityFailed)
+        reason += "; zenity, which SDL tries first, failed too: " + sdlError;
+    return reason;
 }
 
 std::string lastErrorText()

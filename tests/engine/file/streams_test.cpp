@@ -48,6 +48,12 @@ TEST(RealFile, MissingFileThrowsUnlessCreatedOwnerOnly)
         EXPECT_EQ(error, L"Can't open file \"" + toWString(path) + L"\".");
     }
 
+    // A folder opens for reading at the system's level, but is no file.
+    const std::string folder = tmp.str("folder");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    EXPECT_THROW(cRealFile(folder, kFileRead, kFileOpenExisting), cString<std::string>);
+    EXPECT_THROW(cRealFile(toWString(folder), kFileRead, kFileOpenExisting), cString<std::wstring>);
+
     cRealFile created(path, kFileWrite, kFileCreateAlways);
     EXPECT_EQ(created.getSize(), 0);
     struct stat st{};
