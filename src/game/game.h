@@ -183,8 +183,7 @@ public:
      * profile's id and ".save", lower-cased; empty without a current profile.
      */
     static std::string getSavePath();
-    /** Whether the file index holds the current profile's mid-mission save,
-        and no removal of it is still to be made. */
+    /** Whether the file index holds the current profile's mid-mission save. */
     static bool hasSaveFile();
     /** Deletes the current profile's mid-mission save from the per-user
         folder; a save still to be written goes too. */
@@ -198,8 +197,7 @@ public:
      * leaving the mission, the exit: writePendingSave).
      */
     bool writeSave();
-    /** Makes the write or removal of the save that the disk refused again;
-        true when nothing is left to make. */
+    /** Writes the save that the disk refused again; true when none waits. */
     static bool writePendingSave();
     /** Forgets a save still to be written or removed that is not the current
         profile's (another profile was opened). */

@@ -84,10 +84,9 @@ std::int32_t littleEndianInt(const std::vector<std::uint8_t>& bytes, std::size_t
 
 std::int32_t currentWorldNumber(const cWorld* world) { return world != nullptr ? world->getWorldNumberSelected() : -1; }
 
-/** What the disk refused to take: a save to write, or one to remove. */
+/** A save the disk refused to take, to be written at the next save point. */
 struct sPendingSave {
     std::string path;  ///< empty when nothing waits
-    bool remove = false;
     std::vector<std::uint8_t> bytes;
 };
 sPendingSave g_pendingSave;
@@ -115,20 +114,7 @@ bool storeSave(const std::string& path, std::vector<std::uint8_t> bytes)
         return true;
     }
     Engine::trace("(EE) The mid-mission save %s was not written; it is tried again at the next save point.", path.c_str());
-    g_pendingSave = sPendingSave{path, false, std::move(bytes)};
-    return false;
-}
-
-bool removeSave(const std::string& path)
-{
-    Engine::iFileManager* files = Engine::iFileManager::s_instance;
-    if (files == nullptr || files->deleteUserFile(path) || !files->isIndexed(path)) {
-        g_pendingSave = sPendingSave{};
-        return true;
-    }
-    // A save left on disk must not be offered: it is removed at the next save point.
-    Engine::trace("(EE) The mid-mission save %s could not be removed; it is tried again later.", path.c_str());
-    g_pendingSave = sPendingSave{path, true, {}};
+    g_pendingSave = sPendingSave{path, std::move(bytes)};
     return false;
 }
 
@@ -172,8 +158,6 @@ bool cGame::hasSaveFile()
 {
     Engine::iFileManager* files = Engine::iFileManager::s_instance;
     const std::string path = getSavePath();
-    if (g_pendingSave.remove && g_pendingSave.path == path)
-        return false;
     return files != nullptr && !path.empty() && files->isIndexed(path);
 }
 
@@ -184,7 +168,7 @@ void cGame::removeSaveFile()
     if (g_pendingSave.path == path)
         g_pendingSave = sPendingSave{};
     if (files != nullptr && !path.empty() && files->isIndexed(path))
-        removeSave(path);
+        files->deleteUserFile(path);
 }
 
 bool cGame::writePendingSave()
@@ -192,8 +176,6 @@ bool cGame::writePendingSave()
     if (g_pendingSave.path.empty())
         return true;
     const std::string path = g_pendingSave.path;
-    if (g_pendingSave.remove)
-        return removeSave(path);
     return storeSave(path, std::move(g_pendingSave.bytes));
 }
 
