@@ -67,12 +67,6 @@ expect_saved world_0_mission_0_replay 1
 expect_saved stars 5
 echo "space freed: the exit writes the player's progress: ok"
 
-start_game
-wait_loaded 2
-press 400 300
-# The resume confirmation, centred: its left button keeps the save.
-sleep 0.5
-press 310 348
-wait_traced ' --- Mission restored at wave 2' 1 300
+resume_mission 2
 grep -q -- "$telling" "$log" && fail "the player was told again after a restart with space"
 echo "after a restart the mission resumes: ok"

@@ -26,13 +26,6 @@ protected:
         }
         return files;
     }
-
-    int32_t coinsAfterRestart(const char* name)
-    {
-        restartFiles();
-        cProfile profile(name);
-        return cProfile::getInt("coins", -1);
-    }
 };
 
 } // namespace
