@@ -36,6 +36,8 @@ public:
     int32_t read(void* buffer, uint32_t count) override;
     int32_t write(const void* buffer, uint32_t count) override;
     void close() override;
+    /** Commits the wrapped stream (see iFile::commit). */
+    bool commit() override;
 
     /** Whether the wrapped stream starts with the signature (checked afresh). */
     bool isEncrypted();
@@ -45,6 +47,7 @@ public:
 
 private:
     iFile* m_file = nullptr;
+    bool m_committed = false;  ///< the wrapped stream's answer, once it is gone
 };
 
 } // namespace Engine

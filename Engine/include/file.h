@@ -29,6 +29,18 @@ public:
     /** Returns the bytes written. */
     virtual int32_t write(const void* buffer, uint32_t count) = 0;
     virtual void close() = 0;
+    /**
+     * Closes the stream and answers whether what was written is in place: for
+     * a stream that replaces a file, whether the new file replaced the old
+     * one (when not, the old file is kept whole). A writer asks this instead
+     * of closing, and reports failure when it is false. A stream that holds
+     * nothing to put in place only closes.
+     */
+    virtual bool commit()
+    {
+        close();
+        return true;
+    }
 };
 
 } // namespace Engine

@@ -48,8 +48,9 @@ public:
     virtual bool isSaveSuppressed() const { return m_saveSuppressed; }
     virtual void setSaveSuppressed(const bool& suppressed) { m_saveSuppressed = suppressed; }
 
-    /** Writes "profiles.xml" and the property file of the open profile. */
-    void save();
+    /** Writes "profiles.xml" and the property file of the open profile; false
+        when either could not be written (it is written again at the next save). */
+    bool save();
     /** Removes a listed profile and every file of its own in the profiles folder;
         the first remaining name becomes current. This object then saves nothing. */
     void deleteProfile(const char* name);
@@ -146,8 +147,8 @@ private:
     void addCurrentProfile();
     void readProfiles(iFileManager& files);
     void setAsideUnreadableProfile(iFileManager& files);
-    void saveProfiles();
-    void saveProfileProps();
+    bool saveProfiles();
+    bool saveProfileProps();
     std::string propertyFilePath() const;
     uint32_t nextFreeId() const;
     static std::unique_ptr<cXML> loadCheckedXml(const std::string& path);

@@ -99,8 +99,9 @@ uint32_t writeWideCharsToFile(iFile& file, const char16_t* buffer, uint32_t coun
 /**
  * Writes a whole text file anew through the file manager's writer (per-user
  * folder): a narrow text as its bytes; a wide text as FF FE and its UTF-16LE
- * units. Returns the bytes written; 0 when there is no file manager or the
- * file could not be opened.
+ * units. Returns the bytes written: all of them only when the new file
+ * replaced the old one; 0 when there is no file manager, the file could not
+ * be opened or the new file is not in place (the old one is then kept).
  */
 uint32_t writeTextFile(iFileManager& files, const std::string& name, const std::string& text);
 uint32_t writeTextFile(iFileManager& files, const std::string& name, const std::wstring& text);

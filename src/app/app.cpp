@@ -20,6 +20,7 @@
 #include "input.h"
 #include "logic.h"
 #include "menus/bonusactionsmanager.h"
+#include "menus/eventmanager.h"
 #include "menus/mainmenu.h"
 #include "menus/reminder.h"
 #include "menus/selectionmanager.h"
@@ -118,6 +119,10 @@ bool appShutdown(void*)
     if (g_gameState != nullptr)
         g_gameState->saveGame();
     unloadMode(g_appMode);
+    // The last save point: what the disk refused before is written once more.
+    cGame::writePendingSave();
+    if (g_eventManager != nullptr)
+        g_eventManager->saveUnsavedStore();
     endWarmUp();
     deleteGlobalObjects();
     playMusic(nullptr);

@@ -7,6 +7,7 @@
 #include "app/profilekeys.h"
 #include "app/towershierarchy.h"
 #include "filemanager.h"
+#include "game/game.h"
 #include "game/gameconfig.h"
 #include "game/world.h"
 #include "menus/eventmanager.h"
@@ -98,6 +99,7 @@ cProfile* cGameState::openProfile()
 void cGameState::load()
 {
     openProfile();
+    cGame::dropOtherProfilesSave();
     // The tables hold each tower's unlocked sub-levels, which are the profile's.
     loadTowersHierarchies();
     if (g_eventManager != nullptr)

@@ -194,8 +194,8 @@ void cTowerEditorMode::save()
     if (!file)
         return;
     const auto count = static_cast<std::uint32_t>(m_mask.size());
-    if (file->write(m_mask.data(), count) != static_cast<std::int32_t>(count))
-        Engine::trace("(EE) Editor: mask %s not fully written.", m_maskFileName.c_str());
-    file->close();
+    file->write(m_mask.data(), count);
+    if (!file->commit())
+        Engine::trace("(EE) Editor: mask %s not written.", m_maskFileName.c_str());
     forget(m_maskFileName);
 }

@@ -207,6 +207,8 @@ void cGame::unloadResources()
         g_game = nullptr;
     if (g_gameState != nullptr)
         g_gameState->saveGame();
+    // Leaving the mission is a save point for a save the disk refused.
+    writePendingSave();
 }
 
 void cGame::deleteParts()

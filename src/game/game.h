@@ -192,14 +192,23 @@ public:
     static std::string getSavePath();
     /** Whether the file index holds the current profile's mid-mission save. */
     static bool hasSaveFile();
-    /** Deletes the current profile's mid-mission save from the per-user folder. */
+    /** Deletes the current profile's mid-mission save from the per-user
+        folder; a save still to be written goes too. */
     static void removeSaveFile();
     /**
      * Writes the running mission's save: the head, this object's block, the
      * statistic and the hero slots, into a new file that replaces the old
      * one only once complete. Without a running mission it only traces.
+     * False when the disk refused it: the old save stays, and the new one is
+     * kept to be written again at the next save point (the next wave's start,
+     * leaving the mission, the exit: writePendingSave).
      */
-    void writeSave();
+    bool writeSave();
+    /** Writes the save that the disk refused again; true when none waits. */
+    static bool writePendingSave();
+    /** Forgets a save still to be written or removed that is not the current
+        profile's (another profile was opened). */
+    static void dropOtherProfilesSave();
     /** The head of the save: world number and mission; false when the file cannot be opened or is shorter. */
     static bool readSaveHeader(std::int32_t& worldNumber, std::int32_t& mission);
     /** Whether the save's head can be read and names this world number and mission. */

@@ -28,6 +28,7 @@
 #include "ui/emitter.h"
 #include "ui/floatingtext.h"
 #include "ui/glowcheckbox.h"
+#include "ui/noticedialog.h"
 #include "ui/tooltip.h"
 
 #include "safeguards.h"
@@ -82,6 +83,9 @@ std::int32_t cGame::update(float dt)
 
 bool cGame::updateModalDialogs(float dt, std::int32_t& result)
 {
+    // A save the disk refused is told at once; the mission waits for the OK.
+    if (!m_modalDialog)
+        m_modalDialog = cNoticeDialog::takeWriteFailureNotice();
     if (m_modalDialog) {
         if (m_modalDialog->update(dt))
             m_modalDialog.reset();

@@ -84,6 +84,59 @@ std::int32_t littleEndianInt(const std::vector<std::uint8_t>& bytes, std::size_t
 
 std::int32_t currentWorldNumber(const cWorld* world) { return world != nullptr ? world->getWorldNumberSelected() : -1; }
 
+/** A save the disk refused to take, to be written at the next save point. */
+struct sPendingSave {
+    std::string path;  ///< empty when nothing waits
+    std::vector<std::uint8_t> bytes;
+};
+sPendingSave g_pendingSave;
+
+// The one writer of the save's bytes: they replace the old file whole or
+// wait to be written again.
+bool storeSave(const std::string& path, std::vector<std::uint8_t> bytes)
+{
+    Engine::iFileManager* files = Engine::iFileManager::s_instance;
+    bool written = false;
+    try {
+        std::unique_ptr<Engine::iFile> file(files != nullptr ? files->openForWrite(path, true) : nullptr);
+        if (file) {
+            const auto size = static_cast<std::uint32_t>(bytes.size());
+            const bool whole = file->write(bytes.data(), size) == static_cast<std::int32_t>(size);
+            written = file->commit() && whole;
+        }
+    } catch (const char* error) {
+        Engine::trace("(EE) The mid-mission save cannot be written: %s", error != nullptr ? error : "");
+    } catch (const std::string& error) {
+        Engine::trace("(EE) The mid-mission save cannot be written: %s", error.c_str());
+    }
+    if (written) {
+        g_pendingSave = sPendingSave{};
+        return true;
+    }
+    Engine::trace("(EE) The mid-mission save %s was not written; it is tried again at the next save point.", path.c_str());
+    g_pendingSave = sPendingSave{path, std::move(bytes)};
+    return false;
+}
+
+/** A stream that keeps what is written, so that the save reaches the disk in one write. */
+class cMemorySink final : public Engine::iFile {
+public:
+    std::int32_t getSize() override { return static_cast<std::int32_t>(m_bytes.size()); }
+    std::int32_t seek(std::int32_t, std::uint32_t) override { return static_cast<std::int32_t>(m_bytes.size()); }
+    std::int32_t read(void*, std::uint32_t) override { return 0; }
+    std::int32_t write(const void* data, std::uint32_t count) override
+    {
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        m_bytes.insert(m_bytes.end(), p, p + count);
+        return static_cast<std::int32_t>(count);
+    }
+    void close() override {}
+    std::vector<std::uint8_t> take() { return std::move(m_bytes); }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+};
+
 } // namespace
 
 std::string cGame::getSavePath()
@@ -112,44 +165,54 @@ void cGame::removeSaveFile()
 {
     Engine::iFileManager* files = Engine::iFileManager::s_instance;
     const std::string path = getSavePath();
+    if (g_pendingSave.path == path)
+        g_pendingSave = sPendingSave{};
     if (files != nullptr && !path.empty() && files->isIndexed(path))
         files->deleteUserFile(path);
 }
 
-void cGame::writeSave()
+bool cGame::writePendingSave()
+{
+    if (g_pendingSave.path.empty())
+        return true;
+    const std::string path = g_pendingSave.path;
+    return storeSave(path, std::move(g_pendingSave.bytes));
+}
+
+void cGame::dropOtherProfilesSave()
+{
+    if (!g_pendingSave.path.empty() && g_pendingSave.path != getSavePath()) {
+        Engine::trace("(EE) The mid-mission save %s that could not be written is dropped.", g_pendingSave.path.c_str());
+        g_pendingSave = sPendingSave{};
+    }
+}
+
+bool cGame::writeSave()
 {
     if (g_game == nullptr) {
         Engine::trace("cGame::get() == nullptr");
-        return;
+        return false;
     }
-    Engine::iFileManager* files = Engine::iFileManager::s_instance;
     const std::string path = getSavePath();
-    if (files == nullptr || path.empty())
-        return;
-    tFilePtr file;
-    try {
-        // A new file renamed over the old one once complete: a crash keeps the old save.
-        file.reset(files->openForWrite(path, true));
-    } catch (const char* error) {
-        Engine::trace("(EE) The mid-mission save cannot be written: %s", error != nullptr ? error : "");
-    } catch (const std::string& error) {
-        Engine::trace("(EE) The mid-mission save cannot be written: %s", error.c_str());
-    }
-    if (!file)
-        return;
+    if (Engine::iFileManager::s_instance == nullptr || path.empty())
+        return false;
+    // Composed whole first: a new file renamed over the old one once complete,
+    // so a crash or a full disk keeps the old save.
+    cMemorySink sink;
     cRecordWriter head;
     head.putInt(currentWorldNumber(m_world));
     head.putInt(g_gameState != nullptr ? g_gameState->m_currentMission : 0);
-    head.writeTo(file.get());
-    save(file.get());
-    cStatistic::saveCounters(file.get());
+    head.writeTo(&sink);
+    save(&sink);
+    cStatistic::saveCounters(&sink);
     if (m_towersBar != nullptr) {
-        m_towersBar->save(file.get());
+        m_towersBar->save(&sink);
     } else {
         cRecordWriter none;
         none.putInt(0);
-        none.writeTo(file.get());
+        none.writeTo(&sink);
     }
+    return storeSave(path, sink.take());
 }
 
 bool cGame::readSaveHeader(std::int32_t& worldNumber, std::int32_t& mission)

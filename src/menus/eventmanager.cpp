@@ -218,5 +218,7 @@ void cEventManager::removeAllEvents()
         return;
     // Every event goes, also the pending ones: they belong to the profile
     // being replaced, and the next flush would hand them to the new one.
+    // So does a store that could not be written.
     destroyAll();
+    m_unsavedStore.clear();
 }

@@ -71,8 +71,17 @@ public:
     /** False for refused free-money offers and filtered achievements; an empty name always passes. */
     bool isEventAvailable(const cEventInfo* event) const;
 
-    /** Writes every applied event into the current profile's store; nothing without a profile list. */
-    void saveEvents() const;
+    /**
+     * Writes every applied event into the current profile's store; nothing
+     * without a profile list. False when the store could not be written: it
+     * is then written again at the next flush that applies a change, when
+     * the profile's events are replaced, and by saveUnsavedStore.
+     */
+    bool saveEvents();
+    /** Writes the store again when its last write failed (the exit calls it). */
+    bool saveUnsavedStore();
+    /** Whether the store's last write failed and none has succeeded since. */
+    bool hasUnsavedStore() const { return !m_unsavedStore.empty(); }
     /** Replaces every event by the current profile's stored ones, then adds the missing defaults. */
     void loadSavedEvents();
     /**
@@ -98,6 +107,10 @@ private:
     /** Calls the listeners; stops when one of them replaced every event. */
     void announce(cEventInfo* event, std::int32_t kind);
     void readStore(const std::string& name);
+    bool writeStore(const std::string& name);
+    /** Before the events are replaced: a store the disk refused is tried once
+        more, unless its profile's files are gone. */
+    void keepUnsavedStore();
     /** Takes a default event: filtered, numbered and pending as added, or destroyed. */
     void takeDefault(std::unique_ptr<cEventInfo> event);
     void destroyAll();
@@ -112,6 +125,8 @@ private:
     bool m_inFlush = false;
     /** Counts removeAllEvents, so that a flush notices that its events are gone. */
     std::uint32_t m_generation = 0;
+    /** The store whose last write failed; empty when the file is current. */
+    std::string m_unsavedStore;
 
 public:
     cEventManager(const cEventManager&) = delete;

@@ -1,4 +1,5 @@
 // The event manager's files: the profile's event store and the defaults.
+#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "menus/eventkinds.h"
 #include "menus/eventmanager.h"
 #include "menus/sharewithfriends.h"
+#include "narrowstring.h"
 #include "profile.h"
 #include "textconv.h"
 #include "trace.h"
@@ -56,28 +58,60 @@ std::string cEventManager::getStoreFileName()
     }
 }
 
-void cEventManager::saveEvents() const
+bool cEventManager::saveEvents()
 {
     // Before the first profile exists there is nowhere to keep events.
     if (cProfile::s_instance == nullptr || !cProfile::profilesFileExists())
-        return;
+        return true;
     const std::string name = getStoreFileName();
-    if (name.empty())
-        return;
+    return name.empty() || writeStore(name);
+}
+
+bool cEventManager::saveUnsavedStore()
+{
+    // Only the current profile's events are held: another profile's store
+    // went when its events were replaced.
+    return m_unsavedStore.empty() || m_unsavedStore != getStoreFileName() || saveEvents();
+}
+
+bool cEventManager::writeStore(const std::string& name)
+{
     static const char kText[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<main></main>\n";
     Engine::cXML document(kText, sizeof(kText) - 1);
     for (const auto& entry : m_events)
         entry.second->save(*document.addChild("event"));
+    bool written = false;
     try {
-        if (!document.saveXml(name))
+        written = document.saveXml(name);
+        if (!written)
             Engine::trace("(EE) The event store %s could not be written.", name.c_str());
     } catch (const Engine::cString<std::string>& error) {
         Engine::trace("(EE) The event store %s could not be written: %s", name.c_str(), error.c_str());
     }
+    if (written)
+        m_unsavedStore.clear();
+    else
+        m_unsavedStore = name;
+    return written;
+}
+
+void cEventManager::keepUnsavedStore()
+{
+    if (m_unsavedStore.empty())
+        return;
+    const std::string store = m_unsavedStore;
+    // The store is named by its profile's id, as are the profile's values.
+    std::string values = store.substr(0, store.size() - std::strlen(kStoreSuffix)) + ".xml";
+    stringToLower(values);
+    Engine::iFileManager* files = Engine::iFileManager::s_instance;
+    const bool profileKept = store == getStoreFileName() || (files != nullptr && files->isIndexed(values));
+    if (!profileKept || !writeStore(store))
+        Engine::trace("(EE) The events of %s that could not be written are lost.", store.c_str());
 }
 
 void cEventManager::loadSavedEvents()
 {
+    keepUnsavedStore();
     removeAllEvents();
     buildAchievementNames();
     const std::string name = getStoreFileName();

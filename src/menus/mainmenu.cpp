@@ -209,6 +209,7 @@ std::int32_t cMainMenu::update(float dt)
     if (Engine::cProfile::s_instance == nullptr)
         requireProfile();
     tellDamagedPlayer();
+    tellWriteFailure();
     std::int32_t result = kStay;
     if (updateModalChain(dt, result))
         return result;
@@ -359,6 +360,14 @@ void cMainMenu::tellDamagedPlayer()
     openNotice(kDamagedProfileFile, toWString(name), kStay);
     Engine::cProfile::clearDamagedPlayer();
     refreshProfileName();
+}
+
+void cMainMenu::tellWriteFailure()
+{
+    if (m_notice)
+        return;
+    m_notice = cNoticeDialog::takeWriteFailureNotice();
+    m_noticeThen = kStay;
 }
 
 // Either button closes it and play follows; the right one deletes the save first.

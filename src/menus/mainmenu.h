@@ -139,6 +139,8 @@ private:
     void openNotice(const char* file, const std::wstring& name, std::int32_t then);
     /** Tells the player, once, that a profile's progress could not be read. */
     void tellDamagedPlayer();
+    /** The notice of a write the disk refused, once (see cNoticeDialog::takeWriteFailureNotice). */
+    void tellWriteFailure();
     void runProbe();
     bool isCovered() const;
 

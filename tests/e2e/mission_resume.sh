@@ -24,12 +24,6 @@ wait "$pid" 2>/dev/null
 pid=""
 echo "killed in the second wave: ok"
 
-start_game
-wait_loaded 2
-press 400 300
-# The resume confirmation, centred: its left button keeps the save.
-sleep 0.5
-press 310 348
-wait_traced ' --- Mission restored at wave 2' 1 300
+resume_mission 2
 grep -q ' --- Mission load: world 0, mission 0' "$log" || fail "another mission was loaded"
 echo "play resumes the second wave: ok"

@@ -176,6 +176,17 @@ play_mission_0() {
   sleep 0.5
 }
 
+# Starts the game again and resumes the mission left in wave N: play, then
+# the resume confirmation's left button (centred), which keeps the save.
+resume_mission() {
+  start_game
+  wait_loaded 2
+  press 400 300
+  sleep 0.5
+  press 310 348
+  wait_traced " --- Mission restored at wave $1" 1 300
+}
+
 # Reads where the shop shows what the flows click and look at (800 x 600):
 # shop_close, the star counter (shop_stars, a region), the first world's
 # rifle nest level with its rank row below it (rifle_x, rifle_y, rifle_ranks)

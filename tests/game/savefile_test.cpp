@@ -16,6 +16,7 @@
 
 #include "app/herotowerproperties.h"
 #include "common/kill_writer.h"
+#include "common/refusing_disk.h"
 #include "game/missionmanager.h"
 #include "game/box.h"
 #include "game/units/enemybase.h"
@@ -179,6 +180,47 @@ TEST_F(SaveData, AMissionRestoresWhereItsWaveStartedAndWritesTheSameBytesAgain)
     for (int i = 0; i < 600 && resumed.enemies->getEnemies().empty(); ++i)
         resumed.game.playStep(cGame::kPlayStep);
     EXPECT_FALSE(resumed.enemies->getEnemies().empty()) << "the saved wave's first entries spawn anew";
+}
+
+// A save the disk refuses leaves the old one (or none) in its place, is never
+// offered instead, and is written at the next save point.
+TEST_F(SaveData, ASaveTheDiskRefusedWaitsForTheNextSavePoint)
+{
+    using testing_io::cRefusingDisk;
+    constexpr size_t kWaveAt = 12;
+    sMission mission;
+    ASSERT_TRUE(mission.load(0, 0));
+    cGame::removeSaveFile();
+    {
+        cRefusingDisk disk(cRefusingDisk::eStage::Rename);
+        g_gameState->m_restoring = false;
+        EXPECT_FALSE(mission.game.writeSave());
+        std::int32_t world = -1;
+        std::int32_t index = -1;
+        EXPECT_EQ(cGame::inspectSave(world, index), cGame::eSaveState::None) << "a first save the disk refused";
+        EXPECT_FALSE(cGame::writePendingSave());
+    }
+    EXPECT_TRUE(cGame::writePendingSave()) << "leaving the mission, space is back";
+    const std::vector<std::uint8_t> first = saveBytes();
+    ASSERT_GT(first.size(), kWaveAt + 4);
+    mission.addTower(0, {}, {300, 300});
+    for (const auto stage : testing_io::kRefusedStages) {
+        SCOPED_TRACE(testing_io::stageName(stage));
+        cRefusingDisk disk(stage);
+        startWaveWritingSave(mission, 1);
+        EXPECT_EQ(saveBytes(), first) << "the old save stays whole";
+    }
+    startWaveWritingSave(mission, 2);
+    EXPECT_TRUE(cGame::writePendingSave()) << "the next wave's save replaced the one refused";
+    EXPECT_EQ(intAt(saveBytes(), kWaveAt), 2);
+    // A refused save goes with the save it would have replaced.
+    {
+        cRefusingDisk disk(cRefusingDisk::eStage::Write);
+        startWaveWritingSave(mission, 1);
+    }
+    cGame::removeSaveFile();
+    EXPECT_TRUE(cGame::writePendingSave());
+    EXPECT_FALSE(cGame::hasSaveFile());
 }
 
 TEST_F(SaveData, AWriteKilledHalfWayKeepsThePreviousSave)

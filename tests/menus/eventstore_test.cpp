@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/kill_writer.h"
+#include "common/refusing_disk.h"
 #include "events_fixture.h"
 #include "menus/eventkinds.h"
 #include "menus/sharewithfriends.h"
@@ -56,6 +57,46 @@ protected:
         return count;
     }
 };
+
+// A store the disk refused keeps the file as it was and is written at the
+// next flush that applies a change, at the exit, and before the profile's
+// events are replaced.
+TEST_F(Store, AStoreTheDiskRefusedIsWrittenAtTheNextSavePoint)
+{
+    using testing_io::cRefusingDisk;
+    createPlayer();
+    events().flushEventChanges();
+    auto* message = new cSimpleMessageEventInfo("promo");
+    const auto refuseChange = [&](const std::string& action) {
+        const std::string stored = rawBytes(storePath());
+        cRefusingDisk disk(cRefusingDisk::eStage::Sync);
+        message->setAction(action);
+        events().queueEventChange(message, cEventManager::kChangeChanged);
+        events().flushEventChanges();
+        EXPECT_TRUE(events().hasUnsavedStore());
+        EXPECT_EQ(rawBytes(storePath()), stored);
+    };
+    const auto stored = [&](const std::string& action) { return storeText().find(action) != std::string::npos; };
+
+    refuseChange("at_exit");
+    events().flushEventChanges();
+    EXPECT_FALSE(stored("at_exit")) << "a frame without changes writes nothing";
+    EXPECT_TRUE(events().saveUnsavedStore());
+    EXPECT_FALSE(events().hasUnsavedStore());
+    EXPECT_TRUE(stored("at_exit"));
+
+    refuseChange("at_next_change");
+    events().queueEventChange(new cSimpleMessageEventInfo("other"), cEventManager::kChangeAdded);
+    events().flushEventChanges();
+    EXPECT_FALSE(events().hasUnsavedStore());
+    EXPECT_TRUE(stored("at_next_change"));
+
+    refuseChange("at_reload");
+    events().loadSavedEvents();
+    EXPECT_TRUE(stored("at_reload"));
+    events().flushEventChanges();
+    EXPECT_NE(events().findEventByName("promo"), nullptr);
+}
 
 TEST_F(Store, WriteThenLoadKeepsIdsFlagsAndEachKindsOwnValues)
 {

@@ -14,6 +14,7 @@
 #include "constants.h"
 #include "game/game.h"
 #include "menus/mainmenu.h"
+#include "ui/noticedialog.h"
 #include "settings.h"
 #include "ui/notification.h"
 
@@ -118,6 +119,8 @@ inline void addMenuData(cDrawableResources& resources)
     resources.addFile("game/worlds.xml", R"(<w><worlds><world world_number="0"/></worlds></w>)");
     for (const char* notice : {cMainMenu::kDamagedProfileFile, cGame::kSaveRefusedFile})
         resources.addFile(notice, "<dialog><text " + fontKeys() + R"( string="lost: %s" position="100,60"/>)" + left + "</dialog>");
+    resources.addFile(cNoticeDialog::kWriteFailedFile,
+                      "<dialog><text " + fontKeys() + R"( string="not saved: %s in %s" position="100,60"/>)" + left + "</dialog>");
 }
 
 /** One queued pop-up: its kind and amount. */

@@ -1,6 +1,7 @@
 // The main menu in the running shell: the gift grammar, what a message reply
 // shows, grants and saves, the order in which the open dialogs take the
 // input, the buttons, and the frame-rate probe.
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "ui/dialog.h"
 #include "ui/noticedialog.h"
 #include "ui/starsdialog.h"
+#include "writereport.h"
 
 namespace {
 
@@ -189,6 +191,35 @@ TEST_F(MainMenuTest, APlayerWhoseProgressCannotBeReadIsToldOnce)
     EXPECT_EQ(g_mainMenu->getNotice(), nullptr);
     frame();
     EXPECT_EQ(g_mainMenu->getNotice(), nullptr);
+}
+
+// A write the disk refused is told once, why and where; then nothing until a
+// write succeeds and another fails.
+TEST_F(MainMenuTest, AWriteTheDiskRefusedIsToldOnceUntilOneSucceedsAndAnotherFails)
+{
+    start();
+    const auto noticeText = [] {
+        const cNoticeDialog* notice = g_mainMenu->getNotice();
+        return notice != nullptr && notice->getText() != nullptr ? notice->getText()->getText() : std::wstring(L"<none>");
+    };
+    Engine::reportFileWrite("/home/p/Game/profiles/00000001.xml", ENOSPC);
+    Engine::reportFileWrite("/home/p/Game/sys/settings.xml", ENOSPC);
+    frame();
+    EXPECT_EQ(noticeText(), L"not saved: write_failed_full in /home/p/Game/profiles/");
+    click(300, 300);
+    EXPECT_EQ(g_appMode, 1) << "the message holds the buttons";
+    click(110, 110);
+    EXPECT_EQ(noticeText(), L"<none>");
+    Engine::reportFileWrite("/home/p/Game/profiles/00000001.xml", ENOSPC);
+    frame();
+    EXPECT_EQ(noticeText(), L"<none>") << "told once";
+    Engine::reportFileWrite("/home/p/Game/profiles/00000001.xml", 0);
+    Engine::reportFileWrite("/media/stick/a-very-long-folder-name/Game/profiles/00000001.xml", EROFS);
+    frame();
+    EXPECT_EQ(noticeText(), L"not saved: write_failed_not_writable in /media/stick/\na-very-long-folder-name/Game/\nprofiles/")
+        << "a new failure after a success, the folder broken into lines that fit";
+    click(110, 110);
+    Engine::resetWriteReports();
 }
 
 TEST_F(MainMenuTest, TheGiftDialogHoldsTheButtonsUntilItCloses)

@@ -69,21 +69,26 @@ std::wstring cSettings::toText() const
     return text;
 }
 
-void cSettings::keepBrokenFile()
+bool cSettings::keepBrokenFile()
 {
     iFileManager* files = iFileManager::s_instance;
     // Only a per-user file is about to be replaced; a data file stays as it is.
     if (files == nullptr || !files->isUserFile(m_fileName))
-        return;
+        return true;
     uint32_t access = kFileRead;
     std::unique_ptr<iFile> in(files->open(m_fileName, access));
     if (!in)
-        return;
+        return true;
     std::string bytes(static_cast<size_t>(std::max(in->getSize(), 0)), '\0');
     bytes.resize(static_cast<size_t>(std::max(in->read(bytes.data(), static_cast<uint32_t>(bytes.size())), 0)));
     std::unique_ptr<iFile> out(files->openForWritePlain(m_fileName + ".broken"));
-    if (out && writeBytesToFile(*out, bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size())
-        trace("(WW) The broken settings file was kept as '%s.broken'.", m_fileName.c_str());
+    if (!out)
+        return false;
+    const bool written = writeBytesToFile(*out, bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size();
+    if (!out->commit() || !written)
+        return false;
+    trace("(WW) The broken settings file was kept as '%s.broken'.", m_fileName.c_str());
+    return true;
 }
 
 bool cSettings::saveSettings()
@@ -92,10 +97,10 @@ bool cSettings::saveSettings()
     if (files == nullptr)
         return false;
     try {
-        if (m_broken) {
-            keepBrokenFile();
-            m_broken = false;
-        }
+        // The broken file is replaced only once it is kept aside.
+        if (m_broken && !keepBrokenFile())
+            return false;
+        m_broken = false;
         return writeTextFile(*files, m_fileName, toText()) != 0;
     } catch (const std::string& error) {
         trace("(EE) Settings not saved: %s", error.c_str());

@@ -45,7 +45,8 @@ public:
     void setInt(const std::string& section, const std::string& key, const int32_t& value) override;
     void setBool(const std::string& section, const std::string& key, const bool& value) override;
 
-    /** Writes every section to the file; false when it could not be written. */
+    /** Writes every section to the file; false when it could not be written,
+        and the old file is then kept (every save writes all of it again). */
     bool saveSettings();
     /** Takes the sections of a settings document: one element per section, one attribute per key. */
     void loadDocument(const iXML& document);
@@ -59,7 +60,8 @@ private:
     void loadSettings(const std::string& fileName);
     /** The stored text, or null after adding the key with an empty text. */
     const std::wstring* find(const std::string& section, const std::string& key);
-    void keepBrokenFile();
+    /** False when a broken file could not be kept aside. */
+    bool keepBrokenFile();
 
     std::map<std::string, std::map<std::string, std::wstring>> m_values;
     std::string m_fileName;

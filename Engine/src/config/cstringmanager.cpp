@@ -94,8 +94,11 @@ void cStringManager::writeDump() const
     try {
         // Plain, not scrambled: the file is for translators to read.
         std::unique_ptr<iFile> file(files->openForWritePlain(kDumpFile));
-        if (file)
+        if (file) {
             writeBytesToFile(*file, bytes.data(), static_cast<uint32_t>(bytes.size()));
+            if (!file->commit())
+                trace("(EE) %s not written.", kDumpFile);
+        }
     } catch (const std::string& error) {
         trace("(EE) %s not written: %s", kDumpFile, error.c_str());
     } catch (const char* error) {

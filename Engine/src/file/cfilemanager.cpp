@@ -304,9 +304,18 @@ iFile* cFileManager::openUserFile(const std::string& name, bool truncate)
     const std::string relative = userRelativePath(key);
     const std::wstring path = m_userDir + toWString(relative);
     createDirectoryForOwner(path);
-    iFile* stream = truncate ? cRealFile::replaceFile(toString(path))
-                             : new cRealFile(path, kFileRead | kFileWrite, kFileOpenExisting);
-    addUserEntry(key, relative);
+    if (!truncate) {
+        auto* stream = new cRealFile(path, kFileRead | kFileWrite, kFileOpenExisting);
+        addUserEntry(key, relative);
+        return stream;
+    }
+    // Until the new file is in place the index shows what the disk holds:
+    // the old file, or nothing when a first write fails.
+    cRealFile* stream = cRealFile::replaceFile(toString(path));
+    stream->setOnReplaced([this, alive = std::weak_ptr<char>(m_lifetime), key, relative] {
+        if (!alive.expired())
+            addUserEntry(key, relative);
+    });
     return stream;
 }
 
@@ -465,20 +474,24 @@ void cFileManager::moveFileImpl(const std::string& from, const std::string& to, 
         cRealFile source(from, kFileRead, kFileOpenExisting);
         std::unique_ptr<cRealFile> target(cRealFile::replaceFile(destination));
         std::vector<char> chunk(131072);
-        for (int32_t left = source.getSize(); left > 0;) {
+        bool copied = true;
+        for (int32_t left = source.getSize(); copied && left > 0;) {
             const uint32_t n = static_cast<uint32_t>(std::min<int32_t>(left, static_cast<int32_t>(chunk.size())));
             const int32_t got = source.read(chunk.data(), n);
-            if (got <= 0 || target->write(chunk.data(), static_cast<uint32_t>(got)) != got) {
-                const std::string message = "File \"" + from + "\" can't be moved into \"" + to + "\".\n"
-                    + std::strerror(errno);
-                target->close();
-                if (wideMessage)
-                    throw cString<std::wstring>(toWString(message));
-                throw cString<std::string>(message);
-            }
+            copied = got > 0 && target->write(chunk.data(), static_cast<uint32_t>(got)) == got;
             left -= got;
         }
-        target->close();
+        if (!copied)
+            target->discard();
+        const bool moved = copied && target->commit();
+        const int error = errno;
+        if (!moved) {
+            const std::string message = "File \"" + from + "\" can't be moved into \"" + to + "\".\n"
+                + std::strerror(error);
+            if (wideMessage)
+                throw cString<std::wstring>(toWString(message));
+            throw cString<std::string>(message);
+        }
     }
     const std::string key = lowerAscii(destination);
     cFileInfo& info = m_index[key];

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,7 +78,8 @@ private:
     bool indexUserPack(const std::string& pack);
     std::wstring readAppDirectory();
     std::string userRelativePath(const std::string& key) const;
-    /** The disk stream of a per-user file being written, indexed under its name. */
+    /** The disk stream of a per-user file being written. A file written anew
+        is indexed under its name once it is in place on disk. */
     iFile* openUserFile(const std::string& name, bool truncate);
     void moveFileImpl(const std::string& from, const std::string& to, bool wideMessage);
     /** A per-user file's entry goes: what the data folder holds under the name shows again. */
@@ -91,6 +93,8 @@ private:
     std::set<std::string> m_packs;
     std::string m_packExtension;
     tPackFilter m_filter = nullptr;
+    /** Streams that outlive the manager see it gone and leave the index alone. */
+    std::shared_ptr<char> m_lifetime = std::make_shared<char>();
 };
 
 } // namespace Engine

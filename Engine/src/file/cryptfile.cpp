@@ -121,11 +121,17 @@ int32_t cCryptFile::write(const void* buffer, uint32_t count)
 
 void cCryptFile::close()
 {
+    commit();
+}
+
+bool cCryptFile::commit()
+{
     if (m_file == nullptr)
-        return;
-    m_file->close();
+        return m_committed;
+    m_committed = m_file->commit();
     delete m_file;
     m_file = nullptr;
+    return m_committed;
 }
 
 } // namespace Engine

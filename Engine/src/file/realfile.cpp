@@ -11,10 +11,18 @@
 #include "platform/clock.h"
 #include "textconv.h"
 #include "trace.h"
+#include "writereport.h"
 
 namespace Engine {
 
 namespace {
+
+cRealFile::tWriteFault g_writeFault = nullptr;
+
+int injectedFault(cRealFile::eWriteStage stage, const std::string& target)
+{
+    return g_writeFault != nullptr ? g_writeFault(stage, target) : 0;
+}
 
 bool retryable(int err)
 {
@@ -46,10 +54,18 @@ int openRetrying(const char* path, int flags, unsigned mode)
     return fd;
 }
 
-void closeRetrying(int fd)
+int closeRetrying(int fd)
 {
-    while (::close(fd) != 0 && errno == EINTR) {
+    while (::close(fd) != 0) {
+        if (errno != EINTR)
+            return errno;
     }
+    return 0;
+}
+
+void cRealFile::setWriteFault(tWriteFault fault)
+{
+    g_writeFault = fault;
 }
 
 namespace {
@@ -86,12 +102,18 @@ cRealFile::cRealFile(const std::wstring& path, uint32_t access, int32_t disposit
 cRealFile* cRealFile::replaceFile(const std::string& path)
 {
     std::string temp = temporaryTemplate(path);
-    int fd;
-    do {
-        fd = mkostemp(temp.data(), O_CLOEXEC);
-    } while (fd < 0 && retryable(errno));
-    if (fd < 0)
+    int fd = -1;
+    int error = injectedFault(eWriteStage::Open, path);
+    if (error == 0) {
+        do {
+            fd = mkostemp(temp.data(), O_CLOEXEC);
+        } while (fd < 0 && retryable(errno));
+        error = fd < 0 ? errno : 0;
+    }
+    if (error != 0) {
+        reportFileWrite(path, error);
         throw cString<std::string>("Can't open file \"" + path + "\".");
+    }
     auto* file = new cRealFile();
     file->m_fd = fd;
     file->m_tempPath = temp;
@@ -144,15 +166,18 @@ int32_t cRealFile::write(const void* buffer, uint32_t count)
         return 0;
     uint32_t total = 0;
     const auto* in = static_cast<const char*>(buffer);
-    while (total < count) {
+    int error = m_tempPath.empty() ? 0 : injectedFault(eWriteStage::Write, m_targetPath);
+    while (error == 0 && total < count) {
         const ssize_t n = ::write(m_fd, in + total, count - total);
         if (n > 0)
             total += static_cast<uint32_t>(n);
-        else if (n == 0 || !retryable(errno))
-            break;
+        else if (n == 0)
+            error = EIO;
+        else if (!retryable(errno))
+            error = errno;
     }
-    if (total < count)
-        m_writeFailed = true;
+    if (error != 0 && m_writeError == 0)
+        m_writeError = error;
     return static_cast<int32_t>(total);
 }
 
@@ -161,21 +186,59 @@ void cRealFile::close()
     if (m_fd < 0)
         return;
     if (m_tempPath.empty()) {
-        closeRetrying(m_fd);
+        const int error = closeRetrying(m_fd);
         m_fd = -1;
+        m_committed = m_writeError == 0 && error == 0;
         return;
     }
-    // Only a complete, flushed file may replace the old one.
-    bool ok = !m_writeFailed && ::fsync(m_fd) == 0;
+    const int error = replaceTarget();
+    m_committed = error == 0;
+    reportFileWrite(m_targetPath, error);
+    if (error != 0)
+        trace("(EE) Can't replace file \"%s\"; the old file is kept.", m_targetPath.c_str());
+    else if (m_onReplaced)
+        m_onReplaced();
+    m_onReplaced = nullptr;
+    m_tempPath.clear();
+}
+
+bool cRealFile::commit()
+{
+    close();
+    return m_committed;
+}
+
+void cRealFile::discard()
+{
+    if (m_fd < 0 || m_tempPath.empty())
+        return;
     closeRetrying(m_fd);
     m_fd = -1;
-    if (ok && std::rename(m_tempPath.c_str(), m_targetPath.c_str()) != 0)
-        ok = false;
-    if (!ok) {
-        trace("(EE) Can't replace file \"%s\"; the old file is kept.", m_targetPath.c_str());
-        ::unlink(m_tempPath.c_str());
-    }
+    ::unlink(m_tempPath.c_str());
     m_tempPath.clear();
+    m_onReplaced = nullptr;
+    m_committed = false;
+}
+
+// Only a complete, flushed file may replace the old one.
+int cRealFile::replaceTarget()
+{
+    int error = m_writeError;
+    if (error == 0)
+        error = injectedFault(eWriteStage::Sync, m_targetPath);
+    if (error == 0 && ::fsync(m_fd) != 0)
+        error = errno;
+    const int closed = closeRetrying(m_fd);
+    m_fd = -1;
+    if (error == 0)
+        error = closed;
+    if (error == 0)
+        error = injectedFault(eWriteStage::Rename, m_targetPath);
+    if (error == 0 && std::rename(m_tempPath.c_str(), m_targetPath.c_str()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(m_tempPath.c_str());
+    return error;
 }
 
 } // namespace Engine

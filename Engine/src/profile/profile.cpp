@@ -41,19 +41,20 @@ std::string lowerAscii(std::string text)
 void forget(const std::string& path) { forgetProfileFile(path); }
 
 // Keeps a good property file as its backup before it is replaced; a broken
-// one is not copied over a backup that may still be good.
-void keepBackup(iFileManager& files, const std::string& path)
+// one is not copied over a backup that may still be good. False when the
+// backup could not be written.
+bool keepBackup(iFileManager& files, const std::string& path)
 {
     if (!files.isIndexed(path))
-        return;
+        return true;
     std::string bytes;
     if (!readProfileFileBytes(files, path, bytes) || bytes.empty())
-        return;
+        return true;
     if (!cXML(bytes.data(), bytes.size()).lastError().empty())
-        return;
+        return true;
     const std::string backup = path + ".backup";
     forget(backup);
-    writeProfileFile(files, backup, bytes);
+    return writeProfileFile(files, backup, bytes);
 }
 
 } // namespace
@@ -89,6 +90,10 @@ cProfile::~cProfile()
         saveProfileProps();
         if (m_headers.count(m_userName) != 0)
             forget(propertyFilePath());
+    } else if (m_deleted && m_listChanged) {
+        // The stores hold the deleted player's values, which go unwritten; the
+        // list without that player, which the disk refused, is written now.
+        saveProfiles();
     }
     clearValues();
 }
@@ -279,25 +284,27 @@ void cProfile::addCurrentProfile()
     m_listChanged = true;
 }
 
-void cProfile::save()
+bool cProfile::save()
 {
     // As on destruction: an unnamed object never loaded the list, and writing
     // its empty one would delete every player's entry.
     if (m_userName.empty())
-        return;
+        return true;
     m_listChanged = true;
-    saveProfiles();
-    saveProfileProps();
+    const bool list = saveProfiles();
+    const bool values = saveProfileProps();
+    return list && values;
 }
 
-void cProfile::saveProfiles()
+// The list stays changed until both copies hold it, so that a write the disk
+// refused is made again at the next save.
+bool cProfile::saveProfiles()
 {
     if (!m_listChanged)
-        return;
-    m_listChanged = false;
+        return true;
     iFileManager* files = fileManager();
     if (files == nullptr)
-        return;
+        return false;
     const std::string path = getProfilesFolder() + kProfilesFile;
     const std::string backup = path + ".backup";
     forget(path);
@@ -306,7 +313,8 @@ void cProfile::saveProfiles()
         // The backup goes too, or the deleted players would come back from it.
         files->deleteUserFile(backup);
         files->deleteUserFile(path);
-        return;
+        m_listChanged = false;
+        return true;
     }
     sProfileList list;
     list.nextId = m_nextId;
@@ -314,24 +322,29 @@ void cProfile::saveProfiles()
     list.nowPlaying = m_nowPlaying;
     list.headers = m_headers;
     // Both copies hold the new list, the backup written first: whenever one
-    // of them is cut off or damaged the other one is whole and current.
+    // of them is cut off or damaged the other one is whole and current. A
+    // backup that could not be written leaves the list as it was.
     const std::string text = composeProfileList(list);
-    writeProfileFile(*files, backup, text);
-    writeProfileFile(*files, path, text);
+    const bool written = writeProfileFile(*files, backup, text) && writeProfileFile(*files, path, text);
+    m_listChanged = !written;
+    return written;
 }
 
-void cProfile::saveProfileProps()
+// The values replace their file only once the file they replace is kept as
+// the backup; either write refused leaves the old files as they were.
+bool cProfile::saveProfileProps()
 {
     iFileManager* files = fileManager();
-    if (m_userName.empty() || files == nullptr)
-        return;
+    if (m_userName.empty())
+        return true;
+    if (files == nullptr)
+        return false;
     assert(!m_headers.empty());
     if (m_headers.count(m_userName) == 0)
-        return;
+        return true;
     const std::string text = composeProfileProperties(m_userName);
     const std::string path = propertyFilePath();
-    keepBackup(*files, path);
-    writeProfileFile(*files, path, text);
+    return keepBackup(*files, path) && writeProfileFile(*files, path, text);
 }
 
 void cProfile::deleteProfile(const char* name)

@@ -105,18 +105,18 @@ void setProfileWriter(tProfileWriter writer)
     g_writer = writer;
 }
 
-uint32_t writeProfileFile(iFileManager& files, const std::string& name, const std::string& text)
+bool writeProfileFile(iFileManager& files, const std::string& name, const std::string& text)
 {
     // Saves run from destructors too: a refused write is reported, never thrown on.
     try {
         const uint32_t written = g_writer != nullptr ? g_writer(files, name, text) : writeTextFile(files, name, text);
-        if (written != text.size())
-            trace("(EE) Profile file '%s' could not be written.", name.c_str());
-        return written;
+        if (written == text.size())
+            return true;
+        trace("(EE) Profile file '%s' could not be written.", name.c_str());
     } catch (...) {
         trace("(EE) Profile file '%s' could not be opened for writing.", name.c_str());
-        return 0;
     }
+    return false;
 }
 
 } // namespace Engine

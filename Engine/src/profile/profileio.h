@@ -54,6 +54,7 @@ void forgetProfileFile(const std::string& path);
 using tProfileWriter = uint32_t (*)(iFileManager& files, const std::string& name, const std::string& text);
 /** Replaces the writer (null restores the normal one); tests use it to interrupt a save. */
 void setProfileWriter(tProfileWriter writer);
-uint32_t writeProfileFile(iFileManager& files, const std::string& name, const std::string& text);
+/** True when the file now holds the text; else the old file is kept (traced, never thrown). */
+bool writeProfileFile(iFileManager& files, const std::string& name, const std::string& text);
 
 } // namespace Engine

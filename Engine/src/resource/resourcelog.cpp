@@ -109,10 +109,9 @@ bool cResourceManager::saveResourceLog(const std::string& fileName)
         return false;
     }
     const std::u16string units = toUtf16(log);
-    const bool ok = writeWideCharsToFile(*file, units.data(), static_cast<uint32_t>(units.size())) ==
-                    units.size() * 2;
-    file->close();
-    return ok;
+    const bool written = writeWideCharsToFile(*file, units.data(), static_cast<uint32_t>(units.size())) ==
+                         units.size() * 2;
+    return file->commit() && written;
 }
 
 void cResourceManager::loadResourceList(const iXML* list, uint32_t first, uint32_t end)

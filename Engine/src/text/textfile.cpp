@@ -14,11 +14,11 @@ namespace {
 
 uint32_t writeWhole(iFileManager& files, const std::string& name, const void* data, size_t size)
 {
-    // Destroying the stream closes the file.
     std::unique_ptr<iFile> file(files.openForWrite(name, true));
     if (!file)
         return 0;
-    return writeBytesToFile(*file, data, static_cast<uint32_t>(size));
+    const uint32_t written = writeBytesToFile(*file, data, static_cast<uint32_t>(size));
+    return file->commit() ? written : 0;
 }
 
 } // namespace

@@ -91,9 +91,9 @@ bool writeFile(const std::string& fileName, const std::string& bytes)
     if (!file)
         return false;
     file->seek(0, 0);
-    const bool ok = file->write(bytes.data(), static_cast<uint32_t>(bytes.size())) ==
-                    static_cast<int32_t>(bytes.size());
-    file->close();
+    const bool written = file->write(bytes.data(), static_cast<uint32_t>(bytes.size())) ==
+                         static_cast<int32_t>(bytes.size());
+    const bool ok = file->commit() && written;
     if (!ok)
         trace("(EE) XML write failed: %s", fileName.c_str());
     return ok;

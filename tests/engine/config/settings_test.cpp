@@ -1,6 +1,7 @@
 #include "config/csettings.h"
 
 #include "common/kill_writer.h"
+#include "common/refusing_disk.h"
 #include "config_fixture.h"
 
 using namespace Engine;
@@ -167,6 +168,42 @@ TEST_F(SettingsTest, ABrokenFileIsKeptAsideAndReplacedByAGoodOne)
     int32_t width = 0;
     EXPECT_TRUE(settings.getInt("graphics", "width", width));
     EXPECT_EQ(width, 640);
+}
+
+// A save the disk refuses answers false and keeps the old file; every save
+// writes every value, so the next one (the exit's) makes up for it. A broken
+// file is replaced only once it is kept aside.
+TEST_F(SettingsTest, ARefusedSaveKeepsTheOldFileAndTheNextSaveWritesIt)
+{
+    using testing_io::cRefusingDisk;
+    const std::string broken = utf16(kHead + R"(<graphics width="640" <oops</main>)", true);
+    writeUser(kName, broken);
+    start();
+    {
+        cSettings settings(kName);
+        settings.setInt("graphics", "height", 480);
+        for (const char* pathEnd : {".broken", ""}) {
+            SCOPED_TRACE(pathEnd);
+            cRefusingDisk disk(cRefusingDisk::eStage::Rename, ENOSPC, pathEnd);
+            EXPECT_FALSE(settings.saveSettings());
+            EXPECT_EQ(userFile(), broken);
+        }
+        EXPECT_TRUE(settings.saveSettings());
+        EXPECT_EQ(readBytes(userPath(kName + ".broken")), broken);
+        settings.setInt("graphics", "height", 600);
+        const std::string kept = userFile();
+        {
+            cRefusingDisk disk(cRefusingDisk::eStage::Write);
+            EXPECT_FALSE(settings.saveSettings());
+        }
+        EXPECT_EQ(userFile(), kept);
+    }
+    stop();
+    start();
+    cSettings settings(kName);
+    int32_t height = 0;
+    EXPECT_TRUE(settings.getInt("graphics", "height", height));
+    EXPECT_EQ(height, 600) << "written at the end";
 }
 
 TEST_F(SettingsTest, MissingFileStartsEmptyAndWithoutFileManagerNothingIsWritten)

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "common/refusing_disk.h"
 #include "cryptfile.h"
 #include "file/cfilemanager.h"
 #include "file/filenames.h"
@@ -150,6 +151,45 @@ TEST_F(FileManagerTest, RewriteReplacesTheOldFileOnlyWhenTheStreamCloses)
         EXPECT_EQ(read("profiles/p.xml"), "first");
     }
     EXPECT_EQ(read("profiles/p.xml"), "second");
+}
+
+// The index shows what the disk holds: a first write the disk refused lists
+// nothing, a refused rewrite leaves the old file found.
+TEST_F(FileManagerTest, AWrittenFileIsIndexedOnlyOnceItIsOnDisk)
+{
+    writeBytes(m_data / "profiles/shadowed.xml", "data copy");
+    start();
+    for (const char* name : {"profiles/new.save", "profiles/shadowed.xml"}) {
+        SCOPED_TRACE(name);
+        const std::string before = read(name);
+        {
+            testing_io::cRefusingDisk disk(testing_io::cRefusingDisk::eStage::Rename);
+            std::unique_ptr<iFile> file(m_fm->openForWrite(name, true));
+            file->write("mine", 4);
+            EXPECT_FALSE(file->commit());
+        }
+        EXPECT_FALSE(m_fm->isUserFile(name));
+        EXPECT_EQ(read(name), before);
+        EXPECT_FALSE(fs::exists(m_user / name));
+        std::unique_ptr<iFile> file(m_fm->openForWrite(name, true));
+        file->write("mine", 4);
+        EXPECT_TRUE(file->commit());
+        EXPECT_TRUE(m_fm->isUserFile(name));
+        EXPECT_EQ(read(name), "mine");
+    }
+    {
+        testing_io::cRefusingDisk disk(testing_io::cRefusingDisk::eStage::Write);
+        std::unique_ptr<iFile> file(m_fm->openForWrite("profiles/new.save", true));
+        EXPECT_LT(file->write("other", 5), 5);
+        EXPECT_FALSE(file->commit());
+    }
+    EXPECT_EQ(read("profiles/new.save"), "mine") << "a refused rewrite keeps the old file found";
+    // A stream that outlives its manager leaves the next one's index alone.
+    std::unique_ptr<iFile> late(m_fm->openForWrite("late.txt", true));
+    start();
+    late->write("x", 1);
+    EXPECT_TRUE(late->commit());
+    EXPECT_FALSE(m_fm->isIndexed("late.txt"));
 }
 
 TEST_F(FileManagerTest, PlainWriteStoresTheBytesAsWrittenThroughATemporaryFile)

@@ -86,6 +86,14 @@ protected:
 
     fs::path userPath(const std::string& relative) const { return m_root / "xdg/BraxProfiles" / relative; }
 
+    /** The coins a profile holds after a new start of the program. */
+    int32_t coinsAfterRestart(const char* name)
+    {
+        restartFiles();
+        Engine::cProfile profile(name);
+        return Engine::cProfile::getInt("coins", -1);
+    }
+
     /** A file's content as the program reads it (unscrambled); "<missing>" when not indexed. */
     std::string readUser(const std::string& name)
     {

@@ -34,13 +34,6 @@ protected:
         cProfile profile(name);
         cProfile::setInt("coins", coins);
     }
-
-    int32_t coinsAfterRestart(const char* name)
-    {
-        restartFiles();
-        cProfile profile(name);
-        return cProfile::getInt("coins", -1);
-    }
 };
 
 } // namespace

@@ -1,0 +1,103 @@
+// Profiles on a disk that refuses writes: the old files stay whole, the save
+// answers "failed", and the next save point writes what was refused.
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+
+#include "common/refusing_disk.h"
+#include "profile_fixture.h"
+
+using Engine::cProfile;
+using namespace profiletest;
+using testing_io::cRefusingDisk;
+
+namespace {
+
+class RefusedProfile : public ProfileFiles {
+protected:
+    /** The raw bytes of every file of the profiles folder. */
+    std::map<std::string, std::string> filesOnDisk() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(userPath("profiles"))) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return files;
+    }
+};
+
+} // namespace
+
+TEST_F(RefusedProfile, ARefusedSaveKeepsTheOldFilesAndTheNextSaveWritesThem)
+{
+    struct sCase {
+        cRefusingDisk::eStage stage;
+        const char* pathEnd;  ///< the files refused; "" every file
+    };
+    const sCase cases[] = {
+        {cRefusingDisk::eStage::Open, ""},
+        {cRefusingDisk::eStage::Write, ""},
+        {cRefusingDisk::eStage::Sync, ""},
+        {cRefusingDisk::eStage::Rename, ""},
+        // A backup that cannot be written keeps the values from replacing their file.
+        {cRefusingDisk::eStage::Write, "00000001.xml.backup"},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(std::string(testing_io::stageName(c.stage)) + " " + c.pathEnd);
+        fs::remove_all(userPath("profiles"));
+        restartFiles();
+        {
+            cProfile profile("al");
+            cProfile::setInt("coins", 5);
+            ASSERT_TRUE(profile.save());
+            cProfile::setInt("coins", 6);
+            ASSERT_TRUE(profile.save());
+            const auto before = filesOnDisk();
+            {
+                cRefusingDisk disk(c.stage, ENOSPC, c.pathEnd);
+                cProfile::setInt("coins", 7);
+                EXPECT_FALSE(profile.save());
+                EXPECT_GT(cRefusingDisk::refused(), 0);
+            }
+            EXPECT_EQ(filesOnDisk(), before);
+            EXPECT_TRUE(profile.save()) << "space is back";
+        }
+        EXPECT_EQ(coinsAfterRestart("al"), 7);
+        EXPECT_NE(readUser("profiles/00000001.xml.backup").find("v=\"7\""), std::string::npos);
+        EXPECT_NE(readUser("profiles/profiles.xml.backup").find("Name=\"al\""), std::string::npos);
+    }
+}
+
+TEST_F(RefusedProfile, AFirstStartOnAFullDiskWritesThePlayerOnceSpaceIsBack)
+{
+    cProfile* profile = nullptr;
+    {
+        cRefusingDisk disk(cRefusingDisk::eStage::Write);
+        profile = new cProfile("al");
+        cProfile::setInt("coins", 3);
+        EXPECT_FALSE(profile->save());
+        EXPECT_FALSE(cProfile::profilesFileExists()) << "a list the disk refused is not listed";
+        EXPECT_EQ(readUser("profiles/00000001.xml"), "<missing>");
+    }
+    delete profile;
+    EXPECT_TRUE(cProfile::profilesFileExists());
+    EXPECT_EQ(coinsAfterRestart("al"), 3);
+}
+
+TEST_F(RefusedProfile, ADeletionTheDiskRefusedIsWrittenWhenTheProfileCloses)
+{
+    delete new cProfile("al");
+    delete new cProfile("bob");
+    restartFiles();
+    auto* profile = new cProfile("al");
+    {
+        cRefusingDisk disk(cRefusingDisk::eStage::Rename, EROFS, "profiles.xml.backup");
+        profile->deleteProfile("bob");
+        EXPECT_NE(readUser("Profiles/profiles.xml").find("bob"), std::string::npos);
+    }
+    delete profile;
+    EXPECT_EQ(readUser("Profiles/profiles.xml").find("bob"), std::string::npos) << "bob is gone from the list";
+    EXPECT_NE(readUser("Profiles/profiles.xml").find("Name=\"al\""), std::string::npos);
+}
