@@ -15,6 +15,14 @@ namespace Engine {
 
 namespace {
 
+tReplaceObserver g_replaceObserver = nullptr;
+
+void observe(eReplaceStep step, const std::string& temporary)
+{
+    if (g_replaceObserver != nullptr)
+        g_replaceObserver(step, temporary);
+}
+
 bool retryable(int err)
 {
     return err == EAGAIN || err == EINTR;
@@ -35,6 +43,11 @@ int openFlags(uint32_t access, int32_t disposition)
 }
 
 } // namespace
+
+void setReplaceObserver(tReplaceObserver observer)
+{
+    g_replaceObserver = observer;
+}
 
 int openRetrying(const char* path, int flags, unsigned mode)
 {
@@ -78,6 +91,7 @@ cRealFile* cRealFile::replaceFile(const std::string& path)
     file->m_fd = fd;
     file->m_tempPath = temp;
     file->m_targetPath = path;
+    observe(eReplaceStep::Created, temp);
     return file;
 }
 
@@ -135,6 +149,8 @@ int32_t cRealFile::write(const void* buffer, uint32_t count)
     }
     if (total < count)
         m_writeFailed = true;
+    if (!m_tempPath.empty())
+        observe(eReplaceStep::Written, m_tempPath);
     return static_cast<int32_t>(total);
 }
 
@@ -151,6 +167,8 @@ void cRealFile::close()
     bool ok = !m_writeFailed && ::fsync(m_fd) == 0;
     closeRetrying(m_fd);
     m_fd = -1;
+    if (ok)
+        observe(eReplaceStep::Renaming, m_tempPath);
     if (ok && std::rename(m_tempPath.c_str(), m_targetPath.c_str()) != 0)
         ok = false;
     if (!ok) {
