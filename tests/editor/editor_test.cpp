@@ -162,7 +162,7 @@ TEST_F(Editor, UnwritableUserFolderWritesNothing)
 TEST_F(Editor, AKillWhileTheEditorSavesLeavesTheLevelAndItsMaskWhole)
 {
     open();
-    std::vector<std::uint8_t> before = mode<cTowerEditorMode>(0).getMask();
+    const std::vector<std::uint8_t> before = mode<cTowerEditorMode>(0).getMask();
     click({500.0f, 500.0f});
     const std::vector<std::uint8_t>& after = mode<cTowerEditorMode>(0).getMask();
     size_t cell = 0;
