@@ -5,7 +5,6 @@
 #include <locale.h>
 #include <vector>
 
-#include "app/gamestate.h"
 #include "gui/buttonex.h"
 #include "gui/editbox.h"
 #include "gui/manager.h"
@@ -159,20 +158,9 @@ bool cCreateProfile::confirmName()
             return false;
         }
     }
-    const std::string name = toString(text);
-    const std::string previous = profile != nullptr ? profile->getCurrentUser() : std::string();
-    if (name.empty() || !replaceCurrentProfile(name)) {
-        // Never leave the player without the profile they had.
-        if (!previous.empty())
-            replaceCurrentProfile(previous);
+    if (!createPlayer(toString(text), m_difficulty == kEasyId ? 0 : 1)) {
         showExistsMessage();
         return false;
-    }
-    if (g_gameState != nullptr) {
-        g_gameState->resetUserProfile();
-        g_gameState->load();
-        g_gameState->m_complexity = m_difficulty == kEasyId ? 0 : 1;
-        g_gameState->saveGame();
     }
     refreshMainMenuProfileName();
     return true;

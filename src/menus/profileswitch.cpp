@@ -1,5 +1,6 @@
 #include "menus/profileswitch.h"
 
+#include "app/gamestate.h"
 #include "menus/mainmenu.h"
 #include "profile.h"
 #include "trace.h"
@@ -19,6 +20,25 @@ bool replaceCurrentProfile(const std::string& name)
         Engine::trace("(EE) The profile '%s' could not be opened.", name.c_str());
     }
     return Engine::cProfile::s_instance != nullptr;
+}
+
+bool createPlayer(const std::string& name, std::int32_t complexity)
+{
+    const Engine::cProfile* profile = Engine::cProfile::s_instance;
+    const std::string previous = profile != nullptr ? profile->getCurrentUser() : std::string();
+    if (name.empty() || !replaceCurrentProfile(name)) {
+        // Never leave the player without the profile they had.
+        if (!previous.empty())
+            replaceCurrentProfile(previous);
+        return false;
+    }
+    if (g_gameState != nullptr) {
+        g_gameState->resetUserProfile();
+        g_gameState->load();
+        g_gameState->m_complexity = complexity;
+        g_gameState->saveGame();
+    }
+    return true;
 }
 
 void refreshMainMenuProfileName()

@@ -68,7 +68,7 @@ protected:
     /** The game state as the start-up makes it, loaded when a profile list exists. */
     void startProgram()
     {
-        restartFiles();
+        startFiles();
         m_resources = std::make_unique<Engine::cResourceManager>();
         m_gameState = std::make_unique<cGameState>();
         if (!isProfilesFileMissing())

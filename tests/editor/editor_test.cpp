@@ -1,10 +1,13 @@
 // The editor over a loaded mission: its menu, modes, zoom steps, undo, and
 // save all into the per-user folder with the reload that follows.
+#include <cmath>
 #include <locale>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+#include "common/kill_writer.h"
 #include "editor/crossroadseditormode.h"
 #include "gui/text.h"
 #include "editor/editor_fixture.h"
@@ -149,6 +152,53 @@ TEST_F(Editor, UnwritableUserFolderWritesNothing)
     EXPECT_FALSE(m_files->isUserFile("game/level.mask"));
     EXPECT_EQ(fileBytes(m_root / "base/data/game/level.xml"), dataLevel);
     EXPECT_EQ(mode<cCrossroadsEditorMode>(3).getCrossroads().size(), 2u) << "reloaded from the unchanged file";
+}
+
+// A program killed while the editor saves all: the mask and the level are
+// each whole, read by the game's own loading, and the level is never newer
+// than the mask written before it. Every save is one step on from the level
+// on disk: a crossroad's radius counts the steps, a mask cell repeats them
+// modulo 3.
+TEST_F(Editor, AKillWhileTheEditorSavesLeavesTheLevelAndItsMaskWhole)
+{
+    open();
+    const std::vector<std::uint8_t> before = mode<cTowerEditorMode>(0).getMask();
+    click({500.0f, 500.0f});
+    const std::vector<std::uint8_t>& after = mode<cTowerEditorMode>(0).getMask();
+    size_t cell = 0;
+    while (cell < after.size() && after[cell] == before[cell])
+        ++cell;
+    ASSERT_LT(cell, after.size());
+    const auto savedStep = [this] {
+        const auto& crossroads = mode<cCrossroadsEditorMode>(3).getCrossroads();
+        return crossroads.size() == 3 ? static_cast<int>(std::lround(crossroads.back().radius)) - 20 : -1;
+    };
+    const auto saveNextStep = [this, cell, &savedStep](std::uint32_t) {
+        const int step = savedStep() + 1;
+        m_editor->setMode(0);
+        for (int i = 0; i < 3 && mode<cTowerEditorMode>(0).getMask()[cell] != step % 3; ++i)
+            click({500.0f, 500.0f});
+        // A press inside the crossroad replaces it by the one dragged out.
+        m_editor->setMode(3);
+        drag({600.0f, 400.0f}, {600.0f, 420.0f + static_cast<float>(step)});
+        saveAll();
+    };
+    saveNextStep(0);
+    ASSERT_EQ(savedStep(), 0);
+    testing_io::killWhileWriting(
+        16, std::chrono::milliseconds(100), m_root / "xdg/BraxProfiles/game", saveNextStep, [&] {
+            open();
+            const int step = savedStep();
+            ASSERT_GE(step, 0);
+            const std::vector<std::uint8_t>& mask = mode<cTowerEditorMode>(0).getMask();
+            ASSERT_GT(mask.size(), cell);
+            const std::string file = readUser("game/level.mask");
+            EXPECT_EQ(file, std::string(mask.begin(), mask.end())) << "the mask file is whole";
+            EXPECT_TRUE(mask[cell] == step % 3 || mask[cell] == (step + 1) % 3)
+                << "mask step " << int{mask[cell]} << ", level step " << step;
+            const std::string level = readUser("game/level.xml");
+            EXPECT_TRUE(Engine::cXML(level.data(), level.size()).lastError().empty());
+        });
 }
 
 /** A decimal comma, as a German numeric locale would give. */

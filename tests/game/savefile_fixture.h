@@ -89,6 +89,14 @@ protected:
         m_services.reset();
     }
 
+    /** The files as the program's start makes them: the folders scanned, then what interrupted writes left removed. */
+    void startFiles()
+    {
+        m_files.reset();
+        m_files = std::make_unique<Engine::cFileManager>(toWString(m_data->base().string()), "pack");
+        m_files->removeStaleTemporaries();
+    }
+
     /** The save's content as the file layer hands it back. */
     std::vector<std::uint8_t> saveBytes() const
     {

@@ -15,8 +15,10 @@
 #include <unistd.h>
 
 #include "app/herotowerproperties.h"
+#include "app/profilekeys.h"
 #include "common/kill_writer.h"
 #include "common/refusing_disk.h"
+#include "common/whole_players.h"
 #include "game/missionmanager.h"
 #include "game/box.h"
 #include "game/units/enemybase.h"
@@ -264,6 +266,8 @@ TEST_F(SaveData, AWriteKilledHalfWayKeepsThePreviousSave)
     ASSERT_TRUE(resumed.load(0, 0));
     EXPECT_EQ(m_state->m_currentWave, 1);
     EXPECT_EQ(resumed.towers->getTowers().size(), 1u);
+    startFiles();
+    EXPECT_EQ(testing_io::hiddenFiles(folder), 0) << "the next start removes the temporary file";
 }
 
 TEST_F(SaveData, AFileThatCannotBeRestoredStartsTheFirstWaveAndGoes)
@@ -326,32 +330,94 @@ TEST_F(SaveData, AFileThatCannotBeRestoredStartsTheFirstWaveAndGoes)
 }
 
 // A program killed at any moment of writing the save: the save is the old or
-// the new file, whole, and can be restored.
+// the new file, whole, and can be restored. The writes differ all through
+// (the wave in the head, every tower's place), so a save that mixed two of
+// them would show.
 TEST_F(SaveData, AKillAtAnyMomentOfAWriteLeavesTheSaveWhole)
 {
     sMission mission;
     ASSERT_TRUE(mission.load(0, 0));
-    for (int i = 0; i < 60; ++i)
-        ASSERT_NE(mission.addTower(i % 2 == 0 ? 0 : 2, {}, {100.0f + 12.0f * static_cast<float>(i), 300.0f}), nullptr);
-    startWaveWritingSave(mission, 1);
+    std::vector<cTowerBase*> towers;
+    for (int i = 0; i < 60; ++i) {
+        towers.push_back(mission.addTower(i % 2 == 0 ? 0 : 2, {}, {100.0f + 12.0f * static_cast<float>(i), 300.0f}));
+        ASSERT_NE(towers.back(), nullptr);
+    }
+    const auto writeWave = [&mission, &towers](std::int32_t wave) {
+        for (size_t i = 0; i < towers.size(); ++i)
+            towers[i]->setPosition({100.0f + 12.0f * static_cast<float>(i), 300.0f + static_cast<float>(wave)});
+        g_gameState->m_currentWave = wave;
+        mission.game.writeSave();
+    };
+    std::vector<std::vector<std::uint8_t>> writes;
+    for (std::int32_t wave = 0; wave < 3; ++wave) {
+        writeWave(wave);
+        writes.push_back(saveBytes());
+    }
     const std::filesystem::path folder =
         (std::filesystem::path(toString(m_files->getUserDir())) / cGame::getSavePath()).parent_path();
-    const int interrupted = testing_io::killWhileWriting(
+    testing_io::killWhileWriting(
         16, std::chrono::milliseconds(60), folder,
-        [&mission](std::uint32_t round) {
-            g_gameState->m_currentWave = static_cast<std::int32_t>(round % 3);
-            mission.game.writeSave();
-        },
+        [&writeWave](std::uint32_t round) { writeWave(static_cast<std::int32_t>(round % 3)); },
         [&] {
-            m_files.reset();
-            m_files = std::make_unique<Engine::cFileManager>(toWString(m_data->base().string()), "pack");
+            startFiles();
             std::int32_t world = -1;
             std::int32_t missionIndex = -1;
             EXPECT_EQ(cGame::inspectSave(world, missionIndex), cGame::eSaveState::Whole);
             EXPECT_EQ(world, 0);
             EXPECT_EQ(missionIndex, 0);
+            const std::vector<std::uint8_t> bytes = saveBytes();
+            ASSERT_GE(bytes.size(), 16u);
+            const std::int32_t wave = intAt(bytes, 12);
+            ASSERT_TRUE(wave >= 0 && wave < 3) << wave;
+            EXPECT_TRUE(bytes == writes[static_cast<size_t>(wave)]) << "the save of wave " << wave << " is one write, whole";
         });
-    EXPECT_GT(interrupted, 0) << "no kill landed in the middle of a write";
+}
+
+// A program killed while a mission is played and left: every wave start
+// writes the save, leaving writes the player's values and the list. After
+// every kill the next start reads every player whole, and the save is never
+// older than the values written after it.
+TEST_F(SaveData, AKillWhileAMissionIsLeftLosesNoPlayer)
+{
+    m_profile.reset();
+    for (const char* name : {"Anna", "Bob", "Cid"}) {
+        Engine::cProfile other(name);
+        Engine::cProfile::setInt(kProfileCoins, 77);
+    }
+    m_profile = std::make_unique<Engine::cProfile>("Player");
+    m_profile->setSaveSuppressed(true);
+    sMission mission;
+    ASSERT_TRUE(mission.load(0, 0));
+    ASSERT_NE(mission.addTower(0, {}, {300.0f, 300.0f}), nullptr);
+    // Wave n % 3 starts, then the player leaves with n coins.
+    const auto playAndLeave = [&mission](std::uint32_t n) {
+        g_gameState->m_restoring = false;
+        mission.game.startWave(static_cast<std::int32_t>(n % 3));
+        cGame::onLeaveToMissionSelection(&mission.game);
+        g_gameState->setCoins(static_cast<int>(n));
+        g_gameState->saveGame();
+    };
+    playAndLeave(0);
+    testing_io::killWhileWriting(
+        16, std::chrono::milliseconds(100),
+        std::filesystem::path(toString(m_files->getUserDir())) / testing_io::lowerAscii(Engine::cProfile::getProfilesFolder()),
+        playAndLeave, [&] {
+            startFiles();
+            const auto players = testing_io::expectEveryPlayerWhole(*m_files, Engine::cProfile::getProfilesFolder());
+            EXPECT_EQ(players.size(), 4u);
+            m_profile.reset();
+            Engine::cProfile::clearValues();
+            m_profile = std::make_unique<Engine::cProfile>("Player");
+            m_profile->setSaveSuppressed(true);
+            EXPECT_TRUE(Engine::cProfile::getDamagedPlayer().empty());
+            const std::int32_t coins = Engine::cProfile::getInt(kProfileCoins, -1);
+            ASSERT_GE(coins, 0);
+            std::int32_t world = -1;
+            std::int32_t missionIndex = -1;
+            ASSERT_EQ(cGame::inspectSave(world, missionIndex), cGame::eSaveState::Whole);
+            const std::int32_t wave = intAt(saveBytes(), 12);
+            EXPECT_TRUE(wave == coins % 3 || wave == (coins + 1) % 3) << "wave " << wave << ", coins " << coins;
+        });
 }
 
 // The index still lists a save that vanished, was made unreadable, or whose

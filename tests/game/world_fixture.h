@@ -51,11 +51,11 @@ protected:
 
     void writeData(const std::string& name, const std::string& bytes) { writeBytes(m_root / "base/data" / name, bytes); }
 
-    /** The files indexed anew, the configuration and world tables read, and a world made. */
+    /** The files started anew, the configuration and world tables read, and a world made. */
     cWorld& start()
     {
         stop();
-        restartFiles();
+        startFiles();
         m_resources = std::make_unique<Engine::cResourceManager>();
         new cGameConfig(nullptr);
         cWorld::loadWorldList();

@@ -24,6 +24,14 @@ int injectedFault(cRealFile::eWriteStage stage, const std::string& target)
     return g_writeFault != nullptr ? g_writeFault(stage, target) : 0;
 }
 
+tReplaceObserver g_replaceObserver = nullptr;
+
+void observe(eReplaceStep step, const std::string& temporary)
+{
+    if (g_replaceObserver != nullptr)
+        g_replaceObserver(step, temporary);
+}
+
 bool retryable(int err)
 {
     return err == EAGAIN || err == EINTR;
@@ -66,6 +74,11 @@ int closeRetrying(int fd)
 void cRealFile::setWriteFault(tWriteFault fault)
 {
     g_writeFault = fault;
+}
+
+void setReplaceObserver(tReplaceObserver observer)
+{
+    g_replaceObserver = observer;
 }
 
 namespace {
@@ -114,6 +127,7 @@ cRealFile* cRealFile::replaceFile(const std::string& path)
         reportFileWrite(path, error);
         throw cString<std::string>("Can't open file \"" + path + "\".");
     }
+    observe(eReplaceStep::Created, temp);
     auto* file = new cRealFile();
     file->m_fd = fd;
     file->m_tempPath = temp;
@@ -178,6 +192,8 @@ int32_t cRealFile::write(const void* buffer, uint32_t count)
     }
     if (error != 0 && m_writeError == 0)
         m_writeError = error;
+    if (!m_tempPath.empty())
+        observe(eReplaceStep::Written, m_tempPath);
     return static_cast<int32_t>(total);
 }
 
@@ -232,6 +248,8 @@ int cRealFile::replaceTarget()
     m_fd = -1;
     if (error == 0)
         error = closed;
+    if (error == 0)
+        observe(eReplaceStep::Renaming, m_tempPath);
     if (error == 0)
         error = injectedFault(eWriteStage::Rename, m_targetPath);
     if (error == 0 && std::rename(m_tempPath.c_str(), m_targetPath.c_str()) != 0)

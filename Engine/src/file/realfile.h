@@ -68,6 +68,15 @@ private:
     std::function<void()> m_onReplaced;
 };
 
+/** The steps of a replacing write: its temporary file created, written to, about to be renamed over the target. */
+enum class eReplaceStep { Created, Written, Renaming };
+using tReplaceObserver = void (*)(eReplaceStep step, const std::string& temporary);
+/**
+ * Tests only: the observer sees every step of every replacing write in this
+ * process (null: none), so that a test can stop a writer at a chosen step.
+ */
+void setReplaceObserver(tReplaceObserver observer);
+
 /** open(2) retried while it fails with EAGAIN or EINTR. */
 int openRetrying(const char* path, int flags, unsigned mode);
 /** close(2) retried while it fails with EINTR; the errno of another failure, or 0. */

@@ -84,6 +84,13 @@ protected:
         m_files = std::make_unique<Engine::cFileManager>(toWString((m_root / "base").string()), "pack");
     }
 
+    /** The files as the program's start makes them: the folders scanned, then what interrupted writes left removed. */
+    void startFiles()
+    {
+        restartFiles();
+        m_files->removeStaleTemporaries();
+    }
+
     fs::path userPath(const std::string& relative) const { return m_root / "xdg/BraxProfiles" / relative; }
 
     /** The coins a profile holds after a new start of the program. */
