@@ -302,7 +302,6 @@ TEST_F(ShopTest, AnOverlayCoversTheActiveColumnItsValueNames)
     } cases[] = {
         {kKeyPageBaseUpgradesLockedState, 3, 320, {false, false, true}},
         {kKeyPageBaseUpgradesLockedState, 4, 320, {false, false, false}},
-        {kKeyPageUpgradesLockedState, 2, 120, {false, true, false}},
         {kKeyPageCollectionsLockedState, 1, 220, {true, false, false}},
         {kKeyPageCollectionsLockedState, -1, 220, {false, false, false}},
     };
@@ -311,6 +310,29 @@ TEST_F(ShopTest, AnOverlayCoversTheActiveColumnItsValueNames)
         click(static_cast<float>(c.tabX), 110);
         EXPECT_EQ(visible(), c.shown) << c.key << " = " << c.value;
     }
+}
+
+// Nothing of a locked towers column runs, its tab included: it cannot be
+// chosen from another column. Opened on it, the shop covers it still.
+TEST_F(ShopTest, ALockedTowersColumnIgnoresItsTabButShowsItsOverlay)
+{
+    start();
+    Engine::cProfile::setInt(getProfileKey(kKeyPageUpgradesLockedState), 2);
+    shopFromSelection();
+    const auto overlays = [&] {
+        onRender();
+        std::vector<bool> shown;
+        for (std::size_t i = 0; i < cShopExtendedView::kOverlayCount; ++i)
+            shown.push_back(shop().getOverlay(i)->isVisible());
+        return shown;
+    };
+    ASSERT_EQ(shop().getActivePageName(), "towers");
+    EXPECT_EQ(overlays(), (std::vector<bool>{false, true, false}));
+    click(220, 110);
+    ASSERT_EQ(shop().getActivePageName(), "collections");
+    click(120, 110);
+    EXPECT_EQ(shop().getActivePageName(), "collections") << "the locked column's tab is dead";
+    EXPECT_EQ(overlays(), (std::vector<bool>{false, false, false}));
 }
 
 TEST_F(ShopTest, ThePulseFlashesTheStarsUntilAClickOrItsTimeAndNeverTheCoins)
