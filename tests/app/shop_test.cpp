@@ -22,6 +22,7 @@
 #include "shell_fixture.h"
 #include "trace.h"
 #include "ui/animatedtext.h"
+#include "gfx/font.h"
 #include "gfx/glow.h"
 #include "ui/herocollectionpage.h"
 #include "ui/shopcolumns.h"
@@ -348,15 +349,21 @@ TEST_F(ShopTest, ThePulseFlashesTheStarsUntilAClickOrItsTimeAndNeverTheCoins)
     cShopExtendedView::notEnoughStars(false);
     EXPECT_FALSE(shop().getAttentionPulse().isRunning());
 
+    // Red (the glow only adds red, which a light counter barely shows) and
+    // long enough to be seen: a second and a half.
+    const std::uint32_t own = stars->getFont()->getColor();
     cShopExtendedView::notEnoughStars(true);
+    for (int i = 0; i < 4; ++i) {
+        frame(0.3f);
+        EXPECT_TRUE(shop().getAttentionPulse().isRunning()) << i;
+        EXPECT_TRUE(stars->getGlow()->isActive()) << i;
+        EXPECT_EQ(stars->getFont()->getColor(), cAnimatedText::kAlertColor) << i;
+    }
     frame(0.3f);
-    EXPECT_TRUE(shop().getAttentionPulse().isRunning());
-    EXPECT_TRUE(stars->getGlow()->isActive());
-    frame(0.3f);
-    EXPECT_TRUE(shop().getAttentionPulse().isRunning());
-    frame(0.3f);
-    EXPECT_FALSE(shop().getAttentionPulse().isRunning()) << "0.7 s are over";
+    frame(0.1f);
+    EXPECT_FALSE(shop().getAttentionPulse().isRunning()) << "1.5 s are over";
     EXPECT_FALSE(stars->getGlow()->isActive());
+    EXPECT_EQ(stars->getFont()->getColor(), own) << "its own colour again";
 
     cShopExtendedView::notEnoughStars(true);
     frame(0.01f);
@@ -368,6 +375,7 @@ TEST_F(ShopTest, ThePulseFlashesTheStarsUntilAClickOrItsTimeAndNeverTheCoins)
     frame(0.01f);
     EXPECT_FALSE(shop().getAttentionPulse().isRunning()) << "a click in the dialog stops it";
     EXPECT_FALSE(stars->getGlow()->isActive());
+    EXPECT_EQ(stars->getFont()->getColor(), own);
 
     cShopExtendedView::notEnoughStars(true);
     frame(0.01f);
