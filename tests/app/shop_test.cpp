@@ -115,6 +115,15 @@ protected:
         openShopEntry(kShopFromSelection);
         ASSERT_TRUE(runUntilRunning(4));
     }
+    /** After a frame's drawing, which of the three overlays show. */
+    std::vector<bool> overlaysShown()
+    {
+        onRender();
+        std::vector<bool> shown;
+        for (std::size_t i = 0; i < cShopExtendedView::kOverlayCount; ++i)
+            shown.push_back(shop().getOverlay(i)->isVisible());
+        return shown;
+    }
     bool traced(const std::string& part) const
     {
         for (const std::string& line : traces)
@@ -286,16 +295,9 @@ TEST_F(ShopTest, AnOverlayCoversTheActiveColumnItsValueNames)
 {
     start();
     shopFromSelection();
-    const auto visible = [&] {
-        onRender();
-        std::vector<bool> shown;
-        for (std::size_t i = 0; i < cShopExtendedView::kOverlayCount; ++i)
-            shown.push_back(shop().getOverlay(i)->isVisible());
-        return shown;
-    };
-    EXPECT_EQ(visible(), (std::vector<bool>{false, false, false})) << "base upgrades are locked, towers are shown";
+    EXPECT_EQ(overlaysShown(), (std::vector<bool>{false, false, false})) << "base upgrades are locked, towers are shown";
     click(320, 110);
-    EXPECT_EQ(visible(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(overlaysShown(), (std::vector<bool>{true, false, false}));
     const struct {
         std::int32_t key, value;
         int tabX;
@@ -309,7 +311,7 @@ TEST_F(ShopTest, AnOverlayCoversTheActiveColumnItsValueNames)
     for (const auto& c : cases) {
         Engine::cProfile::setInt(getProfileKey(c.key), c.value);
         click(static_cast<float>(c.tabX), 110);
-        EXPECT_EQ(visible(), c.shown) << c.key << " = " << c.value;
+        EXPECT_EQ(overlaysShown(), c.shown) << c.key << " = " << c.value;
     }
 }
 
@@ -320,20 +322,13 @@ TEST_F(ShopTest, ALockedTowersColumnIgnoresItsTabButShowsItsOverlay)
     start();
     Engine::cProfile::setInt(getProfileKey(kKeyPageUpgradesLockedState), 2);
     shopFromSelection();
-    const auto overlays = [&] {
-        onRender();
-        std::vector<bool> shown;
-        for (std::size_t i = 0; i < cShopExtendedView::kOverlayCount; ++i)
-            shown.push_back(shop().getOverlay(i)->isVisible());
-        return shown;
-    };
     ASSERT_EQ(shop().getActivePageName(), "towers");
-    EXPECT_EQ(overlays(), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(overlaysShown(), (std::vector<bool>{false, true, false}));
     click(220, 110);
     ASSERT_EQ(shop().getActivePageName(), "collections");
     click(120, 110);
     EXPECT_EQ(shop().getActivePageName(), "collections") << "the locked column's tab is dead";
-    EXPECT_EQ(overlays(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(overlaysShown(), (std::vector<bool>{false, false, false}));
 }
 
 TEST_F(ShopTest, ThePulseFlashesTheStarsUntilAClickOrItsTimeAndNeverTheCoins)
