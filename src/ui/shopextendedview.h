@@ -28,8 +28,7 @@ class cShopExtendedView : public cTemplateDialog, public cResourceLoader {
 public:
     static constexpr const char* kLayoutFile = "shop_extended/shop_extended_view.xml";
     static constexpr std::size_t kOverlayCount = 3;
-    /** Long enough for the red counter to be seen flashing a few times. */
-    static constexpr float kPulseSeconds = 1.5f;
+    static constexpr float kPulseSeconds = 0.7f;
 
     /** Reads the precache section "shop_extended_view" and requests the layout. */
     cShopExtendedView();

@@ -344,19 +344,18 @@ TEST_F(ShopTest, ThePulseFlashesTheStarsUntilAClickOrItsTimeAndNeverTheCoins)
     cShopExtendedView::notEnoughStars(false);
     EXPECT_FALSE(shop().getAttentionPulse().isRunning());
 
-    // Red (the glow only adds red, which a light counter barely shows) and
-    // long enough to be seen: a second and a half.
+    // Red for the whole pulse: the glow only adds red, which a light
+    // counter barely shows on its own.
     const std::uint32_t own = stars->getFont()->getColor();
     cShopExtendedView::notEnoughStars(true);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 2; ++i) {
         frame(0.3f);
         EXPECT_TRUE(shop().getAttentionPulse().isRunning()) << i;
         EXPECT_TRUE(stars->getGlow()->isActive()) << i;
         EXPECT_EQ(stars->getFont()->getColor(), cAnimatedText::kAlertColor) << i;
     }
     frame(0.3f);
-    frame(0.1f);
-    EXPECT_FALSE(shop().getAttentionPulse().isRunning()) << "1.5 s are over";
+    EXPECT_FALSE(shop().getAttentionPulse().isRunning()) << "0.7 s are over";
     EXPECT_FALSE(stars->getGlow()->isActive());
     EXPECT_EQ(stars->getFont()->getColor(), own) << "its own colour again";
 
