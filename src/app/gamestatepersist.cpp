@@ -9,6 +9,7 @@
 #include "filemanager.h"
 #include "game/game.h"
 #include "game/gameconfig.h"
+#include "game/towersbar.h"
 #include "game/world.h"
 #include "menus/eventmanager.h"
 #include "menus/tutorialmanager.h"
@@ -17,6 +18,7 @@
 #include "sound/soundmanager.h"
 #include "trace.h"
 #include "ui/extradeckslots.h"
+#include "ui/heroslots.h"
 #include "ui/notification.h"
 #include "ui/tooltip.h"
 
@@ -166,7 +168,13 @@ void cGameState::saveGame()
     for (size_t i = 0; i < m_worldScores.size(); ++i)
         cProfile::setInt(formatProfileKey1(kKeyWorldScore, static_cast<int>(i)), m_worldScores[i]);
 
-    saveHeroDeck();
+    // A hero built during the mission leaves the live deck; should the
+    // program end before the mission does, the player finds the deck as the
+    // mission began (or as the hero collection last changed it).
+    if (g_game != nullptr && g_game->m_towersBar != nullptr && g_game->m_towersBar->getHeroSlots().hasSnapshot())
+        saveHeroSlotRecords(g_game->m_towersBar->getHeroSlots().getSlotRecords());
+    else
+        saveHeroDeck();
     cProfile::setInt(getProfileKey(kKeyHeroTowersInCollection), static_cast<int32_t>(m_heroCollection.size()));
     for (size_t i = 0; i < m_heroCollection.size(); ++i)
         cProfile::setString(formatProfileKey1(kKeyHeroTowersInCollectionSlot, static_cast<int>(i)),
@@ -178,8 +186,7 @@ void cGameState::saveGame()
         profile->save();
 }
 
-// The deck as it stands. While a mission with a towers bar runs, the bar's
-// hero slot records are the deck instead (saveHeroSlotRecords).
+// The deck as it stands, outside a mission.
 void cGameState::saveHeroDeck() const
 {
     cProfile::setInt(getProfileKey(kKeyHeroTowersCount), static_cast<int32_t>(m_heroDeck.size()));

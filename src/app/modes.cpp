@@ -216,6 +216,10 @@ void updateSelection(float dt)
     default:
         break;
     }
+    // The screen leaves the request alone while a dialog or the mission
+    // start view holds it: back leaves for the main menu from there too.
+    if (g_backRequested && g_appMode == 2)
+        setMode(1, true);
 }
 
 void updateGame(float dt)

@@ -85,8 +85,10 @@ void cGame::onVictory(float dt)
     if (m_statistic)
         m_statistic->update(dt);
     finishFirstSteps();
+    // The repair's button comes back as a wave start brings it back.
     if (m_towersManager != nullptr)
         m_towersManager->setAutorepair(false);
+    onAutorepairExpired();
     removeSaveFile();
     if (g_gameSoundManager != nullptr)
         g_gameSoundManager->play("mission_completed", false);

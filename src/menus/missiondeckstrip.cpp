@@ -49,7 +49,7 @@ void cMissionHeroes::fillSlots()
         const Engine::iXML* additional = Engine::xmlChild(getCurrentWorldInfo(m_node), "additional_slot");
         if (additional == nullptr)
             return;
-        m_list->addItem(new cAdditionalSlotInMissionGoalView(m_slotsInUse + 1 + k, additional, "slot"));
+        m_list->addItem(new cAdditionalSlotInMissionGoalView(m_slotsInUse + 1 + k, additional, "slot", findFreeAdditionalSlot(k)));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "gfx/types.h"
 #include "gfx/xmlvalues.h"
 #include "gui/valuerun.h"
+#include "gfx/font.h"
 #include "gfx/glow.h"
 #include "mathutil.h"
 #include "xml.h"
@@ -74,6 +75,16 @@ void cAnimatedText::setGlowColor(float r, float g, float b)
 {
     if (m_glow)
         m_glow->setColor(r, g, b);
+}
+
+void cAnimatedText::setAlert(bool on)
+{
+    if (on == m_alert || !m_font)
+        return;
+    m_alert = on;
+    if (on)
+        m_ownColor = m_font->getColor();
+    setColor(on ? kAlertColor : m_ownColor);
 }
 
 void cAnimatedText::refreshText() { setText(std::to_wstring(Engine::truncateToInt(std::ceil(m_current)))); }

@@ -45,6 +45,15 @@ public:
 
     /** The glow's colour factors. */
     void setGlowColor(float r, float g, float b);
+    /**
+     * On, the text is drawn in the alert colour instead of its own, so that
+     * a red glow added to it reads as red; off gives it its own colour back.
+     */
+    void setAlert(bool on);
+    bool isAlert() const { return m_alert; }
+
+    /** A dark red: the red glow swings it from dark to bright. */
+    static constexpr std::uint32_t kAlertColor = 0xFF801818u;
 
     float getSpeed() const { return m_speed; }
     float getRate() const { return m_rate; }
@@ -63,4 +72,6 @@ private:
     float m_current = 0.0f;
     std::int32_t m_target = 0;
     std::unique_ptr<cGlow> m_glow;
+    bool m_alert = false;
+    std::uint32_t m_ownColor = 0xFFFFFFFFu;
 };

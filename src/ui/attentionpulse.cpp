@@ -18,6 +18,7 @@ bool cAttentionPulse::update(float dt)
     if (m_timeLeft > 0.0f) {
         m_target->setGlowActive(true);
         m_target->setGlowColor(1.0f, 0.0f, 0.0f);
+        m_target->setAlert(true);
         // On top of its normal step: the counter visibly hurries.
         m_target->update(dt * kExtraPace);
         return true;
@@ -28,8 +29,10 @@ bool cAttentionPulse::update(float dt)
 
 void cAttentionPulse::stop()
 {
-    if (m_target != nullptr)
+    if (m_target != nullptr) {
         m_target->setGlowActive(false);
+        m_target->setAlert(false);
+    }
     m_target = nullptr;
     m_timeLeft = 0.0f;
 }

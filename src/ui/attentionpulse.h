@@ -4,8 +4,9 @@ class cAnimatedText;
 
 /**
  * Flashes a balance counter red for a moment when a purchase lacks its
- * currency: the counter glows and runs faster while the pulse lasts. The
- * counter belongs to its dialog; whoever deletes it stops the pulse first.
+ * currency: the counter turns red, glows and runs faster while the pulse
+ * lasts. The counter belongs to its dialog; whoever deletes it stops the
+ * pulse first.
  */
 class cAttentionPulse {
 public:

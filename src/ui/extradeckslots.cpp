@@ -89,32 +89,52 @@ void createAdditionalSlots(std::int32_t count)
     Engine::cProfile::setString(getProfileKey(kKeyHeroTowersAdditional), text);
 }
 
+sExtraSlotPrices readExtraSlotPrices(const Engine::iXML* additionalSlots, std::int32_t extraSlotIndex)
+{
+    sExtraSlotPrices prices;
+    Engine::iXML* entry = nullptr;
+    if (additionalSlots != nullptr && extraSlotIndex >= 0 && additionalSlots->getChildAt(static_cast<std::size_t>(extraSlotIndex), entry) &&
+        entry != nullptr) {
+        gfxReadInt(*entry, L"price_stars", prices.stars);
+        gfxReadInt(*entry, L"price_coins", prices.coins);
+    }
+    return prices;
+}
+
+void showExtraSlotOffer(guiButtonEx& button, std::int32_t extraSlotIndex, std::int32_t bought, const sExtraSlotPrices& prices)
+{
+    if (!isAdditionalSlotForSale(extraSlotIndex, bought)) {
+        button.setState(kExtraSlotLocked);
+        button.setEnabledFlag(false);
+        button.updateImage();
+        return;
+    }
+    // A slot priced in both currencies is sold for coins.
+    if (prices.stars != 0)
+        button.setState(kExtraSlotStars);
+    if (prices.coins != 0)
+        button.setState(kExtraSlotCoins);
+    showExtraSlotPrice(button, prices);
+}
+
+void showExtraSlotPrice(guiButtonEx& button, const sExtraSlotPrices& prices)
+{
+    if (button.getState() != kExtraSlotLocked)
+        button.setCaption(std::to_wstring(button.getState() == kExtraSlotCoins ? prices.coins : prices.stars), 0);
+}
+
 cAdditionalSlotInHeroDeck::cAdditionalSlotInHeroDeck(std::int32_t id, const Engine::iXML& additionalSlot, const std::string& child,
                                                      std::int32_t extraSlotIndex)
     : guiButtonEx(id, &additionalSlot, child), m_extraSlotIndex(extraSlotIndex)
 {
-    if (const Engine::iXML* settings = Engine::xmlChild(&additionalSlot, "slots_settings")) {
-        const std::int32_t bought = countBoughtSlots();
-        Engine::iXML* prices = nullptr;
-        if (const Engine::iXML* list = Engine::xmlChild(settings, "additional_slots"))
-            if (m_extraSlotIndex >= 0 && list->getChildAt(static_cast<std::size_t>(m_extraSlotIndex), prices) && prices != nullptr) {
-                gfxReadInt(*prices, L"price_stars", m_priceStars);
-                gfxReadInt(*prices, L"price_coins", m_priceCoins);
-            }
-        if (!isAdditionalSlotForSale(m_extraSlotIndex, bought)) {
-            setState(kLocked);
-            setEnabledFlag(false);
-            updateImage();
-        } else {
-            // A slot priced in both currencies is sold for coins.
-            if (m_priceStars != 0)
-                setState(kStars);
-            if (m_priceCoins != 0)
-                setState(kCoins);
-        }
-    }
-    if (getState() != kLocked)
-        setCaption(std::to_wstring(getState() == kCoins ? m_priceCoins : m_priceStars), 0);
+    const Engine::iXML* settings = Engine::xmlChild(&additionalSlot, "slots_settings");
+    const sExtraSlotPrices prices = readExtraSlotPrices(Engine::xmlChild(settings, "additional_slots"), m_extraSlotIndex);
+    m_priceStars = prices.stars;
+    m_priceCoins = prices.coins;
+    if (settings != nullptr)
+        showExtraSlotOffer(*this, m_extraSlotIndex, countBoughtSlots(), prices);
+    else
+        showExtraSlotPrice(*this, prices);
 }
 
 cAdditionalSlotInHeroDeck::~cAdditionalSlotInHeroDeck() = default;
@@ -174,9 +194,13 @@ void onAdditionalSlotReleased(guiObject* button)
     slot->buy(reinterpret_cast<cHeroDeck*>(button->getData("release", &onAdditionalSlotReleased)));
 }
 
-cAdditionalSlotInMissionGoalView::cAdditionalSlotInMissionGoalView(std::int32_t id, const Engine::iXML* parent, const std::string& child)
-    : guiButtonEx(id, parent, child)
+cAdditionalSlotInMissionGoalView::cAdditionalSlotInMissionGoalView(std::int32_t id, const Engine::iXML* parent, const std::string& child,
+                                                                   std::int32_t extraSlotIndex)
+    : guiButtonEx(id, parent, child), m_extraSlotIndex(extraSlotIndex)
 {
+    const Engine::iXML* prices = Engine::xmlChild(Engine::xmlChild(parent, "slots_settings"), "additional_slots");
+    if (prices != nullptr)
+        showExtraSlotOffer(*this, m_extraSlotIndex, countBoughtSlots(), readExtraSlotPrices(prices, m_extraSlotIndex));
 }
 
 cAdditionalSlotInMissionGoalView::~cAdditionalSlotInMissionGoalView() = default;

@@ -46,6 +46,30 @@ bool isAdditionalSlotForSale(std::int32_t extraSlotIndex, std::int32_t bought);
  */
 void createAdditionalSlots(std::int32_t count);
 
+/** The states of an extra slot's button, wherever it shows: sold for stars, for coins, or not yet for sale. */
+constexpr std::int32_t kExtraSlotStars = 0;
+constexpr std::int32_t kExtraSlotCoins = 1;
+constexpr std::int32_t kExtraSlotLocked = 2;
+
+/** The prices of one extra slot; 0 where its entry gives none. */
+struct sExtraSlotPrices {
+    std::int32_t stars = 0;
+    std::int32_t coins = 0;
+};
+
+/** The prices of entry `extraSlotIndex` of an "additional_slots" list (null: none). */
+sExtraSlotPrices readExtraSlotPrices(const Engine::iXML* additionalSlots, std::int32_t extraSlotIndex);
+
+/**
+ * Shows on the button how the extra slot is sold, as every view of the deck
+ * shows it: locked and disabled unless it is the next for sale (`bought`
+ * extra slots bought), else the stars price or, when it has one, the coins
+ * price. The caption shows that price unless the button is locked.
+ */
+void showExtraSlotOffer(guiButtonEx& button, std::int32_t extraSlotIndex, std::int32_t bought, const sExtraSlotPrices& prices);
+/** The caption of a button that is not locked: the price of its state. */
+void showExtraSlotPrice(guiButtonEx& button, const sExtraSlotPrices& prices);
+
 /**
  * The button of a deck slot still for sale on the hero page: state 0 sold
  * for stars, 1 for coins, 2 not yet for sale (an earlier slot must be bought
@@ -54,9 +78,9 @@ void createAdditionalSlots(std::int32_t count);
  */
 class cAdditionalSlotInHeroDeck : public guiButtonEx {
 public:
-    static constexpr std::int32_t kStars = 0;
-    static constexpr std::int32_t kCoins = 1;
-    static constexpr std::int32_t kLocked = 2;
+    static constexpr std::int32_t kStars = kExtraSlotStars;
+    static constexpr std::int32_t kCoins = kExtraSlotCoins;
+    static constexpr std::int32_t kLocked = kExtraSlotLocked;
 
     /** The button from the node's child; prices from "slots_settings"/"additional_slots" at the entry index. */
     cAdditionalSlotInHeroDeck(std::int32_t id, const Engine::iXML& additionalSlot, const std::string& child,
@@ -85,9 +109,19 @@ private:
 /** The "release" listener of the deck's extra-slot buttons; its data is the deck. */
 void onAdditionalSlotReleased(guiObject* button);
 
-/** The mission start view's button of a deck slot not in use; it buys nothing. */
+/**
+ * The mission start view's button of a deck slot not in use. It buys
+ * nothing, but shows the slot as the shop and the towers bar sell it: its
+ * price while it is the next for sale, locked otherwise (prices from the
+ * parent's "slots_settings"/"additional_slots" at the entry index).
+ */
 class cAdditionalSlotInMissionGoalView : public guiButtonEx {
 public:
-    cAdditionalSlotInMissionGoalView(std::int32_t id, const Engine::iXML* parent, const std::string& child);
+    cAdditionalSlotInMissionGoalView(std::int32_t id, const Engine::iXML* parent, const std::string& child, std::int32_t extraSlotIndex);
     ~cAdditionalSlotInMissionGoalView() override;
+
+    std::int32_t getExtraSlotIndex() const { return m_extraSlotIndex; }
+
+private:
+    std::int32_t m_extraSlotIndex = 0;
 };

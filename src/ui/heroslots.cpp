@@ -221,22 +221,29 @@ std::int32_t cHeroSlots::getFilledSlotsCount() const
     return filled;
 }
 
+// Without a snapshot (no mission was loaded) the records are empty: they
+// must not empty the deck.
 void cHeroSlots::saveSlotsToGameState(bool rebuild)
 {
-    if (g_gameState != nullptr)
+    if (g_gameState != nullptr && m_snapshotTaken)
         for (std::int32_t i = 1; i <= m_slotsInUse; ++i)
             g_gameState->replaceHeroTower(i, m_records[static_cast<std::size_t>(i - 1)]);
     if (rebuild)
         rebuildSlots();
 }
 
+// A slot bought since the last rebuild (on the shop's hero page) is in use
+// already: its hero belongs in the snapshot.
 std::int32_t cHeroSlots::loadSlotsFromGameState()
 {
+    m_slotsInUse = std::min(boughtSlots() + m_baseSlotsInUse, m_slotsTotal);
     if (m_slotsInUse < 1)
         return 0;
-    if (g_gameState != nullptr)
+    if (g_gameState != nullptr) {
         for (std::int32_t i = 1; i <= m_slotsInUse; ++i)
             m_records[static_cast<std::size_t>(i - 1)] = *g_gameState->getHeroTower(i);
+        m_snapshotTaken = true;
+    }
     return m_slotsInUse;
 }
 

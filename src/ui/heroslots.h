@@ -61,9 +61,11 @@ public:
     /** No purchase dialog is shown. */
     bool areDialogsHidden() const;
     const std::vector<cHeroTowerProperties>& getSlotRecords() const { return m_records; }
-    /** The deck's slots 1 .. in use become the records; then the slots are rebuilt when asked. */
+    /** Whether the records hold a snapshot of the deck (taken at a mission's load). */
+    bool hasSnapshot() const { return m_snapshotTaken; }
+    /** The records become the deck's slots 1 .. in use (not before a snapshot); then the slots are rebuilt when asked. */
     void saveSlotsToGameState(bool rebuild);
-    /** The records become the deck's slots 1 .. in use; the count copied (0 when none). */
+    /** The deck's slots 1 .. in use, recounted, become the records; the count copied (0 when none). */
     std::int32_t loadSlotsFromGameState();
     /**
      * Recounts the slots in use and builds the slot widgets: the filled slots
@@ -142,6 +144,7 @@ private:
     std::unique_ptr<guiManager> m_widgets;
     std::unique_ptr<gfxSprite> m_slotSprite;
     std::vector<cHeroTowerProperties> m_records;
+    bool m_snapshotTaken = false;
     const Engine::iXML* m_barDescription = nullptr;
     std::unique_ptr<cBuyHeroSlotsByStars> m_buyByStarsDialog;
     std::unique_ptr<cBuyHeroSlotsByCoins> m_buyByCoinsDialog;

@@ -5,7 +5,6 @@
 #include "app/apphelpers.h"
 #include "app/gamestate.h"
 #include "filemanager.h"
-#include "gfx/xmlvalues.h"
 #include "gui/text.h"
 #include "menus/tutorial.h"
 #include "menus/tutorialmanager.h"
@@ -44,23 +43,10 @@ cHeroTowerSlotAdditional::cHeroTowerSlotAdditional(std::int32_t id, const Engine
     const Engine::iXML* additional = Engine::xmlChild(Engine::xmlChild(&hero, "slots_settings"), "additional_slots");
     if (additional == nullptr)
         return;
-    const std::int32_t bought = cHeroSlots::countPurchasedAdditionalSlots(extraSlots);
-    Engine::iXML* prices = nullptr;
-    if (m_extraSlotIndex >= 0 && additional->getChildAt(static_cast<std::size_t>(m_extraSlotIndex), prices) && prices != nullptr) {
-        gfxReadInt(*prices, L"price_stars", m_priceStars);
-        gfxReadInt(*prices, L"price_coins", m_priceCoins);
-    }
-    if (!isAdditionalSlotForSale(m_extraSlotIndex, bought)) {
-        setState(kLocked);
-        setEnabledFlag(false);
-        updateImage();
-        return;
-    }
-    if (m_priceStars != 0)
-        setState(kStars);
-    if (m_priceCoins != 0)
-        setState(kCoins);
-    setCaption(std::to_wstring(getState() == kCoins ? m_priceCoins : m_priceStars), 0);
+    const sExtraSlotPrices prices = readExtraSlotPrices(additional, m_extraSlotIndex);
+    m_priceStars = prices.stars;
+    m_priceCoins = prices.coins;
+    showExtraSlotOffer(*this, m_extraSlotIndex, cHeroSlots::countPurchasedAdditionalSlots(extraSlots), prices);
 }
 
 cHeroTowerSlotAdditional::~cHeroTowerSlotAdditional() = default;

@@ -5,6 +5,7 @@
 
 #include "gui/buttonex.h"
 #include "gui/templatedialog.h"
+#include "ui/extradeckslots.h"
 
 class cHeroSlots;
 
@@ -15,9 +16,9 @@ class cHeroSlots;
  */
 class cHeroTowerSlotAdditional : public guiButtonEx {
 public:
-    static constexpr std::int32_t kStars = 0;
-    static constexpr std::int32_t kCoins = 1;
-    static constexpr std::int32_t kLocked = 2;
+    static constexpr std::int32_t kStars = kExtraSlotStars;
+    static constexpr std::int32_t kCoins = kExtraSlotCoins;
+    static constexpr std::int32_t kLocked = kExtraSlotLocked;
 
     /**
      * The button from the named child of the "hero" node; prices from its

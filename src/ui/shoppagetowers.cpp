@@ -71,11 +71,10 @@ void cPageTowers::selectTower(std::uint32_t index, bool immediately)
 
 std::int32_t cPageTowers::update(float dt)
 {
-    if (g_gameState != nullptr && Engine::cProfile::getInt(getProfileKey(kKeyPageUpgradesLockedState), 0) > 0) {
-        // An inactive page updates only its tab: a locked column can still be
-        // chosen, and the shop then covers it with its overlay.
-        return isActive() ? 0 : cTabbedControlPageBase::update(dt);
-    }
+    // Locked, nothing of the column runs, its tab included; the shop draws
+    // the overlay over it when it opens on it.
+    if (g_gameState != nullptr && Engine::cProfile::getInt(getProfileKey(kKeyPageUpgradesLockedState), 0) > 0)
+        return 0;
     syncOffset();
     if (m_page && m_page->update(dt) && m_page->getPurchaseFailed() == 1)
         cShopExtendedView::notEnoughStars(true);

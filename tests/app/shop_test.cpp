@@ -22,6 +22,7 @@
 #include "shell_fixture.h"
 #include "trace.h"
 #include "ui/animatedtext.h"
+#include "gfx/font.h"
 #include "gfx/glow.h"
 #include "ui/herocollectionpage.h"
 #include "ui/shopcolumns.h"
@@ -113,6 +114,15 @@ protected:
     {
         openShopEntry(kShopFromSelection);
         ASSERT_TRUE(runUntilRunning(4));
+    }
+    /** After a frame's drawing, which of the three overlays show. */
+    std::vector<bool> overlaysShown()
+    {
+        onRender();
+        std::vector<bool> shown;
+        for (std::size_t i = 0; i < cShopExtendedView::kOverlayCount; ++i)
+            shown.push_back(shop().getOverlay(i)->isVisible());
+        return shown;
     }
     bool traced(const std::string& part) const
     {
@@ -285,16 +295,9 @@ TEST_F(ShopTest, AnOverlayCoversTheActiveColumnItsValueNames)
 {
     start();
     shopFromSelection();
-    const auto visible = [&] {
-        onRender();
-        std::vector<bool> shown;
-        for (std::size_t i = 0; i < cShopExtendedView::kOverlayCount; ++i)
-            shown.push_back(shop().getOverlay(i)->isVisible());
-        return shown;
-    };
-    EXPECT_EQ(visible(), (std::vector<bool>{false, false, false})) << "base upgrades are locked, towers are shown";
+    EXPECT_EQ(overlaysShown(), (std::vector<bool>{false, false, false})) << "base upgrades are locked, towers are shown";
     click(320, 110);
-    EXPECT_EQ(visible(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(overlaysShown(), (std::vector<bool>{true, false, false}));
     const struct {
         std::int32_t key, value;
         int tabX;
@@ -302,15 +305,30 @@ TEST_F(ShopTest, AnOverlayCoversTheActiveColumnItsValueNames)
     } cases[] = {
         {kKeyPageBaseUpgradesLockedState, 3, 320, {false, false, true}},
         {kKeyPageBaseUpgradesLockedState, 4, 320, {false, false, false}},
-        {kKeyPageUpgradesLockedState, 2, 120, {false, true, false}},
         {kKeyPageCollectionsLockedState, 1, 220, {true, false, false}},
         {kKeyPageCollectionsLockedState, -1, 220, {false, false, false}},
     };
     for (const auto& c : cases) {
         Engine::cProfile::setInt(getProfileKey(c.key), c.value);
         click(static_cast<float>(c.tabX), 110);
-        EXPECT_EQ(visible(), c.shown) << c.key << " = " << c.value;
+        EXPECT_EQ(overlaysShown(), c.shown) << c.key << " = " << c.value;
     }
+}
+
+// Nothing of a locked towers column runs, its tab included: it cannot be
+// chosen from another column. Opened on it, the shop covers it still.
+TEST_F(ShopTest, ALockedTowersColumnIgnoresItsTabButShowsItsOverlay)
+{
+    start();
+    Engine::cProfile::setInt(getProfileKey(kKeyPageUpgradesLockedState), 2);
+    shopFromSelection();
+    ASSERT_EQ(shop().getActivePageName(), "towers");
+    EXPECT_EQ(overlaysShown(), (std::vector<bool>{false, true, false}));
+    click(220, 110);
+    ASSERT_EQ(shop().getActivePageName(), "collections");
+    click(120, 110);
+    EXPECT_EQ(shop().getActivePageName(), "collections") << "the locked column's tab is dead";
+    EXPECT_EQ(overlaysShown(), (std::vector<bool>{false, false, false}));
 }
 
 TEST_F(ShopTest, ThePulseFlashesTheStarsUntilAClickOrItsTimeAndNeverTheCoins)
@@ -326,15 +344,20 @@ TEST_F(ShopTest, ThePulseFlashesTheStarsUntilAClickOrItsTimeAndNeverTheCoins)
     cShopExtendedView::notEnoughStars(false);
     EXPECT_FALSE(shop().getAttentionPulse().isRunning());
 
+    // Red for the whole pulse: the glow only adds red, which a light
+    // counter barely shows on its own.
+    const std::uint32_t own = stars->getFont()->getColor();
     cShopExtendedView::notEnoughStars(true);
-    frame(0.3f);
-    EXPECT_TRUE(shop().getAttentionPulse().isRunning());
-    EXPECT_TRUE(stars->getGlow()->isActive());
-    frame(0.3f);
-    EXPECT_TRUE(shop().getAttentionPulse().isRunning());
+    for (int i = 0; i < 2; ++i) {
+        frame(0.3f);
+        EXPECT_TRUE(shop().getAttentionPulse().isRunning()) << i;
+        EXPECT_TRUE(stars->getGlow()->isActive()) << i;
+        EXPECT_EQ(stars->getFont()->getColor(), cAnimatedText::kAlertColor) << i;
+    }
     frame(0.3f);
     EXPECT_FALSE(shop().getAttentionPulse().isRunning()) << "0.7 s are over";
     EXPECT_FALSE(stars->getGlow()->isActive());
+    EXPECT_EQ(stars->getFont()->getColor(), own) << "its own colour again";
 
     cShopExtendedView::notEnoughStars(true);
     frame(0.01f);
@@ -346,6 +369,7 @@ TEST_F(ShopTest, ThePulseFlashesTheStarsUntilAClickOrItsTimeAndNeverTheCoins)
     frame(0.01f);
     EXPECT_FALSE(shop().getAttentionPulse().isRunning()) << "a click in the dialog stops it";
     EXPECT_FALSE(stars->getGlow()->isActive());
+    EXPECT_EQ(stars->getFont()->getColor(), own);
 
     cShopExtendedView::notEnoughStars(true);
     frame(0.01f);

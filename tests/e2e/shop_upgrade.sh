@@ -37,13 +37,15 @@ ranks1=$(settled $rifle_ranks)
 [ "$ranks1" != "$ranks0" ] || fail "the rank row does not show the rank bought"
 echo "a rank bought for stars: ok"
 
-# The refusal's pulse lasts 0.7 s of play: each try looks at once.
+# The refusal's pulse lasts 0.7 s of play: each try keeps looking for a
+# second, as a loaded machine may draw the click's frame late.
 pulsed=""
 for _ in 1 2 3 4 5; do
   # shellcheck disable=SC2086
   click $shop_buy
-  for _ in 1 2 3; do
+  for _ in $(seq 10); do
     [ "$(region $shop_stars)" != "$stars1" ] && pulsed=1 && break 2
+    sleep 0.05
   done
   sleep 0.8
 done

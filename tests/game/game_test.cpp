@@ -23,6 +23,8 @@
 #include "gui/manager.h"
 #include "menus/tutorial.h"
 #include "menus/tutorialmanager.h"
+#include "ui/emitter.h"
+#include "ui/explodingmanager.h"
 #include "ui/glowcheckbox.h"
 
 using namespace missiontest;
@@ -173,6 +175,48 @@ TEST_F(GamePlay, ADefeatRewindsTheAntitankLessonThatBegan)
     ASSERT_EQ(tutorials.findStep(1), step) << "the lesson waits for the next tank";
     EXPECT_EQ(step->getProgress(), 0);
     EXPECT_FALSE(tutorials.isCompleted(1));
+}
+
+namespace {
+
+/** An effects manager whose effects stay alive until cleared, installed for its lifetime. */
+class cLingeringEffects final : public cExplodingManager {
+public:
+    cLingeringEffects() : cExplodingManager(cBare{}) { g_explodingManager = this; }
+    ~cLingeringEffects() override { g_explodingManager = nullptr; }
+    void start() { m_emitters.push_back(std::make_unique<cEmitter>(nullptr, nullptr, false, "smoke", false, false)); }
+};
+
+} // namespace
+
+// An explosion still on the screen holds the end of a wave and the defeat
+// back until it is over, however long the field has been empty.
+TEST_F(GamePlay, TheWaveClearAndTheDefeatWaitForTheLastEffect)
+{
+    for (const bool defeat : {false, true}) {
+        SCOPED_TRACE(defeat ? "defeat" : "wave clear");
+        startMission(level(kOneTank + kOneTank));
+        cLingeringEffects effects;
+        cGame game;
+        g_game = nullptr;
+        game.precache();
+        ASSERT_TRUE(game.loadPending());
+        game.setPaused(false);
+        effects.start();
+        if (defeat)
+            m_state->m_lives = 0;
+        for (int i = 0; i < 60 * 20; ++i)
+            game.playStep(cGame::kPlayStep);
+        EXPECT_EQ(game.m_state, cGame::kPlaying);
+        EXPECT_EQ(traced(" --- Mission lost"), 0);
+        if (!defeat) {
+            EXPECT_TRUE(game.m_enemyManager->getEnemies().empty()) << "the field is empty";
+        }
+        effects.clear();
+        game.playStep(cGame::kPlayStep);
+        EXPECT_EQ(game.m_state, defeat ? cGame::kLost : cGame::kWaveCleared);
+        game.unloadResources();
+    }
 }
 
 TEST_F(GamePlay, TheSpeedUpAdvancesThePlayByItsFactor)

@@ -274,6 +274,26 @@ TEST_F(HeroSlotsTest, SavingThenLoadingRestoresTheDeckAndABadStreamLeavesIt)
     EXPECT_EQ(m_state->getHeroTower(1)->m_id, 1) << "nothing of it reached the deck";
 }
 
+// The snapshot is what the deck goes back to: before a mission took one it
+// must not empty the deck, and a slot bought since the last rebuild is in it.
+TEST_F(HeroSlotsTest, TheSnapshotCoversEverySlotInUseAndNothingGoesBackWithoutOne)
+{
+    fill({1, 2});
+    cHeroSlots& slots = make(heroLayout(kFiveSlots));
+    EXPECT_FALSE(slots.hasSnapshot());
+    slots.saveSlotsToGameState(false);
+    EXPECT_EQ(m_state->getHeroTower(1)->m_id, 1) << "no snapshot: the deck stays";
+
+    setAdditional("1 0 0 ");
+    fill({3});
+    EXPECT_EQ(slots.loadSlotsFromGameState(), 3) << "the slot bought on the shop's hero page counts";
+    for (int i = 1; i <= 3; ++i)
+        m_state->replaceHeroTower(i, cHeroTowerProperties());
+    slots.saveSlotsToGameState(false);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(m_state->getHeroTower(i)->m_id, i % 4) << i;
+}
+
 TEST_F(HeroSlotsTest, ACaptionKeepsEveryCharacterButItsFirstPlaceholder)
 {
     struct Case {

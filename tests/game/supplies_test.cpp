@@ -157,6 +157,34 @@ TEST_F(Supplies, ARepairUsedInTheLastWaveLastsToTheEnd)
     EXPECT_TRUE(mission.towers->isAutorepair()) << "no wave start ends it";
 }
 
+// A repair running into the victory ends there, and its button comes back as
+// a wave start brings it back: enabled, greyed once none is left.
+TEST_F(Supplies, AVictoryEndsTheRepairAndGivesItsButtonBack)
+{
+    for (const int left : {0, 2}) {
+        SCOPED_TRACE(left);
+        cGame game;
+        game.precache();
+        ASSERT_TRUE(game.loadPending());
+        const std::string text = R"(<r><pack><out rect="0,0,8,8"/></pack></r>)";
+        const Engine::cXML layout(text.data(), text.size());
+        auto* button = new cPackButton(cGame::kHudAutorepair, &layout, "pack");
+        game.getHud()->addObject(button);
+        const auto last = static_cast<std::int32_t>(game.m_world->getWaveCount()) - 1;
+        ASSERT_TRUE(game.startWave(last));
+        setCount(28, left + 1);
+        game.onSupplyButton(cGame::kHudAutorepair);
+        ASSERT_FALSE(button->isEnabled()) << "off while the repair runs";
+        game.m_state = cGame::kWaveCleared;
+        game.update(cGame::kPlayStep);
+        ASSERT_EQ(game.m_state, cGame::kWon);
+        EXPECT_FALSE(game.m_towersManager->isAutorepair());
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_EQ(button->getColor(), left == 0 ? 0xFF808080u : 0xFFFFFFFFu);
+        game.unloadResources();
+    }
+}
+
 TEST_F(Supplies, AResurrectionUsesOneAndSaves)
 {
     sMission mission;

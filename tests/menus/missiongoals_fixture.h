@@ -103,8 +103,14 @@ inline std::string heroesDeck(int total = 3, int inUse = 1)
     const std::string list =
         R"(<list position="100 520" vertical="0" extents="600 60" item_offset="60" distance_to_drop="25" distance_to_change_list_state="10")"
         R"( sector_start="45" sector_end="135" relative_parent_anchor="0"/>)";
-    const std::string extra = R"(<additional_slot><slot><button state="0"><group group_id="0"><out texture="ui.raw" rect="0,192,40,40" position="0 0"/>)"
-                              R"(</group></button></slot></additional_slot>)";
+    // States 0 stars, 1 coins, 2 locked; the second extra slot is sold for coins.
+    std::string groups;
+    for (int state = 0; state < 3; ++state)
+        groups += R"(<group group_id=")" + std::to_string(state) + R"("><out texture="ui.raw" rect=")" + std::to_string(state * 64) +
+                  R"(,192,40,40" position="0 0"/></group>)";
+    const std::string extra = R"(<additional_slot><slot><button state="2">)" + groups + "</button><caption " + fontKeys() +
+                              R"( string="" position="20,30"/></slot><slots_settings><additional_slots><s price_stars="40"/>)"
+                              R"(<s price_coins="7"/><s price_stars="80"/></additional_slots></slots_settings></additional_slot>)";
     return R"(<heroes_deck><worlds><world world_number="0"><slots_settings slots_total=")" + std::to_string(total) + R"(" slots_in_use=")" +
            std::to_string(inUse) + R"("/>)" + list +
            R"(<tower_icon_proto rank_delta="0,30" rank_icon_delta="20,0" slot_size="40,40"><slot texture="ui.raw" rect="128,128,40,40"/></tower_icon_proto>)" +

@@ -16,6 +16,8 @@
 #include "menus/missiongoals.h"
 #include "menus/missiongoals_fixture.h"
 #include "menus/missiongoalspanels.h"
+#include "textconv.h"
+#include "ui/extradeckslots.h"
 #include "ui/towerslist.h"
 #include "ui/shopextendedview.h"
 #include "ui/suppliescontrol.h"
@@ -233,6 +235,19 @@ std::vector<std::pair<std::int32_t, bool>> stripItems(const cMissionHeroes& hero
 
 using Items = std::vector<std::pair<std::int32_t, bool>>;
 
+/** Each extra slot button of the strip: its state and caption, as "state:caption". */
+std::vector<std::string> extraSlotOffers(const cMissionHeroes& heroes)
+{
+    std::vector<std::string> offers;
+    const guiList* list = heroes.getList();
+    for (std::int32_t i = 0; list != nullptr && i < list->getItemCount(); ++i)
+        if (const auto* button = dynamic_cast<const cAdditionalSlotInMissionGoalView*>(list->getItem(i))) {
+            const guiText* caption = button->getCaption(0);
+            offers.push_back(std::to_string(button->getState()) + ":" + (caption != nullptr ? toString(caption->getText()) : "?"));
+        }
+    return offers;
+}
+
 TEST_F(MissionGoals, TheStripShowsTheDeckThenNumberedExtraSlotButtons)
 {
     open(0, 0);
@@ -247,6 +262,28 @@ TEST_F(MissionGoals, TheStripShowsTheDeckThenNumberedExtraSlotButtons)
     EXPECT_EQ(view->getHeroes().getSlotsInUse(), 2);
     EXPECT_EQ(view->getHeroes().getAdditionalSlotsCount(), 1);
     EXPECT_EQ(stripItems(view->getHeroes()), (Items{{1, true}, {2, true}, {3, false}}));
+}
+
+// The shop and the towers bar sell the next extra slot at its price and lock
+// the later ones: the strip shows each slot as they do, though it sells nothing.
+TEST_F(MissionGoals, TheStripShowsEachExtraSlotAsTheShopSellsIt)
+{
+    useDeck(4, 1);
+    const struct {
+        const char* bought;
+        std::vector<std::string> offers;
+    } cases[] = {
+        {"", {"0:40", "2:", "2:"}},
+        {"1 0 0 ", {"1:7", "2:"}},
+        {"1 1 0 ", {"0:80"}},
+        {"0 1 0 ", {"2:", "2:"}}, // bought out of order: nothing is for sale
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bought);
+        Engine::cProfile::setString("hero_towers_additional", c.bought);
+        open(0, 0);
+        EXPECT_EQ(extraSlotOffers(view->getHeroes()), c.offers);
+    }
 }
 
 TEST_F(MissionGoals, ADeckHeroShowsTheReadyPromptAndAcceptStartsAtOnce)

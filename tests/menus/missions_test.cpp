@@ -209,6 +209,22 @@ TEST_F(SelectionTest, TheStartViewHoldsTheScreenUntilPlayOrBack)
     }
 }
 
+// What the screen leaves of a back request, the shell acts on: from the
+// mission start view, back leads to the main menu.
+TEST_F(SelectionTest, BackFromTheStartViewLeadsToTheMainMenu)
+{
+    const std::string button = R"(<button><out texture="button.png" rect="0,0,40,20" position="0,0"/></button>)";
+    resources->addFile(cMissionGoalsView::kFileName, R"(<v size="800,600"><button tag="close">)" + button + R"(</button><button tag="accept">)" +
+                                                         button + "</button></v>");
+    openSelection();
+    openWorld(0);
+    clickMission(0);
+    ASSERT_NE(missions().getMissionGoals(), nullptr);
+    back();
+    EXPECT_FALSE(g_backRequested);
+    EXPECT_TRUE(runUntilRunning(1));
+}
+
 TEST(SelectionText, CountsAreFilledWithoutPrintf)
 {
     EXPECT_EQ(fillCounts(L"%d of %d", {3, 12}), L"3 of 12");

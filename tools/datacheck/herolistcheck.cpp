@@ -94,7 +94,8 @@ void checkNamed(const iXML& node, const std::string& path, const std::vector<int
             continue;
         const std::string where = path.empty() ? name : path + "/" + name;
         if (name == "heroes_deck" || name == "hero_deck" || name == "hero_collection") {
-            for (const std::string& reason : checkHeroListNode(*child, worlds, name == "hero_deck"))
+            // Both decks show the extra slots at their prices; a collection sells none.
+            for (const std::string& reason : checkHeroListNode(*child, worlds, name != "hero_collection"))
                 problems.push_back(where + "/" + reason);
             continue;
         }
