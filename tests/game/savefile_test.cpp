@@ -464,7 +464,10 @@ TEST_F(SaveData, AListedSaveThatCannotBeOpenedIsNoSave)
             std::filesystem::remove(save);
             std::filesystem::create_directory(save);
         }
-        ASSERT_TRUE(cGame::hasSaveFile()) << "the index still lists it";
+        if (c.damage == eDamage::FirstWriteFailed)
+            EXPECT_FALSE(cGame::hasSaveFile()) << "a file whose first write failed is never listed";
+        else
+            ASSERT_TRUE(cGame::hasSaveFile()) << "the index still lists it";
         std::int32_t world = -1;
         std::int32_t missionIndex = -1;
         EXPECT_NO_THROW(EXPECT_EQ(cGame::inspectSave(world, missionIndex), cGame::eSaveState::None));

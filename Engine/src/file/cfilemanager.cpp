@@ -347,8 +347,12 @@ bool cFileManager::deleteUserFile(const std::string& name)
     }
     const std::string key = lowerAscii(forwardSlashes(name));
     const std::string relative = m_index.count(key) ? userRelativePath(key) : forwardSlashes(name);
-    if (std::remove(toString(m_userDir + toWString(relative)).c_str()) != 0)
+    if (std::remove(toString(m_userDir + toWString(relative)).c_str()) != 0) {
+        // A file already gone from the disk leaves the index too.
+        if (errno == ENOENT && isUserFile(key))
+            dropUserEntry(key);
         return false;
+    }
     dropUserEntry(key);
     return true;
 }
