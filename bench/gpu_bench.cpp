@@ -64,6 +64,8 @@ namespace {
 
 constexpr int kWidth = 800, kHeight = 600;
 constexpr int kTextureSize = 32;
+// The quad queue the game reserves at start-up: a frame's batches split where the game's would.
+constexpr std::int32_t kGameQuadCapacity = 20000;
 // A run's exit status when its renderer cannot run here (no X display for SFML): reported once, not a failure.
 constexpr int kSkipped = 77;
 
@@ -255,7 +257,7 @@ Figures gfxRendererSprites(const Load& load, const Length& length)
     cBenchGraphics graphics(device.get());
     gfxSetGraphicsSource(&graphics);
     gfxRenderer* renderer = gfxRenderer::getInstance();
-    renderer->resetDevice(static_cast<std::int32_t>(load.sprites), kWidth, kHeight);
+    renderer->resetDevice(kGameQuadCapacity, kWidth, kHeight);
     const auto sprites = makeSprites(load);
     Engine::cTexture texture(makeChecker(*device));
     device->setRenderState(RenderState::ZEnable, 0);
