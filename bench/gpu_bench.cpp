@@ -500,7 +500,10 @@ void printSummary(const std::vector<Load>& loads, const std::vector<const Render
                     mainCpu.push_back(f.mainCpuMs);
                     label = f.label;
                 }
-            std::printf("%-15s %26s %10.2f %12.2f  %s\n", r->name, spread(fps).c_str(), median(cpu), median(mainCpu), label.c_str());
+            if (fps.empty())
+                std::printf("%-15s %26s %10s %12s\n", r->name, "-", "-", "-");
+            else
+                std::printf("%-15s %26s %10.2f %12.2f  %s\n", r->name, spread(fps).c_str(), median(cpu), median(mainCpu), label.c_str());
         }
         const auto ours = byRenderer.find(kOurs);
         if (ours == byRenderer.end())
