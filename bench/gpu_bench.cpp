@@ -8,21 +8,27 @@
 // sfml_same_heap), which need an X display (xvfb-run). Loads: 2,000 and
 // 10,000 sprites of 32 px, 20,000 of 8 px.
 //
-// Each renderer runs in a process of its own (the program starts itself once
-// per renderer with --renderer=NAME), so that what one leaves in the GL
-// driver and the heap cannot speed up or slow down the next; --rounds=N runs
-// the renderers N times in turn (A B A B ...) and keeps each figure's median.
+// A verdict between renderers that differ by a few per cent needs runs long
+// enough to average out the machine, and no renderer favoured by its place in
+// the sequence. So every run of one renderer over one load is a process of
+// its own (what one leaves in the GL driver and the heap cannot speed up or
+// slow down the next), lasts at least 3 s and at least 200 frames after its
+// warm-up, and the runs of one load follow each other, in the opposite order
+// from one round to the next (A B C D, then D C B A), so that each renderer
+// takes each place equally often and the runs compared were side by side.
+//
 // Counters: fps (frames per wall-clock second), cpu_ms (CPU time of the whole
 // process per frame, the software rasteriser's threads included: the figure
 // to read on a loaded machine) and main_cpu_ms (the drawing thread's alone).
-// At the end the ratios of gfxRenderer to each peer run are printed, above 1
-// where gfxRenderer is ahead: frames per second as the minimum, median and
-// maximum of the rounds' ratios (each round's runs side by side), with the
-// goal's column against the faster like-for-like peer of each round, and CPU
-// per frame as the ratio of medians. Without SDL_VIDEODRIVER the device and
-// SDL draw through SDL's offscreen driver.
+// Every round's figures are printed as they come, with the ratio of
+// gfxRenderer to the faster like-for-like peer of that round (the goal, above
+// 1 where gfxRenderer is ahead); at the end, per load, each renderer's
+// frames per second and the ratios against each peer as minimum, median and
+// maximum over the rounds. Without SDL_VIDEODRIVER the device and SDL draw
+// through SDL's offscreen driver.
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -30,18 +36,16 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <benchmark/benchmark.h>
-#include <rapidjson/document.h>
 
 #include "gfx/graphicssource.h"
 #include "gfx/renderer.h"
@@ -60,12 +64,35 @@ namespace {
 
 constexpr int kWidth = 800, kHeight = 600;
 constexpr int kTextureSize = 32;
+// The quad queue the game reserves at start-up: a frame's batches split where the game's would.
+constexpr std::int32_t kGameQuadCapacity = 20000;
+// A run's exit status when its renderer cannot run here (no X display for SFML): reported once, not a failure.
+constexpr int kSkipped = 77;
 
 struct Load {
     std::size_t sprites;
     float size;
 };
 constexpr Load kLoads[] = {{2000, 32.0f}, {10000, 32.0f}, {20000, 8.0f}};
+
+std::string loadName(const Load& load)
+{
+    return std::to_string(load.sprites) + "x" + std::to_string(static_cast<int>(load.size)) + "px";
+}
+
+/** How long each run lasts: both limits must be reached. */
+struct Length {
+    double seconds = 3.0;
+    long frames = 200;
+};
+
+/** What one run measured. */
+struct Figures {
+    double fps = 0.0, cpuMs = 0.0, mainCpuMs = 0.0;
+    long frames = 0;
+    double seconds = 0.0;
+    std::string label; ///< which driver drew, where the renderer says
+};
 
 std::vector<reference::Sprite> makeSprites(const Load& load)
 {
@@ -127,33 +154,41 @@ Matrix ortho(float w, float h)
     return m;
 }
 
-double cpuSeconds(clockid_t clock)
+double clockSeconds(clockid_t clock)
 {
     timespec t{};
     clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-/** Runs the frames of one benchmark and sets its counters; `frame` draws and waits for one frame. */
+/** Draws frames until the run is long enough; `frame` draws one frame and waits until it is really drawn. */
 template <class Frame>
-void runFrames(benchmark::State& state, const Load& load, Frame&& frame)
+Figures runFrames(const Length& length, Frame&& frame)
 {
-    // The first frames compile the driver's shader variants: not what a frame costs.
-    for (int warmUp = 0; warmUp < 3; ++warmUp)
+    // The first frames compile the driver's shader variants and fault in its
+    // buffers: not what a frame costs. A short warm-up also lets the clocks of
+    // the cores settle under the load.
+    const double warmUpEnd = clockSeconds(CLOCK_MONOTONIC) + 0.25;
+    for (int warmUp = 0; warmUp < 3 || clockSeconds(CLOCK_MONOTONIC) < warmUpEnd; ++warmUp)
         frame();
-    const double threadBefore = cpuSeconds(CLOCK_THREAD_CPUTIME_ID), processBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    for (auto _ : state)
+    const double wallBefore = clockSeconds(CLOCK_MONOTONIC);
+    const double threadBefore = clockSeconds(CLOCK_THREAD_CPUTIME_ID), processBefore = clockSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    Figures f;
+    double wall = 0.0;
+    while (f.frames < length.frames || wall < length.seconds) {
         frame();
-    const double thread = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadBefore;
-    const double process = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
-    const auto frames = static_cast<double>(state.iterations());
-    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-    state.counters["cpu_ms"] = frames > 0 ? process * 1000.0 / frames : 0.0;
-    state.counters["main_cpu_ms"] = frames > 0 ? thread * 1000.0 / frames : 0.0;
-    state.counters["sprites"] = static_cast<double>(load.sprites);
+        ++f.frames;
+        wall = clockSeconds(CLOCK_MONOTONIC) - wallBefore;
+    }
+    const auto frames = static_cast<double>(f.frames);
+    f.seconds = wall;
+    f.fps = frames / wall;
+    f.cpuMs = (clockSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore) * 1000.0 / frames;
+    f.mainCpuMs = (clockSeconds(CLOCK_THREAD_CPUTIME_ID) - threadBefore) * 1000.0 / frames;
+    return f;
 }
 
-void deviceSprites(benchmark::State& state, Load load)
+Figures deviceSprites(const Load& load, const Length& length)
 {
     auto device = createOffscreenDevice(kWidth, kHeight);
     const auto sprites = makeSprites(load);
@@ -184,7 +219,7 @@ void deviceSprites(benchmark::State& state, Load load)
     }
     std::vector<Vertex> vertices(sprites.size() * 4);
     std::uint32_t pixel = 0;
-    runFrames(state, load, [&] {
+    return runFrames(length, [&] {
         for (std::size_t q = 0; q < sprites.size(); ++q)
             corners(sprites[q], &vertices[q * 4]);
         device->clear(0, nullptr, ClearTarget, 0xFF000000, 0.0f, 0);
@@ -198,7 +233,6 @@ void deviceSprites(benchmark::State& state, Load load)
         device->readBackBuffer(&pixel, 1, 1); // waits for the frame, as the SDL side does
         device->present();
     });
-    benchmark::DoNotOptimize(pixel);
 }
 
 /** The game's renderer over the device: its quad queue, state caches and projection. */
@@ -217,13 +251,13 @@ private:
     iDevice* m_device;
 };
 
-void gfxRendererSprites(benchmark::State& state, Load load)
+Figures gfxRendererSprites(const Load& load, const Length& length)
 {
     auto device = createOffscreenDevice(kWidth, kHeight);
     cBenchGraphics graphics(device.get());
     gfxSetGraphicsSource(&graphics);
     gfxRenderer* renderer = gfxRenderer::getInstance();
-    renderer->resetDevice(static_cast<std::int32_t>(load.sprites), kWidth, kHeight);
+    renderer->resetDevice(kGameQuadCapacity, kWidth, kHeight);
     const auto sprites = makeSprites(load);
     Engine::cTexture texture(makeChecker(*device));
     device->setRenderState(RenderState::ZEnable, 0);
@@ -234,7 +268,7 @@ void gfxRendererSprites(benchmark::State& state, Load load)
     std::uint32_t pixel = 0;
     gfxQuad quad;
     quad.texture = &texture;
-    runFrames(state, load, [&] {
+    const Figures figures = runFrames(length, [&] {
         renderer->clear(0.0f, 0.0f, 0.0f, 1.0f);
         renderer->beginFrame();
         for (const auto& s : sprites) {
@@ -245,212 +279,315 @@ void gfxRendererSprites(benchmark::State& state, Load load)
         device->readBackBuffer(&pixel, 1, 1);
         device->present();
     });
-    benchmark::DoNotOptimize(pixel);
     gfxRenderer::destroyInstance();
     gfxSetGraphicsSource(nullptr);
+    return figures;
 }
 
-void sdlSprites(benchmark::State& state, Load load, bool sameHeap)
+Figures sdlSprites(const Load& load, const Length& length, bool sameHeap)
 {
     reference::cSdlSpriteRenderer sdl(kWidth, kHeight, sameHeap);
     const auto sprites = makeSprites(load);
-    runFrames(state, load, [&] { sdl.drawFrame(sprites.data(), sprites.size()); });
-    state.SetLabel(sdl.rendererName());
+    Figures figures = runFrames(length, [&] { sdl.drawFrame(sprites.data(), sprites.size()); });
+    figures.label = sdl.rendererName();
+    return figures;
 }
 
 #ifdef BRAX_BENCH_SFML
-void sfmlSprites(benchmark::State& state, Load load, bool sameHeap)
+Figures sfmlSprites(const Load& load, const Length& length, bool sameHeap)
 {
     bench::cSfmlSpriteRenderer sfml(kWidth, kHeight, sameHeap);
     const auto sprites = makeSprites(load);
-    runFrames(state, load, [&] { sfml.drawFrame(sprites.data(), sprites.size()); });
+    return runFrames(length, [&] { sfml.drawFrame(sprites.data(), sprites.size()); });
 }
 #endif
 
 struct Renderer {
     const char* name;
-    void (*run)(benchmark::State&, Load);
+    Figures (*run)(const Load&, const Length&);
+    bool sameHeapPeer; ///< a like-for-like peer: the goal is read against the faster of these
 };
-constexpr Renderer kRenderers[] = {{"device", deviceSprites},
-                                   {"gfxRenderer", gfxRendererSprites},
-                                   {"sdl", [](benchmark::State& state, Load load) { sdlSprites(state, load, false); }},
-                                   {"sdl_same_heap", [](benchmark::State& state, Load load) { sdlSprites(state, load, true); }},
+constexpr Renderer kRenderers[] = {
+    {"device", deviceSprites, false},
+    {"gfxRenderer", gfxRendererSprites, false},
+    {"sdl", [](const Load& load, const Length& length) { return sdlSprites(load, length, false); }, false},
+    {"sdl_same_heap", [](const Load& load, const Length& length) { return sdlSprites(load, length, true); }, true},
 #ifdef BRAX_BENCH_SFML
-                                   {"sfml", [](benchmark::State& state, Load load) { sfmlSprites(state, load, false); }},
-                                   {"sfml_same_heap", [](benchmark::State& state, Load load) { sfmlSprites(state, load, true); }},
+    {"sfml", [](const Load& load, const Length& length) { return sfmlSprites(load, length, false); }, false},
+    {"sfml_same_heap", [](const Load& load, const Length& length) { return sfmlSprites(load, length, true); }, true},
 #endif
 };
+constexpr const char* kOurs = "gfxRenderer";
 
-/** The peers, as shipped and like for like; the goal is read against the faster like-for-like one. */
-constexpr const char* kPeers[] = {"sdl", "sdl_same_heap",
-#ifdef BRAX_BENCH_SFML
-                                  "sfml", "sfml_same_heap",
-#endif
-};
-constexpr const char* kSameHeapPeers[] = {"sdl_same_heap",
-#ifdef BRAX_BENCH_SFML
-                                          "sfml_same_heap",
-#endif
-};
-
-std::string loadName(const Load& load)
+const Renderer* findRenderer(const std::string& name)
 {
-    return std::to_string(load.sprites) + "x" + std::to_string(static_cast<int>(load.size)) + "px";
+    for (const Renderer& r : kRenderers)
+        if (name == r.name)
+            return &r;
+    return nullptr;
 }
 
-void registerRenderer(const Renderer& renderer)
+const Load* findLoad(const std::string& name)
 {
-    for (const Load& load : kLoads) {
-        const std::string name = std::string(renderer.name) + "/" + loadName(load);
-        auto run = [&renderer, load](benchmark::State& state) {
-            // A renderer that cannot start (no GL context, no SDL renderer) is reported, not fatal.
-            try {
-                renderer.run(state, load);
-            } catch (const std::exception& e) {
-                state.SkipWithError(e.what());
-            }
-        };
-        benchmark::RegisterBenchmark(name.c_str(), run)->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (const Load& load : kLoads)
+        if (name == loadName(load))
+            return &load;
+    return nullptr;
+}
+
+// ---- one run, in the process the driver started ----
+
+/** The line a run prints and the driver reads back. */
+constexpr const char* kFiguresFormat = "fps %lf cpu_ms %lf main_cpu_ms %lf frames %ld seconds %lf";
+
+int runOne(const Renderer& renderer, const Load& load, const Length& length)
+{
+    try {
+        const Figures f = renderer.run(load, length);
+        std::printf("fps %.4f cpu_ms %.4f main_cpu_ms %.4f frames %ld seconds %.4f\n", f.fps, f.cpuMs, f.mainCpuMs, f.frames, f.seconds);
+        if (!f.label.empty())
+            std::printf("label %s\n", f.label.c_str());
+        return 0;
+    } catch (const std::exception& e) {
+        // A renderer that cannot start (no GL context, no SDL renderer, no X display) is reported, not fatal.
+        std::fprintf(stderr, "%s/%s skipped: %s\n", renderer.name, loadName(load).c_str(), e.what());
+        return kSkipped;
     }
 }
 
-/** Each figure's values, by "renderer/load" and counter name, one value per round. */
-using Figures = std::map<std::string, std::map<std::string, std::vector<double>>>;
+// ---- the driver: every run in a process of its own ----
 
-/** Adds the counters of a benchmark's JSON report; a missing or unreadable report adds nothing. */
-void readReport(const std::string& path, Figures& figures)
+std::optional<Figures> readFigures(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    rapidjson::Document report;
-    if (report.Parse(text.c_str()).HasParseError() || !report.IsObject() || !report.HasMember("benchmarks") || !report["benchmarks"].IsArray())
-        return;
-    for (const auto& run : report["benchmarks"].GetArray()) {
-        if (!run.IsObject() || !run.HasMember("name") || !run["name"].IsString() || run.HasMember("error_occurred"))
-            continue;
-        std::string name = run["name"].GetString();
-        name = name.substr(0, name.find("/real_time"));
-        for (const char* counter : {"fps", "cpu_ms"})
-            if (run.HasMember(counter) && run[counter].IsNumber())
-                figures[name][counter].push_back(run[counter].GetDouble());
+    std::FILE* in = std::fopen(path.c_str(), "r");
+    if (in == nullptr)
+        return std::nullopt;
+    std::optional<Figures> found;
+    std::string label;
+    char line[512];
+    while (std::fgets(line, sizeof line, in) != nullptr) {
+        Figures f;
+        if (!found && std::sscanf(line, kFiguresFormat, &f.fps, &f.cpuMs, &f.mainCpuMs, &f.frames, &f.seconds) == 5 && f.fps > 0.0)
+            found = f;
+        else if (std::strncmp(line, "label ", 6) == 0)
+            label.assign(line + 6, std::strcspn(line + 6, "\n"));
     }
+    std::fclose(in);
+    if (found)
+        found->label = label;
+    return found;
 }
+
+enum class Outcome { Measured, Skipped, Failed };
+
+/** Starts this program for one renderer over one load; its figures go to `figures`. */
+Outcome spawnRun(const char* self, const std::vector<std::string>& passOn, const Renderer& renderer, const Load& load,
+                 const std::string& output, Figures& figures)
+{
+    std::vector<std::string> words{self, std::string("--run=") + renderer.name + "/" + loadName(load)};
+    words.insert(words.end(), passOn.begin(), passOn.end());
+    std::vector<char*> args;
+    for (std::string& w : words)
+        args.push_back(w.data());
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::fflush(stdout);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        std::fprintf(stderr, "cannot start the %s run: %s\n", renderer.name, std::strerror(spawned));
+        return Outcome::Failed;
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    const std::optional<Figures> read = readFigures(output);
+    std::remove(output.c_str());
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kSkipped)
+        return Outcome::Skipped;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !read) {
+        std::fprintf(stderr, "the %s/%s run failed\n", renderer.name, loadName(load).c_str());
+        return Outcome::Failed;
+    }
+    figures = *read;
+    return Outcome::Measured;
+}
+
+/** One load's figures of every round, by renderer; a round a renderer missed has none (fps 0). */
+using Rounds = std::map<std::string, std::vector<Figures>>;
 
 double median(std::vector<double> values)
 {
     if (values.empty())
         return 0.0;
     std::sort(values.begin(), values.end());
-    return values[(values.size() - 1) / 2];
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) * 0.5;
 }
 
-/** "min / median / max" of the values, "-" without any. */
+/** "min/median/max" of the values, "-" without any. */
 std::string spread(std::vector<double> values)
 {
     if (values.empty())
         return "-";
     std::sort(values.begin(), values.end());
-    char text[48];
-    std::snprintf(text, sizeof text, "%.2f/%.2f/%.2f", values.front(), median(values), values.back());
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f/%.3f/%.3f", values.front(), median(values), values.back());
     return text;
 }
 
-/**
- * The ratios of gfxRenderer to each peer, per load, above 1 where gfxRenderer is ahead: frames per second per
- * round (the runs of one round ran side by side, so they saw the same load), and CPU per frame from the medians.
- */
-void printRatios(const Figures& figures, int rounds)
+/** Frames per second of the faster like-for-like peer in round `round`, 0 when none ran then. */
+double bestPeer(const Rounds& rounds, std::size_t round, const char** name = nullptr)
 {
-    auto values = [&figures](const std::string& renderer, const Load& load, const char* counter) {
-        const auto run = figures.find(renderer + "/" + loadName(load));
-        if (run == figures.end())
-            return std::vector<double>{};
-        const auto found = run->second.find(counter);
-        return found == run->second.end() ? std::vector<double>{} : found->second;
-    };
-    // A run that failed in some round leaves its figures shorter: rounds are paired only as far as both reach.
-    auto perRound = [](const std::vector<double>& ours, const std::vector<double>& theirs) {
-        std::vector<double> ratios;
-        for (std::size_t i = 0; i < ours.size() && i < theirs.size(); ++i)
-            if (ours[i] > 0.0 && theirs[i] > 0.0)
-                ratios.push_back(ours[i] / theirs[i]);
-        return ratios;
-    };
-    std::printf("\ngfxRenderer against its peers, %d round%s (above 1: gfxRenderer ahead)\n", rounds, rounds == 1 ? "" : "s");
-    std::printf("fps ratio per round, min/median/max; goal: against the faster same-heap peer of each round\n");
-    std::printf("%-12s", "load");
-    for (const char* peer : kPeers)
-        std::printf(" %16s", peer);
-    std::printf(" %16s\n", "goal");
-    for (const Load& load : kLoads) {
-        const auto ours = values("gfxRenderer", load, "fps");
-        std::printf("%-12s", loadName(load).c_str());
-        for (const char* peer : kPeers)
-            std::printf(" %16s", spread(perRound(ours, values(peer, load, "fps"))).c_str());
-        std::vector<double> best;
-        for (const char* peer : kSameHeapPeers) {
-            const auto theirs = values(peer, load, "fps");
-            for (std::size_t i = 0; i < theirs.size(); ++i) {
-                if (best.size() <= i)
-                    best.resize(i + 1, 0.0);
-                best[i] = std::max(best[i], theirs[i]);
-            }
-        }
-        std::printf(" %16s\n", spread(perRound(ours, best)).c_str());
+    double best = 0.0;
+    for (const Renderer& r : kRenderers) {
+        const auto found = rounds.find(r.name);
+        if (!r.sameHeapPeer || found == rounds.end() || round >= found->second.size() || found->second[round].fps <= best)
+            continue;
+        best = found->second[round].fps;
+        if (name != nullptr)
+            *name = r.name;
     }
-    std::printf("CPU per frame, ratio of medians\n");
-    for (const Load& load : kLoads) {
-        const double cpu = median(values("gfxRenderer", load, "cpu_ms"));
-        std::printf("%-12s", loadName(load).c_str());
-        for (const char* peer : kPeers) {
-            const double theirs = median(values(peer, load, "cpu_ms"));
-            char text[16] = "-";
-            if (cpu > 0.0 && theirs > 0.0)
-                std::snprintf(text, sizeof text, "%.2f", theirs / cpu);
-            std::printf(" %16s", text);
+    return best;
+}
+
+/** Our fps over theirs, round by round, where both ran. */
+std::vector<double> ratios(const std::vector<Figures>& ours, const std::vector<double>& theirs)
+{
+    std::vector<double> out;
+    for (std::size_t i = 0; i < ours.size() && i < theirs.size(); ++i)
+        if (ours[i].fps > 0.0 && theirs[i] > 0.0)
+            out.push_back(ours[i].fps / theirs[i]);
+    return out;
+}
+
+void printRoundLine(int round, const Load& load, const std::vector<const Renderer*>& order, const Rounds& rounds)
+{
+    std::printf("round %d %-11s", round + 1, loadName(load).c_str());
+    for (const Renderer* r : order) {
+        const auto& runs = rounds.at(r->name);
+        const auto i = static_cast<std::size_t>(round);
+        if (i < runs.size() && runs[i].fps > 0.0)
+            std::printf("  %s %.2f", r->name, runs[i].fps);
+        else
+            std::printf("  %s -", r->name);
+    }
+    const char* peer = nullptr;
+    const double best = bestPeer(rounds, static_cast<std::size_t>(round), &peer);
+    const auto ours = rounds.find(kOurs);
+    if (best > 0.0 && ours != rounds.end() && static_cast<std::size_t>(round) < ours->second.size() && ours->second[round].fps > 0.0)
+        std::printf("  | goal %.3f (against %s)", ours->second[round].fps / best, peer);
+    std::printf("\n");
+}
+
+void printSummary(const std::vector<Load>& loads, const std::vector<const Renderer*>& chosen, const std::map<std::string, Rounds>& all,
+                  int rounds)
+{
+    std::printf("\n%d round%s; min/median/max over the rounds\n", rounds, rounds == 1 ? "" : "s");
+    for (const Load& load : loads) {
+        const Rounds& byRenderer = all.at(loadName(load));
+        std::printf("\n%s\n%-15s %26s %10s %12s\n", loadName(load).c_str(), "renderer", "fps", "cpu_ms", "main_cpu_ms");
+        for (const Renderer* r : chosen) {
+            std::vector<double> fps, cpu, mainCpu;
+            std::string label;
+            for (const Figures& f : byRenderer.at(r->name))
+                if (f.fps > 0.0) {
+                    fps.push_back(f.fps);
+                    cpu.push_back(f.cpuMs);
+                    mainCpu.push_back(f.mainCpuMs);
+                    label = f.label;
+                }
+            if (fps.empty())
+                std::printf("%-15s %26s %10s %12s\n", r->name, "-", "-", "-");
+            else
+                std::printf("%-15s %26s %10.2f %12.2f  %s\n", r->name, spread(fps).c_str(), median(cpu), median(mainCpu), label.c_str());
         }
-        std::printf("\n");
+        const auto ours = byRenderer.find(kOurs);
+        if (ours == byRenderer.end())
+            continue;
+        std::printf("gfxRenderer's fps over each peer's, round by round (above 1: gfxRenderer ahead)\n");
+        for (const Renderer* r : chosen) {
+            if (std::strcmp(r->name, kOurs) == 0)
+                continue;
+            std::vector<double> theirs;
+            for (const Figures& f : byRenderer.at(r->name))
+                theirs.push_back(f.fps);
+            std::printf("  against %-15s %26s\n", r->name, spread(ratios(ours->second, theirs)).c_str());
+        }
+        std::vector<double> best;
+        for (std::size_t i = 0; i < ours->second.size(); ++i)
+            best.push_back(bestPeer(byRenderer, i));
+        std::printf("  goal (faster same-heap peer) %18s\n", spread(ratios(ours->second, best)).c_str());
     }
 }
 
-/** Starts this program once per renderer and round, the renderers in turn; false when a run failed. */
-bool runEachInItsOwnProcess(int argc, char** argv, int rounds)
+/** Runs every chosen renderer over every chosen load, each run in its own process; false when a run failed. */
+bool runRounds(const char* self, const std::vector<std::string>& passOn, const std::vector<const Renderer*>& chosen,
+               const std::vector<Load>& loads, int rounds, const Length& length)
 {
     char folder[] = "/tmp/bench_gpu-XXXXXX";
     if (mkdtemp(folder) == nullptr) {
         std::perror("mkdtemp");
         return false;
     }
+    const std::string output = std::string(folder) + "/run.txt";
+    std::printf("each run: a process of its own, at least %.1f s and %ld frames after its warm-up; %d round%s, "
+                "the order reversed every other round\n",
+                length.seconds, length.frames, rounds, rounds == 1 ? "" : "s");
     bool ok = true;
-    Figures figures;
-    for (int round = 0; round < rounds; ++round)
-        for (const Renderer& renderer : kRenderers) {
-            std::string flag = std::string("--renderer=") + renderer.name;
-            const std::string report = std::string(folder) + "/" + renderer.name + ".json";
-            std::string out = "--benchmark_out=" + report, format = "--benchmark_out_format=json";
-            std::vector<char*> args{argv[0], flag.data()};
-            args.insert(args.end(), argv + 1, argv + argc);
-            args.push_back(out.data());
-            args.push_back(format.data());
-            args.push_back(nullptr);
-            std::fflush(stdout);
-            pid_t child = 0;
-            if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, args.data(), environ) != 0) {
-                std::perror("posix_spawn");
-                ok = false;
-                break;
+    std::set<std::string> skipped;
+    std::map<std::string, Rounds> all;
+    for (const Load& load : loads)
+        for (const Renderer* r : chosen)
+            all[loadName(load)][r->name].resize(static_cast<std::size_t>(rounds));
+    const double start = clockSeconds(CLOCK_MONOTONIC);
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<const Renderer*> order = chosen;
+        if (round % 2 == 1)
+            std::reverse(order.begin(), order.end());
+        for (const Load& load : loads) {
+            Rounds& byRenderer = all[loadName(load)];
+            for (const Renderer* r : order) {
+                if (skipped.count(r->name) != 0)
+                    continue;
+                Figures f;
+                switch (spawnRun(self, passOn, *r, load, output, f)) {
+                case Outcome::Measured: byRenderer[r->name][static_cast<std::size_t>(round)] = f; break;
+                case Outcome::Skipped: skipped.insert(r->name); break;
+                case Outcome::Failed: ok = false; break;
+                }
             }
-            int status = 0;
-            if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-                std::fprintf(stderr, "the %s run failed\n", renderer.name);
-                ok = false;
-            }
-            readReport(report, figures);
-            std::remove(report.c_str());
+            printRoundLine(round, load, order, byRenderer);
         }
+    }
     rmdir(folder);
-    printRatios(figures, rounds);
+    printSummary(loads, chosen, all, rounds);
+    std::printf("\n%.0f s in all\n", clockSeconds(CLOCK_MONOTONIC) - start);
     return ok;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: bench_gpu [--rounds=N] [--renderer=NAME]... [--load=LOAD]... [--seconds=S] [--frames=N]\n"
+                         "       bench_gpu --run=NAME/LOAD [--seconds=S] [--frames=N]   (one run in this process)\n"
+                         "renderers:");
+    for (const Renderer& r : kRenderers)
+        std::fprintf(stderr, " %s", r.name);
+    std::fprintf(stderr, "\nloads:");
+    for (const Load& load : kLoads)
+        std::fprintf(stderr, " %s", loadName(load).c_str());
+    std::fprintf(stderr, "\n");
+    return 2;
+}
+
+/** The value of `--name=value`, or null when the argument is another one. */
+const char* option(const char* arg, const char* name)
+{
+    const std::size_t n = std::strlen(name);
+    return std::strncmp(arg, name, n) == 0 && arg[n] == '=' ? arg + n + 1 : nullptr;
 }
 
 } // namespace
@@ -458,39 +595,61 @@ bool runEachInItsOwnProcess(int argc, char** argv, int rounds)
 int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const char* chosen = nullptr;
-    if (argc > 1 && std::strncmp(argv[1], "--renderer=", 11) == 0) {
-        chosen = argv[1] + 11;
-        argv[1] = argv[0];
-        --argc;
-        ++argv;
-    }
     int rounds = 1;
-    if (argc > 1 && std::strncmp(argv[1], "--rounds=", 9) == 0) {
-        rounds = std::clamp(std::atoi(argv[1] + 9), 1, 20);
-        argv[1] = argv[0];
-        --argc;
-        ++argv;
-    }
-    if (chosen == nullptr)
-        return runEachInItsOwnProcess(argc, argv, rounds) ? 0 : 1;
-    bool known = false;
-    for (const Renderer& renderer : kRenderers)
-        if (std::strcmp(renderer.name, chosen) == 0) {
-            registerRenderer(renderer);
-            known = true;
+    Length length;
+    std::vector<const Renderer*> chosen;
+    std::vector<Load> loads;
+    std::string run;
+    std::vector<std::string> passOn; // what every run is told: how long it lasts
+    for (int i = 1; i < argc; ++i) {
+        const char* v = nullptr;
+        char* end = nullptr;
+        if ((v = option(argv[i], "--rounds")) != nullptr) {
+            rounds = static_cast<int>(std::strtol(v, &end, 10));
+            if (*end != '\0' || rounds < 1 || rounds > 20)
+                return usage();
+        } else if ((v = option(argv[i], "--seconds")) != nullptr) {
+            length.seconds = std::strtod(v, &end);
+            if (*end != '\0' || !(length.seconds >= 0.0 && length.seconds <= 600.0))
+                return usage();
+            passOn.emplace_back(argv[i]);
+        } else if ((v = option(argv[i], "--frames")) != nullptr) {
+            length.frames = std::strtol(v, &end, 10);
+            if (*end != '\0' || length.frames < 1 || length.frames > 1000000)
+                return usage();
+            passOn.emplace_back(argv[i]);
+        } else if ((v = option(argv[i], "--renderer")) != nullptr) {
+            const Renderer* r = findRenderer(v);
+            if (r == nullptr)
+                return usage();
+            if (std::find(chosen.begin(), chosen.end(), r) == chosen.end())
+                chosen.push_back(r);
+        } else if ((v = option(argv[i], "--load")) != nullptr) {
+            const Load* load = findLoad(v);
+            if (load == nullptr)
+                return usage();
+            loads.push_back(*load);
+        } else if ((v = option(argv[i], "--run")) != nullptr) {
+            run = v;
+        } else {
+            return usage();
         }
-    if (!known) {
-        std::fprintf(stderr, "unknown renderer '%s'; known:", chosen);
-        for (const Renderer& renderer : kRenderers)
-            std::fprintf(stderr, " %s", renderer.name);
-        std::fprintf(stderr, "\n");
-        return 2;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    if (!run.empty()) {
+        const std::size_t slash = run.find('/');
+        const Renderer* r = findRenderer(run.substr(0, slash));
+        const Load* load = slash == std::string::npos ? nullptr : findLoad(run.substr(slash + 1));
+        if (r == nullptr || load == nullptr)
+            return usage();
+        return runOne(*r, *load, length);
+    }
+    // The table keeps the renderers' own order, whatever order they were named in.
+    if (chosen.empty())
+        for (const Renderer& r : kRenderers)
+            chosen.push_back(&r);
+    else
+        std::sort(chosen.begin(), chosen.end());
+    if (loads.empty())
+        loads.assign(std::begin(kLoads), std::end(kLoads));
+    return runRounds(argv[0], passOn, chosen, loads, rounds, length) ? 0 : 1;
 }
