@@ -74,8 +74,10 @@ press 490 348
 sleep 0.5
 before=$(region $road)
 key space
+# The first troopers reach the road by the bridge after a few seconds of
+# play, later where a loaded machine draws few frames.
 moved=""
-for _ in $(seq 80); do
+for _ in $(seq 300); do
   sleep 0.1
   [ "$(region $road)" != "$before" ] && moved=1 && break
 done
