@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Starts the game, checks that its window shows the cleared frame at the
-# configured 800 x 600 (a corner, which no screen draws on), then that Alt+Enter switches to full screen (the
-# whole virtual display) and back. Every wait is bounded.
+# Starts the game, checks that its window shows a frame at the configured
+# 800 x 600 (a corner: black, or the main menu's dark background), then that
+# Alt+Enter switches to full screen (the whole virtual display) and back.
+# Every wait is bounded.
 set -u
 game=$1
 probe=$2
@@ -35,8 +36,11 @@ pid=$!
 window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
 [ -n "$window" ] || fail "the game showed no window"
 
+# The corner is black while the splash shows; a loaded machine may read it
+# only once the main menu's background, dark there too, is drawn.
+is_dark() { local c=$1; [ ${#c} = 6 ] && [ $((16#${c:0:2})) -lt 48 ] && [ $((16#${c:2:2})) -lt 48 ] && [ $((16#${c:4:2})) -lt 64 ]; }
 report=$(wait_for_size "800 600")
-[ "$report" = "800 600 000000" ] || fail "expected the black cleared frame at 800 x 600, got '$report'"
+[ "${report% *}" = "800 600" ] && is_dark "${report##* }" || fail "expected a dark frame at 800 x 600, got '$report'"
 
 screen=$(xdotool getdisplaygeometry)
 xdotool key --window "$window" alt+Return
