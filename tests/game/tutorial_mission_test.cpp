@@ -17,6 +17,8 @@
 #include "gui/countdown.h"
 #include "gfx/glow.h"
 #include "ui/heroslots.h"
+#include "ui/tooltip.h"
+#include "ui/tooltipback.h"
 
 namespace {
 
@@ -309,6 +311,62 @@ TEST_F(Lessons, DeletedTowerLeavesTheTowerLessonsWaiting)
         EXPECT_EQ(tutorials().findStep(kind), step) << "it waits for another tower";
         EXPECT_EQ(step->getState(), cTutorial::kWaiting);
     }
+}
+
+/** Hints 0 to 10, each up until the next action. */
+std::string hints()
+{
+    std::string tips;
+    for (int i = 0; i <= cTutorialAntitank::kHint; ++i)
+        tips += "<tip text=\"hint_" + std::to_string(i) + "\" width=\"100\"/>";
+    return R"(<tooltip required_timeout="0"><tips>)" + tips + "</tips></tooltip>";
+}
+
+TEST_F(Lessons, TheAntitankPauseSaysWhyAtTheHeavyTowerSlotAheadOfOtherHints)
+{
+    begin();
+    m_effects->files.add(cToolTip::kFileName, hints());
+    cToolTip tip;
+    g_toolTip = &tip;
+    const std::int32_t repair = 6;
+    const cVector2 tower(200.0f, 200.0f);
+    tip.show(&repair, &tower, false, true);
+    tip.update(kFrame);
+    ASSERT_TRUE(tip.isVisible());
+
+    cTutorial* step = tutorials().start(cTutorialAntitank::kKind);
+    ASSERT_NE(step, nullptr);
+    frame();
+    EXPECT_TRUE(tip.getQueue().empty()) << "no hint before the lesson stops the game";
+    step->setProgress(2);
+    m_bar->getRightPanel().enterState(cSlidingPanel::kOpening, false);
+    frame();
+    EXPECT_TRUE(tip.getQueue().empty()) << "the slots are still sliding in";
+
+    m_bar->getRightPanel().enterState(cSlidingPanel::kOpen, false);
+    frame();
+    cVector2 slot;
+    m_bar->getSlotControl(cTutorialAntitank::kSlot, slot);
+    ASSERT_EQ(tip.getQueue().size(), 2u);
+    EXPECT_EQ(tip.getQueue().front().id, cTutorialAntitank::kHint);
+    EXPECT_EQ(tip.getQueue().front().position, slot);
+    EXPECT_EQ(tip.getQueue().back().id, repair) << "the hint that was up comes back after it";
+    EXPECT_FALSE(tip.isTipShown(repair));
+    tip.update(kFrame);
+    ASSERT_TRUE(tip.isVisible());
+    EXPECT_EQ(tip.getBack()->getTipId(), cTutorialAntitank::kHint);
+    frame();
+    EXPECT_EQ(tip.getQueue().size(), 1u) << "asked once";
+
+    // A tower built ends the lesson, and its hint with it.
+    step->setProgress(3);
+    frame();
+    EXPECT_EQ(tutorials().findStep(cTutorialAntitank::kKind), nullptr);
+    tip.update(kFrame);
+    tip.update(kFrame);
+    ASSERT_TRUE(tip.isVisible());
+    EXPECT_EQ(tip.getBack()->getTipId(), repair);
+    g_toolTip = nullptr;
 }
 
 } // namespace
