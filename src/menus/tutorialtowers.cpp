@@ -15,7 +15,8 @@ constexpr std::int32_t kWatching = 0;
 constexpr std::int32_t kPanelShown = 1;
 constexpr std::int32_t kMissionMode = 3;
 
-// The hint points at the tower where the player sees it.
+// The hint points at the tower where the player sees it. The game stops for
+// the lesson, so its hint goes ahead of any other.
 void showHint(std::int32_t id, const cTowerBase& tower)
 {
     if (g_toolTip == nullptr)
@@ -23,7 +24,7 @@ void showHint(std::int32_t id, const cTowerBase& tower)
     Engine::cVector2 point = tower.getPosition();
     if (const cPanZoom* camera = getGameCamera())
         camera->worldToScreen(point);
-    g_toolTip->show(&id, &point, false, true);
+    g_toolTip->showFirst(&id, &point, false);
 }
 
 } // namespace

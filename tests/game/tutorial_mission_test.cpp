@@ -369,4 +369,29 @@ TEST_F(Lessons, TheAntitankPauseSaysWhyAtTheHeavyTowerSlotAheadOfOtherHints)
     g_toolTip = nullptr;
 }
 
+TEST_F(Lessons, ATowerLessonStopsTheGameAndItsHintGoesAheadOfTheOneUp)
+{
+    begin();
+    m_effects->files.add(cToolTip::kFileName, hints());
+    cToolTip tip;
+    g_toolTip = &tip;
+    const std::int32_t speedUp = 9;
+    const cVector2 button(700.0f, 60.0f);
+    tip.show(&speedUp, &button, false, true);
+    tip.update(kFrame);
+    ASSERT_TRUE(tip.isVisible());
+
+    cTowerBase* tower = add(0, cell(3, 3));
+    auto* repair = dynamic_cast<cTutorialTowerRepair*>(tutorials().start(cTutorialTowerRepair::kKind));
+    ASSERT_NE(repair, nullptr);
+    repair->watchTower(tower, &m_towers->getTowerInfo());
+    ASSERT_EQ(tip.getQueue().size(), 2u);
+    EXPECT_EQ(tip.getQueue().front().id, cTutorialTowerRepair::kHint);
+    EXPECT_EQ(tip.getQueue().back().id, speedUp);
+    tip.update(kFrame);
+    EXPECT_EQ(tip.getBack()->getTipId(), cTutorialTowerRepair::kHint);
+    tutorials().clearSteps();
+    g_toolTip = nullptr;
+}
+
 } // namespace
