@@ -92,7 +92,7 @@ void cToolTip::showSideways(const std::int32_t* id, const Engine::cVector2* poin
     enqueue(*id, *point, true, modal);
 }
 
-void cToolTip::showFirst(const std::int32_t* id, const Engine::cVector2* point, bool modal)
+void cToolTip::showFirst(const std::int32_t* id, const Engine::cVector2* point, bool modal, bool sideways)
 {
     if (!isKnown(id) || point == nullptr || (m_visible && m_current.id == *id))
         return;
@@ -101,7 +101,7 @@ void cToolTip::showFirst(const std::int32_t* id, const Engine::cVector2* point, 
         m_queue.push_front(m_current);
         m_visible = false;
     }
-    m_queue.push_front({*id, *point, 0, static_cast<std::uint8_t>(modal ? 1 : 0)});
+    m_queue.push_front({*id, *point, static_cast<std::uint8_t>(sideways ? 1 : 0), static_cast<std::uint8_t>(modal ? 1 : 0)});
 }
 
 void cToolTip::hide() { m_queue.clear(); }

@@ -52,11 +52,12 @@ public:
     /** show at the hint's own "position". */
     void showAtTipPosition(const std::int32_t* id, bool modal, bool force);
     /**
-     * Puts the hint first, dismissed or not: a hint that is up steps back
-     * behind it (not counted as dismissed) and comes up again after it.
-     * Ignored for an unknown id; nothing changes when that hint is up already.
+     * Puts the hint first, dismissed or not, pointing at the point or beside
+     * it: a hint that is up steps back behind it (not counted as dismissed)
+     * and comes up again after it. Ignored for an unknown id; nothing changes
+     * when that hint is up already.
      */
-    void showFirst(const std::int32_t* id, const Engine::cVector2* point, bool modal);
+    void showFirst(const std::int32_t* id, const Engine::cVector2* point, bool modal, bool sideways = false);
     /** Asks for a hint beside the point, dismissed or not; ignored for an unknown or queued id. */
     void showSideways(const std::int32_t* id, const Engine::cVector2* point, bool modal);
     /** Drops the waiting requests; the hint that is up stays. */

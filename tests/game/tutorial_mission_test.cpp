@@ -369,29 +369,52 @@ TEST_F(Lessons, TheAntitankPauseSaysWhyAtTheHeavyTowerSlotAheadOfOtherHints)
     g_toolTip = nullptr;
 }
 
-TEST_F(Lessons, ATowerLessonStopsTheGameAndItsHintGoesAheadOfTheOneUp)
+TEST_F(Lessons, ATowerLessonsHintGoesAheadOfTheOneUpAndLeavesTheTowerInSight)
 {
     begin();
     m_effects->files.add(cToolTip::kFileName, hints());
-    cToolTip tip;
-    g_toolTip = &tip;
+    const std::int32_t width = g_screenWidth, height = g_screenHeight;
+    g_screenWidth = 800;
+    g_screenHeight = 600;
     const std::int32_t speedUp = 9;
     const cVector2 button(700.0f, 60.0f);
-    tip.show(&speedUp, &button, false, true);
-    tip.update(kFrame);
-    ASSERT_TRUE(tip.isVisible());
 
-    cTowerBase* tower = add(0, cell(3, 3));
-    auto* repair = dynamic_cast<cTutorialTowerRepair*>(tutorials().start(cTutorialTowerRepair::kKind));
-    ASSERT_NE(repair, nullptr);
-    repair->watchTower(tower, &m_towers->getTowerInfo());
-    ASSERT_EQ(tip.getQueue().size(), 2u);
-    EXPECT_EQ(tip.getQueue().front().id, cTutorialTowerRepair::kHint);
-    EXPECT_EQ(tip.getQueue().back().id, speedUp);
-    tip.update(kFrame);
-    EXPECT_EQ(tip.getBack()->getTipId(), cTutorialTowerRepair::kHint);
-    tutorials().clearSteps();
-    g_toolTip = nullptr;
+    // The bubble hangs below a point in the upper half, stands above one in
+    // the lower half: its arrow goes to the tower's edge on that side.
+    cTowerBase* upper = add(0, cell(3, 1));
+    const float r = upper->getSelfRadius();
+    struct Case {
+        const char* where;
+        cTowerBase* tower;
+        cVector2 point;
+        std::uint8_t sideways;
+    } const cases[] = {
+        {"upper half", upper, cell(3, 1) + cVector2(0.0f, r), 0},
+        {"lower half", add(0, cell(3, 7)), cell(3, 7) - cVector2(0.0f, r), 0},
+        {"across the middle", add(0, cVector2(224.0f, 300.0f)), cVector2(224.0f + r, 300.0f), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        cToolTip tip;
+        g_toolTip = &tip;
+        tip.show(&speedUp, &button, false, true);
+        tip.update(kFrame);
+        ASSERT_TRUE(tip.isVisible());
+        auto* repair = dynamic_cast<cTutorialTowerRepair*>(tutorials().start(cTutorialTowerRepair::kKind));
+        ASSERT_NE(repair, nullptr);
+        repair->watchTower(c.tower, &m_towers->getTowerInfo());
+        ASSERT_EQ(tip.getQueue().size(), 2u);
+        EXPECT_EQ(tip.getQueue().front().id, cTutorialTowerRepair::kHint);
+        EXPECT_EQ(tip.getQueue().front().position, c.point);
+        EXPECT_EQ(tip.getQueue().front().sideways, c.sideways);
+        EXPECT_EQ(tip.getQueue().back().id, speedUp) << "the hint that was up comes after it";
+        tip.update(kFrame);
+        EXPECT_EQ(tip.getBack()->getTipId(), cTutorialTowerRepair::kHint);
+        tutorials().cancel(cTutorialTowerRepair::kKind);
+        g_toolTip = nullptr;
+    }
+    g_screenWidth = width;
+    g_screenHeight = height;
 }
 
 } // namespace

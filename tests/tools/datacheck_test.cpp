@@ -938,6 +938,50 @@ std::vector<SeededFault> kindLauncherAndKillEffectFaults()
     return faults;
 }
 
+// The screens' layouts and the lessons' hints: what covers what, and what a window cuts.
+std::vector<SeededFault> screenAndHintFaults()
+{
+    const auto setHintWidth = [](const char* hint, const char* width) {
+        return [hint, width](const GameDataCopy& d) {
+            editFile(d, "common/tooltip.xml", [&](std::string& t) {
+                const std::string tip = std::string("<tip text=\"") + hint + "\" width=\"";
+                const size_t at = t.find(tip);
+                ASSERT_NE(at, std::string::npos) << tip;
+                t.replace(at + tip.size(), t.find('"', at + tip.size()) - at - tip.size(), width);
+            });
+        };
+    };
+    return {
+        {"a start view list without its slider",
+         [](const GameDataCopy& d) { editFile(d, "game/mission_goals_view.xml", [](std::string& t) { eraseElement(t, "<slider>", "</slider>", 1); }); },
+         "game/mission_goals_view.xml: heroes_deck/worlds/0/list: no \"slider\""},
+        {"no hint for the anti-tank pause",
+         [](const GameDataCopy& d) { editFile(d, "common/tooltip.xml", [](std::string& t) { eraseElement(t, "<tip text=\"hint_10\"", "/>", 1); }); },
+         "common/tooltip.xml: tips: no hint 10, which the lessons show"},
+        {"a pause hint over the next wave's row", setHintWidth("hint_2", "288"),
+         "game/levels/world_0.xml: mission 0: wave 2: its preview row lies under the bubble of common/tooltip.xml hint 2 on a 800 x 600 window"},
+        {"a speed-up hint over a top entry", setHintWidth("hint_9", "288"),
+         "game/levels/world_0.xml: mission 1: path 1: its entry marker lies under the bubble of common/tooltip.xml hint 9 on a 800 x 600 window"},
+        {"the paused caption under the pause hint",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/game.xml", [](std::string& t) { replaceFirst(t, R"(anchor="4" position="0,-100")", R"(anchor="4" position="0,-150")"); });
+         },
+         "common/tooltip.xml: hint 2: its bubble covers the paused caption of game/game.xml on a 800 x 600 window"},
+        {"a speed-up hint that shrinks its text",
+         [](const GameDataCopy& d) {
+             editFile(d, "sys/strings.xml", [](std::string& t) {
+                 replaceFirst(t, "Speed up while the defence holds.", "Speed the game up here when the defence holds.");
+             });
+         },
+         "common/tooltip.xml: hint 9: its text does not fit the bubble and shrinks: widen the bubble or shorten the text"},
+        {"an entry arrow at the window's edge",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/main_wave_marker.xml", [](std::string& t) { replaceFirst(t, R"(pointer_borders="36,36,36,36")", R"(pointer_borders="28,28,28,28")"); });
+         },
+         "game/levels/world_0.xml: mission 0: path 0: its entry arrow is cut by the window's edge on a 800 x 600 window"},
+    };
+}
+
 // One test per fault, each over its own copy of the data set: the checker
 // reads the whole set every time, so ctest runs them in shards side by side.
 class SeededFaults : public ::testing::TestWithParam<SeededFault> {};
@@ -971,6 +1015,7 @@ std::string faultName(const ::testing::TestParamInfo<SeededFault>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(GameRules, SeededFaults, ::testing::ValuesIn(gameRuleFaults()), faultName);
+INSTANTIATE_TEST_SUITE_P(ScreensAndHints, SeededFaults, ::testing::ValuesIn(screenAndHintFaults()), faultName);
 INSTANTIATE_TEST_SUITE_P(FirstHour, SeededFaults, ::testing::ValuesIn(firstHourFaults()), faultName);
 INSTANTIATE_TEST_SUITE_P(KindLauncherAndKillEffect, SeededFaults, ::testing::ValuesIn(kindLauncherAndKillEffectFaults()),
                          faultName);
@@ -1086,6 +1131,8 @@ TEST(DataCheck, TheTutorialPointersAndTheirHintsAreChecked)
                             "help/tutorial.xml: towers_management/pointer: names the missing texture \"help/hand.png\"",
                             "common/tooltip.xml: hint 5: its text hint_5 is not in sys/strings.xml",
                             "common/tooltip.xml: tips: no hint 7, which the lessons show",
+                            "common/tooltip.xml: tips: no hint 9, which the lessons show",
+                            "common/tooltip.xml: tips: no hint 10, which the lessons show",
                         }))
         << ::testing::PrintToString(report.problems);
 }

@@ -21,6 +21,7 @@
 #include "gamestatecheck.h"
 #include "gamecheck.h"
 #include "herolistcheck.h"
+#include "hintcheck.h"
 #include "image.h"
 #include "levelcheck.h"
 #include "missiongoalscheck.h"
@@ -315,11 +316,15 @@ public:
             m_report.problems.push_back(line);
     }
 
-    // The lessons' pointers and the hints they show, read as the tutorial reads them.
+    // The lessons' pointers and the hints they show, read as the tutorial reads them, and where the HUD's hints stand.
     void checkTutorial()
     {
         for (const std::string& line : checkTutorialData(*m_services.files))
             m_report.problems.push_back(line);
+        guarded("common/tooltip.xml", [&] {
+            for (const std::string& line : checkHintPlaces(*m_services.files))
+                m_report.problems.push_back(line);
+        });
     }
 
     // The purchase catalog, the promotions and the bank family's layouts.
