@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -207,6 +208,49 @@ std::vector<uint8_t> rawAtlas(uint16_t width, uint16_t height, const std::functi
             for (uint8_t b : {uint8_t(0xFF), uint8_t(0xFF), uint8_t(0xFF), uint8_t(clear(x, y) ? 0 : 0xFF)})
                 bytes.push_back(b);
     return bytes;
+}
+
+/** An opaque grey picture, its brightness by pixel. */
+std::vector<uint8_t> rawGrey(uint16_t width, uint16_t height, const std::function<int(int, int)>& shade)
+{
+    std::vector<uint8_t> bytes{'R', 'A', 'W', 0, uint8_t(width & 0xFF), uint8_t(width >> 8), uint8_t(height & 0xFF), uint8_t(height >> 8)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto v = static_cast<uint8_t>(std::clamp(shade(x, y), 0, 255));
+            for (uint8_t b : {v, v, v, uint8_t(0xFF)})
+                bytes.push_back(b);
+        }
+    return bytes;
+}
+
+TEST(DataCheck, FlatPlaceholderSquaresOnTheBattlefieldAreReported)
+{
+    // Grainy ground; at (40, 40) a 48-pixel square of a dark rim, a light bevel and a flat face.
+    const auto ground = [](int x, int y) { return 110 + ((x * 7 + y * 13) % 5) * 6 - 12; };
+    const auto bevelled = [&](int x, int y, int face) {
+        const int border = std::min({x - 40, y - 40, 87 - x, 87 - y});
+        if (border < 0)
+            return ground(x, y);
+        return border < 3 ? 128 : border < 6 ? 170 : face;
+    };
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("game/textures/placeholder.raw", rawGrey(128, 128, [&](int x, int y) { return bevelled(x, y, 161); }));
+    folder.write("game/textures/painted.raw", rawGrey(128, 128, [&](int x, int y) { return bevelled(x, y, 140 + ((x * 11 + y * 5) % 7) * 8); }));
+    folder.write("game/textures/disc.raw", rawGrey(128, 128, [&](int x, int y) {
+        const int r = static_cast<int>(std::hypot(x - 64.0, y - 64.0));
+        return r > 24 ? ground(x, y) : r > 21 ? 128 : r > 18 ? 170 : 161;
+    }));
+    folder.write("textures/checkbox.raw", rawGrey(128, 128, [&](int x, int y) { return bevelled(x, y, 161); }));
+
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    std::vector<std::string> placeholders;
+    for (const std::string& line : report.problems)
+        if (line.find("placeholder") != std::string::npos)
+            placeholders.push_back(line);
+    EXPECT_EQ(placeholders, (std::vector<std::string>{"game/textures/placeholder.raw: a flat placeholder square of 42 x 42 at (43, 43): "
+                                                      "draw it or leave it out"}))
+        << "a painted face, a round shape and the interface's own squares are no placeholders";
 }
 
 TEST(DataCheck, TheWidgetAtlasHoldsEveryPieceTheWidgetsCut)

@@ -29,6 +29,7 @@
 #include "menupanelscheck.h"
 #include "narrowstring.h"
 #include "overlaycheck.h"
+#include "placeholdercheck.h"
 #include "tutorialcheck.h"
 #include "missionovercheck.h"
 #include "screenscheck.h"
@@ -464,8 +465,15 @@ private:
         }
         cImage image;
         std::string reason;
-        if (!decodeTextureImage(bytes.data(), bytes.size(), image, &reason))
+        if (!decodeTextureImage(bytes.data(), bytes.size(), image, &reason)) {
             problem(name, reason);
+            return;
+        }
+        if (!isBattlefieldPicture(name))
+            return;
+        for (const sFlatSquare& square : findFlatSquares(image))
+            problem(name, "a flat placeholder square of " + std::to_string(square.width) + " x " + std::to_string(square.height) + " at (" +
+                              std::to_string(square.x) + ", " + std::to_string(square.y) + "): draw it or leave it out");
     }
 
     void checkSound(const std::string& name)
