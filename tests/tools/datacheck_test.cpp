@@ -1018,6 +1018,21 @@ std::vector<SeededFault> screenAndHintFaults()
              });
          },
          "common/tooltip.xml: hint 9: its text does not fit the bubble and shrinks: widen the bubble or shorten the text"},
+        {"a main menu caption at its face's edge",
+         [](const GameDataCopy& d) {
+             editFile(d, "mainmenu/mainmenu.xml", [](std::string& t) { replaceFirst(t, R"(rect="0,304,192,48")", R"(rect="0,304,150,48")"); });
+         },
+         "mainmenu/mainmenu.xml: btnmoregames: its caption is 125 pixels wide: it touches the edge of its 150-pixel face or its icon"},
+        {"a player button on the panel's frame",
+         [](const GameDataCopy& d) {
+             editFile(d, "mainmenu/profiles.xml", [](std::string& t) { replaceFirst(t, R"(rect="402,0,108,44" position="38,306")", R"(rect="402,0,108,44" position="12,306")"); });
+         },
+         "mainmenu/profiles.xml: btnnew: it lies on the panel's frame: keep it 16 pixels inside the panel"},
+        {"a shop text under a locked column's padlock",
+         [](const GameDataCopy& d) {
+             editFile(d, "shop_extended/shop_extended_view.xml", [](std::string& t) { replaceFirst(t, R"(position="190,256")", R"(position="190,284")"); });
+         },
+         "shop_extended/shop_extended_view.xml: shop_column[base_upgrades]/line2: the padlock of locked state 1 covers it"},
         {"an entry arrow at the window's edge",
          [](const GameDataCopy& d) {
              editFile(d, "game/main_wave_marker.xml", [](std::string& t) { replaceFirst(t, R"(pointer_borders="36,36,36,36")", R"(pointer_borders="28,28,28,28")"); });

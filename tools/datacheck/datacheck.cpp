@@ -23,6 +23,7 @@
 #include "herolistcheck.h"
 #include "hintcheck.h"
 #include "image.h"
+#include "layoutcheck.h"
 #include "levelcheck.h"
 #include "missiongoalscheck.h"
 #include "mainmenucheck.h"
@@ -351,7 +352,7 @@ public:
             m_report.problems.push_back(line);
     }
 
-    // The options, the comics and the other dialogs of the screens, read as their screens read them.
+    // The options, the comics and the other dialogs of the screens, read as their screens read them, and what their layouts cover.
     void checkScreens()
     {
         for (const std::string& line : checkScreensData(*m_services.files))
@@ -362,6 +363,10 @@ public:
             m_report.problems.push_back(line);
         for (const std::string& line : checkShopData(*m_services.files))
             m_report.problems.push_back(line);
+        guarded("screen layouts", [&] {
+            for (const std::string& line : checkScreenLayouts(*m_services.files))
+                m_report.problems.push_back(line);
+        });
     }
 
     // The splash, the game sounds and the textures registry, read as the start-up reads them.
