@@ -1008,7 +1008,7 @@ std::vector<SeededFault> screenAndHintFaults()
          "game/levels/world_0.xml: mission 1: path 1: its entry marker lies under the bubble of common/tooltip.xml hint 9 on a 800 x 600 window"},
         {"the paused caption under the pause hint",
          [](const GameDataCopy& d) {
-             editFile(d, "game/game.xml", [](std::string& t) { replaceFirst(t, R"(anchor="4" position="0,-100")", R"(anchor="4" position="0,-150")"); });
+             editFile(d, "game/game.xml", [](std::string& t) { replaceFirst(t, R"(anchor="4" position="0,-115")", R"(anchor="4" position="0,-150")"); });
          },
          "common/tooltip.xml: hint 2: its bubble covers the paused caption of game/game.xml on a 800 x 600 window"},
         {"a speed-up hint that shrinks its text",
