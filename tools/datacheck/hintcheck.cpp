@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "config/cstringmanager.h"
 #include "decodedtextures.h"
 #include "filechecker.h"
 #include "filemanager.h"
@@ -10,6 +11,7 @@
 #include "gfx/renderer.h"
 #include "gfx/sprite.h"
 #include "gfx/xmlvalues.h"
+#include "stringmanager.h"
 #include "textconv.h"
 #include "ui/tooltip.h"
 #include "ui/tooltipback.h"
@@ -23,20 +25,10 @@ using Engine::iXML;
 using Engine::xmlChild;
 
 constexpr const char* kGameFile = "game/game.xml";
-constexpr const char* kStringsFile = "sys/strings.xml";
 constexpr int kPauseHint = 2;
 constexpr int kSpeedUpHint = 9;
 /** The hints of the mission's lessons, read while the battle waits: their texts show whole. */
 constexpr int kMissionHints[] = {2, 5, 6, 9, 10};
-
-/** The first "out" image of a button element, however its states are grouped. */
-const iXML* firstOut(const iXML* node)
-{
-    const iXML* button = xmlChild(node, "button");
-    if (const iXML* out = xmlChild(button, "out"))
-        return out;
-    return xmlChild(xmlChild(button, "group"), "out");
-}
 
 /** Where the image stands on the screen: its anchored position, less its hotspot, its size. */
 gfxRect imageArea(const gfxSprite& image, Engine::cVector2& anchored)
@@ -45,17 +37,6 @@ gfxRect imageArea(const gfxSprite& image, Engine::cVector2& anchored)
     image.applyAnchorToPoint(anchored);
     return {anchored.x - static_cast<float>(image.getHotspot().x), anchored.y - static_cast<float>(image.getHotspot().y),
             static_cast<float>(image.getScaledWidth()), static_cast<float>(image.getScaledHeight()), false};
-}
-
-std::wstring translation(const iXML& strings, const std::wstring& key)
-{
-    iXML* entry = nullptr;
-    for (size_t i = 0; strings.getChildAt(i, entry); ++i) {
-        std::wstring text, value;
-        if (entry != nullptr && entry->getWString("text", text) && text == key && entry->getWString("translation", value))
-            return value;
-    }
-    return key;
 }
 
 struct sHudButton {
@@ -84,7 +65,7 @@ public:
     {
         cToolTipBack bubble(1, m_tooltip.get(), "background");
         for (const sHudButton& entry : kHudButtons) {
-            const iXML* out = firstOut(xmlChild(m_game.get(), entry.element));
+            const iXML* out = buttonImage(xmlChild(m_game.get(), entry.element));
             if (out == nullptr)
                 continue;
             const gfxSprite image(*out);
@@ -123,9 +104,8 @@ public:
     {
         const iXML* text = xmlChild(xmlChild(xmlChild(m_tooltip.get(), "background"), "background_up"), "text");
         const iXML* middle = xmlChild(xmlChild(xmlChild(m_tooltip.get(), "background"), "background_up"), "middle");
-        if (text == nullptr || !m_files.isIndexed(kStringsFile))
+        if (text == nullptr)
             return;
-        const Engine::cXML strings(kStringsFile);
         float step = 0.0f;
         if (middle != nullptr)
             step = static_cast<float>(gfxSprite(*middle).getScaledWidth());
@@ -138,10 +118,9 @@ public:
             if (step > 0.0f)
                 width = step * std::ceil(width / step);
             gfxFont font(*text);
-            font.setLocalized(false);
             font.setSize({width, font.getSize().y});
             font.setAutoScale(true);
-            font.setString(translation(strings, gfxAttribute(*tip, L"text")));
+            font.setString(gfxAttribute(*tip, L"text"));
             if (font.getMultiplier() < 1.0f)
                 problems.push_back(std::string(cToolTip::kFileName) + ": hint " + std::to_string(id) +
                                    ": its text does not fit the bubble and shrinks: widen the bubble or shorten the text");
@@ -172,6 +151,22 @@ private:
 };
 
 } // namespace
+
+cFontStrings::cFontStrings(Engine::iFileManager& files)
+{
+    if (Engine::iStringManager::s_instance == nullptr && files.isIndexed("sys/strings.xml"))
+        m_strings = std::make_unique<Engine::cStringManager>("sys/strings.xml");
+}
+
+cFontStrings::~cFontStrings() = default;
+
+const Engine::iXML* buttonImage(const Engine::iXML* button)
+{
+    const iXML* images = xmlChild(button, "button");
+    if (const iXML* out = xmlChild(images, "out"))
+        return out;
+    return xmlChild(xmlChild(images, "group"), "out");
+}
 
 cScreenSize::cScreenSize(int width, int height) : m_width(g_screenWidth), m_height(g_screenHeight)
 {
@@ -209,8 +204,9 @@ std::vector<sScreenArea> hudHintBubbles(Engine::iFileManager& files, int width, 
 std::vector<std::string> checkHintPlaces(Engine::iFileManager& files)
 {
     std::vector<std::string> problems;
-    // The fonts measure their texts by their textures' sizes.
+    // The fonts measure their texts by their textures' sizes, and translate them.
     const cDecodedTextures textures;
+    const cFontStrings strings(files);
     const cHudLayout hud(files);
     if (!hud.ready())
         return problems;

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gfx/types.h"
 
 namespace Engine {
+class cStringManager;
 class iFileManager;
+class iXML;
 }
 
 namespace DataCheck {
@@ -32,6 +35,21 @@ private:
     int m_width;
     int m_height;
 };
+
+/** The strings the fonts translate their keys with, made for a check when the start-up's are gone. */
+class cFontStrings final {
+public:
+    explicit cFontStrings(Engine::iFileManager& files);
+    ~cFontStrings();
+    cFontStrings(const cFontStrings&) = delete;
+    cFontStrings& operator=(const cFontStrings&) = delete;
+
+private:
+    std::unique_ptr<Engine::cStringManager> m_strings;
+};
+
+/** The first "out" picture of a button element, however its states are grouped; null without one. */
+const Engine::iXML* buttonImage(const Engine::iXML* button);
 
 /** A named area of the screen. */
 struct sScreenArea {

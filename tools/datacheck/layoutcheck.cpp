@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "config/cstringmanager.h"
 #include "decodedtextures.h"
 #include "filemanager.h"
 #include "gfx/font.h"
@@ -12,7 +11,6 @@
 #include "image.h"
 #include "narrowstring.h"
 #include "resource/bytereader.h"
-#include "stringmanager.h"
 #include "textconv.h"
 #include "xmldocument.h"
 
@@ -38,19 +36,6 @@ constexpr const char* kMainMenu = "mainmenu/mainmenu.xml";
 constexpr const char* kShop = "shop_extended/shop_extended_view.xml";
 constexpr const char* kPanelDialogs[] = {"mainmenu/profiles.xml", "mainmenu/profile_create.xml"};
 
-/** The strings the fonts translate with, made for the check when the start-up's are gone. */
-class cStrings final {
-public:
-    explicit cStrings(Engine::iFileManager& files)
-    {
-        if (Engine::iStringManager::s_instance == nullptr && files.isIndexed("sys/strings.xml"))
-            m_strings = std::make_unique<Engine::cStringManager>("sys/strings.xml");
-    }
-
-private:
-    std::unique_ptr<Engine::cStringManager> m_strings;
-};
-
 gfxRect rectOf(float x, float y, float width, float height) { return {x, y, width, height, false}; }
 
 /** The size of a picture element's "rect". */
@@ -62,15 +47,6 @@ bool pictureSize(const iXML& node, float& width, float& height)
     width = rect.width;
     height = rect.height;
     return true;
-}
-
-/** The first "out" picture of a button element. */
-const iXML* firstOut(const iXML* node)
-{
-    const iXML* button = xmlChild(node, "button");
-    if (const iXML* out = xmlChild(button, "out"))
-        return out;
-    return xmlChild(xmlChild(button, "group"), "out");
 }
 
 /** Where a text element's text lies, its pen at origin + its position: one line of the font. */
@@ -96,7 +72,7 @@ public:
         iXML* child = nullptr;
         std::string name;
         for (std::size_t i = 0; menu.getChildAt(i, child, &name); ++i) {
-            const iXML* out = firstOut(child);
+            const iXML* out = buttonImage(child);
             const iXML* caption = xmlChild(child, "caption");
             float width = 0.0f, height = 0.0f;
             if (!name.starts_with("btn") || out == nullptr || caption == nullptr || gfxAttribute(*caption, L"string").empty() ||
@@ -134,7 +110,7 @@ public:
             iXML* child = nullptr;
             std::string name;
             for (std::size_t i = 0; dialog.getChildAt(i, child, &name); ++i) {
-                const iXML* out = firstOut(child);
+                const iXML* out = buttonImage(child);
                 float w = 0.0f, h = 0.0f;
                 if (!name.starts_with("btn") || out == nullptr || !pictureSize(*out, w, h))
                     continue;
@@ -244,7 +220,7 @@ std::vector<std::string> checkScreenLayouts(Engine::iFileManager& files)
 {
     // The fonts measure by their textures' sizes and translate their keys.
     const cDecodedTextures textures;
-    const cStrings strings(files);
+    const cFontStrings strings(files);
     const cScreenSize screen(kWidth, kHeight);
     cLayoutChecker checker(files);
     checker.checkMenuCaptions();
