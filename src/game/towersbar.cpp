@@ -219,7 +219,16 @@ void cTowersBarV1::rebuild()
 
 void cTowersBarV1::refreshSlots() { m_heroSlots->loadSlotsFromGameState(); }
 
-void cTowersBarV1::storeHeroSlots(bool rebuild) { m_heroSlots->saveSlotsToGameState(rebuild); }
+void cTowersBarV1::storeHeroSlots(bool rebuild)
+{
+    m_heroSlots->saveSlotsToGameState(rebuild);
+    if (!rebuild)
+        return;
+    // Written back when the mission is over, the deck gets no more updates to
+    // place its panel: it takes its place now, its heroes whole on the screen.
+    updateHeroPanelGeometry();
+    positionPanels();
+}
 
 void cTowersBarV1::setHeroMode(bool on)
 {

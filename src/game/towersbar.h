@@ -74,7 +74,7 @@ public:
     void rebuild();
     /** The hero slots' records from the game state's deck. */
     void refreshSlots();
-    /** The deck from the hero slots' records; then their widgets anew when asked. */
+    /** The deck from the hero slots' records; then, when asked, their widgets anew and the hero panel in its place for them. */
     void storeHeroSlots(bool rebuild);
     void setHeroMode(bool on);
     /** Shown, no press tracked and no hero-slot dialog open. */

@@ -242,6 +242,9 @@ void cMissionGoalsView::refresh()
 {
     m_enemiesTypes.setMission(m_goals.get());
     m_supplies.setMission(m_goals.get());
+    // The supplies come with the first visit only: on a replay their heading goes with them.
+    if (hasChild(kSuppliesHeading))
+        setChildVisible(kSuppliesHeading, !m_supplies.getIcons().empty());
     m_map.load(m_goals != nullptr ? m_goals->m_startViewImages : nullptr);
     m_heroes.fillSlots();
     setPromptsVisible(m_heroes.m_hasDeckHero);

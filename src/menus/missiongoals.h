@@ -72,6 +72,8 @@ public:
 class cMissionGoalsView : public guiUnion {
 public:
     static constexpr const char* kFileName = "game/mission_goals_view.xml";
+    /** The text over the supplies, shown only while the panel shows some. */
+    static constexpr const char* kSuppliesHeading = "label_supplies";
 
     /** Loads "game/mission_goals_view.xml" when it exists; no record, result 0. */
     cMissionGoalsView();

@@ -2,9 +2,12 @@
 
 #include "app/gamestate.h"
 #include "game/game.h"
+#include "game/slidingpanel.h"
 #include "game/towers/towersmanager.h"
+#include "game/towersbar.h"
 #include "game/world.h"
 #include "menus/tutorialmanager.h"
+#include "ui/tooltip.h"
 
 #include "safeguards.h"
 
@@ -34,7 +37,9 @@ void cTutorial::setTarget(std::int32_t n)
         m_threshold = n;
 }
 
-cTutorialAntitank::cTutorialAntitank() : cTutorial(1) {}
+cTutorialAntitank::cTutorialAntitank() : cTutorial(kKind) {}
+
+cTutorialAntitank::~cTutorialAntitank() { dropHint(); }
 
 void cTutorialAntitank::update(float dt)
 {
@@ -44,6 +49,37 @@ void cTutorialAntitank::update(float dt)
         m_time += dt * static_cast<float>(factor);
     if (g_game != nullptr && g_game->m_world != nullptr)
         g_game->m_world->updateGlow(dt);
+    if (m_progress == 2)
+        showHint();
+    else
+        dropHint();
+}
+
+// The lesson stops the game: the player is told why, at the slot that glows,
+// once the slots have slid into place.
+void cTutorialAntitank::showHint()
+{
+    if (m_hintShown || g_toolTip == nullptr || g_game == nullptr || g_game->m_towersBar == nullptr)
+        return;
+    const cTowersBarV1& bar = *g_game->m_towersBar;
+    if (bar.getRightPanel().getState() != cSlidingPanel::kOpen)
+        return;
+    Engine::cVector2 point;
+    bar.getSlotControl(kSlot, point);
+    const std::int32_t hint = kHint;
+    g_toolTip->showFirst(&hint, &point, false);
+    m_hintShown = true;
+}
+
+void cTutorialAntitank::dropHint()
+{
+    if (!m_hintShown)
+        return;
+    m_hintShown = false;
+    if (g_toolTip != nullptr) {
+        const std::int32_t hint = kHint;
+        g_toolTip->hideTip(&hint);
+    }
 }
 
 namespace {

@@ -57,11 +57,25 @@ protected:
  * The anti-tank lesson (kind 1): the mission moves it on by its time, which
  * runs with the play (speed-up included) and stands while the game is
  * paused; meanwhile the world's highlight of the heavy-tower cells pulses.
+ * While the mission stands paused for it (progress 2), its hint points at
+ * the heavy tower's slot once the tower slots are open, ahead of any other.
  */
 class cTutorialAntitank final : public cTutorial {
 public:
+    static constexpr std::uint32_t kKind = 1;
+    /** The tooltip's hint, and the towers bar's slot it points at (from 0). */
+    static constexpr std::int32_t kHint = 10;
+    static constexpr std::int32_t kSlot = 2;
+
     cTutorialAntitank();
+    ~cTutorialAntitank() override;
     void update(float dt) override;
+
+private:
+    void showHint();
+    void dropHint();
+
+    bool m_hintShown = false;
 };
 
 /**

@@ -4,6 +4,7 @@
 #include "game/panzoom.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towerinfo.h"
+#include "gfx/renderer.h"
 #include "ui/dialog.h"
 #include "ui/tooltip.h"
 
@@ -15,15 +16,33 @@ constexpr std::int32_t kWatching = 0;
 constexpr std::int32_t kPanelShown = 1;
 constexpr std::int32_t kMissionMode = 3;
 
-// The hint points at the tower where the player sees it.
+// The hint points at the tower where the player sees it, its arrow on the
+// tower's edge so that the bubble leaves the tower in sight: a bubble hangs
+// below a point in the upper half of the screen and stands above one in the
+// lower half; a tower across the middle gets its bubble beside it. The game
+// stops for the lesson, so its hint goes ahead of any other.
 void showHint(std::int32_t id, const cTowerBase& tower)
 {
     if (g_toolTip == nullptr)
         return;
-    Engine::cVector2 point = tower.getPosition();
-    if (const cPanZoom* camera = getGameCamera())
-        camera->worldToScreen(point);
-    g_toolTip->show(&id, &point, false, true);
+    Engine::cVector2 centre = tower.getPosition();
+    float radius = tower.getSelfRadius();
+    if (const cPanZoom* camera = getGameCamera()) {
+        camera->worldToScreen(centre);
+        radius *= camera->getZoom();
+    }
+    const float middle = static_cast<float>(g_screenHeight) * 0.5f;
+    Engine::cVector2 point = centre;
+    bool sideways = false;
+    if (centre.y + radius < middle) {
+        point.y += radius;
+    } else if (centre.y - radius >= middle) {
+        point.y -= radius;
+    } else {
+        sideways = true;
+        point.x += centre.x < static_cast<float>(g_screenWidth) * 0.5f ? radius : -radius;
+    }
+    g_toolTip->showFirst(&id, &point, false, sideways);
 }
 
 } // namespace

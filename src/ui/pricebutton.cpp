@@ -100,8 +100,10 @@ cUpgradeButton::cUpgradeButton(std::int32_t id, const Engine::iXML* parent, cons
     : cPriceButton(id, parent, child), m_widgets(std::make_unique<guiManager>())
 {
     m_checkMoney = false;
+    // The stars' variants show their price without a plate: without the
+    // child there is no price back (a button made of nothing only warns).
     const Engine::iXML* node = Engine::xmlChild(parent, child);
-    if (node == nullptr)
+    if (Engine::xmlChild(node, "price_back") == nullptr)
         return;
     m_priceBack = new guiButton(1, node, "price_back");
     m_priceBackOffset = m_priceBack->getPosition();

@@ -65,7 +65,7 @@ protected:
  */
 class cUpgradeButton : public cPriceButton {
 public:
-    /** The price button of the parent's child, its money check off, and the child's "price_back" with id 1. */
+    /** The price button of the parent's child, its money check off, and the child's "price_back" with id 1 when it has one. */
     cUpgradeButton(std::int32_t id, const Engine::iXML* parent, const std::string& child);
     ~cUpgradeButton() override;
 

@@ -12,6 +12,7 @@
 #include "ui/explodingmanager.h"
 #include "ui/shopextendedview.h"
 #include "ui/shoppagetower.h"
+#include "xml.h"
 
 #include "safeguards.h"
 
@@ -39,8 +40,10 @@ void cPageTowers::load(const Engine::iXML* node)
         return;
     cShopColumnPage::load(entry);
     m_page = std::make_unique<cPageTower>(entry, getOrigin());
+    // A selector the layout leaves out (no packs to sell) is not made: a button of nothing only warns.
     for (std::int32_t i = 0; i < kSelectorCount; ++i)
-        addChild(new guiButtonEx(kFirstSelectorId + i, entry, kSelectorNames[i]), kSelectorNames[i]);
+        if (Engine::xmlChild(entry, kSelectorNames[i]) != nullptr)
+            addChild(new guiButtonEx(kFirstSelectorId + i, entry, kSelectorNames[i]), kSelectorNames[i]);
     // Every page is shown once at load, the stored one last, so that all of
     // them start settled. The stored index is the player's file: it only
     // chooses among the pages there are.

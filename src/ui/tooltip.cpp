@@ -92,6 +92,18 @@ void cToolTip::showSideways(const std::int32_t* id, const Engine::cVector2* poin
     enqueue(*id, *point, true, modal);
 }
 
+void cToolTip::showFirst(const std::int32_t* id, const Engine::cVector2* point, bool modal, bool sideways)
+{
+    if (!isKnown(id) || point == nullptr || (m_visible && m_current.id == *id))
+        return;
+    std::erase_if(m_queue, [id](const sRequest& r) { return r.id == *id; });
+    if (m_visible) {
+        m_queue.push_front(m_current);
+        m_visible = false;
+    }
+    m_queue.push_front({*id, *point, static_cast<std::uint8_t>(sideways ? 1 : 0), static_cast<std::uint8_t>(modal ? 1 : 0)});
+}
+
 void cToolTip::hide() { m_queue.clear(); }
 
 void cToolTip::hideTip(const std::int32_t* id)
@@ -128,6 +140,7 @@ void cToolTip::showNext()
 {
     const sRequest request = m_queue.front();
     m_queue.pop_front();
+    m_current = request;
     m_modal = request.modal != 0;
     const sHint& hint = m_hints[static_cast<std::size_t>(request.id)];
     if (m_back != nullptr) {

@@ -51,6 +51,13 @@ public:
     void show(const std::int32_t* id, const Engine::cVector2* point, bool modal, bool force);
     /** show at the hint's own "position". */
     void showAtTipPosition(const std::int32_t* id, bool modal, bool force);
+    /**
+     * Puts the hint first, dismissed or not, pointing at the point or beside
+     * it: a hint that is up steps back behind it (not counted as dismissed)
+     * and comes up again after it. Ignored for an unknown id; nothing changes
+     * when that hint is up already.
+     */
+    void showFirst(const std::int32_t* id, const Engine::cVector2* point, bool modal, bool sideways = false);
     /** Asks for a hint beside the point, dismissed or not; ignored for an unknown or queued id. */
     void showSideways(const std::int32_t* id, const Engine::cVector2* point, bool modal);
     /** Drops the waiting requests; the hint that is up stays. */
@@ -77,6 +84,8 @@ private:
     void dismiss();
 
     bool m_visible = false;
+    /** The request of the hint that is up. */
+    sRequest m_current;
     bool m_modal = true;
     bool m_pointerSeenDown = false;
     bool m_dismissRequested = false;

@@ -182,6 +182,49 @@ void cToolTipBack::render()
     }
 }
 
+namespace {
+
+/** Grows the box by the sprite drawn at (x, y) as drawAt draws it. */
+void include(gfxRect& box, const std::unique_ptr<gfxSprite>& sprite, float x, float y)
+{
+    if (!sprite)
+        return;
+    const float left = x - static_cast<float>(sprite->getHotspot().x), top = y - static_cast<float>(sprite->getHotspot().y);
+    const float right = left + static_cast<float>(sprite->getScaledWidth()), bottom = top + static_cast<float>(sprite->getScaledHeight());
+    if (box.empty) {
+        box = {left, top, right - left, bottom - top, false};
+        return;
+    }
+    const float x0 = std::min(box.x, left), y0 = std::min(box.y, top);
+    const float x1 = std::max(box.x + box.width, right), y1 = std::max(box.y + box.height, bottom);
+    box = {x0, y0, x1 - x0, y1 - y0, false};
+}
+
+} // namespace
+
+// The places render draws the pieces at.
+void cToolTipBack::getAreas(gfxRect& body, gfxRect& arrow) const
+{
+    body = arrow = gfxRect();
+    const float x = m_position.x, y = m_position.y;
+    const float a = (m_orientation & kRight) != 0 ? m_width - m_arrowOffset : m_arrowOffset;
+    const bool vertical = (m_orientation & (kUp | kDown)) != 0;
+    const std::int32_t index = (m_orientation & kUp) != 0     ? kSetUp
+                               : (m_orientation & kDown) != 0 ? kSetDown
+                               : (m_orientation & kLeft) != 0 ? kSetLeft
+                                                              : kSetRight;
+    const sPieceSet& set = m_sets[static_cast<std::size_t>(index)];
+    // The side set on the right is drawn from the point leftwards.
+    const float start = !vertical && (m_orientation & kLeft) == 0 ? x - m_width : x;
+    include(body, set.left, start, y);
+    include(body, set.right, start + m_width, y);
+    const float step = widthOf(set.middle);
+    for (std::int32_t i = 0; i < m_middleCount; ++i)
+        include(body, set.middle, start + step * static_cast<float>(i), y);
+    const float textY = set.text ? set.text->getPosition().y : 0.0f;
+    include(arrow, set.arrow, vertical ? x + a : start + a, vertical ? y : y + textY);
+}
+
 void cToolTipBack::reload()
 {
     for (sPieceSet& set : m_sets) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "gfx/types.h"
 #include "gui/object.h"
 
 class gfxFont;
@@ -75,6 +76,8 @@ public:
     std::int32_t getMiddleCount() const { return m_middleCount; }
     std::int32_t getOrientation() const { return m_orientation; }
     const sPieceSet& getSet(std::int32_t index) const { return m_sets[static_cast<std::size_t>(index)]; }
+    /** The screen areas the placed bubble covers: its body, and its arrow (a sideways arrow as if it were not turned). */
+    void getAreas(gfxRect& body, gfxRect& arrow) const;
 
 private:
     void load(const Engine::iXML& node);

@@ -77,7 +77,8 @@ std::string page(const std::string& levels)
            R"(<particles stars="star_fx" icons="unlock_fx"/><towers>)" + levels + "</towers></page>";
 }
 
-std::string column()
+/** The towers column; without packs its selectors end at "btntower_d". */
+std::string column(bool packs = true)
 {
     const std::string all = R"(description="d0" description_1="d1" description_2="d2" description_final="dF")";
     const std::string levelsA = level("perk_a", 100, 400, all) + level("perk_a0", 60, 300, R"(description="d0" description_final="dF")") +
@@ -85,7 +86,7 @@ std::string column()
                                 level("perk_a1", 140, 300, R"(description_1="only1")") + level("perk_a10", 140, 200, all);
     std::string selectors;
     const char* names[] = {"btntower_a", "btntower_b", "btntower_c", "btntower_d", "btnpacks"};
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < (packs ? 5 : 4); ++i)
         selectors += "<" + std::string(names[i]) + "><button>" + image("out", 10 + 50 * i, 550) + "</button></" + names[i] + ">";
     return R"(<shop_column type="towers"><worlds><world world_number="0" size="800,600" hotspot="0,0">)" + selectors +
            "<page_towers><info_title " + fontKeys() + R"( position="500,100"/><info_description )" + fontKeys() +
@@ -127,10 +128,10 @@ protected:
         Engine::setReportSystem(nullptr);
     }
     /** Builds the column from the fixture with the profile as it stands. */
-    void load()
+    void load(bool packs = true)
     {
         loadTowersHierarchies();
-        const std::string text = "<root>" + column() + "</root>";
+        const std::string text = "<root>" + column(packs) + "</root>";
         doc = std::make_unique<Engine::cXML>(text.data(), text.size());
         Engine::iXML* node = nullptr;
         doc->getChild("shop_column", node);
@@ -453,6 +454,16 @@ TEST_F(TowersColumn, TheColumnLocksRestoresItsPageAndFades)
     const float alpha = sub(0).getBackground()->getAlpha();
     EXPECT_EQ(towers->update(0.05f), 0);
     EXPECT_FLOAT_EQ(sub(0).getBackground()->getAlpha(), alpha);
+}
+
+TEST_F(TowersColumn, AColumnWithoutThePacksSelectorBuildsNoneAndWarnsNothing)
+{
+    load(false);
+    EXPECT_TRUE(towers->hasChild("btntower_d"));
+    EXPECT_FALSE(towers->hasChild("btnpacks"));
+    EXPECT_FALSE(traced("(WW:guiButton")) << "no button made of nothing";
+    towers->selectTower(1, false);
+    EXPECT_EQ(page().getCurrentTower(), 1u);
 }
 
 TEST_F(TowersColumn, AHugeStoredPageIndexLoadsAtOnceAndShowsNoPage)

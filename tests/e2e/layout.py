@@ -11,7 +11,8 @@ PATH is an ElementTree path below the root (".//perk_rifle_nest",
 "shop_back/button_ex[@tag='close']"). The image is the element's own
 rectangle, or that of the first "out" below it; positions count from the
 nearest enclosing panel centred in the window (anchor 4 or autocenter, with a
-size or a bounding box). A list's items stand item_offset apart from the
+size or a bounding box), or for an image of anchor 7 from the window's
+bottom centre. A list's items stand item_offset apart from the
 list's position, which counts from the window's centre, each of the size of
 its tower_icon_proto's slot_size. Prints "X Y"; exits 1 when the layout lacks
 the element."""
@@ -47,6 +48,9 @@ def image_centre(parents, element):
     _, _, w, h = (float(v) for v in image.get("rect").replace(" ", ",").split(","))
     x, y = pair(image.get("position", "0,0"))
     hx, hy = pair(image.get("hotspot", "0,0"))
+    if image.get("anchor") == "7":
+        # From the window's bottom centre, y counting upwards.
+        return WIDTH / 2 + x - hx + w / 2, HEIGHT - y - hy + h / 2
     dx, dy = panel_offset(parents, image)
     return x - hx + w / 2 + dx, y - hy + h / 2 + dy
 

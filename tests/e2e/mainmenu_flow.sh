@@ -81,3 +81,5 @@ press "$play_x" "$play_y"
 wait_loaded 3
 [ "$(last_mode)" = 6 ] || fail "play did not leave the main menu for the first play's comics"
 echo "play leaves the main menu: ok"
+expect_no_warnings
+echo "two starts to the main menu warn of nothing: ok"

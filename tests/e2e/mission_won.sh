@@ -150,4 +150,6 @@ done
 wait_count ' --- Mission 1 of the world 0 loaded' 1
 wait_count ' --- Wave 1 of 4 started' 1
 echo "next leads to mission 1: ok"
+expect_no_warnings
+echo "a start and a whole mission warn of nothing: ok"
 echo "mission won: ok"

@@ -67,7 +67,8 @@ press 400 380
 wait_gold 172 300 shown "the profiles dialog"
 press 380 205
 sleep 0.3
-press 548 444
+# shellcheck disable=SC2046
+press $(at mainmenu/profiles.xml btnok)
 wait_gold 172 300 gone "the profiles dialog"
 wait_caption short
 stop_game

@@ -21,13 +21,11 @@ create_ok_x=540
 create_y=442
 row1_x=380
 row1_y=205
-new_x=252
-list_ok_x=548
-list_y=444
+read -r new_x list_y <<<"$(at mainmenu/profiles.xml btnnew)"
+list_ok_x=$(at mainmenu/profiles.xml btnok | cut -d' ' -f1)
 profiles_x=400
 profiles_y=380
-credits_x=578
-credits_y=538
+read -r credits_x credits_y <<<"$(at mainmenu/mainmenu.xml btncredits)"
 credits_close_x=400
 credits_close_y=450
 

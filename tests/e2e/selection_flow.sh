@@ -93,4 +93,6 @@ for _ in $(seq 100); do
 done
 kill -0 "$pid" 2>/dev/null && fail "the game is still running"
 pid=""
+expect_no_warnings
+echo "the screens, a start view and a mission warn of nothing: ok"
 echo "selection flow: ok"

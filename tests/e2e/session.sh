@@ -108,6 +108,15 @@ wait_traced() {
   fail "never traced ${2:-1} times: $1"
 }
 
+# Fails when the program's stderr (every log of this flow) holds a warning:
+# the data and the code warn of nothing on the way a player goes. A machine
+# without a sound card is the machine's matter, not the game's.
+expect_no_warnings() {
+  local warnings
+  warnings=$(cat "$work"/stderr*.txt 2>/dev/null | grep -- '^(WW' | grep -v 'audio device')
+  [ -z "$warnings" ] || fail "warnings on stderr: $(echo "$warnings" | sort -u | head -n 5)"
+}
+
 # A click that a slow frame cannot miss: the pointer rests on the spot first
 # and the button is held for a quarter of a second.
 click() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.15 mousedown 1 sleep 0.25 mouseup 1; }

@@ -13,6 +13,7 @@
 #include "towersbar_fixture.h"
 #include "gfx/glow.h"
 #include "ui/heroslots.h"
+#include "ui/towerheroslot.h"
 #include "ui/towerslot.h"
 
 namespace {
@@ -60,6 +61,31 @@ TEST_F(Bar, ASingleHeroShowsOnTheClosedPanelAndItsButtonDoesNothing)
     settle();
     EXPECT_EQ(bar.getLeftPanel().getState(), cSlidingPanel::kClosed) << "inert";
     EXPECT_EQ(bar.getRightPanel().getState(), cSlidingPanel::kOpen);
+}
+
+TEST_F(Bar, ADeckWrittenBackAfterTheLastUpdateStillShowsItsHeroWhole)
+{
+    cTowersBarV1& bar = makeBar(1);
+    settle();
+    const cVector2 single = bar.getLeftPanel().getPosition();
+    // The hero is built from its slot: the deck is empty while the mission runs.
+    const cHeroTowerProperties hero = *m_state->getHeroTower(1);
+    m_state->replaceHeroTower(1, cHeroTowerProperties());
+    bar.refreshSlots();
+    bar.getHeroSlots().rebuildSlots();
+    settle();
+    ASSERT_NE(bar.getLeftPanel().getPosition(), single) << "the panel follows the empty deck";
+    // The mission ends, the bar updates no more, and the deck is written back with its hero.
+    m_state->replaceHeroTower(1, hero);
+    bar.refreshSlots();
+    bar.storeHeroSlots(true);
+    EXPECT_EQ(bar.getLeftPanel().getPosition(), single);
+    const guiObject* slot = bar.getHeroSlots().getSlotWidget(1);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_TRUE(slot->isVisible());
+    Engine::cVector2 at;
+    dynamic_cast<const cTowerHeroSlot*>(slot)->getScreenPosition(at);
+    EXPECT_GE(at.x, 0.0f) << "the hero's slot stands whole on the screen";
 }
 
 TEST_F(Bar, APressAndReleaseOnASlotTakesNothing)

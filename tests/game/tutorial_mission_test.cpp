@@ -17,6 +17,8 @@
 #include "gui/countdown.h"
 #include "gfx/glow.h"
 #include "ui/heroslots.h"
+#include "ui/tooltip.h"
+#include "ui/tooltipback.h"
 
 namespace {
 
@@ -309,6 +311,110 @@ TEST_F(Lessons, DeletedTowerLeavesTheTowerLessonsWaiting)
         EXPECT_EQ(tutorials().findStep(kind), step) << "it waits for another tower";
         EXPECT_EQ(step->getState(), cTutorial::kWaiting);
     }
+}
+
+/** Hints 0 to 10, each up until the next action. */
+std::string hints()
+{
+    std::string tips;
+    for (int i = 0; i <= cTutorialAntitank::kHint; ++i)
+        tips += "<tip text=\"hint_" + std::to_string(i) + "\" width=\"100\"/>";
+    return R"(<tooltip required_timeout="0"><tips>)" + tips + "</tips></tooltip>";
+}
+
+TEST_F(Lessons, TheAntitankPauseSaysWhyAtTheHeavyTowerSlotAheadOfOtherHints)
+{
+    begin();
+    m_effects->files.add(cToolTip::kFileName, hints());
+    cToolTip tip;
+    g_toolTip = &tip;
+    const std::int32_t repair = 6;
+    const cVector2 tower(200.0f, 200.0f);
+    tip.show(&repair, &tower, false, true);
+    tip.update(kFrame);
+    ASSERT_TRUE(tip.isVisible());
+
+    cTutorial* step = tutorials().start(cTutorialAntitank::kKind);
+    ASSERT_NE(step, nullptr);
+    frame();
+    EXPECT_TRUE(tip.getQueue().empty()) << "no hint before the lesson stops the game";
+    step->setProgress(2);
+    m_bar->getRightPanel().enterState(cSlidingPanel::kOpening, false);
+    frame();
+    EXPECT_TRUE(tip.getQueue().empty()) << "the slots are still sliding in";
+
+    m_bar->getRightPanel().enterState(cSlidingPanel::kOpen, false);
+    frame();
+    cVector2 slot;
+    m_bar->getSlotControl(cTutorialAntitank::kSlot, slot);
+    ASSERT_EQ(tip.getQueue().size(), 2u);
+    EXPECT_EQ(tip.getQueue().front().id, cTutorialAntitank::kHint);
+    EXPECT_EQ(tip.getQueue().front().position, slot);
+    EXPECT_EQ(tip.getQueue().back().id, repair) << "the hint that was up comes back after it";
+    EXPECT_FALSE(tip.isTipShown(repair));
+    tip.update(kFrame);
+    ASSERT_TRUE(tip.isVisible());
+    EXPECT_EQ(tip.getBack()->getTipId(), cTutorialAntitank::kHint);
+    frame();
+    EXPECT_EQ(tip.getQueue().size(), 1u) << "asked once";
+
+    // A tower built ends the lesson, and its hint with it.
+    step->setProgress(3);
+    frame();
+    EXPECT_EQ(tutorials().findStep(cTutorialAntitank::kKind), nullptr);
+    tip.update(kFrame);
+    tip.update(kFrame);
+    ASSERT_TRUE(tip.isVisible());
+    EXPECT_EQ(tip.getBack()->getTipId(), repair);
+    g_toolTip = nullptr;
+}
+
+TEST_F(Lessons, ATowerLessonsHintGoesAheadOfTheOneUpAndLeavesTheTowerInSight)
+{
+    begin();
+    m_effects->files.add(cToolTip::kFileName, hints());
+    const std::int32_t width = g_screenWidth, height = g_screenHeight;
+    g_screenWidth = 800;
+    g_screenHeight = 600;
+    const std::int32_t speedUp = 9;
+    const cVector2 button(700.0f, 60.0f);
+
+    // The bubble hangs below a point in the upper half, stands above one in
+    // the lower half: its arrow goes to the tower's edge on that side.
+    cTowerBase* upper = add(0, cell(3, 1));
+    const float r = upper->getSelfRadius();
+    struct Case {
+        const char* where;
+        cTowerBase* tower;
+        cVector2 point;
+        std::uint8_t sideways;
+    } const cases[] = {
+        {"upper half", upper, cell(3, 1) + cVector2(0.0f, r), 0},
+        {"lower half", add(0, cell(3, 7)), cell(3, 7) - cVector2(0.0f, r), 0},
+        {"across the middle", add(0, cVector2(224.0f, 300.0f)), cVector2(224.0f + r, 300.0f), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        cToolTip tip;
+        g_toolTip = &tip;
+        tip.show(&speedUp, &button, false, true);
+        tip.update(kFrame);
+        ASSERT_TRUE(tip.isVisible());
+        auto* repair = dynamic_cast<cTutorialTowerRepair*>(tutorials().start(cTutorialTowerRepair::kKind));
+        ASSERT_NE(repair, nullptr);
+        repair->watchTower(c.tower, &m_towers->getTowerInfo());
+        ASSERT_EQ(tip.getQueue().size(), 2u);
+        EXPECT_EQ(tip.getQueue().front().id, cTutorialTowerRepair::kHint);
+        EXPECT_EQ(tip.getQueue().front().position, c.point);
+        EXPECT_EQ(tip.getQueue().front().sideways, c.sideways);
+        EXPECT_EQ(tip.getQueue().back().id, speedUp) << "the hint that was up comes after it";
+        tip.update(kFrame);
+        EXPECT_EQ(tip.getBack()->getTipId(), cTutorialTowerRepair::kHint);
+        tutorials().cancel(cTutorialTowerRepair::kKind);
+        g_toolTip = nullptr;
+    }
+    g_screenWidth = width;
+    g_screenHeight = height;
 }
 
 } // namespace

@@ -125,6 +125,7 @@ inline std::string viewLayout()
                      "<caption " + fontKeys() + R"( string="play" position="0,0"><entry )" + fontKeys() + R"( string="anyway" position="0,0"/></caption>)") +
            buttonTag("button", "close", 700, 20) + textTag("prompt_1", "empty", 10, 400) + textTag("prompt_2", "ready", 10, 420) +
            textTag("prompt_3", "collected", 10, 440) + textTag("caption1", "world %s", 10, 10) + textTag("caption2", "mission %d", 10, 30) +
+           textTag("label_supplies", "supplies", 10, 180) +
            enemiesPanel() + suppliesPanel() + heroesDeck() + "</view>";
 }
 

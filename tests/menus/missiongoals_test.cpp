@@ -60,6 +60,7 @@ TEST_F(MissionGoals, TheFirstOpeningGrantsTheStartSuppliesOnceAndSaves)
     EXPECT_EQ(Engine::cProfile::getInt("new_packs_already_shown", 0), 1);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(view->getSupplies().getIcons().size(), 3u);
+    EXPECT_TRUE(visible("label_supplies"));
 
     // The second opening grants nothing, saves nothing and shows no supplies.
     Engine::cProfile::setInt("new_packs_already_shown", 0);
@@ -69,7 +70,11 @@ TEST_F(MissionGoals, TheFirstOpeningGrantsTheStartSuppliesOnceAndSaves)
     EXPECT_EQ(supplyCounts(), (Counts{1, 0, 2, 0, 0, 3}));
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(view->getSupplies().getIcons().empty());
+    EXPECT_FALSE(visible("label_supplies")) << "no heading over no supplies";
     EXPECT_EQ(Engine::cProfile::getInt("new_packs_already_shown", 0), 1);
+    // A first visit that hands out nothing shows no heading either.
+    open(0, 1);
+    EXPECT_FALSE(visible("label_supplies"));
 }
 
 TEST_F(MissionGoals, AGrantBeyondThirtyTwoBitsSaturatesTheCount)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -207,6 +208,49 @@ std::vector<uint8_t> rawAtlas(uint16_t width, uint16_t height, const std::functi
             for (uint8_t b : {uint8_t(0xFF), uint8_t(0xFF), uint8_t(0xFF), uint8_t(clear(x, y) ? 0 : 0xFF)})
                 bytes.push_back(b);
     return bytes;
+}
+
+/** An opaque grey picture, its brightness by pixel. */
+std::vector<uint8_t> rawGrey(uint16_t width, uint16_t height, const std::function<int(int, int)>& shade)
+{
+    std::vector<uint8_t> bytes{'R', 'A', 'W', 0, uint8_t(width & 0xFF), uint8_t(width >> 8), uint8_t(height & 0xFF), uint8_t(height >> 8)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto v = static_cast<uint8_t>(std::clamp(shade(x, y), 0, 255));
+            for (uint8_t b : {v, v, v, uint8_t(0xFF)})
+                bytes.push_back(b);
+        }
+    return bytes;
+}
+
+TEST(DataCheck, FlatPlaceholderSquaresOnTheBattlefieldAreReported)
+{
+    // Grainy ground; at (40, 40) a 48-pixel square of a dark rim, a light bevel and a flat face.
+    const auto ground = [](int x, int y) { return 110 + ((x * 7 + y * 13) % 5) * 6 - 12; };
+    const auto bevelled = [&](int x, int y, int face) {
+        const int border = std::min({x - 40, y - 40, 87 - x, 87 - y});
+        if (border < 0)
+            return ground(x, y);
+        return border < 3 ? 128 : border < 6 ? 170 : face;
+    };
+    DataFolder folder;
+    folder.write("sys/constants.xml", kConstants);
+    folder.write("game/textures/placeholder.raw", rawGrey(128, 128, [&](int x, int y) { return bevelled(x, y, 161); }));
+    folder.write("game/textures/painted.raw", rawGrey(128, 128, [&](int x, int y) { return bevelled(x, y, 140 + ((x * 11 + y * 5) % 7) * 8); }));
+    folder.write("game/textures/disc.raw", rawGrey(128, 128, [&](int x, int y) {
+        const int r = static_cast<int>(std::hypot(x - 64.0, y - 64.0));
+        return r > 24 ? ground(x, y) : r > 21 ? 128 : r > 18 ? 170 : 161;
+    }));
+    folder.write("textures/checkbox.raw", rawGrey(128, 128, [&](int x, int y) { return bevelled(x, y, 161); }));
+
+    const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
+    std::vector<std::string> placeholders;
+    for (const std::string& line : report.problems)
+        if (line.find("placeholder") != std::string::npos)
+            placeholders.push_back(line);
+    EXPECT_EQ(placeholders, (std::vector<std::string>{"game/textures/placeholder.raw: a flat placeholder square of 42 x 42 at (43, 43): "
+                                                      "draw it or leave it out"}))
+        << "a painted face, a round shape and the interface's own squares are no placeholders";
 }
 
 TEST(DataCheck, TheWidgetAtlasHoldsEveryPieceTheWidgetsCut)
@@ -938,6 +982,65 @@ std::vector<SeededFault> kindLauncherAndKillEffectFaults()
     return faults;
 }
 
+// The screens' layouts and the lessons' hints: what covers what, and what a window cuts.
+std::vector<SeededFault> screenAndHintFaults()
+{
+    const auto setHintWidth = [](const char* hint, const char* width) {
+        return [hint, width](const GameDataCopy& d) {
+            editFile(d, "common/tooltip.xml", [&](std::string& t) {
+                const std::string tip = std::string("<tip text=\"") + hint + "\" width=\"";
+                const size_t at = t.find(tip);
+                ASSERT_NE(at, std::string::npos) << tip;
+                t.replace(at + tip.size(), t.find('"', at + tip.size()) - at - tip.size(), width);
+            });
+        };
+    };
+    return {
+        {"a start view list without its slider",
+         [](const GameDataCopy& d) { editFile(d, "game/mission_goals_view.xml", [](std::string& t) { eraseElement(t, "<slider>", "</slider>", 1); }); },
+         "game/mission_goals_view.xml: heroes_deck/worlds/0/list: no \"slider\""},
+        {"no hint for the anti-tank pause",
+         [](const GameDataCopy& d) { editFile(d, "common/tooltip.xml", [](std::string& t) { eraseElement(t, "<tip text=\"hint_10\"", "/>", 1); }); },
+         "common/tooltip.xml: tips: no hint 10, which the lessons show"},
+        {"a pause hint over the next wave's row", setHintWidth("hint_2", "288"),
+         "game/levels/world_0.xml: mission 0: wave 2: its preview row lies under the bubble of common/tooltip.xml hint 2 on a 800 x 600 window"},
+        {"a speed-up hint over a top entry", setHintWidth("hint_9", "288"),
+         "game/levels/world_0.xml: mission 1: path 1: its entry marker lies under the bubble of common/tooltip.xml hint 9 on a 800 x 600 window"},
+        {"the paused caption under the pause hint",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/game.xml", [](std::string& t) { replaceFirst(t, R"(anchor="4" position="0,-115")", R"(anchor="4" position="0,-150")"); });
+         },
+         "common/tooltip.xml: hint 2: its bubble covers the paused caption of game/game.xml on a 800 x 600 window"},
+        {"a speed-up hint that shrinks its text",
+         [](const GameDataCopy& d) {
+             editFile(d, "sys/strings.xml", [](std::string& t) {
+                 replaceFirst(t, "Speed up while the defence holds.", "Speed the game up here when the defence holds.");
+             });
+         },
+         "common/tooltip.xml: hint 9: its text does not fit the bubble and shrinks: widen the bubble or shorten the text"},
+        {"a main menu caption at its face's edge",
+         [](const GameDataCopy& d) {
+             editFile(d, "mainmenu/mainmenu.xml", [](std::string& t) { replaceFirst(t, R"(rect="0,304,192,48")", R"(rect="0,304,150,48")"); });
+         },
+         "mainmenu/mainmenu.xml: btnmoregames: its caption is 125 pixels wide: it touches the edge of its 150-pixel face or its icon"},
+        {"a player button on the panel's frame",
+         [](const GameDataCopy& d) {
+             editFile(d, "mainmenu/profiles.xml", [](std::string& t) { replaceFirst(t, R"(rect="402,0,108,44" position="38,306")", R"(rect="402,0,108,44" position="12,306")"); });
+         },
+         "mainmenu/profiles.xml: btnnew: it lies on the panel's frame: keep it 16 pixels inside the panel"},
+        {"a shop text under a locked column's padlock",
+         [](const GameDataCopy& d) {
+             editFile(d, "shop_extended/shop_extended_view.xml", [](std::string& t) { replaceFirst(t, R"(position="190,256")", R"(position="190,284")"); });
+         },
+         "shop_extended/shop_extended_view.xml: shop_column[base_upgrades]/line2: the padlock of locked state 1 covers it"},
+        {"an entry arrow at the window's edge",
+         [](const GameDataCopy& d) {
+             editFile(d, "game/main_wave_marker.xml", [](std::string& t) { replaceFirst(t, R"(pointer_borders="36,36,36,36")", R"(pointer_borders="28,28,28,28")"); });
+         },
+         "game/levels/world_0.xml: mission 0: path 0: its entry arrow is cut by the window's edge on a 800 x 600 window"},
+    };
+}
+
 // One test per fault, each over its own copy of the data set: the checker
 // reads the whole set every time, so ctest runs them in shards side by side.
 class SeededFaults : public ::testing::TestWithParam<SeededFault> {};
@@ -971,6 +1074,7 @@ std::string faultName(const ::testing::TestParamInfo<SeededFault>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(GameRules, SeededFaults, ::testing::ValuesIn(gameRuleFaults()), faultName);
+INSTANTIATE_TEST_SUITE_P(ScreensAndHints, SeededFaults, ::testing::ValuesIn(screenAndHintFaults()), faultName);
 INSTANTIATE_TEST_SUITE_P(FirstHour, SeededFaults, ::testing::ValuesIn(firstHourFaults()), faultName);
 INSTANTIATE_TEST_SUITE_P(KindLauncherAndKillEffect, SeededFaults, ::testing::ValuesIn(kindLauncherAndKillEffectFaults()),
                          faultName);
@@ -1086,6 +1190,8 @@ TEST(DataCheck, TheTutorialPointersAndTheirHintsAreChecked)
                             "help/tutorial.xml: towers_management/pointer: names the missing texture \"help/hand.png\"",
                             "common/tooltip.xml: hint 5: its text hint_5 is not in sys/strings.xml",
                             "common/tooltip.xml: tips: no hint 7, which the lessons show",
+                            "common/tooltip.xml: tips: no hint 9, which the lessons show",
+                            "common/tooltip.xml: tips: no hint 10, which the lessons show",
                         }))
         << ::testing::PrintToString(report.problems);
 }

@@ -12,7 +12,7 @@ namespace {
 
 std::string entry(int world, const std::string& settings = R"(slots_total="4" slots_in_use="2")",
                   const std::string& list = R"(distance_to_drop="30")", const std::string& size = R"(slot_size="64,64")",
-                  int kinds = 4, int prices = 2)
+                  int kinds = 4, int prices = 2, bool slider = true)
 {
     std::string slots;
     for (int i = 0; i < kinds; ++i)
@@ -20,8 +20,8 @@ std::string entry(int world, const std::string& settings = R"(slots_total="4" sl
     std::string priceList;
     for (int i = 0; i < prices; ++i)
         priceList += R"(<s price_stars="5"/>)";
-    return R"(<world world_number=")" + std::to_string(world) + R"("><slots_settings )" + settings + "/><list " + list +
-           "/><tower_icon_proto " + size + "/><slots>" + slots + R"(</slots><additional_slot><slot/><slots_settings><additional_slots>)" +
+    return R"(<world world_number=")" + std::to_string(world) + R"("><slots_settings )" + settings + "/><list " + list + ">" +
+           (slider ? "<slider/>" : "") + "</list><tower_icon_proto " + size + "/><slots>" + slots + R"(</slots><additional_slot><slot/><slots_settings><additional_slots>)" +
            priceList + "</additional_slots></slots_settings></additional_slot></world>";
 }
 
@@ -61,6 +61,9 @@ TEST(HeroListCheck, EachFaultIsReportedWithItsEntry)
          "worlds/0/tower_icon_proto: no positive \"slot_size\""},
         {"a price short", entry(0, R"(slots_total="4" slots_in_use="2")", R"(distance_to_drop="30")", R"(slot_size="64,64")", 4, 1) + entry(1),
          "worlds/0/additional_slot: fewer prices than extra slots"},
+        {"a list without its slider",
+         entry(0, R"(slots_total="4" slots_in_use="2")", R"(distance_to_drop="30")", R"(slot_size="64,64")", 4, 2, false) + entry(1),
+         "worlds/0/list: no \"slider\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

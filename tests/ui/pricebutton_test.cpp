@@ -14,6 +14,7 @@
 #include "gfx/font.h"
 #include "gfx/sprite.h"
 #include "gfx/glow.h"
+#include "trace.h"
 #include "ui/pricebutton.h"
 #include "xmldocument.h"
 
@@ -258,6 +259,22 @@ TEST_F(UpgradeButtons, WithoutItsNodeTheUpgradeHasNoPriceBackAndDrawsNothing)
     EXPECT_TRUE(corners(button).empty());
     EXPECT_FALSE(button.hitTest({0, 0}));
     EXPECT_EQ(widgetFrame(button, true, 0, 0), 12);
+}
+
+TEST_F(UpgradeButtons, AStarsVariantWithoutAPriceBackHasNoneAndWarnsNothing)
+{
+    std::vector<std::string> traced;
+    Engine::setTraceListener([](const std::string& line, void* into) { static_cast<std::vector<std::string>*>(into)->push_back(line); },
+                             &traced);
+    const Engine::cXML doc = document(buttonNode("up_st", price("", "")));
+    cUpgradeButton button(12, &doc, "up_st");
+    Engine::setTraceListener(nullptr, nullptr);
+    EXPECT_EQ(button.getPriceBack(), nullptr);
+    for (const std::string& line : traced)
+        EXPECT_EQ(line.find("(WW"), std::string::npos) << line;
+    button.setPrice(7);
+    EXPECT_EQ(corners(button).size(), 2u) << "the button and its one digit";
+    EXPECT_TRUE(button.hitTest({110, 110}));
 }
 
 // ---- supply button ---------------------------------------------------------

@@ -1,5 +1,6 @@
 // Hints through the pointer snapshot and the input service: the minimum
 // display time, dismissal into the profile, the queue and the bubble's placements.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -201,6 +202,24 @@ TEST_F(Hints, TheArrowLandsOnThePointInEachQuarter)
         const auto& arrow = quads[8];
         EXPECT_FLOAT_EQ((arrow[0].x + arrow[1].x) * 0.5f, static_cast<float>(static_cast<int>(c.point.x)));
         EXPECT_FLOAT_EQ(arrow[0].y, back.getPosition().y);
+        // The areas it reports are the ones it draws.
+        gfxRect body, arrowArea;
+        back.getAreas(body, arrowArea);
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (std::size_t q = 0; q < 8; ++q)
+            for (const auto& v : quads[q]) {
+                x0 = std::min(x0, v.x);
+                y0 = std::min(y0, v.y);
+                x1 = std::max(x1, v.x);
+                y1 = std::max(y1, v.y);
+            }
+        EXPECT_FLOAT_EQ(body.x, x0);
+        EXPECT_FLOAT_EQ(body.y, y0);
+        EXPECT_FLOAT_EQ(body.width, x1 - x0);
+        EXPECT_FLOAT_EQ(body.height, y1 - y0);
+        EXPECT_FLOAT_EQ(arrowArea.x, arrow[0].x);
+        EXPECT_FLOAT_EQ(arrowArea.y, std::min(arrow[0].y, arrow[2].y));
+        EXPECT_FLOAT_EQ(arrowArea.width, 16.0f);
         const int hidden = 0;
         tip->hideTip(&hidden);
         frame(0.1f);
@@ -220,6 +239,36 @@ TEST_F(Hints, SidewaysHintsIgnoreTheShownFlagAndStayWhereAsked)
     EXPECT_EQ(tip->getBack()->getOrientation(), cToolTipBack::kRight);
     EXPECT_FLOAT_EQ(tip->getBack()->getPosition().x, 700.0f);
     EXPECT_FLOAT_EQ(tip->getBack()->getArrowOffset(), 12.0f);
+}
+
+TEST_F(Hints, AHintShownFirstPutsTheOneUpBackBehindIt)
+{
+    show(0, {100, 100}, false);
+    frame(0.1f);
+    ASSERT_EQ(upId(), 0);
+    show(2, {300, 300}, false);
+    const int first = 1;
+    const Engine::cVector2 point{500, 400};
+    tip->showFirst(&first, &point, false, true);
+    frame(0.1f);
+    ASSERT_EQ(upId(), 1) << "it comes up at once";
+    EXPECT_EQ(tip->getBack()->getOrientation(), cToolTipBack::kRight) << "beside the point, as asked";
+    EXPECT_EQ(storedFlag(0), 0) << "the hint it displaced counts as not seen";
+    ASSERT_EQ(tip->getQueue().size(), 2u);
+    EXPECT_EQ(tip->getQueue()[0].id, 0);
+    EXPECT_EQ(tip->getQueue()[0].position, Engine::cVector2(100, 100));
+    EXPECT_EQ(tip->getQueue()[1].id, 2);
+
+    // Asked again while up: nothing moves; an unknown hint is ignored.
+    tip->showFirst(&first, &point, false);
+    const int unknown = 7;
+    tip->showFirst(&unknown, &point, false);
+    EXPECT_EQ(tip->getQueue().size(), 2u);
+    frame(2.1f);
+    click(0.1f);
+    EXPECT_EQ(storedFlag(1), 1);
+    frame(0.1f);
+    EXPECT_EQ(upId(), 0) << "the displaced hint comes back next";
 }
 
 } // namespace

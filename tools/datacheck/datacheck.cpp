@@ -21,13 +21,16 @@
 #include "gamestatecheck.h"
 #include "gamecheck.h"
 #include "herolistcheck.h"
+#include "hintcheck.h"
 #include "image.h"
+#include "layoutcheck.h"
 #include "levelcheck.h"
 #include "missiongoalscheck.h"
 #include "mainmenucheck.h"
 #include "menupanelscheck.h"
 #include "narrowstring.h"
 #include "overlaycheck.h"
+#include "placeholdercheck.h"
 #include "tutorialcheck.h"
 #include "missionovercheck.h"
 #include "screenscheck.h"
@@ -315,11 +318,15 @@ public:
             m_report.problems.push_back(line);
     }
 
-    // The lessons' pointers and the hints they show, read as the tutorial reads them.
+    // The lessons' pointers and the hints they show, read as the tutorial reads them, and where the HUD's hints stand.
     void checkTutorial()
     {
         for (const std::string& line : checkTutorialData(*m_services.files))
             m_report.problems.push_back(line);
+        guarded("common/tooltip.xml", [&] {
+            for (const std::string& line : checkHintPlaces(*m_services.files))
+                m_report.problems.push_back(line);
+        });
     }
 
     // The purchase catalog, the promotions and the bank family's layouts.
@@ -345,7 +352,7 @@ public:
             m_report.problems.push_back(line);
     }
 
-    // The options, the comics and the other dialogs of the screens, read as their screens read them.
+    // The options, the comics and the other dialogs of the screens, read as their screens read them, and what their layouts cover.
     void checkScreens()
     {
         for (const std::string& line : checkScreensData(*m_services.files))
@@ -356,6 +363,10 @@ public:
             m_report.problems.push_back(line);
         for (const std::string& line : checkShopData(*m_services.files))
             m_report.problems.push_back(line);
+        guarded("screen layouts", [&] {
+            for (const std::string& line : checkScreenLayouts(*m_services.files))
+                m_report.problems.push_back(line);
+        });
     }
 
     // The splash, the game sounds and the textures registry, read as the start-up reads them.
@@ -459,8 +470,15 @@ private:
         }
         cImage image;
         std::string reason;
-        if (!decodeTextureImage(bytes.data(), bytes.size(), image, &reason))
+        if (!decodeTextureImage(bytes.data(), bytes.size(), image, &reason)) {
             problem(name, reason);
+            return;
+        }
+        if (!isBattlefieldPicture(name))
+            return;
+        for (const sFlatSquare& square : findFlatSquares(image))
+            problem(name, "a flat placeholder square of " + std::to_string(square.width) + " x " + std::to_string(square.height) + " at (" +
+                              std::to_string(square.x) + ", " + std::to_string(square.y) + "): draw it or leave it out");
     }
 
     void checkSound(const std::string& name)

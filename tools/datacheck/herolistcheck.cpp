@@ -51,6 +51,9 @@ void checkEntry(const iXML& entry, const std::string& where, bool deck, std::vec
     const iXML* list = xmlChild(&entry, "list");
     if (list == nullptr || !parseFloat(distance, list->getAttribute(L"distance_to_drop")) || !(distance > 0.0f))
         problems.push_back(where + "/list: no positive \"distance_to_drop\"");
+    // A list is built with its slider; without one it warns and scrolls nothing.
+    if (list != nullptr && xmlChild(list, "slider") == nullptr)
+        problems.push_back(where + "/list: no \"slider\"");
     Engine::cVector2 size;
     const iXML* proto = xmlChild(&entry, "tower_icon_proto");
     if (proto == nullptr || !parseVector(size, proto->getAttribute(L"slot_size")) || !(size.x > 0.0f) || !(size.y > 0.0f))

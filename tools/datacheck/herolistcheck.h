@@ -16,9 +16,10 @@ namespace DataCheck {
  * under "worlds" for world 0 and for every world a hero can come from, each
  * with four kind buttons under "slots", "slots_settings" whose slots in use
  * lie between 0 and the total, a "list" with a positive "distance_to_drop"
- * and a "tower_icon_proto" with a positive "slot_size". A deck (the shop's or
- * the start view's, which shows the same offers) also needs an
- * "additional_slot" with a "slot" button and one price child per extra slot.
+ * and its "slider", and a "tower_icon_proto" with a positive "slot_size". A
+ * deck (the shop's or the start view's, which shows the same offers) also
+ * needs an "additional_slot" with a "slot" button and one price child per
+ * extra slot.
  */
 std::vector<std::string> checkHeroListNode(const Engine::iXML& node, const std::vector<int>& heroWorlds, bool deck);
 

@@ -1,13 +1,23 @@
 #include "markercheck.h"
 
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+
 #include "filemanager.h"
+#include "game/entrypointmarker.h"
 #include "game/markerborder.h"
+#include "game/missionmanager.h"
 #include "game/panzoom.h"
 #include "game/parse.h"
+#include "game/typemarker.h"
 #include "game/units/path.h"
+#include "game/wave.h"
 #include "game/wavemarkers.h"
 #include "game/world.h"
 #include "gfx/renderer.h"
+#include "gfx/sprite.h"
 #include "gfx/xmlvalues.h"
 #include "textconv.h"
 
@@ -19,26 +29,22 @@ constexpr const char* kFile = cWaveMarkers::kFileName;
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 
-/** The game's screen size for the checks of one mission, and back. */
-class cScreenSize final {
-public:
-    cScreenSize(int width, int height) : m_width(g_screenWidth), m_height(g_screenHeight)
-    {
-        g_screenWidth = width;
-        g_screenHeight = height;
+/** The box of a picture drawn at the point, turned by the angle about its hotspot. */
+gfxRect turnedArea(const gfxSprite& image, const Engine::cVector2& at, float angle)
+{
+    const float w = static_cast<float>(image.getScaledWidth()), h = static_cast<float>(image.getScaledHeight());
+    const float hx = static_cast<float>(image.getHotspot().x), hy = static_cast<float>(image.getHotspot().y);
+    const float c = std::cos(angle), s = std::sin(angle);
+    float x0 = at.x, y0 = at.y, x1 = at.x, y1 = at.y;
+    for (const auto& [dx, dy] : {std::pair{-hx, -hy}, std::pair{w - hx, -hy}, std::pair{-hx, h - hy}, std::pair{w - hx, h - hy}}) {
+        const float x = at.x + dx * c - dy * s, y = at.y + dx * s + dy * c;
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
     }
-    ~cScreenSize()
-    {
-        g_screenWidth = m_width;
-        g_screenHeight = m_height;
-    }
-    cScreenSize(const cScreenSize&) = delete;
-    cScreenSize& operator=(const cScreenSize&) = delete;
-
-private:
-    int m_width;
-    int m_height;
-};
+    return {x0, y0, x1 - x0, y1 - y0, false};
+}
 
 } // namespace
 
@@ -52,6 +58,8 @@ cWaveMarkerCheck::cWaveMarkerCheck(std::vector<std::string>& problems) : m_probl
         return;
     }
     m_document = std::make_unique<Engine::cXML>(kFile);
+    for (const sScreen& size : kPlayedScreens)
+        m_hintBubbles.push_back(hudHintBubbles(*files, size.width, size.height));
     if (!files->isIndexed("game/game.xml"))
         return;
     // The camera's zooms, as the game object reads them.
@@ -138,6 +146,79 @@ void cWaveMarkerCheck::checkMission(cWorld& world, const std::string& where)
                 || point.corrected)
                 m_problems.push_back(where + "path " + std::to_string(path->getId()) + " starts inside the markers' \"" + name
                                      + "\" field on a 1024 x 768 screen: its entry markers have no place");
+        }
+    }
+    for (std::size_t i = 0; i < std::size(kPlayedScreens); ++i)
+        checkMarkersSeen(world, *node, borders, kPlayedScreens[i].width, kPlayedScreens[i].height, i, where);
+}
+
+// Every wave's entry markers, placed by the game's own markers, stand whole
+// on the window and no hint of the HUD covers them.
+void cWaveMarkerCheck::checkMarkersSeen(cWorld& world, const Engine::iXML& node, const cArray<float, 4>& borders, int width,
+                                        int height, std::size_t screenIndex, const std::string& where)
+{
+    const cMissionManager* missions = world.getMissionManager();
+    if (missions == nullptr)
+        return;
+    cWaveMarkers::tKindNodes kinds;
+    Engine::iXML* child = nullptr;
+    std::string name;
+    for (unsigned kind = 0; kind < static_cast<unsigned>(cWaveMarkers::kUnitKinds) && node.getChildAt(kind, child, &name); ++kind)
+        kinds[kind] = child;
+    std::int32_t limit = 0;
+    gfxReadInt(node, L"max_displayed_count", limit);
+    const cScreenSize screen(width, height);
+    cPanZoom camera(&world, m_largestZoom, m_initialZoom);
+    camera.reset();
+    const std::string on = " on a " + std::to_string(width) + " x " + std::to_string(height) + " window";
+    std::set<std::string> reported;
+    const auto report = [&](const std::string& line) {
+        if (reported.insert(line).second)
+            m_problems.push_back(line);
+    };
+    Engine::cVector2 rowSpacing;
+    gfxReadVector(node, L"markers_delta", rowSpacing);
+    for (std::size_t waveIndex = 0; waveIndex < missions->getWaves().size(); ++waveIndex) {
+        const cWave& wave = *missions->getWaves()[waveIndex];
+        // The row of the wave's kinds at the top, slid in by half the window.
+        std::vector<const Engine::iXML*> row;
+        for (const auto& [kind, icon] : kinds)
+            if (wave.hasKind(static_cast<std::int32_t>(kind)))
+                row.push_back(icon);
+        const float half = (static_cast<float>(row.size()) - 1.0f) * rowSpacing.x * 0.5f;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const cTypeMarker icon(*row[i]);
+            const Engine::cVector2 at(icon.getPosition().x + static_cast<float>(i) * rowSpacing.x - half + static_cast<float>(width) * 0.5f,
+                                      icon.getPosition().y + rowSpacing.y);
+            for (const sScreenArea& bubble : m_hintBubbles[screenIndex])
+                if (overlaps(turnedArea(icon, at, 0.0f), bubble.box))
+                    report(where + "wave " + std::to_string(waveIndex + 1) + ": its preview row lies under the bubble of common/tooltip.xml " +
+                           bubble.name + on);
+        }
+        tWavePathGroups groups;
+        wave.collectPathGroups(groups);
+        for (const auto& [pathId, items] : groups) {
+            cEntryPointMarkerExt marker(items, kinds, pathId, &world, &camera, borders, static_cast<unsigned>(std::max(limit, 1)), &node);
+            marker.placePointer();
+            std::vector<sScreenArea> parts;
+            for (const auto& icon : marker.getIcons()) {
+                Engine::cVector2 at = icon->getPosition();
+                camera.worldToScreen(at);
+                parts.push_back({"entry marker", turnedArea(*icon, at, 0.0f)});
+            }
+            if (const gfxSprite* arrow = marker.getArrow()) {
+                Engine::cVector2 at = arrow->getPosition();
+                camera.worldToScreen(at);
+                parts.push_back({"entry arrow", turnedArea(*arrow, at, marker.getArrowAngle())});
+            }
+            const std::string path = where + "path " + std::to_string(pathId) + ": its ";
+            for (const sScreenArea& part : parts) {
+                if (!insideScreen(part.box, width, height))
+                    report(path + part.name + " is cut by the window's edge" + on);
+                for (const sScreenArea& bubble : m_hintBubbles[screenIndex])
+                    if (overlaps(part.box, bubble.box))
+                        report(path + part.name + " lies under the bubble of " + std::string("common/tooltip.xml") + " " + bubble.name + on);
+            }
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/array.h"
+#include "hintcheck.h"
 #include "xmldocument.h"
 
 class cWorld;
@@ -18,7 +19,9 @@ namespace DataCheck {
  * "big_size", a display limit of at least 1, and every main path of every
  * mission starting outside both marker fields ("borders" and
  * "pointer_borders") of the camera as a mission resets it on a 1024 x 768
- * screen, so that every road has a border point.
+ * screen, so that every road has a border point; and on every played window
+ * size every wave's entry icons and arrow stand whole on the screen, clear
+ * of the bubbles of the HUD's hints.
  */
 class cWaveMarkerCheck {
 public:
@@ -35,11 +38,15 @@ public:
 private:
     const Engine::iXML* findWorld(int worldNumber) const;
     void checkIcon(const Engine::iXML& icon, const std::string& where);
+    void checkMarkersSeen(cWorld& world, const Engine::iXML& node, const cArray<float, 4>& borders, int width, int height,
+                          std::size_t screenIndex, const std::string& where);
 
     std::vector<std::string>& m_problems;
     std::unique_ptr<Engine::cXML> m_document;
     float m_largestZoom = 1.0f;
     float m_initialZoom = 1.0f;
+    /** The HUD hints' bubbles, one list per played window size. */
+    std::vector<std::vector<sScreenArea>> m_hintBubbles;
 };
 
 } // namespace DataCheck

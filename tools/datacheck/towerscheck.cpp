@@ -12,6 +12,7 @@
 #include "app/tableload.h"
 #include "gfx/texturesregistry.h"
 #include "app/towershierarchy.h"
+#include "decodedtextures.h"
 #include "gfx/animation2.h"
 #include "gfx/renderer.h"
 #include "graphics.h"
@@ -215,39 +216,6 @@ private:
 
 // ---- Perk icons ------------------------------------------------------------
 
-// Textures of the icons decoded onto a recording device, as the renderer's
-// resource creator would: an image that does not decode leaves no device texture.
-class cIconTextures final : public Engine::iGraphResourceCreator {
-public:
-    cIconTextures() : m_device(Platform::gpu::createRecordingDevice(1024, 768)) {}
-    ~cIconTextures() override
-    {
-        gfxRenderer::destroyInstance();
-        TexturesRegistry::destroyInstance();
-    }
-
-    void createIndexBuffer(uint32_t, std::unique_ptr<Platform::gpu::iIndexBuffer>&, Platform::gpu::Pool) override {}
-    void createVertexBuffer(uint32_t, uint32_t, uint32_t, std::unique_ptr<Platform::gpu::iVertexBuffer>&, Platform::gpu::Pool) override {}
-    void createVertexShader(const uint32_t*, const void*, uint32_t& handle) override { handle = 0; }
-    void deleteVertexShader(const uint32_t*) override {}
-    void createTexture(const uint8_t* data, uint32_t size, std::unique_ptr<Platform::gpu::iTexture>& out, Platform::gpu::Pool,
-                       uint32_t& imageWidth, uint32_t& imageHeight, uint32_t, uint32_t) override
-    {
-        Engine::cImage image;
-        if (data == nullptr || !Engine::decodeTextureImage(data, size, image))
-            return;
-        const auto w = static_cast<uint32_t>(image.width), h = static_cast<uint32_t>(image.height);
-        if (m_device->createTexture(w, h, 1, 0, Platform::gpu::Format::A8R8G8B8, Platform::gpu::Pool::Managed, out) !=
-            Platform::gpu::Result::Ok)
-            return;
-        imageWidth = w;
-        imageHeight = h;
-    }
-
-private:
-    std::unique_ptr<Platform::gpu::iRecordingDevice> m_device;
-};
-
 const char* const kIconNames[] = {"icon_game", "icon_hero", "icon_shop", "icon_rank", "icon_rank_medium", "icon_rank_big"};
 
 const gfxAnimation2* iconOf(const cPerks::PerkInfo& perk, size_t index)
@@ -308,7 +276,7 @@ std::vector<std::string> checkPerks()
     const cHeldDocument document(kPerksFile);
     if (document.get() == nullptr)
         return problems;
-    const cIconTextures textures;
+    const cDecodedTextures textures;
     cLoadWarnings warnings;
     const cPerks perks(&warnings);
     addWarnings(problems, *document.get(), warnings);

@@ -18,7 +18,7 @@ using Engine::xmlChild;
 
 constexpr const char* kStringsFile = "sys/strings.xml";
 /** The hints the lessons and their neighbours point with. */
-constexpr int kLessonHints[] = {1, 4, 5, 6, 7};
+constexpr int kLessonHints[] = {1, 2, 4, 5, 6, 7, 9, 10};
 
 class cTutorialChecker : public cFileChecker {
 public:

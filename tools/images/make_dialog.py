@@ -4,7 +4,9 @@
 512 x 256 with alpha: a 400 x 200 panel at (0, 0) (rounded, olive with a dark
 rim and a vertical shade) and two 140 x 44 button faces below it, "out" at
 (0, 208) and "pressed" at (144, 208) (the pressed face darker, lit from
-below). Rerunning gives the same file.
+below); beside the panel the same faces 108 wide, for three buttons in a
+row of a narrow panel: "out" at (402, 0), "pressed" at (402, 48). Rerunning
+gives the same file.
 """
 import os
 import sys
@@ -16,6 +18,8 @@ WIDTH, HEIGHT = 512, 256
 PANEL = (0, 0, 400, 200)
 BUTTON_OUT = (0, 208, 140, 44)
 BUTTON_PRESSED = (144, 208, 140, 44)
+SMALL_OUT = (402, 0, 108, 44)
+SMALL_PRESSED = (402, 48, 108, 44)
 
 
 def rounded_alpha(x, y, box, radius):
@@ -70,6 +74,10 @@ def draw():
                 pixel = button_pixel(x, y, BUTTON_OUT, False)
             elif inside(BUTTON_PRESSED, x, y):
                 pixel = button_pixel(x, y, BUTTON_PRESSED, True)
+            elif inside(SMALL_OUT, x, y):
+                pixel = button_pixel(x, y, SMALL_OUT, False)
+            elif inside(SMALL_PRESSED, x, y):
+                pixel = button_pixel(x, y, SMALL_PRESSED, True)
             else:
                 pixel = (0, 0, 0, 0)
             pixels += bytes(pixel)

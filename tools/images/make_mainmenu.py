@@ -21,8 +21,8 @@ buttons.png, at the rectangles mainmenu.xml names:
     play pressed      0  88  288 x 80
     wide out          0 176  288 x 56   dark slate with a gold rim
     wide pressed      0 240  288 x 56
-    small out         0 304  168 x 48
-    small pressed     0 360  168 x 48
+    small out         0 304  192 x 48   room for a caption beside the icon
+    small pressed     0 360  192 x 48
     round out       296   0   60 x 60
     round pressed   360   0   60 x 60
     icons           296  72   32 x 32 each, left to right: mail, power,
@@ -318,8 +318,8 @@ def buttons():
     face(c, (0, 88, 288, 80), 20, hex_colour("f0c058"), hex_colour("c06a14"), gold_rim, True)
     face(c, (0, 176, 288, 56), 16, slate_top, slate_bottom, slate_rim, False)
     face(c, (0, 240, 288, 56), 16, hex_colour("322c4a"), hex_colour("141026"), slate_rim, True)
-    face(c, (0, 304, 168, 48), 14, slate_top, slate_bottom, slate_rim, False)
-    face(c, (0, 360, 168, 48), 14, hex_colour("322c4a"), hex_colour("141026"), slate_rim, True)
+    face(c, (0, 304, 192, 48), 14, slate_top, slate_bottom, slate_rim, False)
+    face(c, (0, 360, 192, 48), 14, hex_colour("322c4a"), hex_colour("141026"), slate_rim, True)
     round_face(c, 326, 29, 26, False)
     round_face(c, 390, 29, 26, True)
     for index, draw in enumerate((icon_mail, icon_power, icon_person, icon_trophy, icon_gear, icon_scroll, icon_grid, icon_play)):

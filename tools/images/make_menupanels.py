@@ -68,6 +68,7 @@ def panels():
             c.fill(lambda x, y: hex_colour("2a7a2a"), covered(tick), (left, 388, left + 36, 424))
     c.fill(lambda x, y: hex_colour("f8f0d0"), lambda x, y: 1.0, (384, 388, 387, 416))
     framed_box(c, 304, 432, 140, 44, 10, 3, hex_colour("8a8a80"), hex_colour("5a5a54"), hex_colour("3a3a34"))
+    framed_box(c, 402, 386, 108, 44, 10, 3, hex_colour("8a8a80"), hex_colour("5a5a54"), hex_colour("3a3a34"))
     return c
 
 

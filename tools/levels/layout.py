@@ -18,7 +18,7 @@ from noise import Random
 from xmlout import Element, num
 
 BASE_HALF = (60, 52)        # the base sprite's half size
-PAD_HALF = 24               # the concrete pads of the extra tower places
+PAD_HALF = 24               # the sandbagged emplacements of the extra tower places
 CELL = 64
 ROAD_HALF, TRAIL_HALF, RIVER_HALF = 21.0, 8.0, 26.0
 PLATFORM_SIZE = {0: 1, 1: 2, 2: 2, 3: 2}

@@ -104,9 +104,10 @@ class Summer:
         (0.88, 0.75, 0.25),  # 11 yellow flowers
         (0.48, 0.48, 0.27),  # 12 road shoulder
         (0.35, 0.50, 0.30),  # 13 wet bank grass
+        (0.66, 0.56, 0.38),  # 14 sacking
     ]
     grass, meadow, dark, road, rut, trail, sand, water, crater, concrete = range(10)
-    flower_a, flower_b, shoulder, wet = 10, 11, 12, 13
+    flower_a, flower_b, shoulder, wet, sacking = 10, 11, 12, 13, 14
     frozen = False
 
 
@@ -127,9 +128,10 @@ class Winter:
         (0.50, 0.52, 0.55),  # 11 stones
         (0.68, 0.66, 0.62),  # 12 road shoulder
         (0.74, 0.82, 0.87),  # 13 frosted bank
+        (0.60, 0.55, 0.47),  # 14 sacking
     ]
     grass, meadow, dark, road, rut, trail, sand, water, crater, concrete = range(10)
-    flower_a, flower_b, shoulder, wet = 10, 11, 12, 13
+    flower_a, flower_b, shoulder, wet, sacking = 10, 11, 12, 13, 14
     frozen = True
 
 
@@ -247,20 +249,48 @@ def crater_mark(s, x, y, crater, n_edge, g, material, shade):
 
 
 def pad_mark(s, x, y, pad, g, material, shade):
-    """A concrete tower pad with a bevelled border and a cross on it."""
+    """A dug-in tower emplacement: a ring of sandbags, each filled and lit
+    from the north-west with dark seams between them, around a floor of
+    trampled earth, and the ring's shadow on the ground to the south-east.
+    Snow lies on most bags' tops in a frozen world."""
     px, py, half = pad
-    ax, ay = abs(x + 0.5 - px), abs(y + 0.5 - py)
-    if ax >= half or ay >= half:
+    dx, dy = x + 0.5 - px, y + 0.5 - py
+    # A rounded square: round enough to read as dug, square enough to hold a platform.
+    r = (abs(dx) ** 3 + abs(dy) ** 3) ** (1.0 / 3.0)
+    inner, outer = half * 0.62, half * 0.96
+    if r >= outer:
+        # The shadow the wall throws to the south-east.
+        sx, sy = dx - 3.0, dy - 4.0
+        if (abs(sx) ** 3 + abs(sy) ** 3) ** (1.0 / 3.0) < outer:
+            return material, shade - 0.16
         return material, shade
-    border = min(half - ax, half - ay)
-    shade = 0.62 + 0.05 * g
-    if border < 3:
-        shade -= 0.25
-    elif border < 6:
-        shade += 0.1
-    elif abs(ax - ay) < 1.0:
-        shade -= 0.1
-    return s.concrete, shade
+    if r < inner:
+        # Trampled earth, darker under the wall, worn in soft patches, with pebbles.
+        worn = math.sin(dx * 0.45 + 1.3) * math.sin(dy * 0.38 - 0.7)
+        speck = hash2(int(x), int(y), 313)
+        floor = 0.5 + 0.06 * g + 0.06 * worn - 0.18 * smoothstep(inner * 0.55, inner, r)
+        if speck > 0.96:
+            return s.crater, floor + 0.22
+        return s.crater, floor
+    # The wall: two courses of bags along the ring, offset like bricks.
+    t = (r - inner) / (outer - inner)
+    course = 0 if t < 0.5 else 1
+    angle = math.atan2(dy, dx)
+    bags = 14
+    along = (angle / (2.0 * math.pi) * bags + 0.5 * course) % 1.0
+    across = (t * 2.0) % 1.0
+    seam = min(along, 1.0 - along) * 10.0
+    rim = min(across, 1.0 - across) * 8.0
+    if seam < 0.7 or rim < 0.6:
+        return s.sacking, 0.16 + 0.04 * g
+    # Each bag is a soft pillow lit from the north-west.
+    bulge = math.sin(math.pi * along) * math.sin(math.pi * across)
+    light = -(dx + dy) / (abs(dx) + abs(dy) + 1e-6)
+    bag = hash2(int(angle * bags / math.pi), course, 97)
+    tone = 0.36 + 0.3 * bulge + 0.1 * light * bulge + 0.08 * (bag - 0.5) + 0.04 * g
+    if s.frozen and bulge > 0.5 and bag > 0.25:
+        return s.grass, 0.5 + 0.25 * bulge + 0.03 * g
+    return s.sacking, tone
 
 
 def ground(s, x, y, nl, nm, ns, np_, g, frozen):
