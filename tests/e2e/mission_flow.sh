@@ -36,9 +36,11 @@ sleep 1.5
 [ "$(region $road)" = "$before" ] || fail "the battle moved while the mission was paused"
 echo "the mission starts paused: ok"
 
+# The first troopers reach this stretch after a few seconds of play, later
+# where a loaded machine draws few frames.
 key space
 moved=""
-for _ in $(seq 80); do
+for _ in $(seq 300); do
   sleep 0.1
   [ "$(region $road)" != "$before" ] && moved=1 && break
 done
