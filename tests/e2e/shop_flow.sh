@@ -41,12 +41,12 @@ keep_shot shop-towers
 echo "the shop opens over the mission: ok"
 
 # The heroes tab (second, at panel x 204).
-press 314 130
+click 314 130
 sleep 0.8
 keep_shot shop-heroes
 
 # The base upgrades tab (third, at panel x 388) is locked for this visit: a padlock on its overlay.
-press 498 130
+click 498 130
 locked=""
 for _ in $(seq 30); do
   c=$(colour 400 370)
