@@ -331,6 +331,28 @@ TEST_F(ShopTest, ALockedTowersColumnIgnoresItsTabButShowsItsOverlay)
     EXPECT_EQ(overlaysShown(), (std::vector<bool>{false, false, false}));
 }
 
+// Unlike the towers column, a locked hero page only stops its own lists:
+// shown from a mission, covered, it is left again through either tab.
+TEST_F(ShopTest, TheLockedHeroPageOfAMissionIsLeftThroughEitherTab)
+{
+    intoMission();
+    shopFromMission(cGame::kExitShop);
+    const struct {
+        int tabX;
+        const char* page;
+        std::vector<bool> shown;
+    } steps[] = {
+        {220, "collections", {false, true, false}},  {320, "base_upgrades", {true, false, false}},
+        {220, "collections", {false, true, false}},  {120, "towers", {false, false, false}},
+        {220, "collections", {false, true, false}},
+    };
+    for (const auto& step : steps) {
+        click(static_cast<float>(step.tabX), 110);
+        EXPECT_EQ(shop().getActivePageName(), step.page) << "tab at " << step.tabX;
+        EXPECT_EQ(overlaysShown(), step.shown) << step.page;
+    }
+}
+
 TEST_F(ShopTest, ThePulseFlashesTheStarsUntilAClickOrItsTimeAndNeverTheCoins)
 {
     start();

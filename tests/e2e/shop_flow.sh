@@ -14,6 +14,8 @@ start_game
 road="140 195 200 45"
 # A steel, blue-grey pixel: red and green below blue.
 is_steel() { local c=$1; [ -n "$c" ] && [ $((16#${c:4:2})) -gt $((16#${c:0:2})) ] && [ $((16#${c:4:2})) -lt 120 ]; }
+# An olive pixel: red above green, and well above blue.
+is_olive() { local c=$1; [ -n "$c" ] && [ $((16#${c:0:2})) -gt 60 ] && [ $((16#${c:0:2})) -gt $((16#${c:2:2})) ] && [ $((16#${c:0:2})) -gt $((16#${c:4:2}+20)) ]; }
 
 wait_loaded 2
 name_first_player anna
@@ -40,20 +42,22 @@ sleep 0.5
 keep_shot shop-towers
 echo "the shop opens over the mission: ok"
 
-# The heroes tab (second, at panel x 204).
+# The heroes tab (second, at panel x 204). A chosen tab turns gold; its left
+# part is probed, clear of the caption.
 click 314 130
-sleep 0.8
+wait_gold 246 130 shown "the heroes tab"
 keep_shot shop-heroes
 
-# The base upgrades tab (third, at panel x 388) is locked for this visit: a padlock on its overlay.
+# The base upgrades tab (third, at panel x 388) is locked for this visit: a
+# padlock on its overlay. The heroes page shows a padlock at the same place,
+# so the base page is told by its own tab and by its emblem (the olive house
+# at panel (60, 170)), dimmed by the veil where the heroes page is dark.
 click 498 130
-locked=""
-for _ in $(seq 30); do
-  c=$(colour 400 370)
-  [ -n "$c" ] && [ $((16#${c:0:2})) -gt 150 ] && [ $((16#${c:4:2})) -gt 100 ] && locked=1 && break
-  sleep 0.1
-done
-[ -n "$locked" ] || fail "the base upgrades column shows no lock (pixel $(colour 400 370))"
+wait_gold 430 130 shown "the base upgrades tab"
+is_gold 246 130 && fail "the heroes tab is still chosen"
+is_olive "$(colour 130 240)" || fail "the base upgrades column is not drawn (emblem pixel $(colour 130 240))"
+c=$(colour 400 370)
+[ -n "$c" ] && [ $((16#${c:0:2})) -gt 150 ] && [ $((16#${c:4:2})) -gt 100 ] || fail "the base upgrades column shows no lock (pixel $c)"
 keep_shot shop-base
 echo "a locked column shows its overlay: ok"
 
