@@ -1030,9 +1030,14 @@ std::vector<SeededFault> screenAndHintFaults()
          "mainmenu/profiles.xml: btnnew: it lies on the panel's frame: keep it 16 pixels inside the panel"},
         {"a shop text under a locked column's padlock",
          [](const GameDataCopy& d) {
-             editFile(d, "shop_extended/shop_extended_view.xml", [](std::string& t) { replaceFirst(t, R"(position="190,256")", R"(position="190,284")"); });
+             editFile(d, "shop_extended/shop_extended_view.xml", [](std::string& t) { replaceFirst(t, R"(position="190,238")", R"(position="190,266")"); });
          },
          "shop_extended/shop_extended_view.xml: shop_column[base_upgrades]/line2: the padlock of locked state 1 covers it"},
+        {"a shop heading the locked column's veil cuts",
+         [](const GameDataCopy& d) {
+             editFile(d, "shop_extended/shop_extended_view.xml", [](std::string& t) { replaceFirst(t, R"(position="80,150")", R"(position="80,130")"); });
+         },
+         "shop_extended/shop_extended_view.xml: shop_column[collections]/heading: the veil of locked state 1 covers only part of it"},
         {"an entry arrow at the window's edge",
          [](const GameDataCopy& d) {
              editFile(d, "game/main_wave_marker.xml", [](std::string& t) { replaceFirst(t, R"(pointer_borders="36,36,36,36")", R"(pointer_borders="28,28,28,28")"); });

@@ -185,6 +185,12 @@ bool overlaps(const gfxRect& a, const gfxRect& b)
     return !a.empty && !b.empty && a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+bool contains(const gfxRect& outer, const gfxRect& inner)
+{
+    return !outer.empty && !inner.empty && inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
 bool insideScreen(const gfxRect& box, int width, int height)
 {
     return box.x >= 0.0f && box.y >= 0.0f && box.x + box.width <= static_cast<float>(width) && box.y + box.height <= static_cast<float>(height);

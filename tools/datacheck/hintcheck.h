@@ -59,6 +59,8 @@ struct sScreenArea {
 
 /** Whether two areas share pixels. */
 bool overlaps(const gfxRect& a, const gfxRect& b);
+/** Whether the inner area lies whole in the outer one. */
+bool contains(const gfxRect& outer, const gfxRect& inner);
 /** Whether the area lies whole in a window of that size. */
 bool insideScreen(const gfxRect& box, int width, int height);
 

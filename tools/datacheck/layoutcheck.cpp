@@ -152,16 +152,24 @@ public:
                 if (toString(child->getAttribute(L"tag")) == "veil")
                     veil = child;
             gfxRect lock;
-            if (veil == nullptr || !padlock(*veil, lock))
+            gfxRect whole;
+            if (veil == nullptr || !padlock(*veil, lock) || !gfxReadRect(*veil, L"rect", whole))
                 continue;
             Engine::cVector2 at;
             gfxReadVector(*veil, L"position", at);
             const Engine::cVector2 corner = centredCorner(*state) + at;
             lock.x += corner.x;
             lock.y += corner.y;
-            for (const auto& [where, area] : texts)
+            whole.x = corner.x;
+            whole.y = corner.y;
+            const std::string number = std::to_string(i + 1);
+            for (const auto& [where, area] : texts) {
                 if (overlaps(lock, area))
-                    problem(kShop, where, "the padlock of locked state " + std::to_string(i + 1) + " covers it");
+                    problem(kShop, where, "the padlock of locked state " + number + " covers it");
+                // A text the veil half covers reads as a cut line over the lock.
+                else if (overlaps(whole, area) && !contains(whole, area))
+                    problem(kShop, where, "the veil of locked state " + number + " covers only part of it");
+            }
         }
     }
 
