@@ -296,9 +296,10 @@ void cExplodingManager::restoreTextures()
     for (auto& [name, entry] : m_particles) {
         if (!entry->m_file)
             continue;
-        entry->m_file->DestroyTextures();
+        PfxParticles::IPfxFile& file = *entry->m_file;
+        file.DestroyTextures();
         // The effect keeps the textures it got; the next restore tries again.
-        loadStep(entry->m_name, [&] { entry->m_file->CreateTextures(); });
+        loadStep(entry->m_name, [&file] { file.CreateTextures(); });
     }
 }
 
