@@ -123,7 +123,18 @@ TARGETS = {
 
 # More of the renderer's: full screen with a 16-bit raw mask, and a window
 # far larger than any display.
+# The message centre's button, which the data set does not lay out: counts,
+# their backs, and a button and a count that swing.
+MESSAGE_BUTTON = (b'<button shake_time="1" shake_cooldown="2" max_shake_angle="10" shakes_count="2">'
+                  b'<union tag="button" position="100 50"/><union tag="all_messages_count" position="130 50"/>'
+                  b'<union tag="number"/><union tag="number_back"/><union tag="action_image"/></button>')
+
 EXTRA = {
+    "main_menu": {
+        "message_button.txt": [data("mainmenu/mainmenu.xml"), data("mainmenu/achievements.xml"),
+                               data("message_center/message_center.xml").replace(b"</message_center>",
+                                                                                 MESSAGE_BUTTON + b"</message_center>")],
+    },
     "effects": {
         "fx_png.txt": [EFFECTS_LIST, png(8, 8, (250, 200, 40, 160))],
         "fx_png_cut.txt": [EFFECTS_LIST, png(8, 8, (250, 200, 40, 160))[:40]],
