@@ -86,8 +86,9 @@ struct sHud {
 void play(fuzz::cDataSet& dataSet)
 {
     savetest::sMission mission;
-    // The markers draw only under a camera at its smallest zoom.
-    cPanZoom camera(&mission.world, 1.5f, 1.0f);
+    // The markers draw only under a camera at its smallest zoom, where a reset
+    // puts one that starts below it.
+    cPanZoom camera(&mission.world, 1.5f, 0.01f);
     mission.game.m_panZoom = &camera;
     if (!mission.load(0, 0)) {
         mission.game.m_panZoom = nullptr;

@@ -15,7 +15,6 @@
 #include "app/app.h"
 #include "fuzz/dataset_inputs.h"
 #include "game/interceptors/interceptor.h"
-#include "game/panzoom.h"
 #include "game/savefile_fixture.h"
 #include "game/units/enemybase.h"
 #include "game/units/path.h"
@@ -163,12 +162,7 @@ TEST_F(FuzzSeeds, MissionHudReachesItsPanels)
     ASSERT_NO_FATAL_FAILURE(layOut("mission_hud", fuzz::inputs::kMissionHud));
     {
         sMission mission;
-        // The markers are made under a camera, as the target makes them.
-        cPanZoom camera(&mission.world, 1.5f, 1.0f);
-        mission.game.m_panZoom = &camera;
-        const bool loaded = mission.load(0, 0);
-        mission.game.m_panZoom = nullptr;
-        ASSERT_TRUE(loaded);
+        ASSERT_TRUE(mission.load(0, 0));
         EXPECT_EQ(mission.towers->getTowerInfo().getBorderDelta()[0], 71.0f);
         EXPECT_EQ(mission.bar->getPullDistance(), 45.0f);
         ASSERT_NE(mission.game.m_waveMarkers, nullptr);
