@@ -5,6 +5,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
+UBSAN_BUILD ?= build-clang-ubsan
 JOBS       ?= $(shell nproc)
 
 # Debian 12 packages the project needs (see README: Dependencies), the ones
@@ -16,10 +17,12 @@ PACKAGES := g++ cmake ninja-build pkg-config ccache \
   libsdl2-dev libgl-dev libgl1-mesa-dri \
   libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth xfonts-base xdotool imagemagick python3 openssl fonts-dejavu-core
-# Only `make fuzz` needs these: clang with libFuzzer and the sanitizer
-# runtimes, and llvm-symbolizer for readable crash reports (the UBSan
-# suppression matches by function name, which needs it too).
-FUZZ_PACKAGES := clang libclang-rt-dev llvm
+# Clang with its sanitizer runtimes, for its undefined-behaviour check of the
+# render tests; `make fuzz` also needs libFuzzer (in the runtimes) and
+# llvm-symbolizer for readable crash reports (the UBSan suppression matches
+# by function name, which needs it too).
+CLANG_PACKAGES := clang libclang-rt-dev
+FUZZ_PACKAGES := $(CLANG_PACKAGES) llvm
 
 # Installs the missing packages of $(1): apt-get update only when something is
 # missing, sudo when not root.
@@ -36,10 +39,13 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps fuzz-deps configure build play test test-normal test-sanitized test-fast soak bench fuzz clean
+.PHONY: deps clang-deps fuzz-deps clang-ubsan-configure configure build play test test-normal test-sanitized test-device-ubsan test-clang-ubsan test-fast soak bench fuzz clean
 
 deps:
 	$(call install_missing,$(PACKAGES))
+
+clang-deps:
+	$(call install_missing,$(PACKAGES) $(CLANG_PACKAGES))
 
 fuzz-deps:
 	$(call install_missing,$(PACKAGES) $(FUZZ_PACKAGES))
@@ -67,9 +73,11 @@ play: configure
 #   through `make bench`), then runs those tests;
 # - test-sanitized: the unit, render and network tests under AddressSanitizer,
 #   LeakSanitizer and UndefinedBehaviorSanitizer (the sanitized build makes
-#   only their programs).
+#   only their programs);
+# - test-device-ubsan: the GPU device's render tests under clang's
+#   undefined-behaviour check (below).
 test: deps
-	@$(MAKE) --no-print-directory -j2 --output-sync=line test-normal test-sanitized
+	@$(MAKE) --no-print-directory -j2 --output-sync=line test-normal test-sanitized test-device-ubsan
 
 test-normal: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target e2e_net_tests benchmarks
@@ -79,6 +87,24 @@ test-sanitized: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRAX_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_render_tests
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) -L 'unit|render|net' --output-on-failure -j $(JOBS)
+
+# Clang's UndefinedBehaviorSanitizer holds checks that GCC's lacks (an offset
+# applied to a null pointer, among others), in $(UBSAN_BUILD)/:
+# - test-device-ubsan: the GPU device's own render tests, which need only the
+#   platform layer built (about half a minute of one core);
+# - test-clang-ubsan: every render test, which needs the whole game built a
+#   third time (some eight minutes of one core's time, which `make test`
+#   cannot spend on two cores within its time).
+clang-ubsan-configure: clang-deps
+	@cmake -S . -B $(UBSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBRAX_UBSAN=ON >/dev/null
+
+test-device-ubsan: clang-ubsan-configure
+	@cmake --build $(UBSAN_BUILD) -j $(JOBS) --target gpu_render_tests
+	ctest --test-dir $(UBSAN_BUILD) -R '^gpu_render_tests$$' --output-on-failure
+
+test-clang-ubsan: clang-ubsan-configure
+	@cmake --build $(UBSAN_BUILD) -j $(JOBS) --target $$(ctest --test-dir $(UBSAN_BUILD) -L render -N | sed -n 's/^ *Test *#[0-9]*: //p')
+	ctest --test-dir $(UBSAN_BUILD) -L render --output-on-failure -j $(JOBS)
 
 # Every test of the full normal build but the long soak (for quick iteration:
 # no sanitized build).
@@ -107,4 +133,4 @@ fuzz: fuzz-deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(UBSAN_BUILD)

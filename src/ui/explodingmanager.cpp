@@ -1,6 +1,7 @@
 #include "ui/explodingmanager.h"
 
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "app/gamestate.h"
@@ -74,6 +75,30 @@ float stepFor(const cEmitter& emitter, float dt)
     if (g_gameState != nullptr && g_gameState->m_paused && !emitter.ignoresGamePause())
         step = 0.0f;
     return step;
+}
+
+void traceLoadFailure(const std::string& name, const char* reason)
+{
+    Engine::trace("** Particle '%s' can't be loaded: %s.", name.c_str(), reason != nullptr ? reason : "");
+}
+
+/**
+ * One step of loading an effect file: false, traced, when the kit refuses it
+ * or a picture embedded in it, which the engine's image decoder reads for the
+ * kit and refuses with its own text.
+ */
+template <class Step>
+bool loadStep(const std::string& name, Step&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const PfxParticles::CPfxException& e) {
+        traceLoadFailure(name, e.GetMessage());
+    } catch (const Engine::cString<std::string>& reason) {
+        traceLoadFailure(name, reason.c_str());
+    }
+    return false;
 }
 
 } // namespace
@@ -180,12 +205,11 @@ bool cExplodingManager::loadFile(cParticleInfo& entry)
     PfxParticles::cPfxFile reader(entry.m_filename.c_str());
     if (!reader.isOpen())
         return false;
-    try {
+    // A file read whole keeps the textures made before a picture failed.
+    loadStep(entry.m_name, [&] {
         entry.m_file.reset(m_library->LoadPfxFile(&reader));
         entry.m_file->CreateTextures();
-    } catch (const PfxParticles::CPfxException& e) {
-        Engine::trace("** Particle '%s' can't be loaded: %s.", entry.m_name.c_str(), e.GetMessage() != nullptr ? e.GetMessage() : "");
-    }
+    });
     return entry.m_file != nullptr;
 }
 
@@ -195,15 +219,14 @@ cEmitter* cExplodingManager::spawnEmitter(cParticleInfo& entry, const float* poi
         return nullptr;
     // Each effect file plays its first emitter. A file without one cannot play at all.
     PfxParticles::IPfxParticleEmitter* particles = nullptr;
-    try {
+    const bool made = loadStep(entry.m_name, [&] {
         PfxParticles::IPfxParticleEmitter* prototype = entry.m_file->GetEmitter(0);
         if (prototype == nullptr)
             throw PfxParticles::CPfxException("the file holds no emitter");
         particles = entry.m_file->CreateEmitter(prototype->GetName());
-    } catch (const PfxParticles::CPfxException& e) {
-        Engine::trace("** Particle '%s' can't be loaded: %s.", entry.m_name.c_str(), e.GetMessage() != nullptr ? e.GetMessage() : "");
+    });
+    if (!made)
         return nullptr;
-    }
     auto emitter = std::make_unique<cEmitter>(particles, point, !owned, entry.m_name, !entry.m_withoutAcceleration, entry.m_ignoreGamePause);
     emitter->setLoop(entry.m_loop, entry.m_period, entry.m_random);
     if (owned) {
@@ -268,16 +291,15 @@ void cExplodingManager::flushQuads()
 
 void cExplodingManager::restoreTextures()
 {
+    // Quads the kit still batches point at the textures that go here: they are drawn first.
+    flushQuads();
     for (auto& [name, entry] : m_particles) {
         if (!entry->m_file)
             continue;
-        entry->m_file->DestroyTextures();
-        try {
-            entry->m_file->CreateTextures();
-        } catch (const PfxParticles::CPfxException& e) {
-            // The effect keeps the textures it got; the next restore tries again.
-            Engine::trace("** Particle '%s' can't be loaded: %s.", entry->m_name.c_str(), e.GetMessage() != nullptr ? e.GetMessage() : "");
-        }
+        PfxParticles::IPfxFile& file = *entry->m_file;
+        file.DestroyTextures();
+        // The effect keeps the textures it got; the next restore tries again.
+        loadStep(entry->m_name, [&file] { file.CreateTextures(); });
     }
 }
 

@@ -63,7 +63,8 @@ void cPriceButton::getTopCenter(Engine::cVector2& point) const
         return;
     const gfxIntPair& hotspot = m_currentImage->getHotspot();
     Engine::cVector2 p = m_currentImage->getPosition();
-    p.x += static_cast<float>(m_currentImage->getScaledWidth() / 2 - hotspot.x);
+    // Subtracted wide: a size and a hotspot from data near the int limits must not overflow.
+    p.x += static_cast<float>(std::int64_t{m_currentImage->getScaledWidth() / 2} - hotspot.x);
     p.y -= static_cast<float>(hotspot.y);
     m_currentImage->applyAnchorToPoint(p);
     point = p + m_offset;

@@ -8,6 +8,7 @@
 #include "gfx/xmlvalues.h"
 #include "gui/buttonex.h"
 #include "gui/manager.h"
+#include "mathutil.h"
 #include "resource/resourcemanager.h"
 #include "trace.h"
 #include "ui/suppliescontrol.h"
@@ -98,7 +99,9 @@ void cRoulette::loadArrows(const Engine::iXML& arrows)
         arrow->image = std::make_unique<gfxSprite>(child, "image");
         // The arrow turns about the wheel's centre, the middle of its foot.
         const gfxIntPair pivot = arrow->image->getHotspot();
-        arrow->image->setHotspot({pivot.x - halfWheel, pivot.y + arrow->image->getScaledHeight() / 2});
+        // Moved wide and held at the int limits: hotspots and sizes from data may lie near them.
+        arrow->image->setHotspot({Engine::truncateToInt(static_cast<double>(pivot.x) - halfWheel),
+                                  Engine::truncateToInt(static_cast<double>(pivot.y) + arrow->image->getScaledHeight() / 2)});
         gfxReadInt(*child, L"min_arrow_speed", arrow->minSpeed);
         gfxReadInt(*child, L"max_arrow_speed", arrow->maxSpeed);
         gfxReadFloat(*child, L"slow_coof", arrow->slowCoefficient);

@@ -1,13 +1,15 @@
-// Bullets and their kill effects, the towers' and the units' weapons and the
-// units' parts from a player's own files: the input holds "game/bullets.xml",
-// then after lines "#--" "game/towers.xml", "game/units/world_0.xml", the
-// towers table "game/towers_hierarchy.xml" (its kill chances among them) and
-// the obstacles the dead leave, "game/towers_world_0.xml".
+// Bullets and their kill effects, the towers' and the units' weapons, the
+// units' parts and the control towers' interceptors from a player's own
+// files: the input holds "game/bullets.xml", then after lines "#--"
+// "game/towers.xml", "game/units/world_0.xml", the towers table
+// "game/towers_hierarchy.xml" (its kill chances among them), the obstacles
+// the dead leave, "game/towers_world_0.xml", and "game/interceptors.xml".
 // The data set's first mission loads over them; a tower of every node of
-// the towers table stands beside the road, a unit of every id walks (or
-// flies) into their fire and shoots back, shells fly, hit, burn and kill,
-// and the dead leave their parts. Nothing may crash or hang, whatever the
-// files say.
+// the towers table stands beside the road (the control towers with their
+// interceptors), a unit of every id walks (or flies) into their fire and
+// shoots back, shells fly, hit, burn and kill, interceptors chase the
+// aircraft, and the dead leave their parts. Nothing may crash or hang,
+// whatever the files say.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "app/towershierarchy.h"
 #include "fuzz/dataset_harness.h"
 #include "game/bullets/bulletsmanager.h"
+#include "game/interceptors/interceptorsmanager.h"
 #include "game/towers/towersmanager.h"
 #include "game/units/enemybase.h"
 #include "game/units/path.h"
@@ -51,8 +54,7 @@ void fight(savetest::sMission& mission)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     return fuzz::fuzzDataSet(data, size,
-                             {{cBulletsManager::kFileName}, {cTowersManager::kFileName}, {"game/units/world_0.xml"}, {kTowersHierarchyFile},
-                              {"game/towers_world_0.xml"}},
+                             fuzz::inputs::kCombat,
                              [](fuzz::cDataSet&) {
                                  loadTowersHierarchies();
                                  cEnemyManager::forgetUnitsTable();

@@ -16,6 +16,7 @@
 #include "gui/pointer.h"
 #include "app/towershierarchy.h"
 #include "common/fake_input.h"
+#include "fuzz/dataset_inputs.h"
 #include "fuzz/parts.h"
 #include "game/savefile_fixture.h"
 #include "game/towers/towerbase.h"
@@ -43,37 +44,36 @@ public:
     void TestBody() override {}
 
     /**
-     * Writes each text as the user's own copy of the file of its name (an
-     * empty name is skipped). A document keeps the text it was first read
-     * with for as long as its cache holds it: the cache forgets these names,
-     * so that the next request reads the new file. The services read their
-     * files at start (run renews what it needs); they start anew now and
-     * then, which also frees the forgotten documents.
+     * Writes each text as the user's own copy of the file of its name
+     * (writeUserCopies). The services read their files at start (run renews
+     * what it needs); they start anew now and then, which also frees the
+     * documents still held when their inputs ended.
      */
-    void shadow(const std::vector<std::pair<std::string, std::string>>& files)
+    void shadow(const tInputFiles& files)
     {
         if (++m_inputs % kRestartEvery == 0) {
             stopServices();
             startServices();
         }
-        for (const auto& [name, text] : files) {
-            if (name.empty())
-                continue;
-            std::unique_ptr<Engine::iFile> file(m_files->openForWritePlain(name));
-            if (file) {
-                file->write(text.data(), static_cast<std::uint32_t>(text.size()));
-                file->close();
-            }
-            m_shadowed.push_back(name);
-            m_resources->forgetResource(name);
-        }
+        writeUserCopies(*m_files, *m_resources, files);
+        for (const auto& file : files)
+            m_shadowed.push_back(file.first);
     }
-    /** The data set's own files answer again, and files the run wrote go. */
+    /**
+     * The data set's own files answer again, and files the run wrote go. A
+     * document the input's text made goes at once when nothing holds it any
+     * more, so that an input gives back what it took (libFuzzer runs an
+     * input again, looking for leaks, whenever it does not); one still held
+     * is kept aside until the services start anew.
+     */
     void unshadow()
     {
         for (const std::string& name : m_shadowed) {
             m_files->deleteUserFile(name);
-            m_resources->forgetResource(name);
+            if (Engine::iResource* read = m_resources->findResource(name); read != nullptr && !read->isUsed())
+                delete read;
+            else
+                m_resources->forgetResource(name);
         }
         m_shadowed.clear();
         for (const std::string& name : userFiles())
@@ -103,6 +103,14 @@ public:
     {
         m_input.position = points.begin()[static_cast<std::size_t>(frame / 2) % points.size()];
         m_input.down = frame % 2 == 0;
+        updatePointerSnapshot();
+    }
+
+    /** The pointer at the point, down or up, for the next frame. */
+    void pointerAt(Engine::cVector2 at, bool down)
+    {
+        m_input.position = at;
+        m_input.down = down;
         updatePointerSnapshot();
     }
 
@@ -173,9 +181,6 @@ void buildEveryTower(savetest::sMission& mission, Engine::cVector2 from, float s
             }
 }
 
-/** The names that take one part of the input: each of them reads that part's text. */
-using tPartNames = std::vector<const char*>;
-
 /**
  * One input as the texts of the named files, split at lines "#--" (one part
  * per entry of names, each standing for every name of its entry); inputs over
@@ -183,20 +188,12 @@ using tPartNames = std::vector<const char*>;
  * answer again after run.
  */
 template <class Run>
-int fuzzDataSet(const std::uint8_t* data, std::size_t size, std::initializer_list<tPartNames> names, Run&& run)
+int fuzzDataSet(const std::uint8_t* data, std::size_t size, const tInputParts& names, Run&& run)
 {
     static cDataSet dataSet;
     if (size > (1u << 16))
         return 0;
-    const std::vector<std::string> parts = fuzzparts::split(data, size, names.size());
-    std::vector<std::pair<std::string, std::string>> files;
-    std::size_t i = 0;
-    for (const tPartNames& part : names) {
-        for (const char* name : part)
-            files.emplace_back(name, parts[i]);
-        ++i;
-    }
-    dataSet.shadow(files);
+    dataSet.shadow(inputFiles(data, size, names));
     run(dataSet);
     dataSet.unshadow();
     dataSet.device().clearCalls();

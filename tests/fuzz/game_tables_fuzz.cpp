@@ -61,7 +61,7 @@ void buildEvery(savetest::sMission& mission)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return fuzz::fuzzDataSet(data, size, {{cGameState::kComplexityFile}, {kTowersHierarchyFile}, {cGameState::kScoreRangesFile}},
+    return fuzz::fuzzDataSet(data, size, fuzz::inputs::kGameTables,
                              [](fuzz::cDataSet& dataSet) {
                                  dataSet.renewState();
                                  loadTowersHierarchies();

@@ -37,7 +37,7 @@ void edit(fuzz::cDataSet& dataSet, cEditor& editor)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return fuzz::fuzzDataSet(data, size, {{"game/levels/world_0.xml"}, {"game/levels/world_0.mask"}}, [](fuzz::cDataSet& dataSet) {
+    return fuzz::fuzzDataSet(data, size, fuzz::inputs::kLevelEditor, [](fuzz::cDataSet& dataSet) {
         savetest::sMission mission;
         if (!mission.load(0, 0))
             return;

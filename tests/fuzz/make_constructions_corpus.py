@@ -16,6 +16,10 @@ SEEDS = {
                  ' self_radius="-4" damage="inf"><sprite rect="0,0,0,0"/></c>',
     "no_sprite.xml": '<c hp="1" resistance="1"/>',
     "broken.xml": '<c hp="5"',
+    # Found by fuzzing: a picture taller than any int, whose size summed into
+    # the hedgehog's radius overflowed.
+    "tall_picture.xml": '<c hp="remove.(EE) XML error: not well-formed (invalid token) line 1 srpitechar 35.5,2"'
+                        ' living_dist="14"><sprite rect="02,0,8,33333333333333333333329" hotspot="14,+14"/></c>',
 }
 
 

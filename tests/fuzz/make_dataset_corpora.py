@@ -63,6 +63,28 @@ def png(width, height, rgba):
             + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
+def mng(width, height, picture):
+    """An MNG of one frame: the PNG's chunks between the MNG header and its end."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+    return (b"\x8aMNG\r\n\x1a\n" + chunk(b"MHDR", struct.pack(">7I", width, height, 1, 1, 1, 1, 1))
+            + picture[8:] + chunk(b"MEND", b""))
+
+
+def tga(width, height, bgra):
+    """An uncompressed 32-bit TGA, which the particle kit decodes itself."""
+    return struct.pack("<3B2HB4H2B", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 32, 0x28) + bytes(bgra) * (width * height)
+
+
+# An effect list that starts the effect file carrying the input's picture:
+# plays, endless restarts at random, a holiday variant, a missing file.
+EFFECTS_LIST = (b'<effects><particles max_particles="50">'
+                b'<effect name="fx" filename="particles/fx.pfx" loop="3" period="1" position="30 40" offset="4,5"/>'
+                b'<effect name="feast2_fx" filename="particles/fx.pfx" loop="-1" period="2.5" random="1"/>'
+                b'<effect name="fx" filename="particles/missing.pfx" without_acceleration="1" ignore_game_pause="1"/>'
+                b'</particles></effects>')
+
+
 def constants():
     return data("sys/constants.xml").replace(b"</constants>", LIGHTS + b"</constants>")
 
@@ -83,13 +105,16 @@ def data(path):
 # Target -> the texts of its input's parts.
 TARGETS = {
     "combat": lambda: [data("game/bullets.xml"), data("game/towers.xml"), data("game/units/world_0.xml"),
-                       data("game/towers_hierarchy.xml"), data("game/towers_world_0.xml")],
+                       data("game/towers_hierarchy.xml"), data("game/towers_world_0.xml"), data("game/interceptors.xml")],
     "game_tables": lambda: [data("game/complexity.xml"), data("game/towers_hierarchy.xml"), data("game/mission_score_ranges.xml")],
     "game_screen": lambda: [data("game/game.xml"), data("game/digits.xml"), data("game/in_game_menu.xml")],
     "game_sounds": lambda: [data("sounds/soundmanager.xml")],
     "player_files": lambda: [PROFILE_LIST.encode(), profile_values().encode(), profile_values().encode(), EVENT_STORE.encode()],
     "level_editor": lambda: [data("game/levels/world_0.xml"), data("game/levels/world_0.mask")],
-    "main_menu": lambda: [data("mainmenu/mainmenu.xml"), data("mainmenu/achievements.xml")],
+    "main_menu": lambda: [data("mainmenu/mainmenu.xml"), data("mainmenu/achievements.xml"), data("message_center/message_center.xml")],
+    "mission_hud": lambda: [data("game/towerinfo.xml"), data("game/towers_bar_v1.xml"), data("game/main_wave_marker.xml"),
+                            data("game/statistic.xml")],
+    "effects": lambda: [data("particles/particles.xml"), png(8, 8, (250, 200, 40, 160))],
     "tutorial": lambda: [data("help/tutorial.xml"), data("common/reminder.xml"), data("bank/share_with_friends.xml")],
     "selection_screen": lambda: [data("missionselector/selectionmanager.xml"), data("game/worlds.xml"), data("game/levels/world_0.xml")],
     "shop_towers": lambda: [data("shop_extended/shop_extended_view.xml")],
@@ -98,12 +123,60 @@ TARGETS = {
 
 # More of the renderer's: full screen with a 16-bit raw mask, and a window
 # far larger than any display.
+# The message centre's button, which the data set does not lay out: counts,
+# their backs, and a button and a count that swing.
+MESSAGE_BUTTON = (b'<button shake_time="1" shake_cooldown="2" max_shake_angle="10" shakes_count="2">'
+                  b'<union tag="button" position="100 50"/><union tag="all_messages_count" position="130 50"/>'
+                  b'<union tag="number"/><union tag="number_back"/><union tag="action_image"/></button>')
+
 EXTRA = {
+    "main_menu": {
+        "message_button.txt": [data("mainmenu/mainmenu.xml"), data("mainmenu/achievements.xml"),
+                               data("message_center/message_center.xml").replace(b"</message_center>",
+                                                                                 MESSAGE_BUTTON + b"</message_center>")],
+    },
+    "effects": {
+        "fx_png.txt": [EFFECTS_LIST, png(8, 8, (250, 200, 40, 160))],
+        "fx_png_cut.txt": [EFFECTS_LIST, png(8, 8, (250, 200, 40, 160))[:40]],
+        "fx_mng.txt": [EFFECTS_LIST, mng(4, 4, png(4, 4, (0, 90, 255, 255)))],
+        "fx_tga.txt": [EFFECTS_LIST, tga(2, 2, (255, 255, 255, 128))],
+        "fx_not_a_picture.txt": [EFFECTS_LIST, b"\x89PNG\r\n\x1a\nnothing more"],
+    },
     "engine_graphics": {
         "fullscreen.txt": [constants(), settings(1024, 768, 1), b"RAW\x01\x02\x00\x18\x00" + b"\x1f\x00" * 48],
         "huge_window.txt": [constants(), settings(3, 2000000000, 1), png(1, 1, (0, 0, 0, 0))],
     },
 }
+
+# Per target, "reaches.txt": the data set's own files with telltale values
+# (part index: (text, its replacement)), which the unit tests of
+# tests/game/fuzzseeds_test.cpp find where the game reads them, so that the
+# seed shows the target's input reaching its readers.
+REACH = {
+    "combat": {2: [(b'<rifleman internal_id="0"', b'<rifleman internal_id="0" self_radius="33.5"')],
+               5: [(b'self_radius="12"', b'self_radius="21.5"')]},
+    "game_tables": {0: [(b'<easy factor_health="1"', b'<easy factor_health="1.75"')]},
+    "game_screen": {0: [(b'coins_to_stars="4.0"', b'coins_to_stars="3.25"')]},
+    "tutorial": {0: [(b'<tower_deployment speed="9"', b'<tower_deployment speed="7"')]},
+    "level_editor": {0: [(b'lives="20"', b'lives="7"')]},
+    "main_menu": {0: [(b'<btncredits ', b'<btncredits_gone '), (b'</btncredits>', b'</btncredits_gone>')],
+                  2: [(b'item_offset="72"', b'item_offset="70"')]},
+    "selection_screen": {1: [(b'holiday_world="0"', b'holiday_world="3"')]},
+    "mission_hud": {0: [(b'border_delta="70,70,96,80"', b'border_delta="71,72,73,74"')],
+                    1: [(b'hide_length="40"', b'hide_length="45"')],
+                    2: [(b'delay_time="1"', b'delay_time="1.5"')],
+                    3: [(b'delta="0,0"', b'delta="3,4"')]},
+}
+
+
+def reach(target, parts):
+    parts = list(parts)
+    for index, edits in REACH[target].items():
+        for old, new in edits:
+            assert old in parts[index], (target, old)
+            parts[index] = parts[index].replace(old, new, 1)
+    return parts
+
 
 NUMBER = re.compile(rb'(?<==")-?[0-9]+(\.[0-9]+)?(?=[",])')
 
@@ -118,8 +191,10 @@ def certain(part):
     return CHANCE_UNITS.sub(rb'\1="1,1,1,1,1,1,1,1"', part)
 
 
-def variants(parts):
+def variants(target, parts):
     yield "data.txt", parts
+    if target in REACH:
+        yield "reaches.txt", reach(target, parts)
     if any(CHANCE.search(part) for part in parts):
         yield "certain.txt", [certain(part) for part in parts]
     for name, value in (("huge.txt", b"1e30"), ("below.txt", b"-3000000000"), ("nan.txt", b"nan")):
@@ -132,7 +207,7 @@ def main():
     for target, make in TARGETS.items():
         folder = os.path.join(HERE, "corpus", target)
         os.makedirs(folder, exist_ok=True)
-        for name, parts in list(variants(make())) + list(EXTRA.get(target, {}).items()):
+        for name, parts in list(variants(target, make())) + list(EXTRA.get(target, {}).items()):
             with open(os.path.join(folder, name), "wb") as out:
                 out.write(MARK.join(parts))
 

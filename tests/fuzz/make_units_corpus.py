@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of the units file's fuzz target: the data set's own
-units files and a few files at the edges of what the reader takes."""
+units files and a few files at the edges of what the reader takes, each
+followed by a line "#--" and the description of the pictures the units leave
+("game/dissolvings.xml": the data set's own, or one at the edges beside the
+units at the edges)."""
 import os
-import shutil
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -38,13 +40,42 @@ SEEDS = {
     "broken.xml": "<u><units><a internal_id=\"0\"",
 }
 
+# The pictures left by the units at the edges: a pool far larger than any
+# mission fills, times that never end, end at once or are no number, an
+# unreadable rectangle, and names the units ask for that are missing.
+EDGE_PICTURES = (
+    '<d max_count="4294967295">'
+    '<track texture="none.png" rect="0,0,1e30,-1e30" hotspot="2147483647,-2147483648" timeout="0"/>'
+    '<wreck rect="x" timeout="-1"/><crater rect="0,0,4,4" timeout="nan"/><smoke timeout="inf"/>'
+    '</d>'
+)
+
+# A units file whose body picture is taller than any int: its size summed
+# into the unit's radius overflowed. No pictures follow.
+FOUND = {
+    "tall_picture.xml": (
+        '<u><units><a internal_id="0" kind="0" speed="10" health="5" money="3" wreck_name="wreck">'
+        '<base texture="none.png" rect="126,0,44,777777777712" hotspot="0,0" frames="2" fps="4"/>'
+        '</a></units></u>'
+    ),
+}
+
+MARK = "\n#--\n"
+
+
+def data(*path):
+    with open(os.path.join(ROOT, "data", *path), encoding="utf-8") as f:
+        return f.read()
+
 
 def main():
     os.makedirs(FOLDER, exist_ok=True)
-    for world in (0, 1):
-        shutil.copyfile(os.path.join(ROOT, "data", "game", "units", "world_%d.xml" % world),
-                        os.path.join(FOLDER, "world_%d.xml" % world))
+    pictures = data("game", "dissolvings.xml")
+    seeds = {"world_%d.xml" % world: data("game", "units", "world_%d.xml" % world) + MARK + pictures for world in (0, 1)}
     for name, text in SEEDS.items():
+        seeds[name] = text + MARK + (EDGE_PICTURES if name == "edges.xml" else pictures)
+    seeds.update(FOUND)
+    for name, text in seeds.items():
         with open(os.path.join(FOLDER, name), "w", encoding="utf-8") as out:
             out.write(text)
 

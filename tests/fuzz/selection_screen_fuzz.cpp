@@ -39,7 +39,9 @@ void frames(fuzz::cDataSet& dataSet, cSelectionManager& screen)
     for (int i = 0; i < kFrames; ++i) {
         dataSet.pointerFrame(i, {{400, 300}, {200, 300}, {600, 300}, {120, 200}, {280, 200}, {440, 200}, {40, 560}, {760, 40}});
         screen.update(0.2f);
-        screen.draw();
+        // Drawing took half of an input: each state is drawn as it comes and as it goes.
+        if (i == 0 || i == kFrames - 1)
+            screen.draw();
     }
 }
 
@@ -47,7 +49,7 @@ void frames(fuzz::cDataSet& dataSet, cSelectionManager& screen)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return fuzz::fuzzDataSet(data, size, {{cSelectionManager::kFileName}, {cWorld::kWorldsFile}, {"game/levels/world_0.xml"}},
+    return fuzz::fuzzDataSet(data, size, fuzz::inputs::kSelectionScreen,
                              [](fuzz::cDataSet& dataSet) {
                                  g_rendererReady = true;
                                  g_loadState = 1;

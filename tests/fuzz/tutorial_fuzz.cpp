@@ -72,7 +72,7 @@ void runShareOffer(fuzz::cDataSet& dataSet, cEventManager& events)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return fuzz::fuzzDataSet(data, size, {{cTutorialManager::kFileName}, {cReminder::kFile}, {cShareWithFriendsDialog::kFileName}},
+    return fuzz::fuzzDataSet(data, size, fuzz::inputs::kTutorial,
                              [](fuzz::cDataSet& dataSet) {
                                  // The game state opens the lessons' document.
                                  dataSet.renewState();

@@ -1,13 +1,17 @@
-// Units files: any text read as a world's units makes units of every id that
-// walk, take hits (ordinary, wire and fire), release their troops and reach
-// the base, or refuses them, without crashing.
+// Units files and the pictures they leave: any text read as a world's units
+// makes units of every id that walk, take hits (ordinary, wire and fire),
+// release their troops and reach the base, or refuses them; the tracks they
+// leave and the wrecks of the dead are described by any text read as
+// "game/dissolvings.xml", and fade out. Nothing may crash.
 //
-// Input: the units file's text.
+// Input: the units file's text, then after a line "#--" the dissolvings'.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/xml/memfiles.h"
+#include "fuzz/parts.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/game.h"
 #include "game/gameconfig.h"
@@ -35,7 +39,6 @@ struct cFiles {
         files.add("game/game_configs.xml", R"(<c><worlds><world world_number="0"/></worlds></c>)");
         files.add(cWorld::kWorldsFile, kWorlds);
         files.add("level.xml", kLevel);
-        files.add(cDissolvingManager::kFileName, R"(<d max_count="3"><wreck rect="0,0,4,4" timeout="0.1"/><track rect="0,0,2,2"/></d>)");
         Engine::cResourceManager resources;
         new cGameConfig(nullptr);
         cWorld::loadWorldList();
@@ -75,7 +78,9 @@ struct cMission {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static cFiles shared;
-    shared.files.add("units.xml", std::string(reinterpret_cast<const char*>(data), size));
+    const std::vector<std::string> parts = fuzzparts::split(data, size, 2);
+    shared.files.add("units.xml", parts[0]);
+    shared.files.add(cDissolvingManager::kFileName, parts[1]);
     cMission setup;
     auto enemies = std::make_unique<cEnemyManager>(setup.world.get(), nullptr);
     setup.game.m_enemyManager = enemies.get();
@@ -100,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     enemies->drawBelowBridges();
     enemies->drawAboveBridges();
     enemies->drawHealthBars();
+    setup.dissolving->draw();
     setup.game.m_enemyManager = nullptr;
     enemies.reset();
     setup.dissolving->clear();

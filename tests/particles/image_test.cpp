@@ -193,6 +193,21 @@ TEST(PfxTextures, EmbeddedFramesAreDecodedDestroyedAndMadeAgain)
     EXPECT_NE(frames[1]->m_pTexture, nullptr);
 }
 
+TEST(PfxTextures, DecodedMeshBitmapsGoWithTheirFile)
+{
+    // Pixels left behind are the sanitized pass's leak report.
+    PfxWriter::Effect effect;
+    effect.mesh.bitmaps.push_back({1, "skin", solidTga32(2, 2, 1, 2, 3, 4)});
+    PfxWriter::Emitter e = plainEmitter("fx");
+    e.layers.push_back(plainLayer("dots", 1, 1));
+    effect.emitters.push_back(e);
+    SetPfxImageDecoder(nullptr);
+    Scene scene(effect);
+    ASSERT_EQ(scene.device.bitmaps.size(), 1u);
+    EXPECT_EQ(scene.device.bitmaps[0].m_nFormat, kBitmapPixels);
+    EXPECT_EQ(scene.device.bitmaps[0].m_nWidth, 2u);
+}
+
 TEST(PfxTextures, ABrokenEmbeddedImageFailsTextureCreation)
 {
     PfxWriter::Effect effect;

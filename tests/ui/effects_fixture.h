@@ -72,11 +72,12 @@ public:
     }
     ~cEffectsWorld()
     {
-        g_explodingManager = nullptr;
-        manager.reset();
+        // External emitters go before the manager, whose library holds their particles.
         for (cEmitter* e : std::vector<cEmitter*>(g_extEmitters))
             delete e;
         g_extEmitters.clear();
+        g_explodingManager = nullptr;
+        manager.reset();
         g_gameState = nullptr;
         m_state.reset();
         m_resources.reset();

@@ -13,6 +13,7 @@
 
 #include "effects_fixture.h"
 #include "game/game.h"
+#include "image.h"
 #include "trace.h"
 #include "platform/gpu_recording.h"
 #include "timer.h"
@@ -356,6 +357,32 @@ TEST_F(Effects, ABrokenFileIsTracedWithItsReason)
     EXPECT_THAT(traced, HasSubstr("** Particle 'empty' can't be loaded: "));
 }
 
+TEST_F(Effects, APictureTheDecoderRefusesIsTracedAndTheEffectPlaysWithoutIt)
+{
+    // Pictures the kit does not read itself go to the engine's decoder, which refuses a broken one with its text.
+    PfxParticles::SetPfxImageDecoder(&Engine::decodeEmbeddedImage);
+    PfxWriter::Effect textured = effectOf({.rate = 10});
+    PfxWriter::Shape shape;
+    shape.name = "dot";
+    shape.id = 1;
+    const std::string broken = "\x89PNG\r\n\x1a\n and nothing more";
+    shape.frames.push_back({std::vector<std::uint8_t>(broken.begin(), broken.end()), 8.0f, 8.0f});
+    textured.shapes.push_back(shape);
+    textured.emitters[0].layers[0].shapeId = 1;
+    world->files.add("fx/broken.pfx", bytesOf(PfxWriter::write(textured)));
+    world->addList(R"(<effect name="broken" filename="fx/broken.pfx"/>)");
+    cExplodingManager& m = world->start();
+    std::string traced;
+    Engine::setTraceListener([](const std::string& line, void* into) { *static_cast<std::string*>(into) += line + "\n"; }, &traced);
+    cEmitter* played = m.createEffect("broken");
+    m.restoreTextures();
+    m.update(0.1f);
+    Engine::setTraceListener(nullptr, nullptr);
+    PfxParticles::SetPfxImageDecoder(nullptr);
+    EXPECT_NE(played, nullptr) << "the file was read whole: it plays without its picture";
+    EXPECT_THAT(traced, HasSubstr("** Particle 'broken' can't be loaded: Error"));
+}
+
 TEST_F(Effects, RandomStartsWaitWholeSecondsBelowThePeriodAndNoneBelowOneSecond)
 {
     world->addEffect("fx/stream.pfx", {.rate = 100});
@@ -410,8 +437,15 @@ TEST_F(Effects, TexturesAreMadeAgainOnRestoreAndTheManagerReleasesEverything)
     ASSERT_NE(m.createEffect("tex"), nullptr);
     m.createEffect("tex");
     EXPECT_EQ(textures(), 1) << "one load per entry";
+    // Drawn quads wait in the kit's batch for the next flush.
+    m.update(0.5f);
+    m.render();
+    EXPECT_TRUE(device->callTexts(Platform::gpu::CallKind::Draw).empty());
     m.restoreTextures();
     EXPECT_EQ(textures(), 2);
+    EXPECT_FALSE(device->callTexts(Platform::gpu::CallKind::Draw).empty()) << "drawn before their texture went";
+    m.render();
+    m.flushQuads();
 }
 
 TEST(Matrix, AxisRotationAboutZTurnsThePlaneAndKeepsTheTranslation)

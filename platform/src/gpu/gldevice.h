@@ -155,8 +155,14 @@ private:
     void setupCombiner(std::uint32_t unit, bool alpha, std::uint32_t op, std::uint32_t arg1, std::uint32_t arg2);
     void syncSampler(std::uint32_t stage, cGlTexture& texture);
     const std::uint8_t* skin(const DrawCall& draw);
-    /** Points GL at the draw's vertices, addressed from base (the caller's memory or 0 in a bound buffer); skinned positions and normals come from skinned when given. */
-    void bindArrays(const DrawCall& draw, const std::uint8_t* base, const std::uint8_t* skinned);
+    /**
+     * Points GL at the draw's vertices, addressed from base: the address of
+     * the caller's memory, or 0 in a bound buffer. GL takes a buffer's offsets
+     * in its pointer arguments; kept as a number, the base never has an offset
+     * added to a null pointer. Skinned positions and normals come from skinned
+     * when given.
+     */
+    void bindArrays(const DrawCall& draw, std::uintptr_t base, const std::uint8_t* skinned);
     // The sprite path (glsprite.cpp).
     void loadSpritePath();
     void deleteSpritePath();
@@ -171,8 +177,8 @@ private:
     /** Binds the sprite program that fits the current transforms, or none. */
     void useSpriteProgram(bool on);
     void setFlatShading(bool flat);
-    /** Copies the draw's vertices (and indices) into the stream buffers, bound; returns the base to address them from. */
-    const std::uint8_t* streamVertices(const DrawCall& draw);
+    /** Copies the draw's vertices (and indices) into the stream buffers, bound; returns the base to address them from (0). */
+    std::uintptr_t streamVertices(const DrawCall& draw);
     void endStream(const DrawCall& draw);
     // Vertex programs (glshader.cpp).
     void loadProgramFunctions();

@@ -47,6 +47,9 @@ Layout layoutOf(std::uint32_t fvf)
     return l;
 }
 
+/** The attribute at the offset from the base address, in the form GL's array pointers take. */
+const void* attribute(std::uintptr_t base, std::uint32_t offset) { return reinterpret_cast<const void*>(base + offset); }
+
 Matrix multiply(const Matrix& a, const Matrix& b)
 {
     Matrix r{};
@@ -268,27 +271,27 @@ const std::uint8_t* cGlDevice::skin(const DrawCall& d)
     return reinterpret_cast<const std::uint8_t*>(m_skinned.data());
 }
 
-void cGlDevice::bindArrays(const DrawCall& d, const std::uint8_t* base, const std::uint8_t* skinned)
+void cGlDevice::bindArrays(const DrawCall& d, std::uintptr_t base, const std::uint8_t* skinned)
 {
     const Layout l = layoutOf(d.fvf);
     const auto stride = static_cast<GLsizei>(d.stride);
     if (skinned != nullptr)
         glVertexPointer(3, GL_FLOAT, 24, skinned);
     else
-        glVertexPointer(3, GL_FLOAT, stride, base);
+        glVertexPointer(3, GL_FLOAT, stride, attribute(base, 0));
     if (skinned != nullptr || l.hasNormal) {
         glEnableClientState(GL_NORMAL_ARRAY);
         if (skinned != nullptr)
             glNormalPointer(GL_FLOAT, 24, skinned + 12);
         else
-            glNormalPointer(GL_FLOAT, stride, base + l.normal);
+            glNormalPointer(GL_FLOAT, stride, attribute(base, l.normal));
     } else {
         glDisableClientState(GL_NORMAL_ARRAY);
         glNormal3f(0.0f, 0.0f, 0.0f);
     }
     if (l.hasDiffuse) {
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + l.diffuse);
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, attribute(base, l.diffuse));
     } else {
         // Without a colour array GL leaves the current colour undefined after a draw; D3D uses white.
         glDisableClientState(GL_COLOR_ARRAY);
@@ -299,7 +302,7 @@ void cGlDevice::bindArrays(const DrawCall& d, const std::uint8_t* base, const st
         const std::uint32_t set = stageState(unit, StageState::TexCoordIndex);
         if (m_unitEnabled[unit] && set < l.texCount) {
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(2, GL_FLOAT, stride, base + l.tex + set * 8);
+            glTexCoordPointer(2, GL_FLOAT, stride, attribute(base, l.tex + set * 8));
         } else {
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         }
@@ -343,9 +346,9 @@ Result cGlDevice::onDraw(const DrawCall& d)
     // other draw streams its vertices through a buffer object.
     const bool streamed = space != Space::Skinned && hasSpritePath();
     if (space == Space::Skinned)
-        bindArrays(d, d.vertices, skin(d));
+        bindArrays(d, reinterpret_cast<std::uintptr_t>(d.vertices), skin(d));
     else
-        bindArrays(d, streamed ? streamVertices(d) : d.vertices, nullptr);
+        bindArrays(d, streamed ? streamVertices(d) : reinterpret_cast<std::uintptr_t>(d.vertices), nullptr);
     // Pre-transformed vertices are never lit.
     const bool unlit = space == Space::Pretransformed && renderState(RenderState::Lighting) != 0;
     if (unlit)

@@ -226,7 +226,7 @@ bool oneColourPerTriangle(const DrawCall& d, std::uint32_t diffuseOffset)
     return true;
 }
 
-const std::uint8_t* cGlDevice::streamVertices(const DrawCall& d)
+std::uintptr_t cGlDevice::streamVertices(const DrawCall& d)
 {
     // A new store each draw: the rasteriser may still read the last one, and
     // writing into it would wait for that.
@@ -245,7 +245,7 @@ const std::uint8_t* cGlDevice::streamVertices(const DrawCall& d)
         m_sprite.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::size_t{d.elementCount} * sizeof(std::uint16_t)),
                             d.indices, GL_STREAM_DRAW);
     }
-    return nullptr; // offsets into the buffer from here on
+    return 0; // offsets into the buffer from here on
 }
 
 void cGlDevice::endStream(const DrawCall& d)

@@ -80,7 +80,8 @@ cHedgehog::cHedgehog(const Engine::iXML& description, const Engine::cVector2& po
     m_livingTime = readPushValue(description, "living_time", 7.0f, m_engineerLevel, false);
     m_damage = readLevelValue(description, L"damage", 1.0f, m_engineerLevel);
     m_explodeDamage = readLevelValue(description, L"explode_damage", 0.0f, m_engineerLevel);
-    m_selfRadius = static_cast<float>(getSpriteWidth() + getSpriteHeight()) / 4.0f;
+    // Summed as floats: sizes held at the int limits would overflow an int sum.
+    m_selfRadius = (static_cast<float>(getSpriteWidth()) + static_cast<float>(getSpriteHeight())) / 4.0f;
     parseFloat(m_selfRadius, description.getAttribute(L"self_radius"));
     if (m_path != nullptr)
         m_distance = static_cast<float>(m_path->findNearestPoint(position.x, position.y));

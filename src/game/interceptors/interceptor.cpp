@@ -108,7 +108,8 @@ void cInterceptor::readFlight(const Engine::iXML& node)
     parseFloat(m_battleDistance, node.getAttribute(L"battle_distance"));
     readList(m_maxHealth, node, L"health");
     readList(m_health, node, L"health");
-    m_selfRadius = static_cast<float>(m_sprite->getScaledWidth() + m_sprite->getScaledHeight()) * 0.25f;
+    // Summed as floats: sizes held at the int limits would overflow an int sum.
+    m_selfRadius = (static_cast<float>(m_sprite->getScaledWidth()) + static_cast<float>(m_sprite->getScaledHeight())) * 0.25f;
     parseFloat(m_selfRadius, node.getAttribute(L"self_radius"));
     readList(m_glideDistances, node, L"explode_on_distance");
     readList(m_fallingSpeed, node, L"falling_speed");

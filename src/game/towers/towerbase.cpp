@@ -71,7 +71,8 @@ void cTowerBase::readDescription(const Engine::iXML& towerNode)
     if (const Engine::iXML* head = Engine::xmlChild(&towerNode, "head"))
         m_head = std::make_unique<gfxSprite>(*head);
     if (m_platform)
-        m_selfRadius = static_cast<float>(m_platform->getWidth() + m_platform->getHeight()) * 0.5f * 0.5f;
+        // Summed as floats: sizes held at the int limits would overflow an int sum.
+        m_selfRadius = (static_cast<float>(m_platform->getWidth()) + static_cast<float>(m_platform->getHeight())) * 0.5f * 0.5f;
     parseFloat(m_selfRadius, towerNode.getAttribute(L"self_radius"));
     ++s_placeChanges;
     std::int32_t showReload = 0;

@@ -139,8 +139,9 @@ void cEnemyBase::load(std::uint32_t color)
     parseColor(m_freezeColor, d.getAttribute(L"freeze_color"));
     m_color = color;
 
-    const std::int32_t sizes = m_body->getScaledWidth() + m_body->getScaledHeight();
-    m_selfRadius = static_cast<float>(sizes) * 0.5f * 0.5f;
+    // Summed as floats: a picture's sizes from data are held at the int
+    // limits, where their int sum would overflow.
+    m_selfRadius = (static_cast<float>(m_body->getScaledWidth()) + static_cast<float>(m_body->getScaledHeight())) * 0.5f * 0.5f;
     parseFloat(m_selfRadius, d.getAttribute(L"self_radius"));
 
     // Of the units of a type loaded since the last reset, the first and every

@@ -195,7 +195,8 @@ void cCannon::updateIdle(const float& dt)
 
 Engine::cVector2 cCannon::getShotStart() const
 {
-    const float barrel = static_cast<float>(m_sprite->getWidth() - m_sprite->getHotspot().x);
+    // Subtracted wide: a width and a hotspot from data near the int limits must not overflow.
+    const float barrel = static_cast<float>(std::int64_t{m_sprite->getWidth()} - m_sprite->getHotspot().x);
     return Engine::cVector2(m_worldPosition.x + barrel * std::cos(m_rotation),
                             m_worldPosition.y + barrel * std::sin(m_rotation));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "BitmapFile.h"
 #include "FileManager.h"
 
 namespace PfxParticles {
@@ -161,8 +162,9 @@ void CPfxAse::Clear()
 {
     m_Instances.clear();
     m_Objects.clear();
+    // A decoded bitmap's pixels go with it; an undecoded one points at the image bytes.
     for (auto& bitmap : m_Bitmaps)
-        delete bitmap->m_pBitmap;
+        FreeBitmap(bitmap->m_pBitmap, bitmap->m_Bytes.data());
     m_Materials.clear();
     m_Bitmaps.clear();
 }

@@ -11,6 +11,16 @@
 
 namespace PfxParticles {
 
+void FreeBitmap(PfxGraphics::CBitmap*& bitmap, const void* ownBytes)
+{
+    if (!bitmap)
+        return;
+    if (bitmap->m_nFormat == PfxGraphics::kBitmapPixels && bitmap->m_pData != ownBytes)
+        delete[] static_cast<uint32_t*>(bitmap->m_pData);
+    delete bitmap;
+    bitmap = nullptr;
+}
+
 // ---------------------------------------------------------------- memory source
 
 namespace CBitmapIO {

@@ -11,6 +11,16 @@ class CAbstractFile;
 
 namespace PfxParticles {
 
+namespace PfxGraphics {
+class CBitmap;
+}
+
+/**
+ * Deletes a device bitmap with the pixels decoded for it; bytes it only
+ * points at (ownBytes, the image file's own) stay with their owner.
+ */
+void FreeBitmap(PfxGraphics::CBitmap*& bitmap, const void* ownBytes);
+
 namespace CBitmapIO {
 
 /** A byte source the image reader pulls from. */

@@ -8,20 +8,6 @@
 
 namespace PfxParticles {
 
-namespace {
-
-void freeBitmap(PfxGraphics::CBitmap*& bitmap, const void* ownBytes)
-{
-    if (!bitmap)
-        return;
-    if (bitmap->m_nFormat == PfxGraphics::kBitmapPixels && bitmap->m_pData != ownBytes)
-        delete[] static_cast<uint32_t*>(bitmap->m_pData);
-    delete bitmap;
-    bitmap = nullptr;
-}
-
-} // namespace
-
 /**
  * Turns image file bytes into a device bitmap. Returns the device's status, or 1
  * when the image is in a format the kit does not read and no engine decoder is
@@ -91,7 +77,7 @@ void createFrameTexture(CPfxParticleLibrary& library, CPfxParticleShape& shape, 
     if (!frame.m_pBitmap)
         return;
     result = library.GetDevice()->CreateTexture(&frame.m_pTexture, frame.m_pBitmap, 0);
-    freeBitmap(frame.m_pBitmap, frame.m_pFile.get());
+    FreeBitmap(frame.m_pBitmap, frame.m_pFile.get());
     if (result < 0) {
         frame.m_pTexture = nullptr;
         throw PfxGraphics::CPfxGraphicsException(result, "Can't create shape texture");
