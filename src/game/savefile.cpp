@@ -118,25 +118,6 @@ bool storeSave(const std::string& path, std::vector<std::uint8_t> bytes)
     return false;
 }
 
-/** A stream that keeps what is written, so that the save reaches the disk in one write. */
-class cMemorySink final : public Engine::iFile {
-public:
-    std::int32_t getSize() override { return static_cast<std::int32_t>(m_bytes.size()); }
-    std::int32_t seek(std::int32_t, std::uint32_t) override { return static_cast<std::int32_t>(m_bytes.size()); }
-    std::int32_t read(void*, std::uint32_t) override { return 0; }
-    std::int32_t write(const void* data, std::uint32_t count) override
-    {
-        const auto* p = static_cast<const std::uint8_t*>(data);
-        m_bytes.insert(m_bytes.end(), p, p + count);
-        return static_cast<std::int32_t>(count);
-    }
-    void close() override {}
-    std::vector<std::uint8_t> take() { return std::move(m_bytes); }
-
-private:
-    std::vector<std::uint8_t> m_bytes;
-};
-
 } // namespace
 
 std::string cGame::getSavePath()

@@ -16,7 +16,6 @@
 #include "gfx/texturesregistry.h"
 #include "app/towershierarchy.h"
 #include "engine/xml/memfiles.h"
-#include "common/byte_sink.h"
 #include "game/memorystream.h"
 #include "game/towers/towerbase.h"
 #include "game/world.h"
@@ -43,7 +42,6 @@ cHeroTowerProperties tower(std::int32_t id, std::int32_t world, std::int32_t dep
     return record;
 }
 
-using testing_io::cByteSink;
 
 void load(cHeroSlots& slots, std::vector<std::uint8_t> bytes)
 {
@@ -87,9 +85,9 @@ void exercise(cHeroSlots& slots, const std::vector<std::uint8_t>& input)
     slots.getFirstSlotPosition(first);
     slots.saveSlotsToGameState(true);
     slots.loadSlotsFromGameState();
-    cByteSink sink;
+    cMemorySink sink;
     slots.save(&sink);
-    load(slots, sink.bytes);
+    load(slots, sink.bytes());
     load(slots, input);
     slots.render();
     gfxRenderer::getInstance()->flush();

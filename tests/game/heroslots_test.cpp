@@ -11,7 +11,6 @@
 #include "game/towers/towerbase.h"
 #include "gui/manager.h"
 #include "gui/text.h"
-#include "common/byte_sink.h"
 #include "game/memorystream.h"
 #include "menus/tutorialmanager.h"
 #include "towersbar_fixture.h"
@@ -57,7 +56,6 @@ std::string confirmation(const std::string& caption)
            caption + R"(" position="0 0"/></d>)";
 }
 
-using testing_io::cByteSink;
 
 class HeroSlotsTest : public Bar {
 protected:
@@ -243,11 +241,11 @@ TEST_F(HeroSlotsTest, SavingThenLoadingRestoresTheDeckAndABadStreamLeavesIt)
 {
     fill({1, 2, 4});
     cHeroSlots& slots = make(heroLayout(kFiveSlots));
-    cByteSink sink;
+    cMemorySink sink;
     slots.save(&sink);
     for (int i = 1; i <= 5; ++i)
         m_state->replaceHeroTower(i, cHeroTowerProperties());
-    cMemoryStream stream(sink.bytes);
+    cMemoryStream stream(sink.bytes());
     slots.load(&stream);
     for (int i = 1; i <= 5; ++i)
         EXPECT_EQ(m_state->getHeroTower(i)->m_id, i == 3 || i == 5 ? -1 : i % 4) << i;
@@ -260,12 +258,12 @@ TEST_F(HeroSlotsTest, SavingThenLoadingRestoresTheDeckAndABadStreamLeavesIt)
         EXPECT_EQ(m_state->getHeroTower(1)->m_id, 1) << "the deck stays";
     }
     // A whole count whose second record claims a size past the cap.
-    std::vector<std::uint8_t> truncated(sink.bytes.begin(), sink.bytes.begin() + 4);
+    std::vector<std::uint8_t> truncated(sink.bytes().begin(), sink.bytes().begin() + 4);
     truncated[0] = 2;
     const std::vector<std::uint8_t> first = [&] {
-        cByteSink one;
+        cMemorySink one;
         cHeroTowerProperties(3).save(&one);
-        return one.bytes;
+        return one.bytes();
     }();
     truncated.insert(truncated.end(), first.begin(), first.end());
     truncated.insert(truncated.end(), {0xFF, 0xFF, 0xFF, 0x7F});
