@@ -28,7 +28,9 @@
 # ("busy"), and the CPU time of the whole process (the rasteriser's threads
 # included) and of the drawing thread; per run the median frame, then
 # min/median/max over the runs. With KEEP_FRAMES=PREFIX each run's frame
-# clock is kept as PREFIX.1, PREFIX.2 ...
+# clock is kept as PREFIX.1, PREFIX.2 ...; EXTRA_PRELOAD=LIBRARY loads one more
+# library into the game beside the frame clock (a heap profiler's, say, with
+# its own variables in the environment).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 game=$(realpath "${1:-$here/../build/src/game}")
@@ -75,7 +77,7 @@ start_clocked_game() {
   [ -f "$XDG_DATA_HOME/Braxwell/sys/settings.xml" ] || developer_settings || fail "no settings file"
   cd "$(dirname "$game")" || fail "no game folder"
   : >"$clock"
-  env LD_PRELOAD="$frameclock" BRAX_FRAME_CLOCK="$clock" "$game" 2>"$log" &
+  env LD_PRELOAD="$frameclock${EXTRA_PRELOAD:+:$EXTRA_PRELOAD}" BRAX_FRAME_CLOCK="$clock" "$game" 2>"$log" &
   pid=$!
   window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
   [ -n "$window" ] || fail "the game showed no window"
