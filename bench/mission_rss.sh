@@ -69,6 +69,25 @@ cells=("376 468" "328 276" "232 516" "424 372" "280 372" "424 228" "520 324" "18
 battle_bound=400
 
 peak_kb() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
+# Where the resident memory of process $1 lies, in MB: the GL driver's
+# libraries (Mesa and the LLVM it compiles with), the other mapped files (the
+# game, the C++, SDL and X libraries), the heap, the anonymous mappings (the
+# heap's mapped blocks, a texture's pixels among them, and the threads'
+# stacks and arenas) and shared memory (the window's image).
+where_kb() {
+  awk '/^[0-9a-f]+-[0-9a-f]+ / {
+         n = $6
+         if (n == "" || n ~ /^\[/ && n != "[heap]") k = "anon"
+         else if (n == "[heap]") k = "heap"
+         else if (n ~ /^\/SYSV/) k = "shm"
+         else if (n ~ /(libLLVM|\/dri\/|libgallium|libglapi|libGLX_mesa|libz3|libdrm|libxshmfence|libsensors|libelf)/) k = "driver"
+         else k = "files"
+         next
+       }
+       /^Rss:/ { r[k] += $2 }
+       END { printf "driver libraries %.1f, other files %.1f, heap %.1f, anonymous %.1f, shared %.1f MB",
+             r["driver"] / 1000, r["files"] / 1000, r["heap"] / 1000, r["anon"] / 1000, r["shm"] / 1000 }' "/proc/$1/smaps"
+}
 waves_started() { grep -c -- ' --- Wave [0-9]* of [0-9]* started' "$log"; }
 mission_lost() { grep -q -- ' --- Mission lost' "$log"; }
 
@@ -137,6 +156,7 @@ game_run() {
   done
   kill -0 "$pid" 2>/dev/null || fail "the game ended in the mission"
   game_kb+=("$(peak_kb "$pid")")
+  where=$(where_kb "$pid")
   kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   pid=""
@@ -146,6 +166,7 @@ game_run() {
   main_ms+=("$(frame_median 5 "$second")")
   echo "run $run: peak ${game_kb[-1]} kB; waves started $(waves_started); per frame from wave 2: busy ${busy_ms[-1]} ms," \
     "CPU ${cpu_ms[-1]} ms (drawing thread ${main_ms[-1]} ms) over $(awk -v from="$second" '$1 >= from' "$clock" | wc -l) frames"
+  echo "  resident at the end: $where"
 }
 
 clock="$work/frames.txt"
