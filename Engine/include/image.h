@@ -68,6 +68,9 @@ bool decodeRaw(const uint8_t* bytes, size_t size, cImage& image, std::string* re
  */
 void decodeImage(const uint8_t* bytes, size_t size, int32_t& width, int32_t& height, uint8_t*& pixels);
 
+/** As above, the pixels decoded straight into `pixels` (resized to width × height × 4), with no copy made. */
+void decodeImage(const uint8_t* bytes, size_t size, int32_t& width, int32_t& height, std::vector<uint8_t>& pixels);
+
 /**
  * A JPEG through libjpeg into 32-bit pixels as `decodeImage` gives them, alpha 255.
  * Grey images come out grey in all three colours. False, with `pixels` null,

@@ -12,6 +12,7 @@
 #include "app/splash.h"
 #include "desktop.h"
 #include "logic.h"
+#include "platform/system.h"
 #include "game/game.h"
 #include "game/gamesounds.h"
 #include "game/world.h"
@@ -106,6 +107,8 @@ void finishLoading()
     // The screen holds its own references now: what was warmed up for it may go.
     endWarmUp();
     Engine::trace(" --- Requested resources has been loaded.");
+    // What the load read, decoded and dropped goes back to the system.
+    Platform::returnFreedMemory();
     // The time spent loading must not arrive as one long step.
     if (Engine::iTime* time = Engine::iTime::s_instance)
         time->resetFrameTime();
@@ -404,8 +407,11 @@ void setMode(std::int32_t mode, bool unload)
     if (mode == g_appMode)
         return;
     g_loadState = 2;
-    if (unload)
+    if (unload) {
         unloadMode(g_appMode);
+        // The next screen loads without the last one's leftovers resident.
+        Platform::returnFreedMemory();
+    }
     g_appMode = mode;
     Engine::trace(" --- Precaching resources for mode: %d", mode);
     if (mode == 6) {
@@ -454,7 +460,11 @@ void updateLoading()
     case 2: {
         cResourceLoader* loader = screenLoader(g_appMode);
         // A mode without a screen has nothing to wait for.
-        const bool loaded = loader == nullptr || loader->loadPending();
+        bool loaded = true;
+        if (loader != nullptr) {
+            const Platform::MappedLoadBlocks mapped;
+            loaded = loader->loadPending();
+        }
         if (g_appMode == 1 && g_mainMenu != nullptr)
             g_mainMenu->refreshProfileName();
         if (loaded)

@@ -21,6 +21,7 @@
 #include "game/wavemarkers.h"
 #include "game/world.h"
 #include "gui/manager.h"
+#include "platform/system.h"
 #include "profile.h"
 #include "reports.h"
 #include "trace.h"
@@ -38,6 +39,17 @@ constexpr const char* kExitConfirmationFile = "game/confirmation_exit.xml";
 constexpr const char* kPlayMissionEvent = "play_mission";
 
 cGame* asGame(void* game) { return static_cast<cGame*>(game); }
+
+// A mission's load, also a restart or the next mission within the screen:
+// its large buffers are mapped for it alone, and what it freed goes back to
+// the system once it is done.
+struct cMissionLoadScope {
+    Platform::MappedLoadBlocks mapped;
+    cMissionLoadScope() = default;
+    ~cMissionLoadScope() { Platform::returnFreedMemory(); }
+    cMissionLoadScope(const cMissionLoadScope&) = delete;
+    cMissionLoadScope& operator=(const cMissionLoadScope&) = delete;
+};
 
 } // namespace
 
@@ -67,6 +79,7 @@ bool cGame::startMission(std::int32_t worldIndex, std::int32_t missionIndex)
 
 bool cGame::loadMission(std::int32_t missionIndex)
 {
+    const cMissionLoadScope scope;
     if (m_statistic)
         m_statistic->setLivesVisible(true);
     if (m_effects != nullptr)

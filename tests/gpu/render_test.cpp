@@ -1,5 +1,6 @@
 // Real pixels through the GL device on an offscreen context.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <new>
 #include <malloc.h>
 #include <memory>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -507,6 +510,67 @@ TEST_F(GpuRender, TexturesLoadFromMemoryWithoutACopyOfTheirOwn)
     const auto f = frame();
     EXPECT_EQ(at(f, 4, kH / 2), 0xFF2040C0u);
     EXPECT_EQ(at(f, kW - 4, kH / 2), 0xFFC04020u);
+}
+
+// A picture the caller drops right after goes up without both copies
+// standing whole: the pages of the rows already sent go back to the system on
+// the way, and the rows, at a wider pitch, still land where they belong.
+TEST_F(GpuRender, TexturesTakenFromMemoryGiveTheCallersPagesBack)
+{
+    constexpr std::uint32_t kSide = 512, kPitch = kSide + 64;
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t bytes = std::size_t{kPitch} * kSide * 4;
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    auto* rows = static_cast<std::uint32_t*>(mapped);
+    for (std::uint32_t y = 0; y < kSide; ++y)
+        for (std::uint32_t x = 0; x < kPitch; ++x)
+            rows[std::size_t{y} * kPitch + x] = x < kSide / 2 ? 0xFF2040C0u : 0xFFC04020u;
+    std::unique_ptr<iTexture> t;
+    ASSERT_EQ(device->createTexture(kSide, kSide, 1, 0, Format::A8R8G8B8, Pool::Managed, t), Result::Ok);
+    EXPECT_EQ(t->takeFromMemory(rows, kSide * 4 - 4), Result::InvalidCall) << "a pitch shorter than a row";
+    ASSERT_EQ(t->takeFromMemory(rows, kPitch * 4), Result::Ok);
+    std::vector<unsigned char> resident((bytes + page - 1) / page);
+    ASSERT_EQ(mincore(mapped, bytes, resident.data()), 0);
+    std::size_t kept = 0;
+    for (const unsigned char r : resident)
+        kept += r & 1u;
+    EXPECT_LE(kept, resident.size() / 16) << kept << " of " << resident.size() << " pages still resident";
+    munmap(mapped, bytes);
+
+    device->setTexture(0, t.get());
+    device->setTextureStageState(0, StageState::MagFilter, value(Filter::Point));
+    quad(0, 0, kW, kH, 0xFFFFFFFF);
+    const auto f = frame();
+    EXPECT_EQ(at(f, 4, kH / 2), 0xFF2040C0u);
+    EXPECT_EQ(at(f, kW - 4, kH / 2), 0xFFC04020u);
+}
+
+// A new texture reads as zeros until something is sent to it, whether a lock
+// reads it or a draw samples it; sampled on stage 1 it leaves stage 0's
+// texture in place.
+TEST_F(GpuRender, NewTexturesReadAsZerosUntilFilled)
+{
+    auto first = texture(4, 4, std::vector<std::uint32_t>(16, 0xFF406080u));
+    std::unique_ptr<iTexture> fresh;
+    ASSERT_EQ(device->createTexture(8, 8, 1, 0, Format::A8R8G8B8, Pool::Managed, fresh), Result::Ok);
+    device->setTexture(0, first.get());
+    device->setTexture(1, fresh.get());
+    device->setTextureStageState(1, StageState::ColorOp, value(TextureOp::Add));
+    device->setTextureStageState(1, StageState::ColorArg1, ArgCurrent);
+    device->setTextureStageState(1, StageState::ColorArg2, ArgTexture);
+    quad(0, 0, 8, 8, 0xFFFFFFFF);
+    device->setTextureStageState(1, StageState::ColorOp, value(TextureOp::Disable));
+    device->setTexture(1, nullptr);
+    EXPECT_EQ(at(frame(), 4, 4), 0xFF406080u) << "stage 0 kept its texture and stage 1 added zeros";
+
+    std::unique_ptr<iTexture> unread;
+    ASSERT_EQ(device->createTexture(8, 8, 1, 0, Format::A8R8G8B8, Pool::Managed, unread), Result::Ok);
+    LockedRect r{};
+    ASSERT_EQ(unread->lockRect(r, LockReadOnly), Result::Ok);
+    const auto* texels = static_cast<const std::uint32_t*>(r.bits);
+    EXPECT_TRUE(std::all_of(texels, texels + 64, [](std::uint32_t v) { return v == 0; }));
+    ASSERT_EQ(unread->unlockRect(), Result::Ok);
 }
 
 // Textures drawn and then destroyed, as a screen's pictures are when the

@@ -45,18 +45,22 @@ bool decodeWithMng(const uint8_t* bytes, size_t size, cImage& image, std::string
 {
     int32_t width = 0;
     int32_t height = 0;
-    uint8_t* pixels = nullptr;
     try {
-        decodeImage(bytes, size, width, height, pixels);
+        // Into the image's own pixels: a large picture is not held twice while it is decoded.
+        decodeImage(bytes, size, width, height, image.pixels);
     } catch (const cString<std::string>& error) {
         // A broken file leaves its texture empty, like a missing one.
         setReason(reason, error);
         return false;
     }
-    if (!takeDecoded(width, height, pixels, image)) {
+    if (width <= 0 || height <= 0 || image.pixels.empty()) {
         setReason(reason, "the image has no pixels");
         return false;
     }
+    image.width = width;
+    image.height = height;
+    image.format = ePixelFormat::A8R8G8B8;
+    image.pitch = static_cast<uint32_t>(width) * 4;
     return true;
 }
 

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 #include <libmng.h>
 
@@ -31,7 +33,35 @@ struct MngSource {
     uint32_t height = 0;
     // Why the header refused the image; null when it did not.
     const char* headerError = nullptr;
+    // The caller's vector that becomes the canvas; without one it is malloc'd.
+    std::vector<uint8_t>* target = nullptr;
 };
+
+// Zeroed: libmng composes over the canvas, and a frame may not cover all of it.
+bool makeCanvas(MngSource& source, uint32_t width, uint32_t height)
+{
+    const size_t bytes = size_t(width) * height * 4;
+    if (source.target == nullptr) {
+        source.canvas = static_cast<uint8_t*>(std::calloc(bytes, 1));
+        return source.canvas != nullptr;
+    }
+    try {
+        source.target->assign(bytes, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    source.canvas = source.target->data();
+    return true;
+}
+
+void dropCanvas(MngSource& source)
+{
+    if (source.target != nullptr)
+        std::vector<uint8_t>().swap(*source.target);
+    else
+        std::free(source.canvas);
+    source.canvas = nullptr;
+}
 
 // The memory callbacks carry no handle, so the state of the decode running on
 // this thread is kept beside them: the bytes in use, and every live block in a
@@ -120,8 +150,7 @@ mng_bool MNG_DECL mngHeader(mng_handle handle, mng_uint32 width, mng_uint32 heig
         source.headerError = "Empty image.";
     else if (width > kMaxImageSide || height > kMaxImageSide)
         source.headerError = "Image too large.";
-    // Zeroed: libmng composes over the canvas, and a frame may not cover all of it.
-    else if ((source.canvas = static_cast<uint8_t*>(std::calloc(size_t(width) * height, 4))) == nullptr)
+    else if (!makeCanvas(source, width, height))
         source.headerError = "Out of memory.";
     if (source.headerError != nullptr)
         return MNG_FALSE;
@@ -238,20 +267,17 @@ void readAndDisplayPng(mng_handle handle, MngSource& source)
             return;
         source.headerError = "Error mng_read.";
     }
-    std::free(source.canvas);
-    source.canvas = nullptr;
+    dropCanvas(source);
     fail(source.headerError != nullptr ? source.headerError : "Error mng_read.");
 }
 
-} // namespace
-
-void decodeImage(const uint8_t* bytes, size_t size, int32_t& width, int32_t& height, uint8_t*& pixels)
+// The canvas is the source's: malloc'd, or the caller's vector.
+void decodeIntoCanvas(const uint8_t* bytes, size_t size, MngSource& source)
 {
     if (bytes == nullptr)
         size = 0;
     if (size >= 8)
         checkDeclaredSizes(bytes, size);
-    MngSource source;
     source.bytes = bytes;
     source.size = size;
     MngHandle handle(source);
@@ -260,9 +286,6 @@ void decodeImage(const uint8_t* bytes, size_t size, int32_t& width, int32_t& hei
     installCallbacks(handle.get());
     if (isPng(bytes, size)) {
         readAndDisplayPng(handle.get(), source);
-        width = static_cast<int32_t>(source.width);
-        height = static_cast<int32_t>(source.height);
-        pixels = source.canvas;
         return;
     }
     if (mng_read(handle.get()) != MNG_NOERROR)
@@ -274,9 +297,7 @@ void decodeImage(const uint8_t* bytes, size_t size, int32_t& width, int32_t& hei
         fail("Empty image.");
     if (w > kMaxImageSide || h > kMaxImageSide)
         fail("Image too large.");
-    // Zeroed: libmng composes over the canvas, and a frame may not cover all of it.
-    source.canvas = static_cast<uint8_t*>(std::calloc(size_t(w) * h, 4));
-    if (source.canvas == nullptr)
+    if (!makeCanvas(source, w, h))
         fail("Out of memory.");
     source.width = w;
     source.height = h;
@@ -284,12 +305,29 @@ void decodeImage(const uint8_t* bytes, size_t size, int32_t& width, int32_t& hei
         ? mng_display(handle.get())
         : MNG_INVALIDCNVSTYLE;
     if (shown != MNG_NOERROR && shown != MNG_NEEDTIMERWAIT) {
-        std::free(source.canvas);
+        dropCanvas(source);
         fail("Error mng_display.");
     }
-    width = static_cast<int32_t>(w);
-    height = static_cast<int32_t>(h);
+}
+
+} // namespace
+
+void decodeImage(const uint8_t* bytes, size_t size, int32_t& width, int32_t& height, uint8_t*& pixels)
+{
+    MngSource source;
+    decodeIntoCanvas(bytes, size, source);
+    width = static_cast<int32_t>(source.width);
+    height = static_cast<int32_t>(source.height);
     pixels = source.canvas;
+}
+
+void decodeImage(const uint8_t* bytes, size_t size, int32_t& width, int32_t& height, std::vector<uint8_t>& pixels)
+{
+    MngSource source;
+    source.target = &pixels;
+    decodeIntoCanvas(bytes, size, source);
+    width = static_cast<int32_t>(source.width);
+    height = static_cast<int32_t>(source.height);
 }
 
 bool decodeEmbeddedImage(const uint8_t* bytes, uint32_t size, int32_t* width, int32_t* height, uint32_t** pixels)

@@ -61,7 +61,7 @@ Platform::gpu::Format deviceFormat(ePixelFormat format)
     }
 }
 
-bool createImageTexture(Platform::gpu::iDevice& device, const cImage& image, std::unique_ptr<iTexture>& texture)
+bool createImageTexture(Platform::gpu::iDevice& device, cImage& image, std::unique_ptr<iTexture>& texture)
 {
     texture.reset();
     if (image.width <= 0 || image.height <= 0)
@@ -70,9 +70,12 @@ bool createImageTexture(Platform::gpu::iDevice& device, const cImage& image, std
     if (device.createTexture(uint32_t(image.width), uint32_t(image.height), 1, 0, deviceFormat(image.format),
                              Platform::gpu::Pool::Managed, created) != Platform::gpu::Result::Ok || !created)
         return false;
-    // Straight from the decoded pixels: a large picture is held twice at most
-    // (here and in the device), never three times through a lock's copy.
-    if (created->loadFromMemory(image.pixels.data(), image.pitch) != Platform::gpu::Result::Ok)
+    // Straight from the decoded pixels, which go as the device's copy fills:
+    // a large picture is not held whole twice, nor three times through a
+    // lock's copy.
+    const bool sent = created->takeFromMemory(image.pixels.data(), image.pitch) == Platform::gpu::Result::Ok;
+    image = cImage();
+    if (!sent)
         return false;
     texture = std::move(created);
     return true;

@@ -20,10 +20,11 @@ namespace Engine {
 Platform::gpu::Format deviceFormat(ePixelFormat format);
 
 /**
- * A managed texture of the image's exact size and format, its rows copied in
- * at the texture's pitch. False, with `texture` null, when the device refuses.
+ * A managed texture of the image's exact size and format, its rows moved in
+ * at the texture's pitch: once the device has them the image is left empty.
+ * False, with `texture` null, when the device refuses.
  */
-bool createImageTexture(Platform::gpu::iDevice& device, const cImage& image, std::unique_ptr<Platform::gpu::iTexture>& texture);
+bool createImageTexture(Platform::gpu::iDevice& device, cImage& image, std::unique_ptr<Platform::gpu::iTexture>& texture);
 
 /**
  * Recognises and decodes image bytes (as `decodeTextureImage`), writes the

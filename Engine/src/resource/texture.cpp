@@ -6,6 +6,7 @@
 #include "graphics/cgraphics.h"
 #include "image.h"
 #include "bytereader.h"
+#include "platform/system.h"
 #include "resource/resourcemanager.h"
 #include "trace.h"
 
@@ -101,6 +102,7 @@ void cTexture::load(const std::string& name)
     // once; one never decoded goes on waiting for its first use, and until
     // then only its header is read: decoding reads the whole file anyway.
     const bool mayWait = m_texture == nullptr && (m_deferred || m_textureWidth == 0) && iGraphResourceCreator::s_instance != nullptr;
+    const Platform::MappedLoadBlocks mapped;
     std::vector<uint8_t> bytes;
     if (!readFileStart(name, bytes, mayWait ? kHeaderBytes : SIZE_MAX))
         return;
@@ -129,6 +131,8 @@ void cTexture::decode()
     if (!m_deferred || iGraphResourceCreator::s_instance == nullptr)
         return;
     m_deferred = false;
+    // The file, the decoded pixels and the driver's copy of them go back to the system when freed.
+    const Platform::MappedLoadBlocks mapped;
     std::vector<uint8_t> bytes;
     readWholeFile(getName(), bytes);
     // The header's sizes give way to what the decoder finds, or to none.

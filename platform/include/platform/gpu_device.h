@@ -25,6 +25,13 @@ public:
      * without a second copy of the pixels on the way. InvalidCall while locked.
      */
     virtual Result loadFromMemory(const void* bits, std::uint32_t pitch) = 0;
+    /**
+     * As loadFromMemory, for pixels the caller drops right after: the memory
+     * of the rows already sent may go back to the system on the way, so that
+     * a large picture and the driver's copy of it never stand whole side by
+     * side. The caller's pixels are undefined afterwards.
+     */
+    virtual Result takeFromMemory(void* bits, std::uint32_t pitch) { return loadFromMemory(bits, pitch); }
 };
 
 /** Vertex data of one flexible vertex format. */

@@ -189,7 +189,7 @@ Result cTextureBase::loadFromMemory(const void* bits, std::uint32_t pitch)
 {
     if (m_locked || bits == nullptr || pitch < this->pitch())
         return Result::InvalidCall;
-    if (m_pixels.empty() && m_link->device != nullptr && uploadFrom(bits, pitch))
+    if (m_pixels.empty() && m_link->device != nullptr && uploadFrom(bits, pitch, false))
         return Result::Ok;
     LockedRect locked{};
     if (const Result result = lockRect(locked, LockDiscard); result != Result::Ok)
@@ -198,6 +198,15 @@ Result cTextureBase::loadFromMemory(const void* bits, std::uint32_t pitch)
     for (std::uint32_t y = 0; y < m_desc.height; ++y)
         std::memcpy(m_pixels.data() + y * row, static_cast<const std::uint8_t*>(bits) + std::size_t{y} * pitch, row);
     return unlockRect();
+}
+
+Result cTextureBase::takeFromMemory(void* bits, std::uint32_t pitch)
+{
+    if (m_locked || bits == nullptr || pitch < this->pitch())
+        return Result::InvalidCall;
+    if (m_pixels.empty() && m_link->device != nullptr && uploadFrom(bits, pitch, true))
+        return Result::Ok;
+    return loadFromMemory(bits, pitch);
 }
 
 void cTextureBase::releaseCpuCopy()

@@ -42,6 +42,7 @@ public:
     Result lockRect(LockedRect& out, std::uint32_t flags) override;
     Result unlockRect() override;
     Result loadFromMemory(const void* bits, std::uint32_t pitch) override;
+    Result takeFromMemory(void* bits, std::uint32_t pitch) override;
     std::uint32_t pitch() const { return m_desc.width * bytesPerPixel(m_desc.format); }
     /** The CPU copy: empty between locks when the backend keeps none. */
     const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
@@ -54,8 +55,12 @@ protected:
     virtual bool keepsCpuCopy() const { return true; }
     /** Fills the CPU copy from the backend's own pixels, for a lock that reads. */
     virtual void fetchPixels(std::vector<std::uint8_t>&) {}
-    /** Sends the caller's pixels straight to the backend; false when it has no such way. */
-    virtual bool uploadFrom(const void*, std::uint32_t) { return false; }
+    /**
+     * Sends the caller's pixels straight to the backend; false when it has no
+     * such way. With `release` the pages of the rows sent may be given back to
+     * the system on the way (the caller no longer needs them).
+     */
+    virtual bool uploadFrom(const void*, std::uint32_t, bool /*release*/) { return false; }
     /** Frees the CPU copy unless the backend needs it kept. */
     void releaseCpuCopy();
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "glwindow.h"
 #include "platform/gpu.h"
@@ -29,6 +31,19 @@ namespace {
 
 // The most zeros a new texture sends up at once (a band of whole rows).
 constexpr std::size_t kZeroBandBytes = 64 * 1024;
+// The rows of a picture sent up at once when the caller's copy goes back to the system on the way.
+constexpr std::size_t kTakenBandBytes = 256 * 1024;
+
+// The whole pages within [begin, begin + bytes) go back to the system (they
+// read as zeros if touched again); the partial pages at either end stay.
+void givePagesBack(const void* begin, std::size_t bytes)
+{
+    static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) & ~(page - 1);
+    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(begin) + bytes) & ~(page - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error("GPU device: " + what); }
 
@@ -131,7 +146,7 @@ cGlTexture::~cGlTexture()
         static_cast<cGlDevice*>(link()->device)->deleteTexture(m_name);
 }
 
-bool cGlTexture::uploadFrom(const void* bits, std::uint32_t pitch)
+bool cGlTexture::uploadFrom(const void* bits, std::uint32_t pitch, bool release)
 {
     const TextureDesc d = getDesc();
     const std::uint32_t size = bytesPerPixel(d.format);
@@ -143,15 +158,48 @@ bool cGlTexture::uploadFrom(const void* bits, std::uint32_t pitch)
     glBindTexture(GL_TEXTURE_2D, m_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pitch / size));
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(d.width), static_cast<GLsizei>(d.height), f.format, f.type, bits);
+    // Band by band, the caller's rows leaving as the driver's fill: the two
+    // copies of a large picture never stand whole at the same time.
+    const std::uint32_t band = release ? static_cast<std::uint32_t>(std::clamp<std::size_t>(kTakenBandBytes / pitch, 1, d.height)) : d.height;
+    const auto* rows = static_cast<const std::uint8_t*>(bits);
+    for (std::uint32_t y = 0; y < d.height; y += band) {
+        const std::uint32_t count = std::min(band, d.height - y);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(y), static_cast<GLsizei>(d.width), static_cast<GLsizei>(count), f.format,
+                        f.type, rows + std::size_t{y} * pitch);
+        if (release)
+            givePagesBack(rows + std::size_t{y} * pitch, std::size_t{count} * pitch);
+    }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     device->forgetUnitBinding(0);
+    m_defined = true;
     BRAX_GL_CHECK("texture upload");
     return true;
 }
 
+void cGlTexture::fillZeros()
+{
+    // A band of rows at a time: a whole image of zeros beside the driver's
+    // storage would double a large texture's cost in memory for the moment.
+    const TextureDesc d = getDesc();
+    auto* device = static_cast<cGlDevice*>(link()->device);
+    const GlFormat f = glFormat(d.format);
+    const std::size_t row = std::size_t{d.width} * bytesPerPixel(d.format);
+    const std::uint32_t band = static_cast<std::uint32_t>(std::clamp<std::size_t>(kZeroBandBytes / row, 1, d.height));
+    const std::vector<std::uint8_t> zeros(row * band);
+    device->gl().activeTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (std::uint32_t y = 0; y < d.height; y += band)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(y), static_cast<GLsizei>(d.width),
+                        static_cast<GLsizei>(std::min(band, d.height - y)), f.format, f.type, zeros.data());
+    device->forgetUnitBinding(0);
+    m_defined = true;
+    BRAX_GL_CHECK("texture zeros");
+}
+
 void cGlTexture::fetchPixels(std::vector<std::uint8_t>& pixels)
 {
+    defineContents();
     auto* device = static_cast<cGlDevice*>(link()->device);
     const GlFormat f = glFormat(getDesc().format);
     device->gl().activeTexture(GL_TEXTURE0);
@@ -164,7 +212,7 @@ void cGlTexture::fetchPixels(std::vector<std::uint8_t>& pixels)
 
 void cGlTexture::onUnlock()
 {
-    uploadFrom(pixels().data(), pitch());
+    uploadFrom(pixels().data(), pitch(), false);
 }
 
 void cGlDevice::deleteTexture(GLuint name)
@@ -203,16 +251,9 @@ std::unique_ptr<cTextureBase> cGlDevice::makeTexture(TextureDesc desc)
                  nullptr);
     if (glGetError() == GL_OUT_OF_MEMORY)
         return nullptr;
-    // A new texture reads as zeros. They go up a band of rows at a time: a
-    // whole image of zeros beside the driver's storage would double a large
-    // texture's cost in memory for the moment of its creation, just when the
-    // caller holds its decoded pixels as well.
-    const std::size_t row = std::size_t{desc.width} * bytesPerPixel(desc.format);
-    const std::uint32_t band = static_cast<std::uint32_t>(std::clamp<std::size_t>(kZeroBandBytes / row, 1, desc.height));
-    const std::vector<std::uint8_t> zeros(row * band);
-    for (std::uint32_t y = 0; y < desc.height; y += band)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(y), static_cast<GLsizei>(desc.width),
-                        static_cast<GLsizei>(std::min(band, desc.height - y)), f.format, f.type, zeros.data());
+    // The zeros a new texture reads as wait until it is read (defineContents):
+    // one filled at once is written once, and its storage is touched only by
+    // its own pixels.
     BRAX_GL_CHECK("createTexture");
     return texture;
 }

@@ -75,6 +75,8 @@ struct GlSpriteFunctions {
     PFNGLDELETEPROGRAMPROC deleteProgram = nullptr;
     PFNGLGETUNIFORMLOCATIONPROC getUniformLocation = nullptr;
     PFNGLUNIFORM1IPROC uniform1i = nullptr;
+    // Optional (GL 4.1, GL_ARB_ES2_compatibility): frees the compiler's built-in library once the programs are linked.
+    PFNGLRELEASESHADERCOMPILERPROC releaseShaderCompiler = nullptr;
 };
 
 /** True when the draw's triangles each have one diffuse colour at all their corners (the colour at diffuseOffset in each vertex). */
@@ -98,15 +100,26 @@ public:
     ~cGlTexture() override;
     GLuint name() const { return m_name; }
     SamplerCache& sampler() { return m_sampler; }
+    /** Zeros the pixels of a texture nothing was sent to yet, before it is first read. */
+    void defineContents()
+    {
+        if (!m_defined)
+            fillZeros();
+    }
 
 private:
     void onUnlock() override;
     // GL holds the pixels: a texture that is only drawn keeps no second copy.
     bool keepsCpuCopy() const override { return false; }
     void fetchPixels(std::vector<std::uint8_t>& pixels) override;
-    bool uploadFrom(const void* bits, std::uint32_t pitch) override;
+    bool uploadFrom(const void* bits, std::uint32_t pitch, bool release) override;
+    void fillZeros();
     GLuint m_name;
     SamplerCache m_sampler;
+    // A new texture reads as zeros, which are sent only when it is read
+    // before anything else was: a texture made to be filled at once is
+    // written once.
+    bool m_defined = false;
 };
 
 class cGlDevice final : public cDeviceBase {

@@ -193,6 +193,11 @@ void cGlDevice::syncStages()
 {
     const bool stage0 = stageState(0, StageState::ColorOp) != value(TextureOp::Disable);
     const bool active[kStageCount] = {stage0, stage0 && stageState(1, StageState::ColorOp) != value(TextureOp::Disable)};
+    // Zeros go up to a texture first read here before any unit is bound:
+    // sending them takes unit 0.
+    for (std::uint32_t unit = 0; unit < kStageCount; ++unit)
+        if (auto* texture = active[unit] ? dynamic_cast<cGlTexture*>(boundTexture(unit)) : nullptr)
+            texture->defineContents();
     for (std::uint32_t unit = 0; unit < kStageCount; ++unit) {
         if (active[unit] != m_unitEnabled[unit]) {
             m_gl.activeTexture(GL_TEXTURE0 + unit);

@@ -72,6 +72,8 @@ void cGlDevice::loadSpritePath()
     f.deleteProgram = glProcedure<PFNGLDELETEPROGRAMPROC>("glDeleteProgram");
     f.getUniformLocation = glProcedure<PFNGLGETUNIFORMLOCATIONPROC>("glGetUniformLocation");
     f.uniform1i = glProcedure<PFNGLUNIFORM1IPROC>("glUniform1i");
+    if (SDL_GL_ExtensionSupported("GL_ARB_ES2_compatibility") == SDL_TRUE)
+        f.releaseShaderCompiler = glProcedure<PFNGLRELEASESHADERCOMPILERPROC>("glReleaseShaderCompiler");
     if (!(f.genBuffers && f.deleteBuffers && f.bindBuffer && f.bufferData && f.createShader && f.shaderSource && f.compileShader &&
           f.getShaderiv && f.deleteShader && f.createProgram && f.attachShader && f.linkProgram && f.getProgramiv && f.useProgram &&
           f.deleteProgram && f.getUniformLocation && f.uniform1i))
@@ -130,6 +132,11 @@ GLuint cGlDevice::linkSpriteProgram(const char* header)
         f.deleteShader(vertex); // the program keeps what it linked
     if (fragment != 0)
         f.deleteShader(fragment);
+    // The linked program needs nothing more of the compiler. Its library of
+    // built-in functions, several megabytes in Mesa, would otherwise stay for
+    // the life of the context; a later compile makes it again.
+    if (f.releaseShaderCompiler != nullptr)
+        f.releaseShaderCompiler();
     if (program == 0) {
         while (glGetError() != GL_NO_ERROR) {
         }
