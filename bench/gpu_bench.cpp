@@ -13,9 +13,13 @@
 // the sequence. So every run of one renderer over one load is a process of
 // its own (what one leaves in the GL driver and the heap cannot speed up or
 // slow down the next), lasts at least 3 s and at least 200 frames after its
-// warm-up, and the runs of one load follow each other, in the opposite order
-// from one round to the next (A B C D, then D C B A), so that each renderer
-// takes each place equally often and the runs compared were side by side.
+// warm-up, and the runs of one load follow each other one way and back within
+// a round (A B C D D C B A), the first way reversed from one round to the
+// next, so that each renderer takes each place equally often, a drift of the
+// machine during the round weighs on all alike and the runs compared were
+// side by side. A renderer's figure in a round pools its two runs (frames over
+// seconds): one process's figure varies by some per cent from the next on a
+// software rasteriser, and two halve what that does to a round.
 //
 // Counters: fps (frames per wall-clock second), cpu_ms (CPU time of the whole
 // process per frame, the software rasteriser's threads included: the figure
@@ -524,6 +528,24 @@ void printSummary(const std::vector<Load>& loads, const std::vector<const Render
     }
 }
 
+/** Adds run `f` to `sum`, the figures of the runs so far of one renderer over one load in one round. */
+void pool(Figures& sum, const Figures& f)
+{
+    const long frames = sum.frames + f.frames;
+    const double seconds = sum.seconds + f.seconds;
+    if (frames <= 0 || seconds <= 0.0)
+        return;
+    const auto weigh = [&](double ours, double theirs) {
+        return (ours * static_cast<double>(sum.frames) + theirs * static_cast<double>(f.frames)) / static_cast<double>(frames);
+    };
+    sum.cpuMs = weigh(sum.cpuMs, f.cpuMs);
+    sum.mainCpuMs = weigh(sum.mainCpuMs, f.mainCpuMs);
+    sum.frames = frames;
+    sum.seconds = seconds;
+    sum.fps = static_cast<double>(frames) / seconds;
+    sum.label = f.label;
+}
+
 /** Runs every chosen renderer over every chosen load, each run in its own process; false when a run failed. */
 bool runRounds(const char* self, const std::vector<std::string>& passOn, const std::vector<const Renderer*>& chosen,
                const std::vector<Load>& loads, int rounds, const Length& length)
@@ -535,6 +557,7 @@ bool runRounds(const char* self, const std::vector<std::string>& passOn, const s
     }
     const std::string output = std::string(folder) + "/run.txt";
     std::printf("each run: a process of its own, at least %.1f s and %ld frames after its warm-up; %d round%s, "
+                "each running the renderers one way and back (a renderer's figure pools its two runs), "
                 "the order reversed every other round\n",
                 length.seconds, length.frames, rounds, rounds == 1 ? "" : "s");
     bool ok = true;
@@ -550,12 +573,16 @@ bool runRounds(const char* self, const std::vector<std::string>& passOn, const s
             std::reverse(order.begin(), order.end());
         for (const Load& load : loads) {
             Rounds& byRenderer = all[loadName(load)];
-            for (const Renderer* r : order) {
+            // One way and back (A B C D D C B A): a drift of the machine during the round weighs on every
+            // renderer alike, and each renderer's figure pools two processes.
+            std::vector<const Renderer*> legs = order;
+            legs.insert(legs.end(), order.rbegin(), order.rend());
+            for (const Renderer* r : legs) {
                 if (skipped.count(r->name) != 0)
                     continue;
                 Figures f;
                 switch (spawnRun(self, passOn, *r, load, output, f)) {
-                case Outcome::Measured: byRenderer[r->name][static_cast<std::size_t>(round)] = f; break;
+                case Outcome::Measured: pool(byRenderer[r->name][static_cast<std::size_t>(round)], f); break;
                 case Outcome::Skipped: skipped.insert(r->name); break;
                 case Outcome::Failed: ok = false; break;
                 }
