@@ -19,7 +19,7 @@ class cParticleEffect;
 class cBackground {
 public:
     cBackground();
-    ~cBackground();
+    virtual ~cBackground();
 
     /**
      * Replaces the set by the entries of the node's "particles" child, each

@@ -27,12 +27,6 @@
 
 const char* const cTowerBase::kTypeNodes[kTypeCount] = {"tower_a", "tower_b", "tower_c", "tower_d"};
 
-namespace {
-
-constexpr float kDefaultSelfRadius = 20.0f;
-
-} // namespace
-
 cTowerBase::cTowerBase(const Engine::iXML* worldNode, std::int32_t type, cNode* node)
     : m_healthBar(std::make_unique<cHealthBar>()), m_type(type), m_node(node),
       m_heroProperties(std::make_unique<cHeroTowerProperties>(type, 0.0f, 0, 0)),
