@@ -17,6 +17,7 @@
 
 #include "app/gamestate.h"
 #include "app/towershierarchy.h"
+#include "common/source_dir.h"
 #include "crtrand.h"
 #include "engine/xml/memfiles.h"
 #include "game/bullets/bulletbase.h"
@@ -772,7 +773,7 @@ BENCHMARK(BM_ApplyDamageAmong400);
 // flames, fireballs and bombs, kill effects and obstacles; the soak's script.
 void BM_DataMissionMinute(benchmark::State& state)
 {
-    setenv("BRAX_SOURCE_DIR", BRAX_SOURCE_DIR, 0);
+    setenv("BRAX_SOURCE_DIR", testpaths::sourceDir().c_str(), 1);
     // The per-user folder is the linked data's for this benchmark only, and
     // the mission takes down all it set up: the benchmarks after it find the
     // process as it was.

@@ -11,6 +11,7 @@
 
 #include "gui/pointer.h"
 #include "common/fake_input.h"
+#include "common/source_dir.h"
 #include "editor/patheditormode.h"
 #include "editor/towereditormode.h"
 #include "game/game.h"
@@ -25,7 +26,7 @@ namespace {
 
 std::string readSourceFile(const std::string& relative)
 {
-    std::ifstream in(std::string(BRAX_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    std::ifstream in(testpaths::sourceDir() / relative, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "common/source_dir.h"
 #include "image.h"
 #include "platform/gpu.h"
 #include "ui/effects_fixture.h"
@@ -24,7 +25,7 @@ constexpr int kWidth = 800, kHeight = 600, kEffects = 200;
 
 std::string sourceFile(const std::string& relative)
 {
-    std::ifstream in(std::filesystem::path(BRAX_SOURCE_DIR) / relative, std::ios::binary);
+    std::ifstream in(testpaths::sourceDir() / relative, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "common/source_dir.h"
 #include "gfx/texturesregistry.h"
 #include "gfx/drawables_fixture.h"
 #include "gui/gallery_fixture.h"
@@ -22,7 +23,7 @@ constexpr std::int32_t kWidth = 480, kHeight = 320;
 struct cGalleryBench {
     cGalleryBench()
         : device(Platform::gpu::createRecordingDevice(kWidth, kHeight)), world(device.get(), kWidth, kHeight),
-          doc((addGalleryFiles(world, BRAX_SOURCE_DIR), readGallery(BRAX_SOURCE_DIR)))
+          doc((addGalleryFiles(world, testpaths::sourceDir()), readGallery(testpaths::sourceDir())))
     {
         world.start();
         Engine::registerTextureKind(*Engine::iResourceManager::s_instance);

@@ -8,13 +8,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "common/source_dir.h"
 #include "image.h"
 
 namespace {
 
 std::vector<std::uint8_t> readData(const std::string& name)
 {
-    std::ifstream file(std::string(BRAX_SOURCE_DIR) + "/data/" + name, std::ios::binary);
+    std::ifstream file(testpaths::sourceDir() / "data" / name, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 

@@ -19,6 +19,7 @@
 #include "app/gamestate.h"
 #include "gfx/texturesregistry.h"
 #include "app/towershierarchy.h"
+#include "common/source_dir.h"
 #include "game/game.h"
 #include "game/towers/towerbase.h"
 #include "game/towers/towersmanager.h"
@@ -88,7 +89,7 @@ public:
         : m_device(Platform::gpu::createRecordingDevice(kWidth, kHeight)), m_scope(m_device.get(), kWidth, kHeight, 20000),
           m_resources(*m_device)
     {
-        const std::filesystem::path data = std::filesystem::path(BRAX_SOURCE_DIR) / "data";
+        const std::filesystem::path data = testpaths::sourceDir() / "data";
         for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
             if (!entry.is_regular_file() || entry.path().extension() == ".wav" || entry.path().extension() == ".ogg")
                 continue;

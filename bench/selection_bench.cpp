@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/gamestate.h"
+#include "common/source_dir.h"
 #include "gfx/texturesregistry.h"
 #include "gfx/drawables_fixture.h"
 #include "gui/manager.h"
@@ -26,7 +27,7 @@ constexpr int kMissions = 30;
 
 std::string sourceFile(const std::string& relative)
 {
-    std::ifstream in(std::string(BRAX_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    std::ifstream in(testpaths::sourceDir() / relative, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -16,6 +16,7 @@
 #include "gui/pointer.h"
 #include "app/towershierarchy.h"
 #include "common/fake_input.h"
+#include "common/source_dir.h"
 #include "fuzz/dataset_inputs.h"
 #include "fuzz/parts.h"
 #include "game/savefile_fixture.h"
@@ -25,15 +26,15 @@ namespace fuzz {
 
 /**
  * The data set, the engine services, a profile and a game state, made once
- * for the whole run. The source folder comes from BRAX_SOURCE_DIR, else from
- * the build's own.
+ * for the whole run. The source folder comes from BRAX_SOURCE_DIR, else it is
+ * the current folder.
  */
 class cDataSet final : public savetest::SaveData {
 public:
     cDataSet()
     {
-        if (std::getenv("BRAX_SOURCE_DIR") == nullptr)
-            setenv("BRAX_SOURCE_DIR", BRAX_FUZZ_SOURCE_DIR, 1);
+        // The fixtures below read the folder from the environment.
+        setenv("BRAX_SOURCE_DIR", testpaths::sourceDir().c_str(), 1);
         // Sounds play on OpenAL's null output, whatever the machine has.
         setenv("ALSOFT_DRIVERS", "null", 0);
         SetUp();

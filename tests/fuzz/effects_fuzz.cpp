@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "common/source_dir.h"
 #include "fuzz/parts.h"
 #include "gfx/renderer.h"
 #include "image.h"
@@ -41,8 +42,7 @@ struct cDataEffects {
 
     cDataEffects()
     {
-        const char* source = std::getenv("BRAX_SOURCE_DIR");
-        const std::filesystem::path data = std::filesystem::path(source != nullptr ? source : BRAX_FUZZ_SOURCE_DIR) / "data";
+        const std::filesystem::path data = testpaths::sourceDir() / "data";
         std::error_code ignored;
         for (const char* folder : {"particles", "particlesSimplified"})
             for (const auto& entry : std::filesystem::directory_iterator(data / folder, ignored))

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/source_dir.h"
 #include "platform/clock.h"
 
 extern char** environ;
@@ -135,8 +136,8 @@ cTestServer::cTestServer(const std::string& certFile, const std::string& keyFile
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    std::vector<std::string> args = {"python3", BRAX_NET_TEST_SERVER, "--cert", certFile, "--key", keyFile,
-                                     "--lifetime", "120"};
+    const std::string script = (testpaths::sourceDir() / "tests/engine/net/https_test_server.py").string();
+    std::vector<std::string> args = {"python3", script, "--cert", certFile, "--key", keyFile, "--lifetime", "120"};
     std::vector<char*> argv = argvOf(args);
     const int failed = posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
