@@ -17,10 +17,10 @@ PACKAGES := g++ cmake ninja-build pkg-config ccache \
   libsdl2-dev libgl-dev libgl1-mesa-dri \
   libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth xfonts-base xdotool imagemagick python3 openssl fonts-dejavu-core
-# Clang with its sanitizer runtimes, for its undefined-behaviour check of the
-# render tests; `make fuzz` also needs libFuzzer (in the runtimes) and
-# llvm-symbolizer for readable crash reports (the UBSan suppression matches
-# by function name, which needs it too).
+# Clang with its sanitizer runtimes (UBSan's, for its undefined-behaviour check
+# of the render tests); `make fuzz` also needs libFuzzer (in the runtimes too)
+# and llvm-symbolizer for readable crash reports (the UBSan suppression
+# matches by function name, which needs it too).
 CLANG_PACKAGES := clang libclang-rt-dev
 FUZZ_PACKAGES := $(CLANG_PACKAGES) llvm
 
@@ -39,7 +39,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps clang-deps fuzz-deps clang-ubsan-configure configure build play test test-normal test-sanitized test-device-ubsan test-clang-ubsan test-fast soak bench fuzz clean
+.PHONY: deps clang-deps fuzz-deps configure build play test test-normal test-sanitized test-clang-ubsan test-fast soak bench fuzz clean
 
 deps:
 	$(call install_missing,$(PACKAGES))
@@ -63,21 +63,16 @@ play: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target game
 	cd $(BUILD)/src && ./game
 
-# Every test but the long soak, each built and run once, in two passes side
-# by side (the end-to-end flows take their turns at one game window and leave
-# most of the machine to the sanitized build):
-# - test-normal: the normal build makes only the game, the tools, the
-#   programs of the tests labelled neither unit, render nor soak (end-to-end,
-#   network, and `measure`: the checks of the heap that the sanitizers make
-#   hollow) and the benchmarks (built here so that they never rot; they run
-#   through `make bench`), then runs those tests;
+# Every test but the long soak, each built and run once, in three passes side
+# by side (docs/testing.md says what each builds and why):
+# - test-normal: in the normal build, the end-to-end, network and `measure`
+#   tests (and the benchmarks built, never run);
 # - test-sanitized: the unit, render and network tests under AddressSanitizer,
-#   LeakSanitizer and UndefinedBehaviorSanitizer (the sanitized build makes
-#   only their programs);
-# - test-device-ubsan: the GPU device's render tests under clang's
-#   undefined-behaviour check (below).
-test: deps
-	@$(MAKE) --no-print-directory -j2 --output-sync=line test-normal test-sanitized test-device-ubsan
+#   LeakSanitizer and UndefinedBehaviorSanitizer;
+# - test-clang-ubsan: the render tests under clang's UndefinedBehaviorSanitizer,
+#   whose checks GCC's lacks (an offset applied to a null pointer, among others).
+test: clang-deps
+	@$(MAKE) --no-print-directory -j3 --output-sync=line test-normal test-sanitized test-clang-ubsan
 
 test-normal: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target e2e_net_tests benchmarks
@@ -88,22 +83,9 @@ test-sanitized: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_render_tests
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) -L 'unit|render|net' --output-on-failure -j $(JOBS)
 
-# Clang's UndefinedBehaviorSanitizer holds checks that GCC's lacks (an offset
-# applied to a null pointer, among others), in $(UBSAN_BUILD)/:
-# - test-device-ubsan: the GPU device's own render tests, which need only the
-#   platform layer built (about half a minute of one core);
-# - test-clang-ubsan: every render test, which needs the whole game built a
-#   third time (some eight minutes of one core's time, which `make test`
-#   cannot spend on two cores within its time).
-clang-ubsan-configure: clang-deps
+test-clang-ubsan: clang-deps
 	@cmake -S . -B $(UBSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBRAX_UBSAN=ON >/dev/null
-
-test-device-ubsan: clang-ubsan-configure
-	@cmake --build $(UBSAN_BUILD) -j $(JOBS) --target gpu_render_tests
-	ctest --test-dir $(UBSAN_BUILD) -R '^gpu_render_tests$$' --output-on-failure
-
-test-clang-ubsan: clang-ubsan-configure
-	@cmake --build $(UBSAN_BUILD) -j $(JOBS) --target $$(ctest --test-dir $(UBSAN_BUILD) -L render -N | sed -n 's/^ *Test *#[0-9]*: //p')
+	@cmake --build $(UBSAN_BUILD) -j $(JOBS) --target render_tests
 	ctest --test-dir $(UBSAN_BUILD) -L render --output-on-failure -j $(JOBS)
 
 # Every test of the full normal build but the long soak (for quick iteration:
