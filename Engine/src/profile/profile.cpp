@@ -223,7 +223,12 @@ std::string cProfile::readCurrentUser(bool* found)
         return std::string();
     const std::string folder = getProfilesFolder();
     sProfileList list;
-    readProfileListOf(*files, folder, list);
+    // While a hold lives the list on disk is the one from before it, or none
+    // on a first start, beside the files of the players it does not name yet.
+    if (held().list)
+        list = *held().list;
+    else
+        readProfileListOf(*files, folder, list);
     if (found != nullptr) {
         const auto it = list.headers.find(list.currentUser);
         *found = it != list.headers.end() && files->isIndexed(lowerAscii(folder + formatProfileId(it->second) + ".xml"));
