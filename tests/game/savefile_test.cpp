@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 
 #include "app/herotowerproperties.h"
 #include "app/profilekeys.h"
+#include "profile.h"
 #include "common/kill_writer.h"
 #include "common/refusing_disk.h"
 #include "common/whole_players.h"
@@ -223,6 +225,75 @@ TEST_F(SaveData, ASaveTheDiskRefusedWaitsForTheNextSavePoint)
     cGame::removeSaveFile();
     EXPECT_TRUE(cGame::writePendingSave());
     EXPECT_FALSE(cGame::hasSaveFile());
+}
+
+// A save the disk refused belongs to the game it was taken of. Once another
+// game is played (the older save resumed, the mission restarted, another
+// mission started, the player opened again) it is never written: the save
+// on disk is the one of the game played since, never the refused wave 2.
+TEST_F(SaveData, ARefusedSaveIsNeverWrittenOverTheGamePlayedSince)
+{
+    using testing_io::cRefusingDisk;
+    constexpr size_t kMissionAt = 4;
+    constexpr size_t kWaveAt = 12;
+    struct sFlow {
+        const char* what;
+        std::function<void()> then;
+        std::int32_t mission;  ///< of the save on disk at the end
+    };
+    const sFlow flows[] = {
+        {"resume",
+         [this] {
+             sMission resumed;
+             ASSERT_TRUE(resumed.load(0, 0));
+             EXPECT_EQ(m_state->m_currentWave, 0) << "wave 1 is resumed";
+         },
+         0},
+        {"restart",
+         [] {
+             sMission resumed;
+             ASSERT_TRUE(resumed.load(0, 0));
+             cGame::restartMission(&resumed.game, true);
+             EXPECT_EQ(g_gameState->m_currentWave, 0);
+         },
+         0},
+        {"another mission",
+         [] {
+             sMission other;
+             ASSERT_TRUE(other.load(0, 1));
+         },
+         1},
+        {"the player opened again",
+         [this] {
+             m_profile.reset();
+             m_profile = std::make_unique<Engine::cProfile>("Player");
+             m_profile->setSaveSuppressed(true);
+             m_state->load();
+         },
+         0},
+    };
+    for (const sFlow& flow : flows) {
+        SCOPED_TRACE(flow.what);
+        cGame::removeSaveFile();
+        {
+            sMission mission;
+            ASSERT_TRUE(mission.load(0, 0));
+            startWaveWritingSave(mission, 0);
+            ASSERT_EQ(intAt(saveBytes(), kWaveAt), 0);
+            cRefusingDisk disk(cRefusingDisk::eStage::Rename, ENOSPC, ".save");
+            mission.addTower(0, {}, {300, 300});
+            startWaveWritingSave(mission, 1);
+            EXPECT_FALSE(cGame::writePendingSave()) << "leaving the mission, the disk still refuses";
+        }
+        flow.then();
+        // Leaving the mission and the exit: the save points.
+        EXPECT_TRUE(cGame::writePendingSave());
+        EXPECT_TRUE(cGame::writePendingSave());
+        const std::vector<std::uint8_t> bytes = saveBytes();
+        ASSERT_GT(bytes.size(), kWaveAt + 4);
+        EXPECT_EQ(intAt(bytes, kMissionAt), flow.mission);
+        EXPECT_EQ(intAt(bytes, kWaveAt), 0) << "the refused wave 2 was written";
+    }
 }
 
 TEST_F(SaveData, AWriteKilledHalfWayKeepsThePreviousSave)
