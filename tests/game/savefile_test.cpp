@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "app/app.h"
 #include "app/herotowerproperties.h"
 #include "app/profilekeys.h"
 #include "profile.h"
@@ -294,6 +295,37 @@ TEST_F(SaveData, ARefusedSaveIsNeverWrittenOverTheGamePlayedSince)
         EXPECT_EQ(intAt(bytes, kMissionAt), flow.mission);
         EXPECT_EQ(intAt(bytes, kWaveAt), 0) << "the refused wave 2 was written";
     }
+}
+
+// A notice of a refused write covers the end of a mission only for a reason
+// the player has not heard of: the player's values, written before, refused
+// now for the disk still full, wait for the screen after the result.
+TEST_F(SaveData, TheEndOfAMissionIsNotCoveredByAReasonThePlayerKnows)
+{
+    using testing_io::cRefusingDisk;
+    sMission mission;
+    ASSERT_TRUE(mission.load(0, 0));
+    m_state->saveGame();
+    const auto notice = [&mission] { return dynamic_cast<cNoticeDialog*>(mission.game.getModalDialog()); };
+    const auto closeNotice = [&mission] {
+        g_backRequested = true;
+        mission.game.update(cGame::kPlayStep);
+        g_backRequested = false;
+    };
+    cRefusingDisk disk(cRefusingDisk::eStage::Rename);
+    startWaveWritingSave(mission, 1);
+    mission.game.update(cGame::kPlayStep);
+    ASSERT_NE(notice(), nullptr) << "the refused save is told";
+    closeNotice();
+    ASSERT_EQ(notice(), nullptr);
+    m_state->saveGame();
+    // The result panel of a victory or a defeat.
+    mission.game.m_state = cGame::kMissionOver;
+    mission.game.update(cGame::kPlayStep);
+    EXPECT_EQ(mission.game.getModalDialog(), nullptr) << "the result is covered";
+    mission.game.m_state = cGame::kPlaying;
+    mission.game.update(cGame::kPlayStep);
+    EXPECT_NE(notice(), nullptr) << "a file written before and refused now is told while the mission runs";
 }
 
 TEST_F(SaveData, AWriteKilledHalfWayKeepsThePreviousSave)

@@ -103,6 +103,8 @@ struct sOptions {
      * nor restarts a mission, and closes each notice of it as it shows.
      */
     std::string refusedWrites;
+    /** The window loses the focus once in every wave and gets it back: the application saves the game each time. */
+    bool switchAwayEveryWave = false;
 };
 
 /** The engine's services, a new profile and the mission screen; everything goes again at the end. */
@@ -443,6 +445,10 @@ private:
                 lastLeftWave = wave;
                 leaveAndResume(report);
                 continue;
+            }
+            if (inWave == 60 && m_options.switchAwayEveryWave) {
+                onPause(true);
+                onPause(false);
             }
             if (frames % kThinkEvery == 0)
                 think(report);

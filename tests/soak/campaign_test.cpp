@@ -79,12 +79,14 @@ TEST_F(Campaign, SecondWorldIsWonWithoutAStarOfTheFirst)
 
 // A nearly full disk that takes the player's small files and refuses the
 // mission's save at every wave start: the player hears of it once in the
-// whole mission, and never over its end.
+// whole mission, and never over its end, though the profile is written in
+// every wave (the window loses the focus).
 TEST_F(Campaign, ASaveTheDiskRefusesIsToldOnceInAWholeMission)
 {
     sOptions options;
     options.seed = 7601;
     options.refusedWrites = ".save";
+    options.switchAwayEveryWave = true;
     std::vector<sMissionReport> reports;
     std::vector<std::string> faults;
     int refused = 0;
