@@ -101,7 +101,7 @@ cProfile* cGameState::openProfile()
 void cGameState::load()
 {
     openProfile();
-    cGame::dropOtherProfilesSave();
+    cGame::dropPendingSave();
     // The tables hold each tower's unlocked sub-levels, which are the profile's.
     loadTowersHierarchies();
     if (g_eventManager != nullptr)

@@ -99,7 +99,7 @@ inline void writeUserCopies(Engine::iFileManager& files, Engine::iResourceManage
         std::unique_ptr<Engine::iFile> file(files.openForWritePlain(name));
         if (file) {
             file->write(text.data(), static_cast<std::uint32_t>(text.size()));
-            file->close();
+            file->commit();
         }
         resources.forgetResource(name);
     }
