@@ -60,8 +60,13 @@ done
 display2=":$(head -n 1 "$work/display.txt")"
 DISPLAY=$display2 XDG_DATA_HOME="$work/other" "$game" 2>"$work/other.txt" &
 other=$!
-window2=$(DISPLAY=$display2 timeout 20 xdotool search --sync --pid "$other" 2>/dev/null | head -n 1)
-[ -n "$window2" ] || fail "the copy on $display2 showed no window: $(head -c 2000 "$work/other.txt")"
+# A start on a busy machine may get little of it: the wait is long, and ends with the window.
+window2=$(DISPLAY=$display2 timeout 60 xdotool search --sync --pid "$other" 2>/dev/null | head -n 1)
+if [ -z "$window2" ]; then
+  state=ended
+  kill -0 "$other" 2>/dev/null && state="running ($(ps -o stat=,time= -p "$other"))"
+  fail "the copy on $display2 showed no window; it is $state; windows there: $(DISPLAY=$display2 timeout 5 xdotool search --name '' 2>&1 | wc -l); its stderr: $(head -c 2000 "$work/other.txt")"
+fi
 kill -0 "$other" 2>/dev/null || fail "the copy on $display2 ended"
 kill -0 "$first" 2>/dev/null || fail "the first copy ended when another display's started"
 grep -q "already running" "$work/other.txt" && fail "the copy on $display2 handed over"
