@@ -131,8 +131,11 @@ void cGame::onHudClicked(std::int32_t id)
 {
     switch (id) {
     case kHudBack:
-        if (g_toolTip != nullptr)
+        // No hint stays over the in-game menu, neither waiting nor up.
+        if (g_toolTip != nullptr) {
             g_toolTip->hide();
+            g_toolTip->clearVisible();
+        }
         m_state = kInGameMenu;
         if (m_enemyManager != nullptr)
             m_enemyManager->stopSounds();
