@@ -22,14 +22,12 @@ hero="0 400 0 2 0 0 "
 # 800 x 600: the hero slot of the bar, the rifle nest of the folded towers
 # panel beside it and of that panel open (it opens once a tower came from
 # it); the platform cells the towers are built on (the hero's first); the
-# gold counter; the arrangement's first hero slot and its
-# done button; the centred confirmation's yes and no buttons; the result's
-# next button.
+# arrangement's first hero slot and its done button; the centred
+# confirmation's yes and no buttons; the result's next button.
 hero_slot="48 550"
 nest_folded="752 548"
 nest_open="472 546"
 cells=("425 225" "175 275" "525 325")
-gold="10 8 140 44"
 deck_x=48
 deck_y=550
 done_button="400 430"
@@ -37,16 +35,6 @@ yes="310 348"
 no="490 348"
 next="490 418"
 
-# Pulls a tower from the bar's slot at X Y onto the cell X2 Y2 until the gold shows the price paid.
-build() {
-  local before
-  before=$(region $gold)
-  for _ in 1 2 3; do
-    pull_tower "$@"
-    [ "$(region $gold)" != "$before" ] && return 0
-  done
-  fail "nothing was built from $1 $2 at $3 $4"
-}
 # The dialogs' gold buttons show left of their captions.
 button_gold() { is_gold "$(($1 - 50))" "$2"; }
 
@@ -56,11 +44,11 @@ wait_loaded 2
 to_missions
 play_mission_0
 # shellcheck disable=SC2086
-build $hero_slot ${cells[0]}
+build_tower $hero_slot ${cells[0]}
 # shellcheck disable=SC2086
-build $nest_folded ${cells[1]}
+build_tower $nest_folded ${cells[1]}
 # shellcheck disable=SC2086
-build $nest_open ${cells[2]}
+build_tower $nest_open ${cells[2]}
 echo "the hero and two rifle nests built: ok"
 
 for _ in $(seq 240); do
