@@ -35,6 +35,7 @@ public:
     int32_t seek(int32_t offset, uint32_t origin) override;
     int32_t read(void* buffer, uint32_t count) override;
     int32_t write(const void* buffer, uint32_t count) override;
+    /** Closes the wrapped stream without committing it (see iFile::commit). */
     void close() override;
     /** Commits the wrapped stream (see iFile::commit). */
     bool commit() override;

@@ -27,4 +27,21 @@ void hideCursor();
 std::string getLastErrorText();
 std::string getLastErrorString();
 
+/** Called by the fatal-error report after its box, before the program quits. */
+using FatalErrorCallback = void (*)();
+/**
+ * Reports an error the program cannot go on from: the message goes to the
+ * "error" log, the box shows the shared error text (getPlatformString, what
+ * the failing loader wrote), the callback runs when given, and the program
+ * quits once the waiting window messages are handled. The second argument is
+ * not used.
+ */
+void showFatalError(const std::string& message, int argument, FatalErrorCallback callback);
+/** The callback that fatalError hands on; none at start. */
+void setFatalErrorCallback(FatalErrorCallback callback);
+/** showFatalError with the callback set last. */
+void fatalError(const std::string& message, int argument);
+/** Traces "Assert('expression') at file:line" when the condition is false. */
+void softAssert(bool condition, const char* expression, const char* file, int line);
+
 } // namespace Engine

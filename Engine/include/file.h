@@ -28,13 +28,15 @@ public:
     virtual int32_t read(void* buffer, uint32_t count) = 0;
     /** Returns the bytes written. */
     virtual int32_t write(const void* buffer, uint32_t count) = 0;
+    /** Closes the stream. A stream that replaces a file and was not committed drops the new file: the old one stays. */
     virtual void close() = 0;
     /**
      * Closes the stream and answers whether what was written is in place: for
      * a stream that replaces a file, whether the new file replaced the old
-     * one (when not, the old file is kept whole). A writer asks this instead
-     * of closing, and reports failure when it is false. A stream that holds
-     * nothing to put in place only closes.
+     * one (when not, the old file is kept whole). Every writer ends with it
+     * and reports failure when it is false; closing or destroying the stream
+     * instead drops what was written. A stream that holds nothing to put in
+     * place only closes.
      */
     virtual bool commit()
     {

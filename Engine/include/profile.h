@@ -138,10 +138,29 @@ public:
     /** The whole property file text, handed to the trace. */
     static void dump();
 
+    /**
+     * While one lives, the list is not written: profile objects made and
+     * deleted meanwhile read and change the list kept in memory, and the
+     * files of players deleted meanwhile stay until that list is written,
+     * when the last hold ends. A change made of several openings and
+     * deletions (a player created, a player's progress started anew) so
+     * reaches the list in one write, after the files it names: a program
+     * killed on the way finds the list as it was before or as it is after.
+     */
+    class cListHold {
+    public:
+        cListHold();
+        ~cListHold();
+        cListHold(const cListHold&) = delete;
+        cListHold& operator=(const cListHold&) = delete;
+    };
+
     cProfile(const cProfile&) = delete;
     cProfile& operator=(const cProfile&) = delete;
 
 private:
+    /** Writes the list held since the first hold, then deletes the files of the players it no longer names. */
+    static void endListHold();
     void open(const std::string& name);
     void loadProfileWithBackup();
     void addCurrentProfile();

@@ -25,15 +25,26 @@ eWriteFailure classifyWriteError(int error);
 /**
  * The file layer's one report of a write that replaces a file: error 0 when
  * the new file is in place, else the errno that stopped it.
+ *
+ * The state is kept per file. A failure is news for the player when the
+ * file's last write worked and this one failed, when it fails for another
+ * reason than last time, or when it fails for the first time in this run
+ * for a reason no other file is failing with. A file that goes on failing
+ * for the same reason, or a success of another file, tells nothing new: a
+ * nearly full disk that takes small files and refuses a large one is told
+ * once.
  */
 void reportFileWrite(const std::string& path, int error);
 
 /**
- * The failure the player has not been told of, once: the first call after a
- * write failed gives it and marks it told; then nothing until a write
- * succeeds and a later one fails again. False when there is nothing to tell.
+ * The oldest failure the player has not been told of, once: it and every
+ * other untold failure of the same reason are marked told. With
+ * newCauseOnly, a failure whose reason the player was told of and that is
+ * still failing is left for later (so that a screen the player should read,
+ * such as the end of a mission, is not covered by the same message again).
+ * False when there is nothing to tell.
  */
-bool takeUntoldWriteFailure(sWriteFailure& out);
+bool takeUntoldWriteFailure(sWriteFailure& out, bool newCauseOnly = false);
 
 /** Forgets every report (tests). */
 void resetWriteReports();

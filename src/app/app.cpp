@@ -57,40 +57,56 @@ constexpr const char* kSorryDialogFile = "common/sorrydlg.xml";
 
 bool onRawKey(uint32_t, void*) { return true; }
 
+ShutdownObserver g_shutdownObserver = nullptr;
+
+void shutdownStep(const char* step)
+{
+    if (g_shutdownObserver != nullptr)
+        g_shutdownObserver(step);
+}
+
+// A step named here is one of the shutdown's fixed order: the observer hears of it.
 template <class T>
-void deleteGlobal(T*& object)
+void deleteGlobal(T*& object, const char* step = nullptr)
 {
     delete object;
     object = nullptr;
+    if (step != nullptr)
+        shutdownStep(step);
 }
 
 // The screens and the game's global objects, in the order they must go.
 void deleteGlobalObjects()
 {
-    deleteGlobal(g_splash);
-    deleteGlobal(g_gameScreen);
-    deleteGlobal(g_shopExtendedView);
-    deleteGlobal(g_options);
-    deleteGlobal(g_selectionManager);
-    deleteGlobal(g_mainMenu);
-    deleteGlobal(g_toolTip);
+    deleteGlobal(g_splash, "splash");
+    deleteGlobal(g_gameScreen, "game");
+    deleteGlobal(g_options, "options");
+    deleteGlobal(g_shopExtendedView, "extended shop");
+    deleteGlobal(g_selectionManager, "selection");
+    deleteGlobal(g_mainMenu, "main menu");
+    deleteGlobal(g_toolTip, "tooltip");
     // Perk icons hold textures: they go while the resource manager still exists.
-    deleteGlobal(g_perks);
-    deleteGlobal(g_reminder);
-    deleteGlobal(g_bonusActionsManager);
-    deleteGlobal(g_purchases);
+    deleteGlobal(g_perks, "perks");
     for (auto& entry : g_towersHierarchies)
         entry.second.reset();
-    deleteGlobal(g_gameState);
-    deleteGlobal(g_progressBar);
-    deleteGlobal(g_gameSoundManager);
-    deleteGlobal(g_dialogsManager);
-    deleteGlobal(g_addStarsDialog);
-    deleteGlobal(g_suppliesControl);
+    shutdownStep("towers hierarchies");
+    deleteGlobal(g_gameState, "game state");
+    deleteGlobal(g_progressBar, "progress bar");
+    deleteGlobal(g_gameSoundManager, "game sounds");
+    deleteGlobal(g_dialogsManager, "dialogs manager");
+    deleteGlobal(g_purchases, "purchase catalog");
+    // The catalog reads the running promotions: they go after it.
+    deleteGlobal(g_bonusActionsManager, "promotions");
+    deleteGlobal(g_reminder, "reminder");
+    deleteGlobal(g_addStarsDialog, "add-stars dialog");
+    deleteGlobal(g_suppliesControl, "supplies control");
     TexturesRegistry::destroyInstance();
+    shutdownStep("textures registry");
 }
 
 } // namespace
+
+void setShutdownObserver(ShutdownObserver observer) { g_shutdownObserver = observer; }
 
 bool appInit(void*)
 {

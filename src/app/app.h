@@ -45,6 +45,10 @@ bool appInit(void* context);
 /** The shutdown callback: saves the player's progress and deletes the game's objects in a fixed order. Returns true. */
 bool appShutdown(void* context);
 
+/** Told of each step of the shutdown's fixed order of deletions as it is taken; for tests. */
+using ShutdownObserver = void (*)(const char* step);
+void setShutdownObserver(ShutdownObserver observer);
+
 /** Draws one frame of the application (the logic presents it afterwards). */
 void onRender();
 /** Advances the application by the scaled frame step in seconds. */

@@ -101,7 +101,7 @@ cProfile* cGameState::openProfile()
 void cGameState::load()
 {
     openProfile();
-    cGame::dropOtherProfilesSave();
+    cGame::dropPendingSave();
     // The tables hold each tower's unlocked sub-levels, which are the profile's.
     loadTowersHierarchies();
     if (g_eventManager != nullptr)
@@ -265,6 +265,9 @@ void cGameState::writeWorldMissionCounts() const
 
 void cGameState::resetUserProfile()
 {
+    // The list never goes to disk without the player, between the deletion
+    // and the new opening; the old files go once the list names the new ones.
+    const cProfile::cListHold hold;
     cProfile* profile = cProfile::s_instance;
     if (profile == nullptr)
         profile = new cProfile("user");

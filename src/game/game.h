@@ -206,9 +206,12 @@ public:
     bool writeSave();
     /** Writes the save that the disk refused again; true when none waits. */
     static bool writePendingSave();
-    /** Forgets a save still to be written or removed that is not the current
-        profile's (another profile was opened). */
-    static void dropOtherProfilesSave();
+    /**
+     * Forgets the save still to be written: the game it holds is no longer
+     * the one played (a mission loads, resumed or not, or a player is
+     * opened), and written later it would replace that game's save.
+     */
+    static void dropPendingSave();
     /** The head of the save: world number and mission; false when the file cannot be opened or is shorter. */
     static bool readSaveHeader(std::int32_t& worldNumber, std::int32_t& mission);
     /** Whether the save's head can be read and names this world number and mission. */

@@ -80,6 +80,8 @@ bool cGame::startMission(std::int32_t worldIndex, std::int32_t missionIndex)
 bool cGame::loadMission(std::int32_t missionIndex)
 {
     const cMissionLoadScope scope;
+    // Whatever this load starts or resumes is the game played from now on.
+    dropPendingSave();
     if (m_statistic)
         m_statistic->setLivesVisible(true);
     if (m_effects != nullptr)

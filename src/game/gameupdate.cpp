@@ -84,8 +84,12 @@ std::int32_t cGame::update(float dt)
 bool cGame::updateModalDialogs(float dt, std::int32_t& result)
 {
     // A save the disk refused is told at once; the mission waits for the OK.
-    if (!m_modalDialog)
-        m_modalDialog = cNoticeDialog::takeWriteFailureNotice();
+    // The end of the mission is covered only by a reason the player has not
+    // heard of yet.
+    if (!m_modalDialog) {
+        const bool ended = m_state == kWon || m_state == kLost || m_state == kMissionOver;
+        m_modalDialog = cNoticeDialog::takeWriteFailureNotice(ended);
+    }
     if (m_modalDialog) {
         if (m_modalDialog->update(dt))
             m_modalDialog.reset();
@@ -127,8 +131,11 @@ void cGame::onHudClicked(std::int32_t id)
 {
     switch (id) {
     case kHudBack:
-        if (g_toolTip != nullptr)
+        // No hint stays over the in-game menu, neither waiting nor up.
+        if (g_toolTip != nullptr) {
             g_toolTip->hide();
+            g_toolTip->clearVisible();
+        }
         m_state = kInGameMenu;
         if (m_enemyManager != nullptr)
             m_enemyManager->stopSounds();

@@ -160,12 +160,13 @@ bool cGame::writePendingSave()
     return storeSave(path, std::move(g_pendingSave.bytes));
 }
 
-void cGame::dropOtherProfilesSave()
+void cGame::dropPendingSave()
 {
-    if (!g_pendingSave.path.empty() && g_pendingSave.path != getSavePath()) {
-        Engine::trace("(EE) The mid-mission save %s that could not be written is dropped.", g_pendingSave.path.c_str());
-        g_pendingSave = sPendingSave{};
-    }
+    if (g_pendingSave.path.empty())
+        return;
+    Engine::trace("(II) The mid-mission save %s that could not be written is dropped: its game is no longer played.",
+                  g_pendingSave.path.c_str());
+    g_pendingSave = sPendingSave{};
 }
 
 bool cGame::writeSave()

@@ -7,6 +7,7 @@
 #include "gfx/renderer.h"
 #include "gfx/texturehold.h"
 #include "gfx/xmlvalues.h"
+#include "image.h"
 #include "mathutil.h"
 #include "resource/resourcemanager.h"
 #include "trace.h"
@@ -17,6 +18,32 @@ namespace {
 constexpr float kInset = 0.49f;
 
 void bindTexture(const Engine::cTexture* texture) { gfxRenderer::getInstance()->setTexture(gfxHeldDeviceTexture(texture), 0); }
+
+// No texture the device makes or a decoder reads is larger a side, so no
+// picture can show more; a size past it only feeds sums that overflow.
+constexpr float kMostPictureSide = static_cast<float>(Engine::kMaxImageSide);
+
+bool holdSide(float& side)
+{
+    if (std::fabs(side) <= kMostPictureSide)
+        return false;
+    side = std::isnan(side) ? 0.0f : std::copysign(kMostPictureSide, side);
+    return true;
+}
+
+/** Holds the rectangle's size within what the renderer draws, telling which picture was larger. */
+void holdPictureSize(gfxRect& rect, const std::string& file)
+{
+    const float width = rect.width, height = rect.height;
+    const bool heldWidth = holdSide(rect.width);
+    const bool heldHeight = holdSide(rect.height);
+    if (!heldWidth && !heldHeight)
+        return;
+    const std::string picture = file.empty() ? std::string("without texture") : "'" + file + "'";
+    Engine::trace("(WW) gfxSprite: the picture %s is %g x %g pixels, more than the %u a side the renderer draws; held at %g x %g.",
+                  picture.c_str(), static_cast<double>(width), static_cast<double>(height), Engine::kMaxImageSide,
+                  static_cast<double>(rect.width), static_cast<double>(rect.height));
+}
 
 } // namespace
 
@@ -120,6 +147,7 @@ std::int32_t gfxSprite::getScaledHeight() const { return Engine::truncateToInt(s
 void gfxSprite::setRect(const gfxRect& rect)
 {
     m_rect = rect;
+    holdPictureSize(m_rect, m_texture != nullptr ? m_texture->getName() : std::string());
     if (m_texture == nullptr)
         return;
     const auto tw = static_cast<float>(m_texture->getTextureWidth());
@@ -127,8 +155,8 @@ void gfxSprite::setRect(const gfxRect& rect)
     // A texture that failed to load has no size to map the rectangle into.
     if (tw <= 0.0f || th <= 0.0f)
         return;
-    float uLeft = rect.x / tw + kInset / tw, uRight = (rect.x + rect.width) / tw - kInset / tw;
-    float vTop = rect.y / th + kInset / th, vBottom = (rect.y + rect.height) / th - kInset / th;
+    float uLeft = m_rect.x / tw + kInset / tw, uRight = (m_rect.x + m_rect.width) / tw - kInset / tw;
+    float vTop = m_rect.y / th + kInset / th, vBottom = (m_rect.y + m_rect.height) / th - kInset / th;
     if (m_flipH)
         std::swap(uLeft, uRight);
     if (m_flipV)
@@ -244,9 +272,12 @@ void gfxSprite::load(const Engine::iXML& node)
     gfxRect xmlRect;
     xmlRect.empty = true;
     gfxReadRect(node, L"rect", xmlRect);
+    // The size the XML states sets the scale below: held like the picture's own.
+    holdPictureSize(xmlRect, m_texture != nullptr ? m_texture->getName() : textureName);
     gfxRect rect = xmlRect;
     TexturesRegistry::getInstance()->resolveRect(textureName, rect);
     setRect(rect);
+    rect = m_rect;
     // A high-resolution texture set draws at the size the XML states.
     if (xmlRect.height != rect.height && xmlRect.height != 0.0f && rect.height != 0.0f)
         m_scale.y = std::fabs(xmlRect.height / rect.height);

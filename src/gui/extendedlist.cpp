@@ -58,8 +58,13 @@ void guiExtendedList::classifyDrag(const Engine::cVector2& pointer)
         m_dragState = 0;
         return;
     }
+    // Whether the drag was still over the item is asked where it reached the
+    // distance, on its way from the press: the pointer is read once a frame,
+    // and a quick hand is far past the item by the first frame after its press.
+    const float length = d.length();
+    const Engine::cVector2 reached = length > 0.0f ? m_pressPoint + d * (m_distanceToChangeListState / length) : pointer;
     guiObject* selected = getItem(m_selectedIndex);
-    if (guiIsDragInSector(d, m_sectorStart, m_sectorEnd) && selected != nullptr && selected->hitTest(pointer))
+    if (guiIsDragInSector(d, m_sectorStart, m_sectorEnd) && selected != nullptr && selected->hitTest(reached))
         m_dragState = 1;
     else if (Engine::rectContains(m_clipRect, m_pressPoint) && m_slider->isVisible())
         m_dragState = 2;

@@ -24,6 +24,9 @@ bool replaceCurrentProfile(const std::string& name)
 
 bool createPlayer(const std::string& name, std::int32_t complexity)
 {
+    // The list names the new player only once its values are on disk, and
+    // the previous player stays current until then.
+    const Engine::cProfile::cListHold hold;
     const Engine::cProfile* profile = Engine::cProfile::s_instance;
     const std::string previous = profile != nullptr ? profile->getCurrentUser() : std::string();
     if (name.empty() || !replaceCurrentProfile(name)) {

@@ -1,5 +1,8 @@
 #include "menus/tutorial.h"
 
+#include <algorithm>
+
+#include "app/app.h"
 #include "app/gamestate.h"
 #include "game/game.h"
 #include "game/slidingpanel.h"
@@ -8,8 +11,31 @@
 #include "game/world.h"
 #include "menus/tutorialmanager.h"
 #include "ui/tooltip.h"
+#include "ui/tooltipback.h"
 
 #include "safeguards.h"
+
+namespace {
+
+constexpr std::int32_t kMissionMode = 3;
+
+} // namespace
+
+bool isPlayPausedForLesson()
+{
+    return g_game != nullptr && g_gameState != nullptr && g_gameState->m_paused && g_appMode == kMissionMode &&
+           g_game->m_state == cGame::kPlaying && !g_game->isDialogShown();
+}
+
+bool isHintPending(std::int32_t hint)
+{
+    if (g_toolTip == nullptr)
+        return false;
+    if (g_toolTip->isVisible() && g_toolTip->getBack() != nullptr && g_toolTip->getBack()->getTipId() == hint)
+        return true;
+    const auto& queue = g_toolTip->getQueue();
+    return std::any_of(queue.begin(), queue.end(), [hint](const cToolTip::sRequest& r) { return r.id == hint; });
+}
 
 cTutorial::cTutorial(std::uint32_t kind) : m_kind(kind) {}
 
@@ -56,10 +82,13 @@ void cTutorialAntitank::update(float dt)
 }
 
 // The lesson stops the game: the player is told why, at the slot that glows,
-// once the slots have slid into place.
+// once the slots have slid into place. A hint the player sent away comes back
+// while the game still stands for the lesson: the pause never stands unexplained.
 void cTutorialAntitank::showHint()
 {
-    if (m_hintShown || g_toolTip == nullptr || g_game == nullptr || g_game->m_towersBar == nullptr)
+    if (g_toolTip == nullptr || g_game == nullptr || g_game->m_towersBar == nullptr || isHintPending(kHint))
+        return;
+    if (m_hintShown && !isPlayPausedForLesson())
         return;
     const cTowersBarV1& bar = *g_game->m_towersBar;
     if (bar.getRightPanel().getState() != cSlidingPanel::kOpen)

@@ -54,11 +54,20 @@ protected:
 };
 
 /**
+ * Whether the game stands paused on the running mission's play, with no
+ * mission dialog over it: the pause a lesson makes, or one it waits through.
+ */
+bool isPlayPausedForLesson();
+/** Whether the tooltip shows the hint or has it waiting to come up. */
+bool isHintPending(std::int32_t hint);
+
+/**
  * The anti-tank lesson (kind 1): the mission moves it on by its time, which
  * runs with the play (speed-up included) and stands while the game is
  * paused; meanwhile the world's highlight of the heavy-tower cells pulses.
  * While the mission stands paused for it (progress 2), its hint points at
- * the heavy tower's slot once the tower slots are open, ahead of any other.
+ * the heavy tower's slot once the tower slots are open, ahead of any other,
+ * and comes back whenever the pause stands without it.
  */
 class cTutorialAntitank final : public cTutorial {
 public:

@@ -51,6 +51,7 @@ void cTutorialTowerStep::watchTower(cTowerBase* tower, cTowerInfo* panel)
 {
     m_state = kWatching;
     m_tower = tower;
+    m_hintTower = tower;
     if (tower != nullptr) {
         tower->setGlow(true);
         showHint(hintId(), *tower);
@@ -74,8 +75,22 @@ bool cTutorialTowerStep::onMissionScreen()
 
 void cTutorialTowerStep::forgetTower(const cTowerBase* tower)
 {
-    if (tower != nullptr && tower == m_tower)
+    if (tower == nullptr)
+        return;
+    if (tower == m_tower)
         watchTower(nullptr, nullptr);
+    if (tower == m_hintTower)
+        m_hintTower = nullptr;
+}
+
+bool cTutorialTowerStep::panelServesLesson() const { return m_panel != nullptr && m_panel->getTower() == m_hintTower; }
+
+void cTutorialTowerStep::keepHintUp()
+{
+    if (m_state == kFinished || m_hintTower == nullptr || panelServesLesson() || !isPlayPausedForLesson() ||
+        isHintPending(hintId()))
+        return;
+    showHint(hintId(), *m_hintTower);
 }
 
 cTutorialTowerRepair::~cTutorialTowerRepair()
@@ -95,6 +110,7 @@ void cTutorialTowerRepair::update(float dt)
     cTutorial::update(dt);
     if (!onMissionScreen())
         return;
+    keepHintUp();
     if (m_tower == nullptr || m_panel == nullptr)
         return;
     const bool shown = m_panel->getTower() == m_tower;
@@ -122,11 +138,19 @@ void cTutorialTowerRepair::finish()
 
 void cTutorialTowerUpgrade::glowPanel(bool on) { m_panel->setButtonsGlow(on); }
 
+bool cTutorialTowerUpgrade::panelServesLesson() const
+{
+    if (m_state == kPanelShown)
+        return m_panel != nullptr && m_panel->getTower() != nullptr;
+    return cTutorialTowerStep::panelServesLesson();
+}
+
 void cTutorialTowerUpgrade::update(float dt)
 {
     cTutorial::update(dt);
     if (!onMissionScreen())
         return;
+    keepHintUp();
     if (m_panel == nullptr)
         return;
     if (m_state == kWatching && m_tower != nullptr && m_panel->getTower() == m_tower) {

@@ -10,7 +10,9 @@ class cTowerInfo;
  * The lessons that point at one tower: the tower glows, with a hint, until
  * the player selects it, then the tower panel's buttons glow until the player
  * acts. They follow the player only on the mission screen: elsewhere a step
- * that shows its buttons lets go of its tower and waits again.
+ * that shows its buttons lets go of its tower and waits again. The game
+ * stands paused for them, and while it stands with the panel not serving the
+ * lesson, the hint is up: a hint the player sent away comes back.
  * The watched tower and panel are not owned; each lets go of a tower that is
  * being deleted (forgetTower) and of a panel that is (watchTower(null, null)).
  */
@@ -31,9 +33,15 @@ protected:
     virtual void glowPanel(bool on) = 0;
     /** True on the mission screen; elsewhere a step that shows the panel waits for its tower again. */
     bool onMissionScreen();
+    /** Whether the panel shows what the lesson is about: by default, the tower it began with. */
+    virtual bool panelServesLesson() const;
+    /** Shows the hint again when the pause stands without it and without the panel serving the lesson. */
+    void keepHintUp();
 
     cTowerBase* m_tower = nullptr;
     cTowerInfo* m_panel = nullptr;
+    /** The tower the lesson began with, which its hint points at. */
+    cTowerBase* m_hintTower = nullptr;
 };
 
 /** Kind 7: repair a damaged tower; the repair button glows while the panel shows it. */
@@ -69,4 +77,6 @@ public:
 protected:
     std::int32_t hintId() const override { return kHint; }
     void glowPanel(bool on) override;
+    /** Once its buttons glow, any tower the panel shows serves: the lesson follows the panel. */
+    bool panelServesLesson() const override;
 };

@@ -57,10 +57,10 @@ cNoticeDialog::cNoticeDialog(const char* layoutFile, const std::wstring& name)
 {
 }
 
-std::unique_ptr<cNoticeDialog> cNoticeDialog::takeWriteFailureNotice()
+std::unique_ptr<cNoticeDialog> cNoticeDialog::takeWriteFailureNotice(bool newCauseOnly)
 {
     Engine::sWriteFailure failure;
-    if (!Engine::takeUntoldWriteFailure(failure))
+    if (!Engine::takeUntoldWriteFailure(failure, newCauseOnly))
         return nullptr;
     Engine::trace(" --- Telling the player that progress could not be saved in %s", failure.folder.c_str());
     auto notice = std::make_unique<cNoticeDialog>(

@@ -26,11 +26,12 @@ public:
     cNoticeDialog(const char* layoutFile, const std::vector<std::wstring>& texts);
 
     /**
-     * The notice of a write of the per-user folder that failed since the
-     * last one that worked, once (see Engine::takeUntoldWriteFailure); null
-     * when there is nothing to tell or its layout cannot be read.
+     * The notice of a write of the per-user folder that the player has not
+     * heard of, once (see Engine::takeUntoldWriteFailure, which newCauseOnly
+     * is handed to); null when there is nothing to tell or its layout cannot
+     * be read.
      */
-    static std::unique_ptr<cNoticeDialog> takeWriteFailureNotice();
+    static std::unique_ptr<cNoticeDialog> takeWriteFailureNotice(bool newCauseOnly = false);
 
     /** The message as shown; null without a "text" node. */
     const guiText* getText() const { return m_text; }

@@ -62,6 +62,8 @@ public:
     void showSideways(const std::int32_t* id, const Engine::cVector2* point, bool modal);
     /** Drops the waiting requests; the hint that is up stays. */
     void hide();
+    /** Takes the hint that is up off the screen without counting it as dismissed. */
+    void clearVisible() { m_visible = false; }
     /** Drops the first waiting request for the hint, and dismisses it when it is up. */
     void hideTip(const std::int32_t* id);
     bool isTipShown(std::int32_t id) const;

@@ -2,6 +2,7 @@
 // load and save across program restarts, replacing a profile, the backup summary.
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "app/app.h"
@@ -11,6 +12,7 @@
 #include "menus/profileswitch.h"
 #include "menus/tutorialmanager.h"
 #include "sound/soundmanager.h"
+#include "trace.h"
 #include "ui/tooltip.h"
 
 using Engine::cProfile;
@@ -261,6 +263,26 @@ TEST_F(Persistence, ResetReplacesTheProfileUnderTheSameName)
     restartProgram();
     EXPECT_EQ(state().getStars(), 0);
     EXPECT_EQ(cProfile::getInt("unlocked_worlds", 0), 1);
+}
+
+TEST_F(Persistence, TheFirstPlayerIsCreatedWithoutAWarningAboutPlayers)
+{
+    std::vector<std::string> problems;
+    Engine::setTraceListener(
+        [](const std::string& line, void* context) {
+            const bool problem = line.find("(WW)") != std::string::npos || line.find("(EE)") != std::string::npos;
+            if (problem && line.find("player") != std::string::npos)
+                static_cast<std::vector<std::string>*>(context)->push_back(line);
+        },
+        &problems);
+    ASSERT_TRUE(::createPlayer("first", 1));
+    Engine::setTraceListener(nullptr, nullptr);
+    // Before the list names the new player, its own files are no player the list misses.
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_EQ(cProfile::readCurrentUser(), "first");
+    restartProgram();
+    EXPECT_EQ(cProfile::s_instance->getCurrentUser(), "first");
+    EXPECT_EQ(state().m_complexity, 1);
 }
 
 TEST_F(Persistence, ResetWithoutAProfileMakesOneForUser)

@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "app/comics.h"
+#include "app/gamestate.h"
 #include "gui/dialogsmanager.h"
 #include "app/modes.h"
+#include "app/options.h"
+#include "app/purchases.h"
 #include "app/resourceloader.h"
 #include "app/splash.h"
 #include "audio/audiotest.h"
@@ -26,6 +29,7 @@
 #include "ui/explodingmanager.h"
 #include "ui/fade.h"
 #include "ui/progressbar.h"
+#include "ui/shopextendedview.h"
 
 namespace {
 
@@ -295,6 +299,30 @@ TEST_F(ShellTest, ShutdownDeletesEverythingAndLeavesNoRunningMission)
                           static_cast<const void*>(g_splash), static_cast<const void*>(g_dialogsManager), static_cast<const void*>(g_progressBar),
                           static_cast<const void*>(g_explodingManager), static_cast<const void*>(g_exitDialog)})
         EXPECT_EQ(p, nullptr);
+}
+
+std::vector<std::string> g_shutdownSteps;
+
+// Each object goes while what it may still reach exists; the screens first,
+// the game state before the catalog and the reminder, the textures last.
+TEST_F(ShellTest, ShutdownDeletesTheGlobalObjectsInTheirOrder)
+{
+    start();
+    for (const void* p : {static_cast<const void*>(g_options), static_cast<const void*>(g_shopExtendedView),
+                          static_cast<const void*>(g_gameState), static_cast<const void*>(g_purchases),
+                          static_cast<const void*>(g_reminder)})
+        ASSERT_NE(p, nullptr) << "the start made every global object";
+    g_shutdownSteps.clear();
+    setShutdownObserver([](const char* step) { g_shutdownSteps.emplace_back(step); });
+    appShutdown(nullptr);
+    setShutdownObserver(nullptr);
+    EXPECT_EQ(g_shutdownSteps,
+              (std::vector<std::string>{"splash", "game", "options", "extended shop", "selection", "main menu", "tooltip",
+                                        "perks", "towers hierarchies", "game state", "progress bar", "game sounds",
+                                        "dialogs manager", "purchase catalog", "promotions", "reminder",
+                                        "add-stars dialog", "supplies control", "textures registry"}));
+    EXPECT_EQ(g_purchases, nullptr);
+    EXPECT_EQ(g_reminder, nullptr);
 }
 
 class MusicTest : public ShellTest {

@@ -5,6 +5,11 @@
 # second message, and reaches its second wave. Space is then freed; the exit, the next save point, writes
 # the player's progress and the mission's save, which the player finds after
 # a restart (the profile through e2e_player, the save as play's resume).
+# Then a nearly full disk, one page free: the player's files still fit, until
+# the mission's save, made at the second wave, takes the last page; from
+# then on every write is refused. The player plays the mission to Victory,
+# hears of it once, and reads the Victory's result uncovered. With a folder
+# as the first argument the notice and the result are kept there as shots.
 # The small file system lies in a mount namespace of the flow's own, which
 # needs the right to make one (root); without it the flow is skipped.
 # Screens are followed through stderr and pixels; every wait is bounded.
@@ -70,3 +75,62 @@ echo "space freed: the exit writes the player's progress: ok"
 resume_mission 2
 grep -q -- "$telling" "$log" && fail "the player was told again after a restart with space"
 echo "after a restart the mission resumes: ok"
+
+# ---- A nearly full disk through a whole mission to Victory.
+quit_game
+rm -f "$profiles/00000001.save"
+dd if=/dev/zero of="$user/filler" bs=4k 2>/dev/null
+truncate -s -4096 "$user/filler"
+[ "$(df -B 4096 --output=avail "$user" | tail -n 1 | tr -d ' ')" = 1 ] || fail "the file system does not have one page free"
+
+start_game
+wait_loaded 2
+to_missions
+play_mission_0
+grep -q -- "$telling" "$log" && fail "the player was told while the files still fit"
+echo "a nearly full disk: the start and the mission's first wave are written: ok"
+
+# Three rifle nests beside the first road hold it at the speed-up (key 2).
+slot="472 546"
+for cell in "175 275" "425 225" "525 325"; do
+  # shellcheck disable=SC2086
+  pull_tower $slot $cell
+done
+notices=0
+for _ in $(seq 300); do
+  grep -q ' --- Mission won\| --- Mission lost' "$log" && break
+  if [ "$(grep -c -- "$telling" "$log")" -gt "$notices" ]; then
+    notices=$((notices + 1))
+    wait_notice shown
+    [ "$notices" = 1 ] && keep_shot nearly-full-notice
+    click "$notice_ok_x" "$notice_ok_y"
+    wait_notice gone
+  fi
+  key 2
+  sleep 0.5
+done
+grep -o ' --- Mission won with [0-9]* lives' "$log" || fail "the mission was not won"
+wait_traced 'The mid-mission save .* was not written'
+[ "$notices" = 1 ] || fail "the player was told $notices times in the mission"
+echo "the disk fills at the mission's save, the player is told once: ok"
+
+# The banners (a press fades the one shown), the hero arrangement's done
+# button (400 430) and its confirmation's yes (310 348), then the result,
+# whose "next" button (490 418) shows once its counters have run.
+for _ in $(seq 40); do
+  is_gold 260 348 && break
+  press 400 430
+  sleep 0.3
+done
+wait_gold 260 348 shown "the heroes' confirmation" 100
+press 310 348
+wait_gold 440 418 shown "the Victory's result" 150
+sleep 2
+keep_shot nearly-full-victory
+[ "$(grep -c -- "$telling" "$log")" = 1 ] || fail "the player was told again over the Victory"
+[ -f "$profiles/00000001.save" ] && fail "the won mission's save is still on disk"
+echo "the Victory's result shows uncovered: ok"
+
+quit_game
+expect_saved world_0_mission_1_state 1
+echo "the won mission opened the next one on disk: ok"

@@ -16,14 +16,13 @@ quiet='Loaded texture\|bullet damage\|exp to tower'
 
 hero="0 400 0 2 0 0 "
 # 800 x 600: mission 2's button; the start view's first deck slot and the
-# mission's hero slot (64 x 64 regions); the gold counter; the rifle nest of
-# the folded towers bar; a platform cell for each tower; the Defeat panel's
+# mission's hero slot (64 x 64 regions); the rifle nest of the folded
+# towers bar; a platform cell for each tower; the Defeat panel's
 # gold restart button.
 mission_1="340 240"
 strip="60 372 64 64"
 hero_slot="48 550"
 bar="16 518 64 64"
-gold="10 8 140 44"
 nest_slot="752 548"
 cells=("425 225" "525 325")
 restart_button="311 418"
@@ -40,16 +39,6 @@ into_mission() {
   click_until ' --- Precaching resources for mode: 3' $start_play
   wait_traced ' --- Wave 1 of [0-9]* started'
 }
-# Pulls a tower from the bar's slot at X Y onto the cell X2 Y2 until the gold shows the price paid.
-build() {
-  local before
-  before=$(region $gold)
-  for _ in 1 2 3; do
-    pull_tower "$@"
-    [ "$(region $gold)" != "$before" ] && return 0
-  done
-  fail "nothing was built from $1 $2 at $3 $4"
-}
 gold_pixel() { local c; c=$(colour "$1" "$2"); [ -n "$c" ] && [ $((16#${c:0:2})) -gt 150 ] && [ $((16#${c:2:2})) -gt 110 ] && [ $((16#${c:4:2})) -lt 110 ]; }
 
 make_player --name ida --mission 0:0:4 --mission 0:1:1 --deck "1=$hero"
@@ -64,9 +53,9 @@ into_mission
 # shellcheck disable=SC2086
 slot_shown=$(settled $bar)
 # shellcheck disable=SC2086
-build $hero_slot ${cells[0]}
+build_tower $hero_slot ${cells[0]}
 # shellcheck disable=SC2086
-build $nest_slot ${cells[1]}
+build_tower $nest_slot ${cells[1]}
 echo "the hero and a rifle nest built: ok"
 
 key space

@@ -245,6 +245,17 @@ pull_tower() {
   # shellcheck disable=SC2086
   xdotool mousemove --window "$window" "$1" "$2" sleep 0.2 mousedown 1 sleep 0.2 $path sleep 0.3 mouseup 1 sleep 0.6
 }
+# Pulls a tower from the bar's slot at X Y onto the cell X2 Y2 until the gold
+# counter (800 x 600) shows the price paid, at most three times.
+build_tower() {
+  local before
+  before=$(region 10 8 140 44)
+  for _ in 1 2 3; do
+    pull_tower "$@"
+    [ "$(region 10 8 140 44)" != "$before" ] && return 0
+  done
+  fail "nothing was built from $1 $2 at $3 $4"
+}
 # Drags from X Y to X2 Y2 in eight even steps, as a hand moves a slot between lists.
 drag_slot() {
   local i path=""

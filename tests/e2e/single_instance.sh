@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Starts the game, starts it again (the second copy must hand over and exit
-# with 0 while the first keeps running), then closes the first through its
-# window, confirms in the exit dialog and checks that it ends cleanly. Every
-# wait is bounded.
+# Starts the game, starts it again on the same display (the second copy must
+# hand over with one line on stderr and exit with 0 while the first keeps
+# running), then once more on another display (that copy must open its own
+# window), then closes the first through its window, confirms in the exit
+# dialog and checks that it ends cleanly. Every wait is bounded.
 set -u
 game=$1
 wmclose=$2
@@ -12,11 +13,17 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 work=$(mktemp -d)
 export XDG_DATA_HOME="$work"
+# Only the X display names the desktop here.
+unset WAYLAND_DISPLAY
 . "$(dirname "$0")/developer.sh"
 developer_settings || fail "no settings file"
 first=""
+other=""
+xserver=""
 cleanup() {
   [ -n "$first" ] && kill -KILL "$first" 2>/dev/null
+  [ -n "$other" ] && kill -KILL "$other" 2>/dev/null
+  [ -n "$xserver" ] && kill -TERM "$xserver" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -29,11 +36,46 @@ first=$!
 window=$(timeout 10 xdotool search --sync --pid "$first" 2>/dev/null | head -n 1)
 [ -n "$window" ] || fail "the first copy showed no window"
 
-timeout 10 "$game"
-rc=$?
-[ "$rc" -eq 0 ] || fail "the second copy ended with $rc"
+# The same display, however it is spelled: the running copy takes over.
+for spelling in "$DISPLAY" "$DISPLAY.0"; do
+  DISPLAY=$spelling timeout 10 "$game" 2>"$work/second.txt"
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "the second copy on $spelling ended with $rc"
+  [ "$(wc -l <"$work/second.txt")" -eq 1 ] || fail "the second copy on $spelling said on stderr: $(cat "$work/second.txt")"
+  grep -qxF "The game is already running on display $DISPLAY: its window comes to the front, and this copy ends." \
+    "$work/second.txt" || fail "the second copy on $spelling said: $(cat "$work/second.txt")"
+done
 sleep 0.5
 kill -0 "$first" 2>/dev/null || fail "the first copy ended when the second started"
+
+# Another display is another desktop: a copy there runs beside the first.
+mkdir -p "$work/other"
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display.txt" 2>/dev/null &
+xserver=$!
+for _ in $(seq 100); do
+  [ -s "$work/display.txt" ] && break
+  sleep 0.1
+done
+[ -s "$work/display.txt" ] || fail "the second X server did not start"
+display2=":$(head -n 1 "$work/display.txt")"
+DISPLAY=$display2 XDG_DATA_HOME="$work/other" "$game" 2>"$work/other.txt" &
+other=$!
+# A start on a busy machine may get little of it: the wait is long, and ends with the window.
+window2=$(DISPLAY=$display2 timeout 60 xdotool search --sync --pid "$other" 2>/dev/null | head -n 1)
+if [ -z "$window2" ]; then
+  state=ended
+  kill -0 "$other" 2>/dev/null && state="running ($(ps -o stat=,time= -p "$other"))"
+  fail "the copy on $display2 showed no window; it is $state; windows there: $(DISPLAY=$display2 timeout 5 xdotool search --name '' 2>&1 | wc -l); its stderr: $(head -c 2000 "$work/other.txt")"
+fi
+kill -0 "$other" 2>/dev/null || fail "the copy on $display2 ended"
+kill -0 "$first" 2>/dev/null || fail "the first copy ended when another display's started"
+grep -q "already running" "$work/other.txt" && fail "the copy on $display2 handed over"
+kill -KILL "$other" 2>/dev/null
+wait "$other" 2>/dev/null
+other=""
+kill -TERM "$xserver" 2>/dev/null
+wait "$xserver" 2>/dev/null
+xserver=""
 
 # The splash's images may hold gold where the dialog's button will be: close
 # from the main menu (its loading is the second one the program reports).
@@ -61,4 +103,4 @@ wait "$first"
 rc=$?
 first=""
 [ "$rc" -eq 0 ] || fail "the first copy ended with $rc"
-echo "single instance and close request: ok"
+echo "single instance per display, the hand-over's line and the close request: ok"

@@ -34,11 +34,17 @@ void fight(savetest::sMission& mission)
     cPath& road = *paths.front();
     Engine::cVector2 middle;
     road.getPoint(road.getPointCount() / 2, middle);
-    // A tower of every node of the table beside the road, every one experienced.
-    fuzz::buildEveryTower(mission, {middle.x - 300.0f, middle.y + 50.0f}, 30.0f, [](cTowerBase& tower) { tower.addExperience(1000.0f); });
+    // A tower of every node of the table beside the road, every one
+    // experienced; its level set as a purchase sets it, which sends a
+    // control tower's interceptors up.
+    fuzz::buildEveryTower(mission, {middle.x - 300.0f, middle.y + 50.0f}, 30.0f, [](cTowerBase& tower) {
+        tower.addExperience(1000.0f);
+        tower.setLevel(tower.getLevel());
+    });
     const float start = static_cast<float>(road.getPointCount()) / 3.0f;
     for (std::int32_t id = 0; id < 8; ++id)
         mission.enemies->spawnEnemy(id, 0xFFFFFFFFu, road.getId(), start + static_cast<float>(id));
+    fuzz::show(mission);
     mission.game.setPaused(false);
     for (int step = 0; step < kSteps; ++step) {
         mission.game.playStep(cGame::kPlayStep);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -183,6 +184,32 @@ void buildEveryTower(savetest::sMission& mission, Engine::cVector2 from, float s
 }
 
 /**
+ * What a target's run shows of what its readers made, while it still holds
+ * it: the seed tests set the probe of a kind to look at it (the fuzzer sets
+ * none), so that a target whose input stops reaching its readers fails them.
+ */
+template <class Made>
+std::function<void(Made&)>& probeOf()
+{
+    static std::function<void(Made&)> probe;
+    return probe;
+}
+
+template <class Made>
+void show(Made& made)
+{
+    if (const std::function<void(Made&)>& probe = probeOf<Made>())
+        probe(made);
+}
+
+/** One data set for every target run in a program (the seed tests run several). */
+inline cDataSet& dataSet()
+{
+    static cDataSet shared;
+    return shared;
+}
+
+/**
  * One input as the texts of the named files, split at lines "#--" (one part
  * per entry of names, each standing for every name of its entry); inputs over
  * 64 KiB only slow the run down and are skipped. The data set's own copies
@@ -191,13 +218,13 @@ void buildEveryTower(savetest::sMission& mission, Engine::cVector2 from, float s
 template <class Run>
 int fuzzDataSet(const std::uint8_t* data, std::size_t size, const tInputParts& names, Run&& run)
 {
-    static cDataSet dataSet;
     if (size > (1u << 16))
         return 0;
-    dataSet.shadow(inputFiles(data, size, names));
-    run(dataSet);
-    dataSet.unshadow();
-    dataSet.device().clearCalls();
+    cDataSet& shared = dataSet();
+    shared.shadow(inputFiles(data, size, names));
+    run(shared);
+    shared.unshadow();
+    shared.device().clearCalls();
     return 0;
 }
 

@@ -39,6 +39,7 @@
 #include "menus/selectionmanager.h"
 #include "menus/sharewithfriends.h"
 #include "menus/tutorialmanager.h"
+#include "ui/noticedialog.h"
 #include "resource/resourcemanager.h"
 
 namespace fuzz {
@@ -62,6 +63,14 @@ inline const tInputParts kMainMenu = {{cMainMenu::kFileName}, {cAchievements::kF
 inline const tInputParts kMissionHud = {{cTowerInfo::kFileName}, {cTowersBarV1::kFileName}, {cWaveMarkers::kFileName}, {cStatistic::kFileName}};
 inline const tInputParts kSelectionScreen = {{cSelectionManager::kFileName}, {cWorld::kWorldsFile}, {"game/levels/world_0.xml"}};
 inline const tInputParts kTutorial = {{cTutorialManager::kFileName}, {cReminder::kFile}, {cShareWithFriendsDialog::kFileName}};
+/** The notices, the plain confirmations, the dialogs with a price, and a part that stands for no file: the texts given to the notices. */
+inline const tInputParts kNotices = {
+    {cMainMenu::kDamagedProfileFile, cGame::kSaveRefusedFile, cNoticeDialog::kWriteFailedFile},
+    {"game/confirmation_bonus.xml", "game/confirmation_buy_hero_deck_slot_by_coins.xml", "game/confirmation_buy_hero_deck_slot_by_stars.xml",
+     "game/confirmation_exit.xml", "game/confirmation_hero.xml", "game/confirmation_not_enough.xml", "game/confirmation_restart.xml",
+     "game/confirmation_sell.xml", "mainmenu/confirmation_exit.xml", "common/sorrydlg.xml"},
+    {cMainMenu::kGiftFile, "game/confirmation_nomoney.xml", "game/confirmation_nostars.xml", "game/confirmation_nocoins.xml"},
+    {}};
 
 } // namespace inputs
 
@@ -90,7 +99,7 @@ inline void writeUserCopies(Engine::iFileManager& files, Engine::iResourceManage
         std::unique_ptr<Engine::iFile> file(files.openForWritePlain(name));
         if (file) {
             file->write(text.data(), static_cast<std::uint32_t>(text.size()));
-            file->close();
+            file->commit();
         }
         resources.forgetResource(name);
     }

@@ -47,6 +47,7 @@ void play(fuzz::cDataSet& dataSet, std::int32_t result)
         loaded = game.loadPending();
     if (!loaded)
         return;
+    fuzz::show(game);
     frames(dataSet, game);
     cGame::showExitConfirmation(&game);
     frames(dataSet, game);

@@ -64,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     return fuzz::fuzzDataSet(data, size, fuzz::inputs::kGameTables,
                              [](fuzz::cDataSet& dataSet) {
                                  dataSet.renewState();
+                                 fuzz::show(dataSet.state());
                                  loadTowersHierarchies();
                                  for (std::int32_t world = 0; world < kWorlds; ++world)
                                      if (cTowersHierarchy* table = getTowersHierarchy(world)) {

@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         savetest::sMission mission;
         if (!mission.load(0, 0))
             return;
+        fuzz::show(mission);
         cPanZoom camera(&mission.world, 8.0f, 1.0f);
         mission.game.m_panZoom = &camera;
         {

@@ -38,6 +38,7 @@ void runMenu(fuzz::cDataSet& dataSet)
         loaded = menu.loadPending();
     if (!loaded)
         return;
+    fuzz::show(menu);
     for (int i = 0; i < kFrames; ++i) {
         dataSet.pointerFrame(i, {{256, 248}, {256, 314}, {256, 380}, {138, 384}, {316, 384}, {494, 384}, {400, 300}, {700, 560}});
         menu.update(0.1f);
@@ -71,6 +72,7 @@ void runMessageCentre(fuzz::cDataSet& dataSet, cEventManager& events)
         events.queueEventChange(event, cEventManager::kChangeAdded);
     events.flushEventChanges();
     centre.open();
+    fuzz::show(centre);
     // The button's layout, when the file has one.
     const Engine::iXML* root = dataSet.resources().getXML(cMessageCenter::kFileName);
     const Engine::iXML* layout = root != nullptr ? Engine::xmlChild(root, "button") : nullptr;

@@ -119,6 +119,8 @@ TARGETS = {
     "selection_screen": lambda: [data("missionselector/selectionmanager.xml"), data("game/worlds.xml"), data("game/levels/world_0.xml")],
     "shop_towers": lambda: [data("shop_extended/shop_extended_view.xml")],
     "engine_graphics": lambda: [constants(), settings(800, 600, 0), png(8, 4, (10, 20, 30, 128))],
+    "notices": lambda: [data("common/write_failed.xml"), data("game/confirmation_sell.xml"), data("common/gift_msg.xml"),
+                        b"Player\nthe disk is full\n/home/player/.local/share/braxwell/profiles"],
 }
 
 # More of the renderer's: full screen with a 16-bit raw mask, and a window
@@ -134,6 +136,11 @@ EXTRA = {
         "message_button.txt": [data("mainmenu/mainmenu.xml"), data("mainmenu/achievements.xml"),
                                data("message_center/message_center.xml").replace(b"</message_center>",
                                                                                  MESSAGE_BUTTON + b"</message_center>")],
+    },
+    "notices": {
+        "percents.txt": [data("common/profile_damaged.xml"), data("mainmenu/confirmation_exit.xml"),
+                         data("game/confirmation_nocoins.xml"), b"%s%s%s\n%s\n%n%d%ls"],
+        "no_texts.txt": [data("common/save_refused.xml"), data("common/sorrydlg.xml"), data("game/confirmation_nostars.xml"), b""],
     },
     "effects": {
         "fx_png.txt": [EFFECTS_LIST, png(8, 8, (250, 200, 40, 160))],
@@ -162,6 +169,9 @@ REACH = {
     "main_menu": {0: [(b'<btncredits ', b'<btncredits_gone '), (b'</btncredits>', b'</btncredits_gone>')],
                   2: [(b'item_offset="72"', b'item_offset="70"')]},
     "selection_screen": {1: [(b'holiday_world="0"', b'holiday_world="3"')]},
+    "notices": {0: [(b'string="write_failed_text"', b'string="Not saved: %s, in %s."')],
+                3: [(b"Player", b"telltale player"), (b"the disk is full", b"telltale reason"),
+                    (b"/home/player", b"telltale folder /home/player")]},
     "mission_hud": {0: [(b'border_delta="70,70,96,80"', b'border_delta="71,72,73,74"')],
                     1: [(b'hide_length="40"', b'hide_length="45"')],
                     2: [(b'delay_time="1"', b'delay_time="1.5"')],

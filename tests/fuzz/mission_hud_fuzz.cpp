@@ -97,6 +97,8 @@ void play(fuzz::cDataSet& dataSet)
     camera.reset();
     cStatistic statistic;
     statistic.reset();
+    fuzz::show(mission);
+    fuzz::show(statistic);
     sHud hud{dataSet, mission, statistic};
     dataSet.state().setMoney(100000);
     mission.game.setPaused(false);

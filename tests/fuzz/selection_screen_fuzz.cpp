@@ -62,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                      for (int i = 0; i < 50 && !loaded; ++i)
                                          loaded = screen.loadPending();
                                      if (loaded) {
+                                         fuzz::show(screen);
                                          for (const std::int32_t selector : {cSelectionManager::kWorlds, cSelectionManager::kMissions,
                                                                              cSelectionManager::kWorlds, cSelectionManager::kMissions})
                                              for (const std::int32_t world : {0, 1}) {

@@ -21,6 +21,7 @@ constexpr int kFrames = 12;
 
 void runLessons(fuzz::cDataSet& dataSet, cTutorialManager& lessons)
 {
+    fuzz::show(lessons);
     savetest::sMission mission;
     if (!mission.load(0, 0))
         return;

@@ -1,176 +1,199 @@
 // The fuzz targets over the data set reach their readers: the seed
 // "reaches.txt" of each target's corpus holds the data set's own files with
-// telltale values (tests/fuzz/make_dataset_corpora.py). Laid out as the
-// target lays out its input, the player's copies are read where the target's
-// run reads them, and the telltales show in what the readers made.
+// telltale values (tests/fuzz/make_dataset_corpora.py). Each test runs the
+// target's own entry point on its seed and looks, through the probe the
+// target shows its run's objects to, for the telltales in what the readers
+// made; a target that stops reaching a reader, or no longer shows it, fails.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "app/achievementnames.h"
-#include "app/app.h"
-#include "fuzz/dataset_inputs.h"
+#include <gtest/gtest.h>
+
+#include "common/source_dir.h"
+#include "fuzz/dataset_harness.h"
 #include "game/interceptors/interceptor.h"
-#include "game/savefile_fixture.h"
 #include "game/units/enemybase.h"
-#include "game/units/path.h"
 #include "gui/list.h"
 #include "gui/manager.h"
-#include "menus/eventmanager.h"
+#include "gui/text.h"
+#include "textconv.h"
+#include "ui/noticedialog.h"
 #include "xml.h"
+
+// The targets' entry points, each built under a name of its own.
+extern "C" {
+int fuzzEntry_combat(const std::uint8_t* data, std::size_t size);
+int fuzzEntry_game_tables(const std::uint8_t* data, std::size_t size);
+int fuzzEntry_game_screen(const std::uint8_t* data, std::size_t size);
+int fuzzEntry_tutorial(const std::uint8_t* data, std::size_t size);
+int fuzzEntry_level_editor(const std::uint8_t* data, std::size_t size);
+int fuzzEntry_main_menu(const std::uint8_t* data, std::size_t size);
+int fuzzEntry_selection_screen(const std::uint8_t* data, std::size_t size);
+int fuzzEntry_mission_hud(const std::uint8_t* data, std::size_t size);
+int fuzzEntry_notices(const std::uint8_t* data, std::size_t size);
+}
 
 namespace {
 
 using savetest::sMission;
+using tEntry = int (*)(const std::uint8_t*, std::size_t);
 
-class FuzzSeeds : public savetest::SaveData {
-protected:
-    /** The target's seed "reaches.txt" as the player's own copies of the files its parts stand for. */
-    void layOut(const char* target, const fuzz::tInputParts& parts)
+std::string seedOf(const char* target)
+{
+    std::ifstream in(testpaths::sourceDir() / "tests/fuzz/corpus" / target / "reaches.txt", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+/** Runs the target's own entry point on its seed. */
+void runSeed(const char* target, tEntry entry)
+{
+    const std::string seed = seedOf(target);
+    EXPECT_FALSE(seed.empty()) << target << " has no seed reaches.txt";
+    entry(reinterpret_cast<const std::uint8_t*>(seed.data()), seed.size());
+}
+
+/** While it lives, checks each object of kind Made that a target shows, and counts them. */
+template <class Made>
+class cProbe {
+public:
+    explicit cProbe(std::function<void(Made&)> check) : m_check(std::move(check))
     {
-        const char* source = std::getenv("BRAX_SOURCE_DIR");
-        ASSERT_NE(source, nullptr);
-        std::ifstream in(std::filesystem::path(source) / "tests/fuzz/corpus" / target / "reaches.txt", std::ios::binary);
-        ASSERT_TRUE(in) << target;
-        const std::string seed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        fuzz::writeUserCopies(*m_files, *m_resources,
-                              fuzz::inputFiles(reinterpret_cast<const std::uint8_t*>(seed.data()), seed.size(), parts));
+        fuzz::probeOf<Made>() = [this](Made& made) {
+            ++m_shown;
+            m_check(made);
+        };
     }
-    /** A new game state, which reads its tables from the copies. */
-    void renewState()
-    {
-        m_state.reset();
-        m_state = std::make_unique<cGameState>();
-    }
+    ~cProbe() { fuzz::probeOf<Made>() = nullptr; }
+    cProbe(const cProbe&) = delete;
+    cProbe& operator=(const cProbe&) = delete;
+
+    int shown() const { return m_shown; }
+
+private:
+    std::function<void(Made&)> m_check;
+    int m_shown = 0;
 };
 
-TEST_F(FuzzSeeds, CombatReachesTheUnitsAndTheInterceptors)
+TEST(FuzzSeeds, CombatReachesTheUnitsAndBuildsTheInterceptors)
 {
-    ASSERT_NO_FATAL_FAILURE(layOut("combat", fuzz::inputs::kCombat));
-    loadTowersHierarchies();
-    cEnemyManager::forgetUnitsTable();
-    {
-        sMission mission;
-        ASSERT_TRUE(mission.load(0, 0));
-        ASSERT_FALSE(mission.world.getPaths().empty());
-        const cEnemyBase* rifleman = mission.enemies->spawnEnemy(0, 0xFFFFFFFFu, mission.world.getPaths().front()->getId(), 1.0f);
-        ASSERT_NE(rifleman, nullptr);
-        EXPECT_EQ(rifleman->getSelfRadius(), 33.5f);
-        cTowerBase* radar = mission.addTower(1, {}, {300.0f, 300.0f});
-        ASSERT_NE(radar, nullptr);
-        radar->setLevel(0);
-        const std::vector<cInterceptor*> planes = mission.interceptors->getInterceptorsOf(radar);
-        ASSERT_FALSE(planes.empty());
-        EXPECT_EQ(planes.front()->getSelfRadius(), 21.5f);
-    }
-    cEnemyManager::forgetUnitsTable();
+    cProbe<sMission> mission([](sMission& shown) {
+        bool rifleman = false;
+        for (const cEnemyBase* unit : shown.enemies->getEnemies())
+            rifleman = rifleman || unit->getSelfRadius() == 33.5f;
+        EXPECT_TRUE(rifleman) << "a unit with the seed's radius walks";
+        std::vector<float> radii;
+        for (const auto& tower : shown.towers->getTowers())
+            for (const cInterceptor* plane : shown.interceptors->getInterceptorsOf(tower.get()))
+                radii.push_back(plane->getSelfRadius());
+        EXPECT_NE(std::find(radii.begin(), radii.end(), 21.5f), radii.end()) << "an interceptor with the seed's radius flies";
+    });
+    runSeed("combat", fuzzEntry_combat);
+    EXPECT_EQ(mission.shown(), 1);
 }
 
-TEST_F(FuzzSeeds, GameTablesReachTheDifficultyRows)
+TEST(FuzzSeeds, GameTablesReachTheDifficultyRows)
 {
-    ASSERT_NO_FATAL_FAILURE(layOut("game_tables", fuzz::inputs::kGameTables));
-    renewState();
-    EXPECT_EQ(m_state->getDifficultyFactors()[0], 1.75f);
+    cProbe<cGameState> state([](cGameState& shown) { EXPECT_EQ(shown.getDifficultyFactors()[0], 1.75f); });
+    runSeed("game_tables", fuzzEntry_game_tables);
+    EXPECT_EQ(state.shown(), 1);
 }
 
-TEST_F(FuzzSeeds, GameScreenReachesTheMissionLayout)
+TEST(FuzzSeeds, GameScreenReachesTheMissionLayout)
 {
-    ASSERT_NO_FATAL_FAILURE(layOut("game_screen", fuzz::inputs::kGameScreen));
-    const float rate = g_coinsToStars;
-    g_rendererReady = true;
-    g_loadState = 1;
-    m_state->m_currentWorld = 0;
-    m_state->m_currentMission = 0;
-    {
-        cGame game;
-        game.precache();
-        bool loaded = false;
-        for (int i = 0; i < 400 && !loaded; ++i)
-            loaded = game.loadPending();
-        EXPECT_TRUE(loaded);
-        EXPECT_EQ(g_coinsToStars, 3.25f);
-        game.unloadResources();
-    }
-    g_loadState = 0;
-    g_rendererReady = false;
-    g_coinsToStars = rate;
+    cProbe<cGame> game([](cGame&) { EXPECT_EQ(g_coinsToStars, 3.25f); });
+    runSeed("game_screen", fuzzEntry_game_screen);
+    EXPECT_EQ(game.shown(), 2) << "a mission lost and one won";
 }
 
-TEST_F(FuzzSeeds, TutorialReachesTheLessons)
+TEST(FuzzSeeds, TutorialReachesTheLessons)
 {
-    ASSERT_NO_FATAL_FAILURE(layOut("tutorial", fuzz::inputs::kTutorial));
-    renewState();
-    const cTutorialManager* lessons = m_state->getTutorialManager();
-    ASSERT_NE(lessons, nullptr);
-    const Engine::iXML* lesson = Engine::xmlChild(lessons->getDocument(), "tower_deployment");
-    ASSERT_NE(lesson, nullptr);
-    EXPECT_EQ(lesson->getAttribute(L"speed"), L"7");
+    cProbe<cTutorialManager> lessons([](cTutorialManager& shown) {
+        const Engine::iXML* lesson = Engine::xmlChild(shown.getDocument(), "tower_deployment");
+        ASSERT_NE(lesson, nullptr);
+        EXPECT_EQ(lesson->getAttribute(L"speed"), L"7");
+    });
+    runSeed("tutorial", fuzzEntry_tutorial);
+    EXPECT_EQ(lessons.shown(), 1);
 }
 
-TEST_F(FuzzSeeds, LevelEditorReachesTheLevel)
+TEST(FuzzSeeds, LevelEditorReachesTheLevel)
 {
-    ASSERT_NO_FATAL_FAILURE(layOut("level_editor", fuzz::inputs::kLevelEditor));
-    sMission mission;
-    ASSERT_TRUE(mission.load(0, 0));
-    EXPECT_EQ(m_state->m_lives, 7);
+    cProbe<sMission> mission([](sMission&) {
+        ASSERT_NE(g_gameState, nullptr);
+        EXPECT_EQ(g_gameState->m_lives, 7);
+    });
+    runSeed("level_editor", fuzzEntry_level_editor);
+    EXPECT_EQ(mission.shown(), 1);
 }
 
-TEST_F(FuzzSeeds, MainMenuReachesItsLayoutAndTheMessageCentre)
+TEST(FuzzSeeds, MainMenuReachesItsLayoutAndTheMessageCentre)
 {
-    ASSERT_NO_FATAL_FAILURE(layOut("main_menu", fuzz::inputs::kMainMenu));
-    if (g_achievementNames.empty())
-        loadAchievementNames();
-    cEventManager events;
-    g_eventManager = &events;
-    {
-        cMainMenu menu;
-        menu.precache();
-        bool loaded = false;
-        for (int i = 0; i < 50 && !loaded; ++i)
-            loaded = menu.loadPending();
-        ASSERT_TRUE(loaded);
-        ASSERT_NE(menu.getButtons(), nullptr);
-        EXPECT_NE(menu.getButtons()->getObject(cMainMenu::kButtonPlay), nullptr);
-        EXPECT_EQ(menu.getButtons()->getObject(cMainMenu::kButtonCredits), nullptr) << "the copy's credits button has another name";
-        menu.unloadResources();
-    }
-    {
-        cMessageCenter centre;
-        ASSERT_NE(centre.getList(), nullptr);
-        EXPECT_EQ(centre.getList()->getItemOffset(), 70);
-    }
-    events.removeAllEvents();
-    g_eventManager = nullptr;
+    cProbe<cMainMenu> menu([](cMainMenu& shown) {
+        ASSERT_NE(shown.getButtons(), nullptr);
+        EXPECT_NE(shown.getButtons()->getObject(cMainMenu::kButtonPlay), nullptr);
+        EXPECT_EQ(shown.getButtons()->getObject(cMainMenu::kButtonCredits), nullptr) << "the copy's credits button has another name";
+    });
+    cProbe<cMessageCenter> centre([](cMessageCenter& shown) {
+        ASSERT_NE(shown.getList(), nullptr);
+        EXPECT_EQ(shown.getList()->getItemOffset(), 70);
+    });
+    runSeed("main_menu", fuzzEntry_main_menu);
+    EXPECT_EQ(menu.shown(), 1);
+    EXPECT_EQ(centre.shown(), 1);
 }
 
-TEST_F(FuzzSeeds, SelectionScreenReachesTheWorlds)
+TEST(FuzzSeeds, SelectionScreenReachesTheWorlds)
 {
-    ASSERT_NO_FATAL_FAILURE(layOut("selection_screen", fuzz::inputs::kSelectionScreen));
-    const std::vector<std::uint32_t> holidays = g_worldHoliday;
-    cWorld::loadWorldList();
-    ASSERT_FALSE(g_worldHoliday.empty());
-    EXPECT_EQ(g_worldHoliday[0], 3u);
-    g_worldHoliday = holidays;
+    cProbe<cSelectionManager> screen([](cSelectionManager&) {
+        ASSERT_FALSE(g_worldHoliday.empty());
+        EXPECT_EQ(g_worldHoliday[0], 3u);
+    });
+    runSeed("selection_screen", fuzzEntry_selection_screen);
+    EXPECT_EQ(screen.shown(), 1);
 }
 
-TEST_F(FuzzSeeds, MissionHudReachesItsPanels)
+TEST(FuzzSeeds, MissionHudReachesItsPanels)
 {
-    ASSERT_NO_FATAL_FAILURE(layOut("mission_hud", fuzz::inputs::kMissionHud));
-    {
-        sMission mission;
-        ASSERT_TRUE(mission.load(0, 0));
-        EXPECT_EQ(mission.towers->getTowerInfo().getBorderDelta()[0], 71.0f);
-        EXPECT_EQ(mission.bar->getPullDistance(), 45.0f);
-        ASSERT_NE(mission.game.m_waveMarkers, nullptr);
-        EXPECT_EQ(mission.game.m_waveMarkers->getDelay(), 1.5f);
-    }
-    cStatistic statistic;
-    ASSERT_NE(statistic.getWaveInfo(), nullptr);
-    EXPECT_EQ(statistic.getWaveInfo()->getDelta(), Engine::cVector2(3.0f, 4.0f));
+    cProbe<sMission> mission([](sMission& shown) {
+        EXPECT_EQ(shown.towers->getTowerInfo().getBorderDelta()[0], 71.0f);
+        EXPECT_EQ(shown.bar->getPullDistance(), 45.0f);
+        ASSERT_NE(shown.game.m_waveMarkers, nullptr);
+        EXPECT_EQ(shown.game.m_waveMarkers->getDelay(), 1.5f);
+    });
+    cProbe<cStatistic> statistic([](cStatistic& shown) {
+        ASSERT_NE(shown.getWaveInfo(), nullptr);
+        EXPECT_EQ(shown.getWaveInfo()->getDelta(), Engine::cVector2(3.0f, 4.0f));
+    });
+    runSeed("mission_hud", fuzzEntry_mission_hud);
+    EXPECT_EQ(mission.shown(), 1);
+    EXPECT_EQ(statistic.shown(), 1);
+}
+
+TEST(FuzzSeeds, NoticesReachTheirLayoutsAndTheirTexts)
+{
+    std::vector<std::wstring> texts;
+    cProbe<cNoticeDialog> notices([&](cNoticeDialog& shown) {
+        ASSERT_NE(shown.getText(), nullptr);
+        texts.push_back(shown.getText()->getText());
+    });
+    runSeed("notices", fuzzEntry_notices);
+    EXPECT_EQ(notices.shown(), 3) << "the damaged player, the refused save and the failed write";
+    ASSERT_EQ(texts.size(), 3u);
+    // The seed's layout text holds two "%s" (the harness has no translations,
+    // so the text is the layout's own): the damaged player's notice shows the
+    // name, the refused save is given an empty one, the failed write its
+    // reason and folder.
+    EXPECT_EQ(texts[0], L"Not saved: telltale player, in %s.");
+    EXPECT_EQ(texts[1], L"Not saved: , in %s.");
+    EXPECT_EQ(texts[2].substr(0, 49), L"Not saved: telltale reason, in telltale folder /h");
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "ui/emitter.h"
 #include "ui/explodingmanager.h"
 #include "ui/glowcheckbox.h"
+#include "ui/tooltip.h"
 
 using namespace missiontest;
 
@@ -299,6 +300,40 @@ TEST_F(GamePlay, TheBackKeyIsTheBackButtonOnlyWhileTheHudRuns)
     EXPECT_EQ(game.m_state, cGame::kInGameMenu);
     game.unloadResources();
     EXPECT_EQ(g_game, nullptr);
+}
+
+// The in-game menu comes up clear of hints: the one up goes and the waiting
+// ones with it, none of them counted as read.
+TEST_F(GamePlay, TheBackKeyTakesTheHintThatIsUpOffTheScreen)
+{
+    writeData("game/game.xml", kGameLayout);
+    writeData(cToolTip::kFileName, R"(<tooltip required_timeout="5"><tips><tip text="pause" width="100"/>)"
+                                   R"(<tip text="speed" width="100"/></tips></tooltip>)");
+    startMission(level(kOneTank));
+    cGame game;
+    g_game = nullptr;
+    game.precache();
+    ASSERT_TRUE(game.loadPending());
+    cToolTip tip;
+    g_toolTip = &tip;
+    const std::unique_ptr<cToolTip*, void (*)(cToolTip**)> forget(&g_toolTip, [](cToolTip** global) { *global = nullptr; });
+    const Engine::cVector2 at(100.0f, 100.0f);
+    for (const std::int32_t id : {0, 1})
+        tip.show(&id, &at, false, true);
+    tip.update(cGame::kPlayStep);
+    ASSERT_TRUE(tip.isVisible());
+    ASSERT_EQ(tip.getQueue().size(), 1u);
+
+    g_backRequested = true;
+    game.update(cGame::kPlayStep);
+    EXPECT_EQ(game.m_state, cGame::kInGameMenu);
+    EXPECT_FALSE(tip.isVisible()) << "the hint that was up stays over the menu";
+    EXPECT_TRUE(tip.getQueue().empty());
+    tip.update(cGame::kPlayStep);
+    EXPECT_FALSE(tip.isVisible()) << "a waiting hint came up";
+    EXPECT_FALSE(tip.isTipShown(0));
+    EXPECT_FALSE(tip.isTipShown(1));
+    game.unloadResources();
 }
 
 // A profile may name a mission the level no longer has: the screen still

@@ -113,7 +113,7 @@ protected:
     {
         std::unique_ptr<Engine::iFile> file(m_files->openForWrite(cGame::getSavePath(), true));
         file->write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-        file->close();
+        ASSERT_TRUE(file->commit());
     }
     /** Starts a wave as play does, so that the save is written. */
     static void startWaveWritingSave(sMission& mission, std::int32_t wave)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -14,8 +15,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "app/app.h"
 #include "app/herotowerproperties.h"
 #include "app/profilekeys.h"
+#include "profile.h"
 #include "common/kill_writer.h"
 #include "common/refusing_disk.h"
 #include "common/whole_players.h"
@@ -223,6 +226,106 @@ TEST_F(SaveData, ASaveTheDiskRefusedWaitsForTheNextSavePoint)
     cGame::removeSaveFile();
     EXPECT_TRUE(cGame::writePendingSave());
     EXPECT_FALSE(cGame::hasSaveFile());
+}
+
+// A save the disk refused belongs to the game it was taken of. Once another
+// game is played (the older save resumed, the mission restarted, another
+// mission started, the player opened again) it is never written: the save
+// on disk is the one of the game played since, never the refused wave 2.
+TEST_F(SaveData, ARefusedSaveIsNeverWrittenOverTheGamePlayedSince)
+{
+    using testing_io::cRefusingDisk;
+    constexpr size_t kMissionAt = 4;
+    constexpr size_t kWaveAt = 12;
+    struct sFlow {
+        const char* what;
+        std::function<void()> then;
+        std::int32_t mission;  ///< of the save on disk at the end
+    };
+    const sFlow flows[] = {
+        {"resume",
+         [this] {
+             sMission resumed;
+             ASSERT_TRUE(resumed.load(0, 0));
+             EXPECT_EQ(m_state->m_currentWave, 0) << "wave 1 is resumed";
+         },
+         0},
+        {"restart",
+         [] {
+             sMission resumed;
+             ASSERT_TRUE(resumed.load(0, 0));
+             cGame::restartMission(&resumed.game, true);
+             EXPECT_EQ(g_gameState->m_currentWave, 0);
+         },
+         0},
+        {"another mission",
+         [] {
+             sMission other;
+             ASSERT_TRUE(other.load(0, 1));
+         },
+         1},
+        {"the player opened again",
+         [this] {
+             m_profile.reset();
+             m_profile = std::make_unique<Engine::cProfile>("Player");
+             m_profile->setSaveSuppressed(true);
+             m_state->load();
+         },
+         0},
+    };
+    for (const sFlow& flow : flows) {
+        SCOPED_TRACE(flow.what);
+        cGame::removeSaveFile();
+        {
+            sMission mission;
+            ASSERT_TRUE(mission.load(0, 0));
+            startWaveWritingSave(mission, 0);
+            ASSERT_EQ(intAt(saveBytes(), kWaveAt), 0);
+            cRefusingDisk disk(cRefusingDisk::eStage::Rename, ENOSPC, ".save");
+            mission.addTower(0, {}, {300, 300});
+            startWaveWritingSave(mission, 1);
+            EXPECT_FALSE(cGame::writePendingSave()) << "leaving the mission, the disk still refuses";
+        }
+        flow.then();
+        // Leaving the mission and the exit: the save points.
+        EXPECT_TRUE(cGame::writePendingSave());
+        EXPECT_TRUE(cGame::writePendingSave());
+        const std::vector<std::uint8_t> bytes = saveBytes();
+        ASSERT_GT(bytes.size(), kWaveAt + 4);
+        EXPECT_EQ(intAt(bytes, kMissionAt), flow.mission);
+        EXPECT_EQ(intAt(bytes, kWaveAt), 0) << "the refused wave 2 was written";
+    }
+}
+
+// A notice of a refused write covers the end of a mission only for a reason
+// the player has not heard of: the player's values, written before, refused
+// now for the disk still full, wait for the screen after the result.
+TEST_F(SaveData, TheEndOfAMissionIsNotCoveredByAReasonThePlayerKnows)
+{
+    using testing_io::cRefusingDisk;
+    sMission mission;
+    ASSERT_TRUE(mission.load(0, 0));
+    m_state->saveGame();
+    const auto notice = [&mission] { return dynamic_cast<cNoticeDialog*>(mission.game.getModalDialog()); };
+    const auto closeNotice = [&mission] {
+        g_backRequested = true;
+        mission.game.update(cGame::kPlayStep);
+        g_backRequested = false;
+    };
+    cRefusingDisk disk(cRefusingDisk::eStage::Rename);
+    startWaveWritingSave(mission, 1);
+    mission.game.update(cGame::kPlayStep);
+    ASSERT_NE(notice(), nullptr) << "the refused save is told";
+    closeNotice();
+    ASSERT_EQ(notice(), nullptr);
+    m_state->saveGame();
+    // The result panel of a victory or a defeat.
+    mission.game.m_state = cGame::kMissionOver;
+    mission.game.update(cGame::kPlayStep);
+    EXPECT_EQ(mission.game.getModalDialog(), nullptr) << "the result is covered";
+    mission.game.m_state = cGame::kPlaying;
+    mission.game.update(cGame::kPlayStep);
+    EXPECT_NE(notice(), nullptr) << "a file written before and refused now is told while the mission runs";
 }
 
 TEST_F(SaveData, AWriteKilledHalfWayKeepsThePreviousSave)

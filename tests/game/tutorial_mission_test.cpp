@@ -16,6 +16,7 @@
 #include "menus/tutorialtowers.h"
 #include "gui/countdown.h"
 #include "gfx/glow.h"
+#include "ui/floatedtower.h"
 #include "ui/heroslots.h"
 #include "ui/tooltip.h"
 #include "ui/tooltipback.h"
@@ -320,6 +321,140 @@ std::string hints()
     for (int i = 0; i <= cTutorialAntitank::kHint; ++i)
         tips += "<tip text=\"hint_" + std::to_string(i) + "\" width=\"100\"/>";
     return R"(<tooltip required_timeout="0"><tips>)" + tips + "</tips></tooltip>";
+}
+
+/** The game's hints: up until an action once they have been up for 1.5 s. */
+std::string timedHints()
+{
+    std::string tips = hints();
+    tips.replace(tips.find("required_timeout=\"0\""), 20, "required_timeout=\"1.5\"");
+    return tips;
+}
+
+class LessonPause : public Lessons {
+protected:
+    void SetUp() override
+    {
+        Lessons::SetUp();
+        m_effects->files.add(cToolTip::kFileName, timedHints());
+        begin();
+        m_tip = std::make_unique<cToolTip>();
+        g_toolTip = m_tip.get();
+        state().setMoney(500);
+        state().m_paused = false;
+        m_bar->m_buildValue = 0;
+    }
+    void TearDown() override
+    {
+        g_toolTip = nullptr;
+        m_tip.reset();
+        Lessons::TearDown();
+    }
+
+    /** One frame as the application runs it: the lessons, the hints, then the mission's play. */
+    void play(bool down = false, cVector2 at = cVector2())
+    {
+        m_input.down = down;
+        if (down)
+            m_input.position = at;
+        updatePointerSnapshot();
+        tutorials().update(kFrame);
+        m_tip->update(kFrame);
+        m_game.playStep(cGame::kPlayStep);
+    }
+    /** Frames with the pointer up for the seconds. */
+    void wait(float seconds)
+    {
+        for (float t = 0.0f; t < seconds; t += kFrame)
+            play();
+    }
+    /** A rifle nest pulled out of the towers bar and let go on a closed cell: nothing is built. */
+    void failedDrop()
+    {
+        const cVector2 slot = slotPosition();
+        play(true, slot);
+        m_bar->startPress(0);
+        play(true, slot + cVector2(0, -40));
+        ASSERT_NE(m_towers->getFloatedTower().getObject(), nullptr) << "pulled out of the bar";
+        play(true, cell(2, 0));
+        play(false);
+        ASSERT_EQ(m_towers->getFloatedTower().getObject(), nullptr);
+    }
+    bool hintUp(std::int32_t id) const { return m_tip->isVisible() && m_tip->getBack()->getTipId() == id; }
+
+    std::unique_ptr<cToolTip> m_tip;
+};
+
+// The repair lesson stops the game at a damaged tower and says why. The
+// player's next drop, which builds nothing, sends the hint away as any
+// action does: while the game still stands for the lesson, the hint comes
+// back. Once the player plays on, a hint sent away stays away.
+TEST_F(LessonPause, TheRepairPauseNeverStandsWithoutItsHint)
+{
+    tutorials().markCompleted(cTutorialTowerUpgrade::kKind);
+    cTowerBase* tower = add(0, cell(3, 3));
+    tower->onHit(tower->getHealth() * 0.6f, tower->getPosition(), 0);
+    play();
+    ASSERT_NE(tutorials().findStep(cTutorialTowerRepair::kKind), nullptr) << "the damaged tower starts the lesson";
+    EXPECT_TRUE(state().m_paused);
+    EXPECT_TRUE(tower->getGlow().isActive());
+    play();
+    ASSERT_TRUE(hintUp(cTutorialTowerRepair::kHint));
+
+    wait(1.6f);
+    const std::size_t towers = m_towers->getTowers().size();
+    failedDrop();
+    EXPECT_EQ(m_towers->getTowers().size(), towers) << "the drop built nothing";
+    EXPECT_FALSE(hintUp(cTutorialTowerRepair::kHint)) << "the drop's release sent the hint away";
+    play();
+    play();
+    EXPECT_TRUE(state().m_paused);
+    EXPECT_TRUE(hintUp(cTutorialTowerRepair::kHint)) << "the pause stands: its hint is back";
+
+    // The tower selected, the panel's repair button serves the lesson: no hint over the panel.
+    wait(1.6f);
+    play(true, tower->getPosition());
+    play(false);
+    play();
+    ASSERT_EQ(m_towers->getTowerInfo().getTower(), tower);
+    EXPECT_FALSE(m_tip->isVisible());
+
+    // Playing on, the game no longer stands for the lesson.
+    m_game.setPaused(false);
+    m_towers->getTowerInfo().setTower(nullptr);
+    wait(0.5f);
+    EXPECT_FALSE(m_tip->isVisible());
+    EXPECT_TRUE(m_tip->getQueue().empty());
+}
+
+TEST_F(LessonPause, TheAntitankPauseNeverStandsWithoutItsHint)
+{
+    tutorials().markCompleted(cTutorialTowerUpgrade::kKind);
+    add(0, cell(3, 3));
+    cTutorial* step = tutorials().start(cTutorialAntitank::kKind);
+    ASSERT_NE(step, nullptr);
+    step->setProgress(1);
+    wait(5.2f);
+    ASSERT_EQ(step->getProgress(), 2) << "the lesson stops the game";
+    EXPECT_TRUE(state().m_paused);
+    m_bar->getRightPanel().enterState(cSlidingPanel::kOpen, false);
+    play();
+    play();
+    ASSERT_TRUE(hintUp(cTutorialAntitank::kHint));
+    wait(1.6f);
+    failedDrop();
+    EXPECT_FALSE(hintUp(cTutorialAntitank::kHint));
+    play();
+    play();
+    EXPECT_TRUE(hintUp(cTutorialAntitank::kHint)) << "the pause stands: its hint is back";
+
+    m_game.setPaused(false);
+    wait(1.6f);
+    play(true, cell(8, 8));
+    play(false);
+    wait(0.5f);
+    EXPECT_EQ(step->getProgress(), 2);
+    EXPECT_FALSE(m_tip->isVisible()) << "playing on, a hint sent away stays away";
 }
 
 TEST_F(Lessons, TheAntitankPauseSaysWhyAtTheHeavyTowerSlotAheadOfOtherHints)

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "drawables_fixture.h"
@@ -12,6 +14,7 @@
 #include "gfx/sprite.h"
 #include "gfx_fixture.h"
 #include "platform/gpu_recording.h"
+#include "trace.h"
 #include "ui/radialprogressbar.h"
 
 using namespace Platform::gpu;
@@ -172,16 +175,45 @@ TEST_F(Sprite, HitTestsExcludeTheRightAndBottomEdges)
     EXPECT_EQ(bounds, Engine::rectFromRect(-10, -5, 10, 5));
 }
 
-TEST_F(Sprite, SizesAndCornersBeyondTheIntRangeAreHeldAtItsLimits)
+TEST_F(Sprite, SizesBeyondWhatTheRendererDrawsAreHeldWhereThePictureIsRead)
 {
-    // Data may hold any number: a size past the int range counts as the
-    // largest int (it still covers the points it spans), never as a wrapped one.
+    // Data may hold any number: a size no texture can have is held at the
+    // largest side the renderer draws, keeping its sign, and the warning
+    // names the picture; an animation frame's rectangle is held the same way.
+    struct Case {
+        const char* attributes;
+        std::int32_t width, height, scaledWidth;
+        const char* warning;
+    } cases[] = {
+        {R"(texture="ui.raw" rect="0 0 1e30 40")", 8192, 40, 8192,
+         "(WW) gfxSprite: the picture 'ui.raw' is 1e+30 x 40 pixels, more than the 8192 a side the renderer draws; held at 8192 x 40."},
+        {R"(texture="ui.raw" rect="0 0 8192 -3000000000")", 8192, -8192, 8192,
+         "(WW) gfxSprite: the picture 'ui.raw' is 8192 x -3e+09 pixels, more than the 8192 a side the renderer draws; held at 8192 x -8192."},
+        {R"(rect="0 0 20 8193")", 20, 8192, 20,
+         "(WW) gfxSprite: the picture without texture is 20 x 8193 pixels, more than the 8192 a side the renderer draws; held at 20 x 8192."},
+        {R"(texture="ui.raw" rect="0 0 8192 8192")", 8192, 8192, 8192, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        std::vector<std::string> lines;
+        Engine::setTraceListener([](const std::string& line, void* context) { static_cast<std::vector<std::string>*>(context)->push_back(line); },
+                                 &lines);
+        auto s = load(c.attributes);
+        Engine::setTraceListener(nullptr, nullptr);
+        EXPECT_EQ(s->getWidth(), c.width);
+        EXPECT_EQ(s->getHeight(), c.height);
+        EXPECT_EQ(s->getScaledWidth(), c.scaledWidth);
+        if (c.warning != nullptr)
+            EXPECT_THAT(lines, ::testing::Contains(std::string(c.warning)));
+        else
+            EXPECT_THAT(lines, ::testing::Not(::testing::Contains(::testing::HasSubstr("gfxSprite"))));
+    }
     auto wide = load(R"(rect="0 0 1e30 1e30" position="0 0")");
-    EXPECT_EQ(wide->getWidth(), INT32_MAX);
-    EXPECT_EQ(wide->getScaledHeight(), INT32_MAX);
     EXPECT_TRUE(wide->hitTest({5, 5}, {0, 0}));
     EXPECT_TRUE(wide->hitTestScaled({5, 5}, 4.0f, 0.0f));
-    EXPECT_EQ(load(R"(rect="0 0 -1e30 10")")->getWidth(), INT32_MIN);
+    gfxSprite set;
+    set.setRect({0.0f, 0.0f, 3e9f, 16.0f, false});
+    EXPECT_EQ(set.getWidth(), 8192);
     // A hotspot at the int limit puts the corner past it: nothing near the origin is hit.
     auto far = load(R"(rect="0 0 20 10" position="0 0" hotspot="-2147483648 0")");
     EXPECT_FALSE(far->hitTest({5, 5}, {0, 0}));

@@ -2,7 +2,22 @@
 // creates a player (the list, the values, the event store) and when its start
 // rewrites the list. After every kill the next start reads every player
 // whole, and each player's values and events are its own.
+//
+// A creation is also killed before each of its file operations in turn (every
+// rename that puts a written file in place and every deletion), and once all
+// of them are done: the players who existed stay whole, the current player is
+// a listed one, and the player being created is either absent, the previous
+// player still current, or there whole and current with the difficulty chosen.
+#include <dlfcn.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +30,55 @@
 
 using namespace eventstest;
 using Engine::cProfile;
+
+namespace fileops {
+
+/**
+ * Counts the calls that replace or delete a file while armed (in a forked
+ * child only); the call of index `stopAt` waits for the kill instead of
+ * running, after telling the parent through `signal`.
+ */
+int g_stopAt = -1;
+int g_count = 0;
+int g_signal = -1;
+
+/** Tells the parent where the child stands (2: at an operation, 3: done), then waits for the kill. */
+[[noreturn]] void waitForKill(char where)
+{
+    (void)!::write(g_signal, &where, 1);
+    for (;;)
+        ::pause();
+}
+
+void beforeOperation()
+{
+    if (g_stopAt >= 0 && g_count++ == g_stopAt)
+        waitForKill(2);
+}
+
+template <class Function>
+Function real(const char* name)
+{
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+} // namespace fileops
+
+// Every file the program puts in place is renamed over its target, and every
+// file it deletes is removed: these two calls are where the disk changes.
+extern "C" int rename(const char* from, const char* to)
+{
+    static const auto next = fileops::real<int (*)(const char*, const char*)>("rename");
+    fileops::beforeOperation();
+    return next(from, to);
+}
+
+extern "C" int remove(const char* path)
+{
+    static const auto next = fileops::real<int (*)(const char*)>("remove");
+    fileops::beforeOperation();
+    return next(path);
+}
 
 namespace {
 
@@ -61,7 +125,11 @@ protected:
     {
         ++m_kills;
         startAfterKill();
-        const auto players = testing_io::expectEveryPlayerWhole(*m_files, cProfile::getProfilesFolder());
+        expectEveryPlayerOwnsItsFiles(testing_io::expectEveryPlayerWhole(*m_files, cProfile::getProfilesFolder()));
+    }
+
+    void expectEveryPlayerOwnsItsFiles(const std::map<std::string, std::uint32_t>& players)
+    {
         for (const std::string& name : m_earlier)
             EXPECT_EQ(players.count(name), 1u) << name << " is listed";
         for (const auto& entry : players) {
@@ -86,6 +154,13 @@ protected:
         }
     }
 
+    /** One creation as the create-profile dialog makes it, then the frame that writes its events. */
+    void createHardPlayer(const std::string& name)
+    {
+        ::createPlayer(name, 1);
+        events().flushEventChanges();
+    }
+
     std::vector<std::string> m_earlier;
     std::set<std::string> m_opened;
     /** Kills so far: players created after different kills have different names. */
@@ -102,6 +177,70 @@ TEST_F(PlayerKill, AKillWhileAPlayerIsCreatedLosesNoPlayer)
             events().flushEventChanges();
         },
         [this] { expectEveryPlayerAfterKill(); });
+}
+
+TEST_F(PlayerKill, AKillBeforeAnyFileOperationOfACreationLosesNoPlayerAndSwitchesToNoOther)
+{
+    std::set<std::string> created;
+    bool finished = false;
+    int at = 0;
+    // Round `at` kills the creation before its file operation of that index;
+    // the first round whose creation runs out of operations kills it done.
+    for (; !finished && at < 200; ++at) {
+        SCOPED_TRACE("killed before file operation " + std::to_string(at));
+        const std::string previous = cProfile::s_instance->getCurrentUser();
+        const std::string name = "made at " + std::to_string(at);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                ::close(ready[0]);
+                fileops::g_signal = ready[1];
+                fileops::g_stopAt = at;
+                createHardPlayer(name);
+                fileops::waitForKill(3);
+            } catch (...) {
+            }
+            std::_Exit(1);
+        }
+        ::close(ready[1]);
+        pollfd stopped{ready[0], POLLIN, 0};
+        char where = 0;
+        const bool reached = poll(&stopped, 1, 120000) == 1 && ::read(ready[0], &where, 1) == 1 && (where == 2 || where == 3);
+        ::close(ready[0]);
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(reached) << "the creation neither reached the operation nor ended";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        finished = where == 3;
+
+        ++m_kills;
+        startAfterKill();
+        const auto players = testing_io::expectEveryPlayerWhole(*m_files, cProfile::getProfilesFolder());
+        for (const std::string& before : created)
+            EXPECT_EQ(players.count(before), 1u) << before << ", created before, is listed";
+        const std::string current = cProfile::s_instance->getCurrentUser();
+        EXPECT_EQ(players.count(current), 1u) << "the current player '" << current << "' is listed";
+        if (players.count(name) != 0) {
+            // Created whole: current, with the difficulty chosen.
+            EXPECT_EQ(current, name);
+            EXPECT_EQ(state().m_complexity, 1) << name << " has the difficulty chosen";
+            created.insert(name);
+        } else {
+            EXPECT_EQ(current, previous) << "without the new player, the one who was playing still is";
+        }
+        EXPECT_TRUE(!finished || players.count(name) != 0) << "a creation left to end creates the player";
+        expectEveryPlayerOwnsItsFiles(players);
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    EXPECT_TRUE(finished) << "a creation of " << at << " file operations or more";
+    EXPECT_GT(at, 1) << "a creation changes files";
+    std::printf("a creation killed before each of its %d file operations and after the last\n", at - 1);
 }
 
 TEST_F(PlayerKill, AKillWhileTheStartRewritesTheListLosesNoPlayer)

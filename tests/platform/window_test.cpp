@@ -1,8 +1,10 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <cstdlib>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,63 @@ TEST_F(WindowTest, TheSameClassNameCannotBeTakenTwice)
     ASSERT_NE(second, nullptr);
     Platform::destroyWindow(second);
     EXPECT_TRUE(Platform::activateRunningInstance(uniqueClassName()));
+}
+
+// A copy on another display runs beside the first: the running copy is
+// found only from the same desktop, however its display is spelled.
+TEST_F(WindowTest, ARunningCopyIsFoundOnlyFromItsOwnDesktop)
+{
+    const auto keep = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const std::optional<std::string> display = keep("DISPLAY"), wayland = keep("WAYLAND_DISPLAY");
+    const auto set = [](const char* name, const char* value) {
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    };
+    set("DISPLAY", ":7.0");
+    set("WAYLAND_DISPLAY", nullptr);
+    Platform::WindowDesc desc;
+    desc.className = uniqueClassName() + "_desktop";
+    Platform::WindowHandle seventh = Platform::createWindow(desc);
+    ASSERT_NE(seventh, nullptr);
+
+    const struct {
+        const char* display;
+        const char* wayland;
+        bool found;
+    } cases[] = {
+        {":7.0", nullptr, true}, {":7", nullptr, true}, {"unix:7.1", nullptr, true},
+        {":8", nullptr, false}, {":70", nullptr, false}, {"otherhost:7", nullptr, false},
+        {nullptr, nullptr, false}, {":7", "wayland-0", false},
+    };
+    for (const auto& c : cases) {
+        set("DISPLAY", c.display);
+        set("WAYLAND_DISPLAY", c.wayland);
+        EXPECT_EQ(Platform::activateRunningInstance(desc.className), c.found)
+            << (c.display != nullptr ? c.display : "(no display)") << " " << (c.wayland != nullptr ? c.wayland : "");
+    }
+    set("DISPLAY", display ? display->c_str() : nullptr);
+    set("WAYLAND_DISPLAY", wayland ? wayland->c_str() : nullptr);
+    Platform::destroyWindow(seventh);
+}
+
+TEST(Desktop, NamesOneDisplayAlikeHoweverItIsSpelled)
+{
+    const struct {
+        const char* display;
+        const char* wayland;
+        const char* name;
+    } cases[] = {
+        {":0", nullptr, ":0"}, {":0.0", nullptr, ":0"}, {"unix:0.1", nullptr, ":0"}, {":1", "", ":1"},
+        {"host.example:2.0", nullptr, "host.example:2"}, {"localhost:10.0", nullptr, "localhost:10"},
+        {nullptr, "wayland-0", "wayland-0"}, {":0", "wayland-1", ":0 wayland-1"}, {nullptr, nullptr, ""}, {"", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Platform::desktopName(c.display, c.wayland), c.name) << (c.display != nullptr ? c.display : "(null)");
 }
 
 } // namespace

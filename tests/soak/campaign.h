@@ -32,6 +32,7 @@
 #include "app/profilekeys.h"
 #include "gfx/texturesregistry.h"
 #include "common/fake_input.h"
+#include "common/refusing_disk.h"
 #include "game/ingamemenu.h"
 #include "game/missionover.h"
 #include "game/towers/engineer.h"
@@ -45,6 +46,7 @@
 #include "soak/combat_mission.h"
 #include "ui/dialog.h"
 #include "ui/floatedtower.h"
+#include "ui/noticedialog.h"
 #include "ui/notification.h"
 #include "ui/shoppagetower.h"
 #include "ui/shoppagetowersub.h"
@@ -78,6 +80,9 @@ struct sMissionReport {
     std::int32_t supplies = 0;
     std::int32_t left = 0;
     std::int32_t restarted = 0;
+    /** Notices of a write the disk refused, in all and over the end of the mission. */
+    std::int32_t notices = 0;
+    std::int32_t noticesAtEnd = 0;
 };
 
 struct sOptions {
@@ -92,6 +97,14 @@ struct sOptions {
     bool leaveEveryWave = false;
     /** Frames between two drawings of the mission screen. */
     int drawEvery = 20;
+    /**
+     * The disk refuses every write of a file whose path ends with this
+     * (empty: none) and takes every other. The player then neither leaves
+     * nor restarts a mission, and closes each notice of it as it shows.
+     */
+    std::string refusedWrites;
+    /** The window loses the focus once in every wave and gets it back: the application saves the game each time. */
+    bool switchAwayEveryWave = false;
 };
 
 /** The engine's services, a new profile and the mission screen; everything goes again at the end. */
@@ -100,6 +113,9 @@ public:
     cCampaign(const std::string& base, const sOptions& options)
         : m_options(options), m_services(base, kWidth, kHeight, 20000), m_random(options.seed)
     {
+        if (!options.refusedWrites.empty())
+            m_disk = std::make_unique<testing_io::cRefusingDisk>(testing_io::cRefusingDisk::eStage::Rename, ENOSPC,
+                                                                 options.refusedWrites);
         Engine::iInput::s_instance = &m_input;
         clearPointerCache();
         TexturesRegistry::destroyInstance();
@@ -398,7 +414,10 @@ private:
         const std::uint32_t waves = game.m_world->getWaveCount();
         const std::uint32_t restartWave = m_options.leaveEveryWave ? waves / 2 : 0;
         const std::uint32_t leaveWave = waves / 2;
+        const bool leaveAndRestart = m_options.refusedWrites.empty();
         m_sold = false;
+        m_notices = 0;
+        m_noticesAtEnd = 0;
         m_lastLives = g_gameState->m_lives;
         startPlaying(report);
         int inWave = 0;
@@ -407,6 +426,8 @@ private:
         for (int frames = 0; frames < kMostFrames; ++frames) {
             if (game.m_state == cGame::kWon || game.m_state == cGame::kLost)
                 break;
+            if (closeNotice())
+                continue;
             if (game.m_state == cGame::kPlaying && !g_gameState->m_paused)
                 report.simulated += kFrame * (g_gameState->m_speedUp ? static_cast<float>(g_gameState->m_speedUpFactor) : 1.0f);
             // A lesson of the tutorial pauses the battle: the player reads it and plays on.
@@ -415,15 +436,19 @@ private:
             const std::uint32_t now = game.m_world->getCurrentWave();
             inWave = now == wave ? inWave + 1 : 0;
             wave = now;
-            if (inWave == 90 && report.restarted == 0 && wave == restartWave) {
+            if (inWave == 90 && leaveAndRestart && report.restarted == 0 && wave == restartWave) {
                 restartThroughMenu(report);
                 continue;
             }
             const bool leave = m_options.leaveEveryWave ? lastLeftWave != wave : (report.left == 0 && wave == leaveWave);
-            if (inWave == 120 && leave && wave > 0) {
+            if (inWave == 120 && leaveAndRestart && leave && wave > 0) {
                 lastLeftWave = wave;
                 leaveAndResume(report);
                 continue;
+            }
+            if (inWave == 60 && m_options.switchAwayEveryWave) {
+                onPause(true);
+                onPause(false);
             }
             if (frames % kThinkEvery == 0)
                 think(report);
@@ -442,6 +467,23 @@ private:
                 left += " " + std::to_string(unit->getClassIndex()) + "@" + std::to_string(static_cast<int>(unit->getDistance()));
             fault("the mission did not end; wave " + std::to_string(game.m_world->getCurrentWave() + 1) + ", enemies (class@distance):" + left);
         }
+        report.notices = m_notices;
+        report.noticesAtEnd = m_noticesAtEnd;
+    }
+
+    /** A notice of the disk's refusal on the mission screen, counted and closed with its button as a player would. */
+    bool closeNotice()
+    {
+        cGame& game = *g_gameScreen;
+        auto* notice = dynamic_cast<cNoticeDialog*>(game.getModalDialog());
+        if (notice == nullptr)
+            return false;
+        ++m_notices;
+        if (game.m_state == cGame::kWon || game.m_state == cGame::kLost || game.m_state == cGame::kMissionOver)
+            ++m_noticesAtEnd;
+        if (!click(notice->getObject(1)))
+            fault("the notice has no button to close it");
+        return true;
     }
 
     /** The mission loaded (paused, its first wave begun): towers first, then the battle runs at the speed-up. */
@@ -519,6 +561,8 @@ private:
         cGame& game = *g_gameScreen;
         m_lastRequest = cGame::kExitNone;
         for (int i = 0; i < 600 && game.m_state == cGame::kWon; ++i) {
+            if (closeNotice())
+                continue;
             if (game.getModalDialog() != nullptr) {
                 click(game.getModalDialog()->getObject(1));
                 continue;
@@ -539,7 +583,8 @@ private:
     {
         cGame& game = *g_gameScreen;
         for (int i = 0; i < 600 && game.m_state == cGame::kLost; ++i)
-            frame();
+            if (!closeNotice())
+                frame();
         if (game.m_state == cGame::kMissionOver)
             leaveResult(cMissionOver::kMissionSelectorId);
     }
@@ -550,7 +595,8 @@ private:
         cGame& game = *g_gameScreen;
         cMissionOver* panel = game.getMissionOver();
         for (int i = 0; i < 60 * 20 && panel != nullptr && panel->getState() != cMissionOver::kFinalState; ++i)
-            frame();
+            if (!closeNotice())
+                frame();
         std::int32_t request = cGame::kExitNone;
         if (panel == nullptr || !click(panel->getObject(button), request)) {
             fault("the result panel has no button " + std::to_string(button));
@@ -859,6 +905,8 @@ private:
     }
 
     sOptions m_options;
+    /** Refuses what the options say until the campaign has gone. */
+    std::unique_ptr<testing_io::cRefusingDisk> m_disk;
     cFakeInput m_input;
     combatsoak::cDataServices m_services;
     combatsoak::cDataGameState m_state;
@@ -867,6 +915,8 @@ private:
     std::int32_t m_lastRequest = 0;
     std::int32_t m_lastLives = 0;
     bool m_sold = false;
+    std::int32_t m_notices = 0;
+    std::int32_t m_noticesAtEnd = 0;
     /** Whether the loaded level was surveyed (-1 not yet). */
     std::int32_t m_surveyed = -1;
     std::vector<sPlace> m_places;

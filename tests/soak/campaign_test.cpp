@@ -77,6 +77,34 @@ TEST_F(Campaign, SecondWorldIsWonWithoutAStarOfTheFirst)
     play(options, kSecondWorldMissions);
 }
 
+// A nearly full disk that takes the player's small files and refuses the
+// mission's save at every wave start: the player hears of it once in the
+// whole mission, and never over its end, though the profile is written in
+// every wave (the window loses the focus).
+TEST_F(Campaign, ASaveTheDiskRefusesIsToldOnceInAWholeMission)
+{
+    sOptions options;
+    options.seed = 7601;
+    options.refusedWrites = ".save";
+    options.switchAwayEveryWave = true;
+    std::vector<sMissionReport> reports;
+    std::vector<std::string> faults;
+    int refused = 0;
+    {
+        cCampaign campaign(m_data->base(), options);
+        reports = campaign.play(1);
+        faults = campaign.faults();
+        refused = testing_io::cRefusingDisk::refused();
+    }
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << fault;
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].won);
+    EXPECT_GE(refused, 2) << "a save refused at every wave start but the first (a start writes none)";
+    EXPECT_EQ(reports[0].notices, 1);
+    EXPECT_EQ(reports[0].noticesAtEnd, 0);
+}
+
 // The long form runs only when asked for (make soak), under the sanitizers.
 TEST_F(Campaign, LongEveryWaveLeftAndResumed)
 {

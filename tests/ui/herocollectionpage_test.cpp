@@ -193,6 +193,41 @@ TEST_F(HeroPage, DragsBetweenTheLists)
     }
 }
 
+// A drag quicker than the frames: the frame after the press already finds
+// the pointer over the other list, far off the pressed item. It counts as a
+// drag out of the list all the same, as a hand that moved through the item's
+// edge would, and lands where it is let go.
+TEST_F(HeroPage, ADragSeenOnlyAtItsEndsCounts)
+{
+    struct Case {
+        const char* name;
+        cVector2 from;
+        cVector2 to;
+        std::int32_t slot2;
+        std::vector<std::int32_t> collection;
+    } const cases[] = {
+        {"collection to the empty deck slot", collectionItem(0), deckItem(1), 0, {1}},
+        {"deck to the collection", deckItem(0), collectionItem(1) + cVector2(8, 0), -1, {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        frame(true, c.from);
+        frame(true, c.to);
+        frame(false, c.to);
+        frame(false, {0, 0});
+        EXPECT_EQ(deckId(2), c.slot2);
+        EXPECT_EQ(collectionIds(), c.collection);
+    }
+    // A press at the item's edge that leaves the item before it has moved the
+    // list's distance is no drag out of the list, as before.
+    reset();
+    frame(true, collectionItem(0) + cVector2(0, -18));
+    frame(true, collectionItem(0) + cVector2(0, -60));
+    EXPECT_FALSE(m_page->getDeckManager()->getDraggedFromCollection());
+    frame(false, collectionItem(0) + cVector2(0, -60));
+}
+
 TEST_F(HeroPage, TheDraggedSlotFollowsThePointerAndFreezesTheOtherList)
 {
     frame(true, collectionItem(0));

@@ -7,6 +7,7 @@
 
 #include "filemanager.h"
 #include "gamerules.h"
+#include "gfx/xmlvalues.h"
 #include "image.h"
 #include "narrowstring.h"
 #include "resource/bytereader.h"
@@ -276,6 +277,7 @@ void cGameRules::checkWorlds(const std::vector<long long>& worlds)
     if (!readInteger(attributeOf(Engine::xmlChild(root, "cell"), L"cell_size"), cellSize) || cellSize <= 0)
         problem(kWorlds, "cell", "cell_size must be above 0");
     m_frame.cellSize = double(cellSize);
+    checkGlowingCells(Engine::xmlChild(root, "cell"));
 
     const std::vector<cChild> entries = childrenOf(Engine::xmlChild(root, "worlds"), "worlds");
     for (long long world : worlds) {
@@ -292,6 +294,41 @@ void cGameRules::checkWorlds(const std::vector<long long>& worlds)
         if (!found.empty())
             checkWorldEntry(world, *found.front());
     }
+}
+
+// The anti-tank lesson makes the cells that take every platform glow while
+// nothing is being placed: the glow adds a green to the frame those cells
+// show (frame 4). Bare pixels, or pixels at full colour already, show none.
+void cGameRules::checkGlowingCells(const Engine::iXML* cell)
+{
+    constexpr std::uint8_t kCover = 38;
+    constexpr std::uint8_t kRoom = 200;
+    constexpr long long kGlowingFrame = 4;
+    gfxRect rect;
+    std::string texture = attributeOf(cell, L"texture");
+    std::vector<uint8_t> bytes;
+    Engine::cImage image;
+    // A cell without its picture is reported by the texture check.
+    if (cell == nullptr || !gfxReadRect(*cell, L"rect", rect) || rect.width < 1.0f || rect.height < 1.0f ||
+        !Engine::readWholeFile(stringToLower(texture), bytes) || !Engine::decodeTextureImage(bytes.data(), bytes.size(), image) ||
+        image.format != Engine::ePixelFormat::A8R8G8B8)
+        return;
+    long long frames = 1;
+    if (!readInteger(attributeOf(cell, L"frames"), frames) || frames < 1)
+        frames = 1;
+    const int width = static_cast<int>(rect.width), height = static_cast<int>(rect.height);
+    const int left = static_cast<int>(rect.x) + static_cast<int>(kGlowingFrame % frames) * width, top = static_cast<int>(rect.y);
+    long long lit = 0;
+    for (int y = top; y < top + height && y < image.height; ++y)
+        for (int x = left; x < left + width && x < image.width; ++x) {
+            const std::uint8_t* pixel = &image.pixels[static_cast<std::size_t>(y) * image.pitch + static_cast<std::size_t>(x) * 4];
+            if (pixel[3] >= kCover && pixel[1] <= kRoom)
+                ++lit;
+        }
+    if (lit * 4 < static_cast<long long>(width) * height)
+        problem(kWorlds, "cell", "frame 4 shows the cells for every platform while nothing is placed, and the anti-tank lesson makes "
+                                 "them glow: at least a quarter of it must be covered (alpha 38 or more) in a colour below full green, "
+                                 "or the glow shows nothing");
 }
 
 // The game takes a world's first entry: its units and its level.

@@ -78,6 +78,7 @@ private:
     void checkScoreRanges();
     std::vector<long long> configuredWorlds();
     void checkWorlds(const std::vector<long long>& worlds);
+    void checkGlowingCells(const Engine::iXML* cell);
     void checkWorldEntry(long long world, const cChild& entry);
     std::set<std::string> checkUnits(const std::string& file);
     void checkCannons(const std::string& file, const Engine::iXML* unit, const std::string& path);

@@ -202,25 +202,36 @@ def bridge(world):
 def cells():
     """Five 64-pixel cell frames, each in a 66-pixel slot with a clear gutter:
     0 refused, 1 small platforms, 2 every platform, 3 and 4 the same two
-    while nothing is being placed (kept faint, they show all the time)."""
+    while nothing is being placed (kept faint, they show all the time).
+
+    The anti-tank lesson makes the cells of frame 4 glow, which adds a green
+    to their colour: the frame holds a dark shade over the whole cell, so
+    that the glow has a colour to lift and an area to show on (white
+    brackets alone, already at full colour, would show no glow at all)."""
     frames = []
-    styles = [("#d23a2a", 0.32, 0.8), ("#d8c23a", 0.26, 0.8), ("#52c23a", 0.26, 0.8),
-              ("#ffffff", 0.0, 0.16), ("#ffffff", 0.0, 0.24)]
-    for colour, fill, edge in styles:
+    # (fill colour, fill alpha, bracket colour, bracket alpha)
+    styles = [("#d23a2a", 0.32, "#d23a2a", 0.8), ("#d8c23a", 0.26, "#d8c23a", 0.8),
+              ("#52c23a", 0.26, "#52c23a", 0.8), ("#ffffff", 0.0, "#ffffff", 0.16),
+              (FRAME_4_FILL, FRAME_4_FILL_ALPHA, "#ffffff", 0.24)]
+    for fill_colour, fill, edge_colour, edge in styles:
         canvas = Canvas(66, 66)
         t = Tf(32, 32)
         items = []
         if fill:
-            items.append((t.box(0, 0, 29, 29, 5), solid(colour, fill)))
-            items.append((t.box(0, 0, 30, 30, 6), solid(colour, 0.0)))
+            items.append((t.box(0, 0, 29, 29, 5), solid(fill_colour, fill)))
+            items.append((t.box(0, 0, 30, 30, 6), solid(fill_colour, 0.0)))
         # Corner brackets mark the place without covering the ground.
         for sx in (-1, 1):
             for sy in (-1, 1):
-                items.append((t.box(sx * 26, sy * 29, 5, 1.1, 0.5), solid(colour, edge)))
-                items.append((t.box(sx * 29, sy * 26, 1.1, 5, 0.5), solid(colour, edge)))
+                items.append((t.box(sx * 26, sy * 29, 5, 1.1, 0.5), solid(edge_colour, edge)))
+                items.append((t.box(sx * 29, sy * 26, 1.1, 5, 0.5), solid(edge_colour, edge)))
         canvas.draw(items)
         frames.append(canvas)
     return frames
+
+
+FRAME_4_FILL = "#587f3e"
+FRAME_4_FILL_ALPHA = 0.3
 
 
 def path_point():

@@ -20,6 +20,7 @@
 #include "resource/resourcemanager.h"
 #include "textconv.h"
 #include "trace.h"
+#include "writereport.h"
 #include "xmldocument.h"
 
 namespace Engine {
@@ -87,6 +88,8 @@ cFileManager::cFileManager(const std::wstring& baseFolder, const std::string& pa
     : m_dataDir(baseFolder), m_packExtension(lowerAscii(packExtension)), m_filter(filter)
 {
     resetFileProfiler();
+    // What the player was told of concerns the files of one per-user folder.
+    resetWriteReports();
     const uint32_t start = Platform::tickCountMs();
 
     // The folder keeps its spelling: only the index keys are lower-cased.
@@ -418,7 +421,7 @@ bool cFileManager::fileExistsA(const std::string& path)
     const int fd = openRetrying(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    closeRetrying(fd);
+    closeDescriptor(fd);
     return true;
 }
 
@@ -474,7 +477,10 @@ void cFileManager::moveFileImpl(const std::string& from, const std::string& to, 
     createDirectoryForOwnerA(destination);
     // rename replaces the destination in one step; only across file systems
     // does the content have to be copied.
-    if (std::rename(from.c_str(), destination.c_str()) != 0) {
+    if (std::rename(from.c_str(), destination.c_str()) == 0) {
+        if (const int error = syncFolderOf(destination); error != 0)
+            trace("(EE) \"%s\" was moved, but its folder could not be synced: %s", destination.c_str(), std::strerror(error));
+    } else {
         cRealFile source(from, kFileRead, kFileOpenExisting);
         std::unique_ptr<cRealFile> target(cRealFile::replaceFile(destination));
         std::vector<char> chunk(131072);

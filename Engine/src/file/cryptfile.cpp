@@ -121,7 +121,13 @@ int32_t cCryptFile::write(const void* buffer, uint32_t count)
 
 void cCryptFile::close()
 {
-    commit();
+    if (m_file == nullptr)
+        return;
+    // Closing is no commit: a replacing stream drops what it holds.
+    m_file->close();
+    delete m_file;
+    m_file = nullptr;
+    m_committed = false;
 }
 
 bool cCryptFile::commit()

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,13 +63,36 @@ int openRetrying(const char* path, int flags, unsigned mode)
     return fd;
 }
 
-int closeRetrying(int fd)
+int closeDescriptor(int fd, int reported)
 {
-    while (::close(fd) != 0) {
-        if (errno != EINTR)
-            return errno;
+    int error = ::close(fd) == 0 ? 0 : errno;
+    if (reported != 0)
+        error = reported;
+    // Linux releases the descriptor whatever close answers: a second close
+    // would fail with EBADF, or close a descriptor another thread has just
+    // been given. EINTR only says that the call was interrupted.
+    return error == EINTR ? 0 : error;
+}
+
+int syncFolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+    int error = injectedFault(cRealFile::eWriteStage::SyncFolder, path);
+    if (error != 0)
+        return error;
+    const int fd = openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        // A folder that may be written but not read cannot be synced; the
+        // file itself was.
+        trace("(WW) The folder \"%s\" cannot be opened to sync it: %s", folder.c_str(), std::strerror(errno));
+        return 0;
     }
-    return 0;
+    if (::fsync(fd) != 0)
+        error = errno;
+    closeDescriptor(fd);
+    // Some file systems have no use for a folder's sync and refuse it.
+    return error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP ? 0 : error;
 }
 
 void cRealFile::setWriteFault(tWriteFault fault)
@@ -90,7 +114,7 @@ int openFile(const char* path, int flags)
     const int fd = openRetrying(path, flags, 0600);
     struct stat st {};
     if (fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        closeRetrying(fd);
+        closeDescriptor(fd);
         return -1;
     }
     return fd;
@@ -201,26 +225,45 @@ void cRealFile::close()
 {
     if (m_fd < 0)
         return;
-    if (m_tempPath.empty()) {
-        const int error = closeRetrying(m_fd);
-        m_fd = -1;
-        m_committed = m_writeError == 0 && error == 0;
+    if (!m_tempPath.empty()) {
+        // Only commit puts a new file in place: a writer that stopped half-way
+        // (an exception unwinding through its stream, say) keeps the old file.
+        trace("(WW) \"%s\" was closed before it was committed; the old file is kept.", m_targetPath.c_str());
+        discard();
         return;
     }
-    const int error = replaceTarget();
-    m_committed = error == 0;
-    reportFileWrite(m_targetPath, error);
-    if (error != 0)
-        trace("(EE) Can't replace file \"%s\"; the old file is kept.", m_targetPath.c_str());
-    else if (m_onReplaced)
-        m_onReplaced();
-    m_onReplaced = nullptr;
-    m_tempPath.clear();
+    const int error = closeDescriptor(m_fd);
+    m_fd = -1;
+    m_committed = m_writeError == 0 && error == 0;
 }
 
 bool cRealFile::commit()
 {
-    close();
+    if (m_fd < 0)
+        return m_committed;
+    if (m_tempPath.empty()) {
+        close();
+        return m_committed;
+    }
+    const int error = replaceTarget();
+    m_committed = error == 0;
+    if (error != 0) {
+        reportFileWrite(m_targetPath, error);
+        trace("(EE) Can't replace file \"%s\"; the old file is kept.", m_targetPath.c_str());
+    } else {
+        const int folderError = syncFolderOf(m_targetPath);
+        // The new file is in place whatever the folder's sync answers, and it
+        // is what every later read finds: the writer hears that it replaced
+        // the old one, the player that the disk is failing.
+        reportFileWrite(m_targetPath, folderError);
+        if (folderError != 0)
+            trace("(EE) \"%s\" was replaced, but its folder could not be synced: %s", m_targetPath.c_str(),
+                  std::strerror(folderError));
+        if (m_onReplaced)
+            m_onReplaced();
+    }
+    m_onReplaced = nullptr;
+    m_tempPath.clear();
     return m_committed;
 }
 
@@ -228,7 +271,7 @@ void cRealFile::discard()
 {
     if (m_fd < 0 || m_tempPath.empty())
         return;
-    closeRetrying(m_fd);
+    closeDescriptor(m_fd);
     m_fd = -1;
     ::unlink(m_tempPath.c_str());
     m_tempPath.clear();
@@ -244,7 +287,7 @@ int cRealFile::replaceTarget()
         error = injectedFault(eWriteStage::Sync, m_targetPath);
     if (error == 0 && ::fsync(m_fd) != 0)
         error = errno;
-    const int closed = closeRetrying(m_fd);
+    const int closed = closeDescriptor(m_fd, injectedFault(eWriteStage::Close, m_targetPath));
     m_fd = -1;
     if (error == 0)
         error = closed;

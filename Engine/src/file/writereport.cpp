@@ -1,7 +1,11 @@
 #include "writereport.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <set>
+#include <vector>
 
 #include "trace.h"
 
@@ -9,10 +13,22 @@ namespace Engine {
 
 namespace {
 
-struct sWriteState {
+/** What the last write of one file came to. */
+struct sFileState {
     bool failing = false;
-    bool told = false;
+    eWriteFailure kind = eWriteFailure::None;
+};
+
+/** A failure the player is to hear of. */
+struct sNews {
+    std::string path;
     sWriteFailure failure;
+};
+
+struct sWriteState {
+    std::map<std::string, sFileState> files;  ///< every file this run wrote or tried to write
+    std::vector<sNews> untold;                ///< oldest first
+    std::set<eWriteFailure> told;             ///< causes told that are still failing
 };
 
 sWriteState g_state;
@@ -21,6 +37,22 @@ std::string folderOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool failingWith(eWriteFailure kind)
+{
+    return std::any_of(g_state.files.begin(), g_state.files.end(),
+                       [kind](const auto& file) { return file.second.failing && file.second.kind == kind; });
+}
+
+// A cause no file fails with any more is news again the next time.
+void forgetCausesGone()
+{
+    std::erase_if(g_state.told, [](eWriteFailure kind) { return !failingWith(kind); });
+    std::erase_if(g_state.untold, [](const sNews& news) {
+        const auto file = g_state.files.find(news.path);
+        return file == g_state.files.end() || !file->second.failing;
+    });
 }
 
 } // namespace
@@ -46,26 +78,40 @@ eWriteFailure classifyWriteError(int error)
 void reportFileWrite(const std::string& path, int error)
 {
     if (error == 0) {
-        g_state.failing = false;
+        g_state.files[path].failing = false;
+        forgetCausesGone();
         return;
     }
     trace("(EE) \"%s\" could not be written: %s", path.c_str(), std::strerror(error));
-    // The first failure after a success is the one the player hears of.
-    if (g_state.failing)
+    const eWriteFailure kind = classifyWriteError(error);
+    const auto found = g_state.files.find(path);
+    const bool seen = found != g_state.files.end();
+    if (seen && found->second.failing && found->second.kind == kind)
+        return;  // the same file still failing for the same reason
+    // A file this run had not written yet that fails for a reason already
+    // failing is nothing new; a file that was written and fails anew, or
+    // fails for another reason, is.
+    const bool newToThisRun = !seen;
+    const bool causeFailing = failingWith(kind);
+    g_state.files[path] = sFileState{true, kind};
+    forgetCausesGone();
+    if (newToThisRun && causeFailing)
         return;
-    g_state.failing = true;
-    g_state.told = false;
-    g_state.failure.kind = classifyWriteError(error);
-    g_state.failure.folder = folderOf(path);
-    g_state.failure.error = error;
+    g_state.untold.push_back(sNews{path, sWriteFailure{kind, folderOf(path), error}});
 }
 
-bool takeUntoldWriteFailure(sWriteFailure& out)
+bool takeUntoldWriteFailure(sWriteFailure& out, bool newCauseOnly)
 {
-    if (!g_state.failing || g_state.told)
+    const auto news = std::find_if(g_state.untold.begin(), g_state.untold.end(), [newCauseOnly](const sNews& item) {
+        return !newCauseOnly || g_state.told.count(item.failure.kind) == 0;
+    });
+    if (news == g_state.untold.end())
         return false;
-    g_state.told = true;
-    out = g_state.failure;
+    out = news->failure;
+    // One notice tells every failure of its cause.
+    const eWriteFailure kind = out.kind;
+    std::erase_if(g_state.untold, [kind](const sNews& item) { return item.failure.kind == kind; });
+    g_state.told.insert(kind);
     return true;
 }
 

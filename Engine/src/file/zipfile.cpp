@@ -1,10 +1,12 @@
 #include "file/zipfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "file/profiler.h"
 #include "platform/clock.h"
+#include "platform/services.h"
 #include "textconv.h"
 #include "trace.h"
 
@@ -153,6 +155,24 @@ void cZipFile::close()
     unzCloseCurrentFile(m_archive);
     unzClose(m_archive);
     m_archive = nullptr;
+}
+
+unzFile openPack(const std::wstring& path)
+{
+    zlib_filefunc_def table = functionsOrStandard(nullptr);
+    const std::string narrow = toString(path);
+    errno = 0;
+    unzFile archive = unzOpen2(narrow.c_str(), &table);
+    if (archive != nullptr)
+        return archive;
+    const std::string error = std::to_string(errno);
+    const std::string message = narrow + " is cannot be opened.";
+    Platform::showErrorBox(message, message);
+    Platform::showErrorBox(error, error);
+    // The thrown pointer must outlive this call.
+    static std::wstring thrown;
+    thrown = toWString(message);
+    throw static_cast<const wchar_t*>(thrown.c_str());
 }
 
 unzFile packFindOpen(const std::string& path, const zlib_filefunc_def* funcs)

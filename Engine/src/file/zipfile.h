@@ -52,6 +52,13 @@ struct sPackEntry {
     unz_file_pos position;   ///< its place in the central directory
 };
 
+/**
+ * Opens a pack by its path. When it cannot be opened, one error box says so
+ * (text and caption: the path and " is cannot be opened."), a second one gives
+ * the system's error number, and the first box's text is thrown as a
+ * const wchar_t*, valid until the next failure.
+ */
+unzFile openPack(const std::wstring& path);
 /** Opens a pack for listing; null (traced) when it is not a readable zip archive. */
 unzFile packFindOpen(const std::string& path, const zlib_filefunc_def* funcs = nullptr);
 /** Goes to the first entry; false at an empty archive or on an error (traced). */

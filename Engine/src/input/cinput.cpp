@@ -208,8 +208,39 @@ void cInput::readKeyboardEvents()
     }
 }
 
+void cInput::deliverMouseCode(uint32_t code)
+{
+    m_left_button_down = code == kInputMousePressed;
+    appendPending(code);
+    appendPending(kInputAnyEvent);
+}
+
+void cInput::eventPoint(const Platform::InputEvent& event, int& x, int& y) const
+{
+    if (event.hasPoint) {
+        x = event.pointX;
+        y = event.pointY;
+    } else {
+        Platform::getCursorClientPosition(m_window, x, y);
+    }
+}
+
+// The game reads the pointer once a frame, and a press or release may come
+// between two frames after the pointer moved. So a frame with the left press
+// reads the button held where it went down, and a release away from where
+// the held button last read waits one frame, in which the button reads held
+// where it went up: a drag starts and ends where it did, however quick.
 void cInput::readMouseEvents()
 {
+    m_edge_point = false;
+    if (!m_mouse_waiting.empty()) {
+        // Alone in its frame: a press read now would meet the waiting release.
+        const std::vector<uint32_t> waiting = std::move(m_mouse_waiting);
+        m_mouse_waiting.clear();
+        for (const uint32_t code : waiting)
+            deliverMouseCode(code);
+        return;
+    }
     uint32_t count = kBufferSize;
     const InputResult result = Platform::readInputEvents(m_mouse, m_mouse_buffer.data(), count);
     const bool swapped = result != InputResult::inputLost && count > 0 && Platform::mouseButtonsSwapped();
@@ -225,9 +256,32 @@ void cInput::readMouseEvents()
             code += kInputMousePressed - kInputMouseReleased;
         if (swapped)
             code = swapButtons(code);
-        m_left_button_down = code == kInputMousePressed;
-        appendPending(code);
-        appendPending(kInputAnyEvent);
+        if (!m_mouse_waiting.empty()) {
+            m_mouse_waiting.push_back(code);
+            continue;
+        }
+        int x = 0;
+        int y = 0;
+        eventPoint(event, x, y);
+        const bool leftPress = code == kInputMousePressed;
+        const bool movedRelease = code == kInputMouseReleased && m_left_button_down && (x != m_held_x || y != m_held_y);
+        if (leftPress || movedRelease) {
+            m_edge_point = true;
+            m_edge_x = x;
+            m_edge_y = y;
+        }
+        if (movedRelease)
+            m_mouse_waiting.push_back(code);
+        else
+            deliverMouseCode(code);
+    }
+    if (!m_left_button_down)
+        return;
+    if (m_edge_point) {
+        m_held_x = m_edge_x;
+        m_held_y = m_edge_y;
+    } else {
+        Platform::getCursorClientPosition(m_window, m_held_x, m_held_y);
     }
 }
 
@@ -377,9 +431,10 @@ bool cInput::getTouchPosition(uint32_t index, cVector2* out)
         return false;
     if (out == nullptr)
         return true;
-    int x = 0;
-    int y = 0;
-    Platform::getCursorClientPosition(m_window, x, y);
+    int x = m_edge_x;
+    int y = m_edge_y;
+    if (!m_edge_point)
+        Platform::getCursorClientPosition(m_window, x, y);
     const float factor = 1.0f / inputScale();
     *out = cVector2(static_cast<float>(static_cast<int32_t>(static_cast<float>(x) * factor)),
                     static_cast<float>(static_cast<int32_t>(static_cast<float>(y) * factor)));

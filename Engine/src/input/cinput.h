@@ -87,6 +87,10 @@ private:
     void appendPending(uint32_t code);
     void readKeyboardEvents();
     void readMouseEvents();
+    /** Hands a mouse button's code to the handlers; the left button's state follows it. */
+    void deliverMouseCode(uint32_t code);
+    /** Where the pointer stood at the event: its own point, else the pointer's position now. */
+    void eventPoint(const Platform::InputEvent& event, int& x, int& y) const;
     void readJoystickEvents();
     void readMouseState();
     void readJoystickState();
@@ -116,6 +120,21 @@ private:
     bool m_mouse_exclusive = false;
     bool m_joystick_exclusive = false;
     bool m_left_button_down = false;
+    /** Client position where the held left button read in the latest frame. */
+    int m_held_x = 0;
+    int m_held_y = 0;
+    /**
+     * Set for a frame whose held left button reads where an edge happened
+     * (its press, or the release that waits) rather than where the pointer is.
+     */
+    bool m_edge_point = false;
+    int m_edge_x = 0;
+    int m_edge_y = 0;
+    /**
+     * Mouse button codes read but not yet handed out: a left release that
+     * came after the pointer moved waits one frame, with what followed it.
+     */
+    std::vector<uint32_t> m_mouse_waiting;
     CursorHandle m_cursor = nullptr;
     CursorHandle m_default_cursor = nullptr;
     bool m_click_requested = false;

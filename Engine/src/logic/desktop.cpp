@@ -1,13 +1,21 @@
 #include "desktop.h"
 
 #include "engine.h"
+#include "logmanager.h"
 #include "platform/clock.h"
 #include "platform/services.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "textconv.h"
+#include "trace.h"
 
 namespace Engine {
+
+namespace {
+
+FatalErrorCallback g_fatalErrorCallback = nullptr;
+
+} // namespace
 
 std::string getUserLanguage() { return Platform::userLanguage(); }
 
@@ -45,5 +53,39 @@ void hideCursor() { Platform::showCursor(false); }
 std::string getLastErrorText() { return Platform::lastErrorText(); }
 
 std::string getLastErrorString() { return getLastErrorText(); }
+
+void showFatalError(const std::string& message, int, FatalErrorCallback callback)
+{
+    // A log that cannot be opened must not keep the player from the box.
+    try {
+        if (iLogManager* logs = getLogManager())
+            logs->getLog(toWString("error"), false)->printf("%s", message.c_str());
+    } catch (const cString<std::wstring>& failure) {
+        std::string why = toString(failure);
+        while (!why.empty() && why.back() == '\n')
+            why.pop_back();
+        trace("(WW) %s", why.c_str());
+    }
+    Platform::showErrorBox("Error", getPlatformString());
+    if (callback != nullptr)
+        callback();
+    postQuit();
+    if (iEngine* engine = iEngine::s_instance) {
+        // The pump takes the quit message: the loop that called into this
+        // frame needs one of its own to end too.
+        engine->pumpMessages();
+        postQuit();
+    }
+}
+
+void setFatalErrorCallback(FatalErrorCallback callback) { g_fatalErrorCallback = callback; }
+
+void fatalError(const std::string& message, int argument) { showFatalError(message, argument, g_fatalErrorCallback); }
+
+void softAssert(bool condition, const char* expression, const char* file, int line)
+{
+    if (!condition)
+        trace("Assert('%s') at %s:%d", expression != nullptr ? expression : "", file != nullptr ? file : "", line);
+}
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #include "logic/mainengine.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "constants.h"
@@ -49,8 +50,13 @@ cEngine::cEngine(EngineStartParams& params) : m_instance(params.m_instance), m_w
     const std::string program = Platform::executablePath();
     m_class_name = windowClassName(program);
     if (params.m_single_instance && !m_class_name.empty() &&
-        Platform::activateRunningInstance(toString(m_class_name)))
+        Platform::activateRunningInstance(toString(m_class_name))) {
+        // Started from a terminal, a player would otherwise see nothing happen.
+        const std::string desktop = Platform::desktopName();
+        std::fprintf(stderr, "The game is already running on %s: its window comes to the front, and this copy ends.\n",
+                     desktop.empty() ? "this desktop" : ("display " + desktop).c_str());
         std::exit(0);
+    }
 
     m_base_folder = baseFolder(program, params.m_name);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <charconv>
+#include <optional>
 #include <set>
 
 #include "achievements.h"
@@ -57,7 +58,96 @@ bool keepBackup(iFileManager& files, const std::string& path)
     return writeProfileFile(files, backup, bytes);
 }
 
+// The list while a hold lives: what the last save would have written, and
+// the ids of the players deleted meanwhile, whose files wait for that list.
+struct sHeldList {
+    int holds = 0;
+    std::optional<sProfileList> list;
+    std::vector<std::string> deletedIds;
+};
+
+sHeldList& held()
+{
+    static sHeldList state;
+    return state;
+}
+
+// Both copies hold the new list, the backup written first: whenever one of
+// them is cut off or damaged the other one is whole and current. A backup
+// that could not be written leaves the list as it was.
+bool writeProfileList(iFileManager& files, const sProfileList& list)
+{
+    const std::string path = cProfile::getProfilesFolder() + kProfilesFile;
+    const std::string backup = path + ".backup";
+    forget(path);
+    forget(backup);
+    if (list.headers.empty()) {
+        // The backup goes too, or the deleted players would come back from it.
+        files.deleteUserFile(backup);
+        files.deleteUserFile(path);
+        return true;
+    }
+    const std::string text = composeProfileList(list);
+    return writeProfileFile(files, backup, text) && writeProfileFile(files, path, text);
+}
+
+void deleteProfileFiles(iFileManager& files, const std::string& idText)
+{
+    // Temporaries of interrupted writes are the player's files too (scrambled
+    // copies of its values and save); the folder listing leaves them out.
+    const std::string folder = lowerAscii(cProfile::getProfilesFolder());
+    std::vector<std::string> names;
+    files.listUserFolder(folder, names);
+    files.listUserTemporaries(folder, names);
+    for (const std::string& fileName : names) {
+        const std::string target = temporaryTarget(fileName);
+        if (!belongsToProfile(target.empty() ? fileName : target, idText))
+            continue;
+        const std::string path = folder + fileName;
+        forget(path);
+        files.deleteUserFile(path);
+    }
+}
+
 } // namespace
+
+cProfile::cListHold::cListHold()
+{
+    ++held().holds;
+}
+
+cProfile::cListHold::~cListHold()
+{
+    endListHold();
+}
+
+void cProfile::endListHold()
+{
+    sHeldList& state = held();
+    if (--state.holds > 0)
+        return;
+    const std::optional<sProfileList> list = std::move(state.list);
+    const std::vector<std::string> deleted = std::move(state.deletedIds);
+    state.list.reset();
+    state.deletedIds.clear();
+    iFileManager* files = fileManager();
+    // A deletion always saves the list: without one held, nobody was deleted.
+    if (!list || files == nullptr)
+        return;
+    if (!writeProfileList(*files, *list)) {
+        // The list on disk still names the players deleted meanwhile, so their
+        // files stay; the open profile writes the list again at its next save.
+        if (s_instance != nullptr)
+            s_instance->m_listChanged = true;
+        return;
+    }
+    std::set<std::string> listed;
+    for (const auto& entry : list->headers)
+        listed.insert(formatProfileId(entry.second));
+    for (const std::string& idText : deleted)
+        if (listed.count(idText) == 0)
+            deleteProfileFiles(*files, idText);
+}
 
 cProfile::cProfile(const char* name)
 {
@@ -133,7 +223,12 @@ std::string cProfile::readCurrentUser(bool* found)
         return std::string();
     const std::string folder = getProfilesFolder();
     sProfileList list;
-    readProfileListOf(*files, folder, list);
+    // While a hold lives the list on disk is the one from before it, or none
+    // on a first start, beside the files of the players it does not name yet.
+    if (held().list)
+        list = *held().list;
+    else
+        readProfileListOf(*files, folder, list);
     if (found != nullptr) {
         const auto it = list.headers.find(list.currentUser);
         *found = it != list.headers.end() && files->isIndexed(lowerAscii(folder + formatProfileId(it->second) + ".xml"));
@@ -189,7 +284,11 @@ void cProfile::readProfiles(iFileManager& files)
     list.nextId = m_nextId;
     list.currentUser = m_currentUser;
     list.nowPlaying = m_nowPlaying;
-    const eProfileListSource source = readProfileListOf(files, folder, list);
+    // While a hold lives the list on disk is the one from before it.
+    const std::optional<sProfileList>& heldList = held().list;
+    if (heldList)
+        list = *heldList;
+    const eProfileListSource source = heldList ? eProfileListSource::File : readProfileListOf(files, folder, list);
     if (source != eProfileListSource::File)
         setAsideDamagedFile(files, folder + kProfilesFile);
     if (source == eProfileListSource::Rebuilt)
@@ -302,30 +401,20 @@ bool cProfile::saveProfiles()
 {
     if (!m_listChanged)
         return true;
-    iFileManager* files = fileManager();
-    if (files == nullptr)
-        return false;
-    const std::string path = getProfilesFolder() + kProfilesFile;
-    const std::string backup = path + ".backup";
-    forget(path);
-    forget(backup);
-    if (m_headers.empty()) {
-        // The backup goes too, or the deleted players would come back from it.
-        files->deleteUserFile(backup);
-        files->deleteUserFile(path);
-        m_listChanged = false;
-        return true;
-    }
     sProfileList list;
     list.nextId = m_nextId;
     list.currentUser = m_userName;
     list.nowPlaying = m_nowPlaying;
     list.headers = m_headers;
-    // Both copies hold the new list, the backup written first: whenever one
-    // of them is cut off or damaged the other one is whole and current. A
-    // backup that could not be written leaves the list as it was.
-    const std::string text = composeProfileList(list);
-    const bool written = writeProfileFile(*files, backup, text) && writeProfileFile(*files, path, text);
+    if (held().holds > 0) {
+        held().list = std::move(list);
+        m_listChanged = false;
+        return true;
+    }
+    iFileManager* files = fileManager();
+    if (files == nullptr)
+        return false;
+    const bool written = writeProfileList(*files, list);
     m_listChanged = !written;
     return written;
 }
@@ -362,23 +451,12 @@ void cProfile::deleteProfile(const char* name)
     saveProfiles();
     m_deleted = true;
 
-    iFileManager* files = fileManager();
-    if (files == nullptr)
+    if (held().holds > 0) {
+        held().deletedIds.push_back(idText);
         return;
-    // Temporaries of interrupted writes are the player's files too (scrambled
-    // copies of its values and save); the folder listing leaves them out.
-    const std::string folder = lowerAscii(getProfilesFolder());
-    std::vector<std::string> names;
-    files->listUserFolder(folder, names);
-    files->listUserTemporaries(folder, names);
-    for (const std::string& fileName : names) {
-        const std::string target = temporaryTarget(fileName);
-        if (!belongsToProfile(target.empty() ? fileName : target, idText))
-            continue;
-        const std::string path = folder + fileName;
-        forget(path);
-        files->deleteUserFile(path);
     }
+    if (iFileManager* files = fileManager())
+        deleteProfileFiles(*files, idText);
 }
 
 } // namespace Engine

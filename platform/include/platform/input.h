@@ -37,6 +37,10 @@ struct InputEvent {
     uint32_t data = 0;
     uint32_t timeStamp = 0;
     uint32_t sequence = 0;
+    /** A mouse button's: the pointer's client-area position when it changed, when known. */
+    bool hasPoint = false;
+    int32_t pointX = 0;
+    int32_t pointY = 0;
 };
 
 constexpr uint32_t kInputPressed = 0x80;

@@ -14,8 +14,13 @@ namespace Platform {
 void feedInputFocus(bool focused);
 /** A key, by its key code (0 to 255), went down or up. */
 void feedKey(uint32_t keyCode, bool pressed);
-/** Mouse button 0 left, 1 right, 2 middle, 3 and 4 the extra buttons. */
+/**
+ * Mouse button 0 left, 1 right, 2 middle, 3 and 4 the extra buttons; the
+ * event carries the test pointer's position while one is attached.
+ */
 void feedMouseButton(uint32_t button, bool pressed);
+/** The same where the pointer stood at the client-area position (x, y) when the button changed. */
+void feedMouseButtonAt(uint32_t button, bool pressed, int32_t x, int32_t y);
 void feedMouseMotion(int32_t dx, int32_t dy);
 /** Wheel notches, positive away from the user. */
 void feedMouseWheel(int32_t notches);

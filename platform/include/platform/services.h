@@ -30,6 +30,13 @@ void copyTextToClipboard(const std::string& text);
  * can be shown, stderr says why (errorBoxFailureReason).
  */
 void showErrorBox(const std::string& caption, const std::string& text);
+/**
+ * Receives the error boxes in place of the screen and stderr while set (null
+ * shows them again): a test sees what a box would have said without a box
+ * waiting for a click.
+ */
+using ErrorBoxSink = void (*)(const std::string& caption, const std::string& text);
+void setErrorBoxSink(ErrorBoxSink sink);
 
 /** What stands in the way of SDL's own X11 message box, the last box it tries. */
 enum class eX11BoxCheck { Usable, NoDisplay, NoLibrary, DisplayNotOpened, NoFont };

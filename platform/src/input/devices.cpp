@@ -112,7 +112,7 @@ bool isOpen(InputDeviceHandle device)
     return device != nullptr && std::find(devices.begin(), devices.end(), device) != devices.end();
 }
 
-void push(InputDeviceImpl& device, uint32_t offset, uint32_t data)
+void push(InputDeviceImpl& device, uint32_t offset, uint32_t data, const int32_t* point = nullptr)
 {
     if (device.events.size() >= device.capacity) {
         device.overflow = true;
@@ -123,6 +123,11 @@ void push(InputDeviceImpl& device, uint32_t offset, uint32_t data)
     event.data = data;
     event.timeStamp = tickCountMs();
     event.sequence = ++core().sequence;
+    if (point != nullptr) {
+        event.hasPoint = true;
+        event.pointX = point[0];
+        event.pointY = point[1];
+    }
     device.events.push_back(event);
 }
 
@@ -133,6 +138,18 @@ void forAcquired(InputDeviceKind kind, Fn fn)
         if (device->kind == kind && device->acquired)
             fn(*device);
     }
+}
+
+// A button's edge keeps where the pointer stood: a frame may read the
+// pointer only after it moved on.
+void pushMouseButton(uint32_t button, bool pressed, const int32_t* point)
+{
+    InputCore& state = core();
+    if (!state.focused || button >= kMouseButtonCount)
+        return;
+    const uint8_t value = pressed ? kInputPressed : 0;
+    state.mouseButtons[button] = value;
+    forAcquired(InputDeviceKind::mouse, [&](InputDeviceImpl& d) { push(d, kMouseOffsetButtons + button, value, point); });
 }
 
 void updatePointerCapture(const InputDeviceImpl& mouse)
@@ -364,12 +381,15 @@ void feedKey(uint32_t keyCode, bool pressed)
 
 void feedMouseButton(uint32_t button, bool pressed)
 {
-    InputCore& state = core();
-    if (!state.focused || button >= kMouseButtonCount)
-        return;
-    const uint8_t value = pressed ? kInputPressed : 0;
-    state.mouseButtons[button] = value;
-    forAcquired(InputDeviceKind::mouse, [&](InputDeviceImpl& d) { push(d, kMouseOffsetButtons + button, value); });
+    const InputCore& state = core();
+    const int32_t point[2] = {state.pointerX, state.pointerY};
+    pushMouseButton(button, pressed, state.testPointer ? point : nullptr);
+}
+
+void feedMouseButtonAt(uint32_t button, bool pressed, int32_t x, int32_t y)
+{
+    const int32_t point[2] = {x, y};
+    pushMouseButton(button, pressed, point);
 }
 
 void feedMouseMotion(int32_t dx, int32_t dy)

@@ -81,7 +81,8 @@ void feedSystemEvent(const SDL_Event& event)
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        feedMouseButton(mouseButtonFromSystem(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+        feedMouseButtonAt(mouseButtonFromSystem(event.button.button), event.type == SDL_MOUSEBUTTONDOWN, event.button.x,
+                          event.button.y);
         break;
     case SDL_MOUSEMOTION:
         feedMouseMotion(event.motion.xrel, event.motion.yrel);

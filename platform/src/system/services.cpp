@@ -75,6 +75,8 @@ eX11BoxCheck checkX11Box()
     return found;
 }
 
+ErrorBoxSink g_errorBoxSink = nullptr;
+
 } // namespace
 
 std::string languageFromLocaleName(const std::string& localeName)
@@ -137,8 +139,14 @@ void copyTextToClipboard(const std::string& text)
         SDL_SetClipboardText(text.c_str());
 }
 
+void setErrorBoxSink(ErrorBoxSink sink) { g_errorBoxSink = sink; }
+
 void showErrorBox(const std::string& caption, const std::string& text)
 {
+    if (g_errorBoxSink != nullptr) {
+        g_errorBoxSink(caption, text);
+        return;
+    }
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     SDL_ClearError();
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0)

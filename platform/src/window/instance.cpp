@@ -1,6 +1,9 @@
 #include "platform/instance.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/socket.h>
@@ -14,12 +17,24 @@ namespace Platform {
 namespace {
 
 // Abstract socket names are shared by every user of the machine, so the user
-// id is part of the name and each side checks the other's credentials.
+// id is part of the name and each side checks the other's credentials. The
+// desktop is part of it too: a copy on another display is another player's
+// or another session's, and runs beside this one.
 socklen_t instanceAddress(const std::string& className, sockaddr_un& addr)
 {
     std::memset(&addr, 0, sizeof addr);
     addr.sun_family = AF_UNIX;
-    std::string name = className + "." + std::to_string(getuid());
+    std::string desktop = desktopName();
+    if (desktop.size() > 32) {
+        // A Wayland display may be a whole path: its hash keeps the class name in the room left.
+        uint64_t hash = 14695981039346656037ull;
+        for (unsigned char c : desktop)
+            hash = (hash ^ c) * 1099511628211ull;
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+        desktop = hex;
+    }
+    std::string name = className + "." + std::to_string(getuid()) + "@" + desktop;
     const size_t room = sizeof addr.sun_path - 1;
     if (name.size() > room)
         name.erase(0, name.size() - room);
@@ -35,6 +50,25 @@ bool peerIsSameUser(int fd)
 }
 
 } // namespace
+
+std::string desktopName(const char* x11Display, const char* waylandDisplay)
+{
+    std::string x11 = x11Display != nullptr ? x11Display : "";
+    const size_t colon = x11.rfind(':');
+    if (colon != std::string::npos) {
+        const size_t screen = x11.find('.', colon);
+        if (screen != std::string::npos)
+            x11.erase(screen);
+        if (x11.compare(0, colon, "unix") == 0)
+            x11.erase(0, colon);
+    }
+    const std::string wayland = waylandDisplay != nullptr ? waylandDisplay : "";
+    if (wayland.empty())
+        return x11;
+    return x11.empty() ? wayland : x11 + " " + wayland;
+}
+
+std::string desktopName() { return desktopName(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")); }
 
 bool activateRunningInstance(const std::string& className)
 {

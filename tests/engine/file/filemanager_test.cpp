@@ -58,6 +58,7 @@ protected:
         std::unique_ptr<iFile> file(m_fm->openForWrite(name, true));
         ASSERT_EQ(file->write(content.data(), static_cast<uint32_t>(content.size())),
                   static_cast<int32_t>(content.size()));
+        ASSERT_TRUE(file->commit());
     }
 
     static unsigned modeOf(const fs::path& path)
@@ -141,7 +142,7 @@ TEST_F(FileManagerTest, WrittenFilesAreScrambledOwnerOnlyAndShadowData)
     EXPECT_FALSE(m_fm->deleteUserFile("sys/settings.xml")) << "no per-user copy is left to delete";
 }
 
-TEST_F(FileManagerTest, RewriteReplacesTheOldFileOnlyWhenTheStreamCloses)
+TEST_F(FileManagerTest, RewriteReplacesTheOldFileOnlyWhenCommitted)
 {
     start();
     write("profiles/p.xml", "first");
@@ -149,6 +150,7 @@ TEST_F(FileManagerTest, RewriteReplacesTheOldFileOnlyWhenTheStreamCloses)
         std::unique_ptr<iFile> file(m_fm->openForWrite("profiles/p.xml", true));
         ASSERT_EQ(file->write("second", 6), 6);
         EXPECT_EQ(read("profiles/p.xml"), "first");
+        EXPECT_TRUE(file->commit());
     }
     EXPECT_EQ(read("profiles/p.xml"), "second");
 }
@@ -201,6 +203,7 @@ TEST_F(FileManagerTest, PlainWriteStoresTheBytesAsWrittenThroughATemporaryFile)
         ASSERT_NE(file, nullptr);
         ASSERT_EQ(file->write("<readable/>", 11), 11);
         EXPECT_EQ(read("strdubp.xml"), "scrambled before");
+        EXPECT_TRUE(file->commit());
     }
     EXPECT_EQ(readBytes(m_user / "strdubp.xml"), "<readable/>");
     EXPECT_EQ(modeOf(m_user / "strdubp.xml"), 0600u);

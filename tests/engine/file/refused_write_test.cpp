@@ -2,8 +2,10 @@
 // "failed", and the player is to be told once.
 #include <cerrno>
 #include <memory>
+#include <stdexcept>
 
 #include "common/refusing_disk.h"
+#include "cryptfile.h"
 #include "file/realfile.h"
 #include "file_test_support.h"
 #include "trace.h"
@@ -79,23 +81,177 @@ TEST(RefusedWrite, APlainStreamAnswersWhetherEveryWriteWasWhole)
     EXPECT_EQ(readBytes(path), "abc");
 }
 
-TEST(WriteReport, TheFailureIsToldOnceUntilAWriteSucceedsAndAnotherFails)
+// The player hears of a refused disk once per file and reason: a step is a
+// write's outcome, or a look for the notice (with the reasons the player
+// knows of held back, as at the end of a mission).
+TEST(WriteReport, TheFailureIsToldOncePerFileAndReason)
 {
+    const std::string profiles = "/home/p/.local/share/Game/profiles/";
+    const std::string save = profiles + "00000001.save";
+    const std::string values = profiles + "00000001.xml";
+    const std::string events = profiles + "00000001_event_storage.xml";
+    const std::string settings = "/home/p/.local/share/Game/sys/settings.xml";
+    struct sStep {
+        const char* what;
+        std::string path;  ///< empty: a look for the notice
+        int error;
+        bool newCauseOnly;
+        eWriteFailure told;  ///< for a look: None when nothing is told
+    };
+    using enum eWriteFailure;
+    const sStep steps[] = {
+        {"nothing failed yet", "", 0, false, None},
+        {"the profile is written", values, 0, false, None},
+        {"wave 1: the save is refused", save, ENOSPC, false, None},
+        {"", "", 0, false, DiskFull},
+        {"told already", "", 0, false, None},
+        {"the profile is written between two waves", values, 0, false, None},
+        {"wave 2: the save is refused again", save, ENOSPC, false, None},
+        {"a file written first now, failing for the same reason", events, ENOSPC, false, None},
+        {"a nearly full disk is told once", "", 0, false, None},
+        {"the profile, written before, fails anew", values, EDQUOT, false, None},
+        {"not over the end of the mission while the disk is still full", "", 0, true, None},
+        {"told on the next screen", "", 0, false, DiskFull},
+        {"the settings fail for another reason", settings, EROFS, false, None},
+        {"a new reason is told even at the end of a mission", "", 0, true, NotWritable},
+        {"the save fails for another reason than before", save, EIO, false, None},
+        {"", "", 0, false, Other},
+        {"everything is written again", save, 0, false, None},
+        {"", values, 0, false, None},
+        {"", events, 0, false, None},
+        {"", settings, 0, false, None},
+        {"a failure the file's next write put right", save, ENOSPC, false, None},
+        {"", save, 0, false, None},
+        {"is not told", "", 0, false, None},
+        {"once nothing fails, the reason is news again", values, ENOSPC, false, None},
+        {"", "", 0, true, DiskFull},
+    };
     resetWriteReports();
+    for (const sStep& step : steps) {
+        SCOPED_TRACE(std::string(step.what) + " " + step.path);
+        if (!step.path.empty()) {
+            reportFileWrite(step.path, step.error);
+            continue;
+        }
+        sWriteFailure failure;
+        ASSERT_EQ(takeUntoldWriteFailure(failure, step.newCauseOnly), step.told != None);
+        EXPECT_EQ(failure.kind, step.told);
+    }
     sWriteFailure failure;
-    EXPECT_FALSE(takeUntoldWriteFailure(failure)) << "nothing failed yet";
-    reportFileWrite("/home/p/.local/share/Game/profiles/a.xml", ENOSPC);
-    reportFileWrite("/home/p/.local/share/Game/sys/settings.xml", EROFS);
+    reportFileWrite(settings, EACCES);
     ASSERT_TRUE(takeUntoldWriteFailure(failure));
-    EXPECT_EQ(failure.kind, eWriteFailure::DiskFull) << "the first failure is the one told";
-    EXPECT_EQ(failure.folder, "/home/p/.local/share/Game/profiles/");
-    reportFileWrite("/home/p/.local/share/Game/profiles/a.xml", ENOSPC);
-    EXPECT_FALSE(takeUntoldWriteFailure(failure)) << "told already";
-    reportFileWrite("/home/p/.local/share/Game/profiles/a.xml", 0);
-    EXPECT_FALSE(takeUntoldWriteFailure(failure)) << "a success tells nothing";
-    reportFileWrite("/home/p/.local/share/Game/sys/settings.xml", EACCES);
-    ASSERT_TRUE(takeUntoldWriteFailure(failure)) << "a new failure after a success";
-    EXPECT_EQ(failure.kind, eWriteFailure::NotWritable);
-    EXPECT_EQ(failure.folder, "/home/p/.local/share/Game/sys/");
+    EXPECT_EQ(failure.folder, "/home/p/.local/share/Game/sys/") << "the folder of the file that failed";
+    EXPECT_EQ(failure.error, EACCES);
     resetWriteReports();
+}
+
+// close(2) on Linux releases the descriptor even when it answers EINTR: a
+// write that was synced is complete, and closing again could only fail or
+// close another thread's file.
+TEST(RefusedWrite, ACloseInterruptedAfterTheSyncCountsAsDone)
+{
+    cTempFolder tmp;
+    const std::string path = tmp.str("save.bin");
+    writeBytes(path, "old content");
+    {
+        cRefusingDisk disk(cRefusingDisk::eStage::Close, EINTR);
+        std::unique_ptr<cRealFile> file(cRealFile::replaceFile(path));
+        file->write("new", 3);
+        EXPECT_TRUE(file->commit());
+        EXPECT_EQ(cRefusingDisk::refused(), 1);
+        sWriteFailure failure;
+        EXPECT_FALSE(takeUntoldWriteFailure(failure)) << "nothing failed";
+    }
+    EXPECT_EQ(readBytes(path), "new");
+    EXPECT_EQ(filesIn(tmp.path()), 1u);
+}
+
+namespace {
+
+std::string g_atFolderSync;
+
+int seeFolderSync(cRealFile::eWriteStage stage, const std::string& target)
+{
+    if (stage != cRealFile::eWriteStage::SyncFolder)
+        return 0;
+    g_atFolderSync = readBytes(target);
+    return EIO;
+}
+
+} // namespace
+
+// The folder is synced once the new name is in place. When that sync fails
+// the new file still stands and is what every read finds: the writer hears
+// it was replaced, the player that the disk is failing.
+TEST(RefusedWrite, TheFolderIsSyncedAfterTheRename)
+{
+    cTempFolder tmp;
+    const std::string path = tmp.str("save.bin");
+    writeBytes(path, "old content");
+    resetWriteReports();
+    cRealFile::setWriteFault(&seeFolderSync);
+    std::unique_ptr<cRealFile> file(cRealFile::replaceFile(path));
+    file->write("new", 3);
+    const bool committed = file->commit();
+    cRealFile::setWriteFault(nullptr);
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(g_atFolderSync, "new") << "the rename came first";
+    EXPECT_EQ(readBytes(path), "new");
+    EXPECT_EQ(filesIn(tmp.path()), 1u);
+    sWriteFailure failure;
+    ASSERT_TRUE(takeUntoldWriteFailure(failure));
+    EXPECT_EQ(failure.error, EIO);
+    resetWriteReports();
+    EXPECT_EQ(syncFolderOf(path), 0) << "a real folder syncs";
+}
+
+namespace {
+
+void writeValues(iFile& file, bool failHalfWay)
+{
+    file.write("<props>\n", 8);
+    if (failHalfWay)
+        throw std::runtime_error("a value cannot be composed");
+    file.write("</props>", 8);
+    file.commit();
+}
+
+} // namespace
+
+// Only commit replaces the old file: a writer that throws between two writes
+// destroys its stream while the stack unwinds, and what it wrote goes.
+TEST(UncommittedWrite, AWriterThatThrowsHalfWayLeavesTheOldFileAndNoTemporary)
+{
+    const std::string old("\x9e\x5b\xc3\x2a old\0bytes", 14);
+    for (const bool scrambled : {false, true}) {
+        SCOPED_TRACE(scrambled ? "scrambled" : "plain");
+        cTempFolder tmp;
+        const std::string path = tmp.str("00000001.xml");
+        writeBytes(path, old);
+        const auto open = [&]() -> iFile* {
+            cRealFile* file = cRealFile::replaceFile(path);
+            return scrambled ? static_cast<iFile*>(new cCryptFile(file)) : file;
+        };
+        EXPECT_THROW(
+            {
+                std::unique_ptr<iFile> file(open());
+                writeValues(*file, true);
+            },
+            std::runtime_error);
+        EXPECT_EQ(readBytes(path), old);
+        EXPECT_EQ(filesIn(tmp.path()), 1u) << "the temporary file was left behind";
+        {
+            std::unique_ptr<iFile> file(open());
+            file->write("half", 4);
+            file->close();
+        }
+        EXPECT_EQ(readBytes(path), old) << "closed without commit";
+        EXPECT_EQ(filesIn(tmp.path()), 1u);
+        {
+            std::unique_ptr<iFile> file(open());
+            writeValues(*file, false);
+        }
+        EXPECT_NE(readBytes(path), old) << "committed";
+        EXPECT_EQ(filesIn(tmp.path()), 1u);
+    }
 }

@@ -101,7 +101,7 @@ TEST(RealFile, ClosedStreamAnswersZeroAndZeroReadsAreCounted)
     EXPECT_EQ(file.write("x", 1), 0);
 }
 
-TEST(RealFile, ReplacingStreamKeepsTheOldFileUntilClosed)
+TEST(RealFile, ReplacingStreamKeepsTheOldFileUntilCommitted)
 {
     cTempFolder tmp;
     const std::string path = tmp.str("save.bin");
@@ -111,6 +111,7 @@ TEST(RealFile, ReplacingStreamKeepsTheOldFileUntilClosed)
         EXPECT_EQ(file->write("new", 3), 3);
         // A crash here would leave the old file whole.
         EXPECT_EQ(readBytes(path), "old content");
+        EXPECT_TRUE(file->commit());
     }
     EXPECT_EQ(readBytes(path), "new");
     size_t count = 0;

@@ -6,6 +6,7 @@
 #include "file/profiler.h"
 #include "file/zipfile.h"
 #include "file_test_support.h"
+#include "platform/services.h"
 #include "textconv.h"
 #include "trace.h"
 
@@ -13,6 +14,10 @@ using namespace Engine;
 using namespace filetest;
 
 namespace {
+
+std::vector<std::string> g_boxes;
+
+void recordBox(const std::string& caption, const std::string& text) { g_boxes.push_back(caption + " | " + text); }
 
 /** Lists a pack through the pack finder. */
 std::vector<sPackEntry> listPack(const std::string& path)
@@ -128,4 +133,48 @@ TEST(PackFinder, RefusesWhatIsNotAZipArchive)
     writeBytes(tmp.path() / "bad.pack", "PK\3\4 this is not really a zip archive");
     EXPECT_EQ(packFindOpen(tmp.str("bad.pack")), nullptr);
     EXPECT_THROW(packFindClose(nullptr), cString<std::string>);
+}
+
+// The opener by path: a pack opens; one that cannot be opened is told in two
+// boxes (the path, then the system's error number) and thrown as wide text.
+TEST(PackOpener, OpensAPackOrSaysWhyNotInTwoBoxesAndThrows)
+{
+    cTempFolder tmp;
+    const std::string good = tmp.str("Spiel-\xC3\xBC.pack");
+    writePack(good, {{"a.txt", "1"}});
+    writeBytes(tmp.path() / "bad.pack", "PK\3\4 this is not really a zip archive");
+    Platform::setErrorBoxSink(&recordBox);
+
+    unzFile archive = openPack(toWString(good));
+    ASSERT_NE(archive, nullptr);
+    EXPECT_EQ(unzGoToFirstFile(archive), UNZ_OK);
+    unzClose(archive);
+    EXPECT_TRUE(g_boxes.empty());
+
+    const struct {
+        std::string path;
+        std::string number; // empty: any decimal number
+    } refused[] = {{tmp.str("missing-\xC3\xBC.pack"), "2"}, {tmp.str("bad.pack"), ""}};
+    for (const auto& c : refused) {
+        g_boxes.clear();
+        const std::string text = c.path + " is cannot be opened.";
+        try {
+            openPack(toWString(c.path));
+            ADD_FAILURE() << "opened " << c.path;
+        } catch (const wchar_t* thrown) {
+            ASSERT_NE(thrown, nullptr);
+            EXPECT_EQ(std::wstring(thrown), toWString(text));
+        }
+        ASSERT_EQ(g_boxes.size(), 2u) << c.path;
+        EXPECT_EQ(g_boxes[0], text + " | " + text);
+        const std::string number = g_boxes[1].substr(0, g_boxes[1].find(' '));
+        EXPECT_EQ(g_boxes[1], number + " | " + number);
+        EXPECT_FALSE(number.empty());
+        EXPECT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << number;
+        if (!c.number.empty()) {
+            EXPECT_EQ(number, c.number) << "ENOENT";
+        }
+    }
+    Platform::setErrorBoxSink(nullptr);
+    g_boxes.clear();
 }

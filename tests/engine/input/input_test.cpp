@@ -47,6 +47,50 @@ TEST_F(InputTest, ClickWithinOneFrameHoldsTheButtonForOneFrame)
     EXPECT_FALSE(input->isLeftButtonDown());
 }
 
+// A drag quicker than the frames: its press and release come between two
+// frames, each after the pointer moved on. The frame with the press reads
+// the button held where it went down; the release waits one frame, in which
+// the button reads held where it went up. So what reads the pointer once a
+// frame sees the drag start and end where they did. Without a move, and for
+// a click within one frame, the release is not held back.
+TEST_F(InputTest, AQuickDragReadsHeldWhereItStartedAndWhereItEnded)
+{
+    onKey(kInputMousePressed, "left down");
+    onKey(kInputMouseReleased, "left up");
+    onKey(kInputMouseReleased + 1, "right up");
+    Platform::attachTestPointer(true);
+    Platform::feedPointerPosition(100, 200);
+    Platform::feedMouseButton(0, true);
+    Platform::feedPointerPosition(300, 400);
+    Platform::feedMouseButton(0, false);
+    Platform::feedPointerPosition(500, 550);
+    Platform::feedMouseButton(1, true);
+    Platform::feedMouseButton(1, false);
+    EXPECT_EQ(poll(), Strings{"left down"});
+    Engine::cVector2 at;
+    ASSERT_TRUE(input->getTouchPosition(0, &at));
+    EXPECT_EQ(at, Engine::cVector2(100.0f, 200.0f)) << "held where it went down";
+    EXPECT_EQ(poll(), Strings{}) << "the release waits";
+    ASSERT_TRUE(input->getTouchPosition(0, &at));
+    EXPECT_EQ(at, Engine::cVector2(300.0f, 400.0f)) << "held where it went up";
+    EXPECT_EQ(poll(), (Strings{"left up"})) << "then the release, alone in its frame";
+    EXPECT_FALSE(input->isLeftButtonDown());
+    EXPECT_EQ(poll(), (Strings{"right up"})) << "the buttons that came after it keep their order";
+
+    // Released where the button was last read: no wait.
+    Platform::feedMouseButton(0, true);
+    EXPECT_EQ(poll(), Strings{"left down"});
+    ASSERT_TRUE(input->getTouchPosition(0, &at));
+    EXPECT_EQ(at, Engine::cVector2(500.0f, 550.0f));
+    Platform::feedMouseButton(0, false);
+    EXPECT_EQ(poll(), Strings{"left up"});
+    // A click within one frame, without a move.
+    Platform::feedMouseButton(0, true);
+    Platform::feedMouseButton(0, false);
+    EXPECT_EQ(poll(), Strings{"left down"});
+    EXPECT_EQ(poll(), Strings{"left up"});
+}
+
 TEST_F(InputTest, HandlerSetsKeepOneEntryPerFunctionAndInstance)
 {
     Tag* first = tag("first");
@@ -361,6 +405,8 @@ TEST_F(InputTest, TouchPositionInFullScreenIsClientPixelsOverTheScale)
 
     Platform::attachTestPointer(true);
     Platform::feedMouseButton(0, true);
+    // The press's own frame reads where it went down; the next ones follow the pointer.
+    poll();
     poll();
     const struct {
         int32_t x, y;

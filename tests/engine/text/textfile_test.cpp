@@ -12,7 +12,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-// Hands out streams that copy their bytes into a map when destroyed.
+// Hands out streams that copy their bytes into a map when committed.
 class cFakeFiles final : public Engine::iFileManager {
 public:
     std::map<std::string, Bytes> written;
@@ -42,7 +42,11 @@ private:
     class cRecorder final : public Engine::iFile {
     public:
         cRecorder(cFakeFiles& owner, std::string name) : m_owner(owner), m_name(std::move(name)) {}
-        ~cRecorder() override { m_owner.written[m_name] = m_file.bytes(); }
+        bool commit() override
+        {
+            m_owner.written[m_name] = m_file.bytes();
+            return true;
+        }
         int32_t getSize() override { return m_file.getSize(); }
         int32_t seek(int32_t o, uint32_t w) override { return m_file.seek(o, w); }
         int32_t read(void* b, uint32_t c) override { return m_file.read(b, c); }

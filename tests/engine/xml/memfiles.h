@@ -1,6 +1,7 @@
 #pragma once
 // An in-memory file manager for tests: files by lower-cased name; streams
-// opened for writing store their bytes when closed or destroyed.
+// opened for writing store their bytes when committed, as the disk's do, and
+// drop them when closed or destroyed without it.
 
 #include <algorithm>
 #include <cctype>
@@ -45,11 +46,13 @@ public:
         m_pos += static_cast<int32_t>(count);
         return static_cast<int32_t>(count);
     }
-    void close() override
+    void close() override { m_target = nullptr; }
+    bool commit() override
     {
         if (m_target != nullptr)
             *m_target = m_bytes;
         m_target = nullptr;
+        return true;
     }
 
 private:
