@@ -79,10 +79,12 @@ std::optional<sServerMessage> readServerMessage(const std::vector<char>& reply)
     rapidjson::Document document;
     if (!Engine::parseServerReply(reply, document) || !document.IsObject())
         return std::nullopt;
-    const auto messages = document.FindMember("messages");
+    // Not const: rapidjson compares iterators through a non-const member,
+    // which C++20's reversed comparisons make ambiguous for a const one.
+    auto messages = document.FindMember("messages");
     if (messages == document.MemberEnd() || !messages->value.IsObject())
         return std::nullopt;
-    const auto text = messages->value.FindMember("msg");
+    auto text = messages->value.FindMember("msg");
     if (text == messages->value.MemberEnd() || !text->value.IsString())
         return std::nullopt;
     return sServerMessage{std::string(text->value.GetString(), text->value.GetStringLength()), stringMember(messages->value, "gift")};

@@ -21,7 +21,7 @@ using namespace Platform::gpu;
 
 namespace {
 
-constexpr std::uint32_t kW = 800, kH = 600;
+constexpr std::uint32_t kW = 800;
 
 using realdata::readSourceFile;
 

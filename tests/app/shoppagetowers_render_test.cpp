@@ -38,7 +38,7 @@ using namespace Platform::gpu;
 
 namespace {
 
-constexpr std::uint32_t kW = 800, kH = 600;
+constexpr std::uint32_t kW = 800;
 // The column's top-left corner on an 800 x 600 screen.
 constexpr int kX = 20, kY = 30;
 

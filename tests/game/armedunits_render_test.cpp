@@ -36,7 +36,6 @@ namespace {
 using namespace battlefield;
 
 constexpr std::uint32_t kW = 256, kH = 160;
-constexpr float kPi = 3.14159265f;
 
 // Two straight roads left to right: the fliers' at y 40, the tanks' at y 120.
 const char* const kLevel = R"(<level><mission lives="9"><background><background rect="0,0,256,160"/><pathes>

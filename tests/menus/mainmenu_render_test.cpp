@@ -23,7 +23,7 @@ using namespace Platform::gpu;
 
 namespace {
 
-constexpr std::uint32_t kW = 800, kH = 600;
+constexpr std::uint32_t kW = 800;
 
 class MainMenuFrame : public realdata::RealDataFrame {
 protected:

@@ -26,7 +26,7 @@ using namespace Platform::gpu;
 
 namespace {
 
-constexpr std::uint32_t kW = 800, kH = 600;
+constexpr std::uint32_t kW = 800;
 
 const std::string kFont = R"(font="fonts/sans_20.fnt" texture="fonts/sans_20.png")";
 

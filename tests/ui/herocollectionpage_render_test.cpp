@@ -32,7 +32,7 @@ using Engine::cVector2;
 
 namespace {
 
-constexpr std::uint32_t kW = 800, kH = 600;
+constexpr std::uint32_t kW = 800;
 
 using realdata::readSourceFile;
 

@@ -25,7 +25,7 @@ using namespace Platform::gpu;
 
 namespace {
 
-constexpr std::uint32_t kW = 800, kH = 600;
+constexpr std::uint32_t kW = 800;
 
 const char* const kArt = R"( texture="game/textures/hero_lists.png")";
 const char* const kFont = R"( font="fonts/sans_20.fnt" texture="fonts/sans_20.png")";
