@@ -79,12 +79,13 @@ std::optional<sServerMessage> readServerMessage(const std::vector<char>& reply)
     rapidjson::Document document;
     if (!Engine::parseServerReply(reply, document) || !document.IsObject())
         return std::nullopt;
-    // Not const: rapidjson compares iterators through a non-const member,
-    // which C++20's reversed comparisons make ambiguous for a const one.
-    auto messages = document.FindMember("messages");
-    if (messages == document.MemberEnd() || !messages->value.IsObject())
+    // Read through a const value: rapidjson's mutable iterators compare
+    // ambiguously under C++20's reversed comparisons, its const ones do not.
+    const rapidjson::Value& root = document;
+    const auto messages = root.FindMember("messages");
+    if (messages == root.MemberEnd() || !messages->value.IsObject())
         return std::nullopt;
-    auto text = messages->value.FindMember("msg");
+    const auto text = messages->value.FindMember("msg");
     if (text == messages->value.MemberEnd() || !text->value.IsString())
         return std::nullopt;
     return sServerMessage{std::string(text->value.GetString(), text->value.GetStringLength()), stringMember(messages->value, "gift")};
