@@ -48,6 +48,7 @@ void cUnitGrid::fill(const std::vector<std::unique_ptr<cEnemyBase>>& units)
     m_largestRadius = 0.0f;
     m_smallestRadius = 0.0f;
     m_positions.resize(units.size());
+    m_radii.resize(units.size());
     m_remaining.resize(units.size());
     for (std::size_t i = 0; i < units.size(); ++i) {
         const float radius = units[i]->getSelfRadius();
@@ -58,6 +59,7 @@ void cUnitGrid::fill(const std::vector<std::unique_ptr<cEnemyBase>>& units)
             m_smallestRadius = radius;
         const Engine::cVector2 p = units[i]->getPosition();
         m_positions[i] = p;
+        m_radii[i] = radius;
         m_remaining[i] = units[i]->getRemainingDistance();
         if (!isFinite(p))
             continue;
@@ -91,15 +93,21 @@ void cUnitGrid::fill(const std::vector<std::unique_ptr<cEnemyBase>>& units)
     for (std::size_t c = 0; c < cells; ++c)
         m_cellStart[c + 1] += m_cellStart[c];
     m_entries.resize(m_cellStart[cells]);
-    // Filed in list order, so every cell's entries ascend.
     m_next.assign(m_cellStart.begin(), m_cellStart.end() - 1);
     for (std::size_t i = 0; i < units.size(); ++i)
         if (m_cellOf[i] >= 0)
             m_entries[m_next[static_cast<std::size_t>(m_cellOf[i])]++] = static_cast<std::uint32_t>(i);
+    // Each cell ranked as the target search ranks: a search then stops in a
+    // cell at its first unit that passes, or that cannot beat the best so far.
+    for (std::size_t c = 0; c < cells; ++c)
+        if (m_cellStart[c + 1] - m_cellStart[c] > 1)
+            std::sort(m_entries.begin() + m_cellStart[c], m_entries.begin() + m_cellStart[c + 1],
+                      [this](std::uint32_t a, std::uint32_t b) { return ranksBefore(a, b); });
 }
 
-bool cUnitGrid::collect(const Engine::cVector2& centre, float reach, bool ascending, std::vector<std::uint32_t>& out) const
+bool cUnitGrid::rowSpans(const Engine::cVector2& centre, float reach, sRowSpan* spans, int& rows) const
 {
+    rows = 0;
     if (!isFinite(centre) || !std::isfinite(reach))
         return false;
     if (m_columns == 0)
@@ -108,12 +116,6 @@ bool cUnitGrid::collect(const Engine::cVector2& centre, float reach, bool ascend
     const double wide = std::fabs(double(reach)) * 1.0001 + 1e-3 +
                         4e-6 * (std::fabs(double(centre.x)) + std::fabs(double(centre.y)) + std::fabs(double(reach)));
     const int y0 = std::max(cellY(centre.y - wide), 0), y1 = std::min(cellY(centre.y + wide), m_rows - 1);
-    struct sSpan {
-        std::uint32_t begin, end;
-    };
-    sSpan spans[kMaxCellsPerSide];
-    int rows = 0;
-    std::size_t count = 0;
     for (int y = y0; y <= y1; ++y) {
         // Each row takes only the columns the circle crosses within its band.
         const double bandTop = m_top + y * m_cell, bandBottom = bandTop + m_cell;
@@ -125,16 +127,26 @@ bool cUnitGrid::collect(const Engine::cVector2& centre, float reach, bool ascend
         if (x0 > x1)
             continue;
         const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_columns);
-        spans[rows] = {m_cellStart[row + static_cast<std::size_t>(x0)], m_cellStart[row + static_cast<std::size_t>(x1) + 1]};
-        count += spans[rows].end - spans[rows].begin;
-        ++rows;
+        spans[rows++] = {row + static_cast<std::size_t>(x0), row + static_cast<std::size_t>(x1) + 1};
     }
+    return true;
+}
+
+bool cUnitGrid::collect(const Engine::cVector2& centre, float reach, bool ascending, std::vector<std::uint32_t>& out) const
+{
+    sRowSpan spans[kMaxCellsPerSide];
+    int rows = 0;
+    if (!rowSpans(centre, reach, spans, rows))
+        return false;
+    std::size_t count = 0;
+    for (int i = 0; i < rows; ++i)
+        count += m_cellStart[spans[i].end] - m_cellStart[spans[i].begin];
     if (8 * count > 7 * m_entries.size())
         return false;
     const std::size_t first = out.size();
     // The cells of one row lie side by side.
     for (int i = 0; i < rows; ++i)
-        out.insert(out.end(), m_entries.begin() + spans[i].begin, m_entries.begin() + spans[i].end);
+        out.insert(out.end(), m_entries.begin() + m_cellStart[spans[i].begin], m_entries.begin() + m_cellStart[spans[i].end]);
     if (ascending)
         std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
     return true;
