@@ -18,9 +18,9 @@ void cGridPlace::refile(const Engine::cVector2& position, float radius)
 }
 
 cColliderGrid::cColliderGrid()
+    : m_cells(static_cast<std::size_t>(kCellsPerSide) * kCellsPerSide, kNone),
+      m_backCells(static_cast<std::size_t>(kCellsPerSide) * kCellsPerSide, kNone)
 {
-    for (std::vector<std::uint32_t>& cells : m_cells)
-        cells.assign(static_cast<std::size_t>(kCellsPerSide) * kCellsPerSide, kNone);
 }
 
 cColliderGrid::~cColliderGrid()
@@ -104,10 +104,12 @@ void cColliderGrid::clear()
     m_index.clear();
     m_entries.clear();
     m_free.clear();
-    for (int layer = 0; layer < 2; ++layer) {
-        std::fill(m_cells[layer].begin(), m_cells[layer].end(), kNone);
-        m_apart[layer] = kNone;
-    }
+    std::fill(m_cells.begin(), m_cells.end(), kNone);
+    std::fill(m_backCells.begin(), m_backCells.end(), kNone);
+    m_apart = kNone;
+    m_backsApart = kNone;
+    m_spots.clear();
+    m_freeSpots.clear();
     m_largestRadius = 0.0f;
     m_smallestRadius = 0.0f;
     m_anyRadius = false;
@@ -122,55 +124,100 @@ void cColliderGrid::setGroup(const iCollisionObject* object, cPushGroup* group, 
     entry.group = group;
     if (entry.back == back)
         return;
-    entry.back = back;
-    if (back)
-        linkIn(kBacks, it->second);
-    else
-        unlinkFrom(kBacks, it->second);
-}
-
-std::uint32_t& cColliderGrid::head(int layer, std::int32_t cell)
-{
-    return cell == kApart ? m_apart[layer] : m_cells[layer][static_cast<std::size_t>(cell)];
-}
-
-void cColliderGrid::linkIn(int layer, std::uint32_t index)
-{
-    sEntry& entry = m_entries[index];
-    std::uint32_t& first = head(layer, entry.cell);
-    entry.previous[layer] = kNone;
-    entry.next[layer] = first;
-    if (first != kNone)
-        m_entries[first].previous[layer] = index;
-    first = index;
-}
-
-void cColliderGrid::unlinkFrom(int layer, std::uint32_t index)
-{
-    const sEntry& entry = m_entries[index];
-    if (entry.previous[layer] != kNone)
-        m_entries[entry.previous[layer]].next[layer] = entry.next[layer];
-    else
-        head(layer, entry.cell) = entry.next[layer];
-    if (entry.next[layer] != kNone)
-        m_entries[entry.next[layer]].previous[layer] = entry.previous[layer];
+    if (back) {
+        entry.back = true;
+        linkBack(it->second);
+    } else {
+        unlinkBack(it->second);
+        entry.back = false;
+    }
 }
 
 void cColliderGrid::link(std::uint32_t index, std::int32_t cell)
 {
-    m_entries[index].cell = cell;
-    linkIn(kEvery, index);
-    if (m_entries[index].back)
-        linkIn(kBacks, index);
+    sEntry& entry = m_entries[index];
+    entry.cell = cell;
+    std::uint32_t& first = cell == kApart ? m_apart : m_cells[static_cast<std::size_t>(cell)];
+    entry.previous = kNone;
+    entry.next = first;
+    if (first != kNone)
+        m_entries[first].previous = index;
+    first = index;
     if (cell != kApart)
-        widen(m_entries[index].radius);
+        widen(entry.radius);
+    if (entry.back)
+        linkBack(index);
 }
 
 void cColliderGrid::unlink(std::uint32_t index)
 {
-    unlinkFrom(kEvery, index);
     if (m_entries[index].back)
-        unlinkFrom(kBacks, index);
+        unlinkBack(index);
+    const sEntry& entry = m_entries[index];
+    if (entry.previous != kNone)
+        m_entries[entry.previous].next = entry.next;
+    else if (entry.cell == kApart)
+        m_apart = entry.next;
+    else
+        m_cells[static_cast<std::size_t>(entry.cell)] = entry.next;
+    if (entry.next != kNone)
+        m_entries[entry.next].previous = entry.previous;
+}
+
+void cColliderGrid::linkBack(std::uint32_t index)
+{
+    sEntry& entry = m_entries[index];
+    std::uint32_t* first = &m_backsApart;
+    entry.spot = kNone;
+    if (entry.cell != kApart) {
+        std::uint32_t& spots = m_backCells[static_cast<std::size_t>(entry.cell)];
+        std::uint32_t spot = spots;
+        while (spot != kNone && !(m_spots[spot].position == entry.position))
+            spot = m_spots[spot].next;
+        if (spot == kNone) {
+            if (m_freeSpots.empty()) {
+                spot = static_cast<std::uint32_t>(m_spots.size());
+                m_spots.emplace_back();
+            } else {
+                spot = m_freeSpots.back();
+                m_freeSpots.pop_back();
+            }
+            m_spots[spot] = sSpot{entry.position, entry.cell, kNone, kNone, spots};
+            if (spots != kNone)
+                m_spots[spots].previous = spot;
+            spots = spot;
+        }
+        entry.spot = spot;
+        first = &m_spots[spot].first;
+    }
+    entry.previousBack = kNone;
+    entry.nextBack = *first;
+    if (*first != kNone)
+        m_entries[*first].previousBack = index;
+    *first = index;
+}
+
+void cColliderGrid::unlinkBack(std::uint32_t index)
+{
+    const sEntry& entry = m_entries[index];
+    std::uint32_t& first = entry.spot == kNone ? m_backsApart : m_spots[entry.spot].first;
+    if (entry.previousBack != kNone)
+        m_entries[entry.previousBack].nextBack = entry.nextBack;
+    else
+        first = entry.nextBack;
+    if (entry.nextBack != kNone)
+        m_entries[entry.nextBack].previousBack = entry.previousBack;
+    if (entry.spot == kNone || first != kNone)
+        return;
+    // The spot's last object left it.
+    const sSpot& spot = m_spots[entry.spot];
+    if (spot.previous != kNone)
+        m_spots[spot.previous].next = spot.next;
+    else
+        m_backCells[static_cast<std::size_t>(spot.cell)] = spot.next;
+    if (spot.next != kNone)
+        m_spots[spot.next].previous = spot.previous;
+    m_freeSpots.push_back(entry.spot);
 }
 
 void cColliderGrid::widen(float radius)
@@ -183,15 +230,34 @@ void cColliderGrid::widen(float radius)
 void cColliderGrid::refile(std::uint32_t index, const Engine::cVector2& position, float radius)
 {
     sEntry& entry = m_entries[index];
-    entry.position = position;
-    entry.radius = radius;
     const std::int32_t cell = cellOf(position, radius);
     if (cell != entry.cell) {
         unlink(index);
+        entry.position = position;
+        entry.radius = radius;
         link(index, cell);
-    } else if (cell != kApart) {
-        widen(radius);
+        return;
     }
+    // A back member that left its spot joins (or opens) the one of its new place.
+    const bool moved = !(entry.position == position);
+    if (moved && entry.back)
+        unlinkBack(index);
+    entry.position = position;
+    entry.radius = radius;
+    if (moved && entry.back)
+        linkBack(index);
+    if (cell != kApart)
+        widen(radius);
+}
+
+cColliderGrid::sEntry cColliderGrid::fresh(std::uint32_t index) const
+{
+    sEntry entry = m_entries[index];
+    if (entry.place == nullptr) {
+        entry.position = entry.object->getPosition();
+        entry.radius = entry.object->getSelfRadius();
+    }
+    return entry;
 }
 
 float cColliderGrid::spanOf(float reach) const

@@ -283,7 +283,7 @@ std::vector<iCollisionObject*> cConstructionsManager::findObjectsNear(float x, f
         else if (entry.order < near.front().first)
             near.front() = {entry.order, entry.object};
     };
-    if (gridAnswers() && m_grid.visitNear(cColliderGrid::kEvery, x, y, m_grid.spanOf(r), visit)) {
+    if (gridAnswers() && m_grid.visitNear(x, y, m_grid.spanOf(r), visit)) {
         std::sort(near.begin(), near.end());
         found.reserve(near.size());
         for (const auto& [order, object] : near)

@@ -86,17 +86,22 @@ void cConstructionsManager::findGroupsTouched(const cPushGroup& group, const Eng
 {
     out.clear();
     // The touch, which nearly every group fails, goes before the bridges and
-    // crossroads: overlapping, and lying ahead.
+    // crossroads: overlapping, and lying ahead. Whether a back lies ahead
+    // hangs on its place alone: the grid passes over a whole spot at once.
+    const auto ahead = [&](const Engine::cVector2& position) {
+        const Engine::cVector2 d = position - at;
+        return dx * d.x + dy * d.y > 0.0f;
+    };
     const auto touches = [&](const Engine::cVector2& position, float backRadius) {
         const float reach = radius + backRadius;
         const Engine::cVector2 d = position - at;
-        return reach * reach > d.x * d.x + d.y * d.y && dx * d.x + dy * d.y > 0.0f;
+        return reach * reach > d.x * d.x + d.y * d.y && ahead(position);
     };
     const auto visit = [&](const cColliderGrid::sEntry& entry) {
         if (entry.group != &group && touches(entry.position, entry.radius))
             out.push_back(entry.group);
     };
-    if (gridAnswers() && m_grid.visitNear(cColliderGrid::kBacks, at.x, at.y, m_grid.spanOf(radius), visit)) {
+    if (gridAnswers() && m_grid.visitBacksNear(at.x, at.y, m_grid.spanOf(radius), ahead, visit)) {
         // The cells come in any order; the walk meets the groups in list order.
         std::sort(out.begin(), out.end(),
                   [](const cPushGroup* a, const cPushGroup* b) { return a->getListOrder() < b->getListOrder(); });
