@@ -171,9 +171,7 @@ void cColliderGrid::linkBack(std::uint32_t index)
     entry.spot = kNone;
     if (entry.cell != kApart) {
         std::uint32_t& spots = m_backCells[static_cast<std::size_t>(entry.cell)];
-        std::uint32_t spot = spots;
-        while (spot != kNone && !(m_spots[spot].position == entry.position))
-            spot = m_spots[spot].next;
+        std::uint32_t spot = spotAt(entry.cell, entry.position);
         if (spot == kNone) {
             if (m_freeSpots.empty()) {
                 spot = static_cast<std::uint32_t>(m_spots.size());
@@ -231,6 +229,11 @@ void cColliderGrid::refile(std::uint32_t index, const Engine::cVector2& position
 {
     sEntry& entry = m_entries[index];
     const std::int32_t cell = cellOf(position, radius);
+    // Most moves stay in the cell with the radius the object had.
+    if (cell == entry.cell && !entry.back && radius == entry.radius) {
+        entry.position = position;
+        return;
+    }
     if (cell != entry.cell) {
         unlink(index);
         entry.position = position;
@@ -238,16 +241,32 @@ void cColliderGrid::refile(std::uint32_t index, const Engine::cVector2& position
         link(index, cell);
         return;
     }
-    // A back member that left its spot joins (or opens) the one of its new place.
+    // A back member that left its spot joins (or opens) the one of its new
+    // place; alone on its spot, with no other at the new place, it takes its
+    // spot along.
     const bool moved = !(entry.position == position);
-    if (moved && entry.back)
-        unlinkBack(index);
+    if (moved && entry.back) {
+        if (entry.spot != kNone && m_spots[entry.spot].first == index && entry.nextBack == kNone &&
+            spotAt(cell, position) == kNone)
+            m_spots[entry.spot].position = position;
+        else {
+            unlinkBack(index);
+            entry.position = position;
+            linkBack(index);
+        }
+    }
     entry.position = position;
     entry.radius = radius;
-    if (moved && entry.back)
-        linkBack(index);
     if (cell != kApart)
         widen(radius);
+}
+
+std::uint32_t cColliderGrid::spotAt(std::int32_t cell, const Engine::cVector2& position) const
+{
+    std::uint32_t spot = m_backCells[static_cast<std::size_t>(cell)];
+    while (spot != kNone && !(m_spots[spot].position == position))
+        spot = m_spots[spot].next;
+    return spot;
 }
 
 cColliderGrid::sEntry cColliderGrid::fresh(std::uint32_t index) const

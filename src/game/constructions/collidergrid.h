@@ -119,6 +119,8 @@ private:
     void link(std::uint32_t entry, std::int32_t cell);
     void unlink(std::uint32_t entry);
     void linkBack(std::uint32_t entry);
+    /** The spot of the cell at the place, or kNone. */
+    std::uint32_t spotAt(std::int32_t cell, const Engine::cVector2& position) const;
     void unlinkBack(std::uint32_t entry);
     void refile(std::uint32_t entry, const Engine::cVector2& position, float radius);
     void release(std::uint32_t entry);

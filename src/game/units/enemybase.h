@@ -130,6 +130,12 @@ public:
 
     /** Counts every move of any unit: the enemy manager's search grid is filed anew after one. */
     static std::uint64_t getPositionChanges() { return s_positionChanges; }
+    /**
+     * What getPosition and getSelfRadius answer for every unit, read without
+     * a call: the search grid files all units once or twice a play step.
+     */
+    const Engine::cVector2& getPlace() const { return m_position; }
+    float getOwnRadius() const { return m_selfRadius; }
     /** Where a vehicle stands in the constructions manager's grid, told of its every move. */
     cGridPlace& getGridPlace() { return m_gridPlace; }
 

@@ -18,7 +18,7 @@ class cEnemyBase;
 class cUnitGrid {
 public:
     /** A gun's reach spans a few cells of this size; a wider field gets wider cells. */
-    static constexpr float kCellSize = 64.0f;
+    static constexpr float kCellSize = 96.0f;
     static constexpr int kMaxCellsPerSide = 128;
 
     /** Files the units by where they stand now. */
@@ -68,6 +68,8 @@ private:
     int cellY(double y) const;
     /** The cells, row by row, that the circle meets (widened a little for the searches' rounding). */
     bool rowSpans(const Engine::cVector2& centre, float reach, sRowSpan* spans, int& rows) const;
+    /** Puts each cell's units in the target search's order, once per filing, when a search first needs it. */
+    void rank() const;
     /** The target search's order: unsigned remaining distance, then list position. */
     bool ranksBefore(std::uint32_t a, std::uint32_t b) const
     {
@@ -88,8 +90,13 @@ private:
     std::vector<std::int32_t> m_remaining;
     /** Where each cell's entries begin in m_entries; one more than the cells. */
     std::vector<std::uint32_t> m_cellStart;
-    /** List positions, cell by cell, each cell in the target search's order (ranksBefore). */
-    std::vector<std::uint32_t> m_entries;
+    /**
+     * List positions, cell by cell, each cell in the target search's order
+     * (ranksBefore) once m_ranked; only the ranked search cares for the order
+     * within a cell.
+     */
+    mutable std::vector<std::uint32_t> m_entries;
+    mutable bool m_ranked = false;
     /** Filing only: the cell of each unit, or -1 off the grid. */
     std::vector<std::int32_t> m_cellOf;
     std::vector<std::uint32_t> m_next;
@@ -103,6 +110,8 @@ bool cUnitGrid::findFirstRanked(const Engine::cVector2& centre, float reach, tPa
     int rows = 0;
     if (!rowSpans(centre, reach, spans, rows))
         return false;
+    if (!m_ranked)
+        rank();
     // None ranks behind the largest count: the search starts from it and wants fewer.
     std::uint32_t bestRemaining = 0xFFFFFFFFu;
     for (int i = 0; i < rows; ++i)
