@@ -1,6 +1,7 @@
 #include "game/constructions/collidergrid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "safeguards.h"
@@ -277,6 +278,15 @@ cColliderGrid::sEntry cColliderGrid::fresh(std::uint32_t index) const
         entry.radius = entry.object->getSelfRadius();
     }
     return entry;
+}
+
+bool cColliderGrid::agrees(const sEntry& entry)
+{
+    if (entry.place == nullptr)
+        return true;
+    const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+    const Engine::cVector2 at = entry.object->getPosition();
+    return same(at.x, entry.position.x) && same(at.y, entry.position.y) && same(entry.object->getSelfRadius(), entry.radius);
 }
 
 float cColliderGrid::spanOf(float reach) const

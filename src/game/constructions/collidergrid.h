@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -129,6 +130,12 @@ private:
     bool cellRange(float x, float y, float span, int& x0, int& x1, int& y0, int& y1) const;
     /** An apart object as a question sees it: its place and radius read afresh unless it tells its moves. */
     sEntry fresh(std::uint32_t entry) const;
+    /**
+     * Whether the copies of an object that tells its moves are, to the bit,
+     * what it answers now: a move it failed to tell would part the grid's
+     * answers from the walks' (debug builds check every visit).
+     */
+    static bool agrees(const sEntry& entry);
 
     std::vector<sEntry> m_entries;
     std::vector<std::uint32_t> m_free;
@@ -156,8 +163,10 @@ bool cColliderGrid::visitNear(float x, float y, float span, tVisit&& visit) cons
     for (int row = y0; row <= y1; ++row)
         for (int column = x0; column <= x1; ++column)
             for (std::uint32_t i = m_cells[static_cast<std::size_t>(row * kCellsPerSide + column)]; i != kNone;
-                 i = m_entries[i].next)
+                 i = m_entries[i].next) {
+                assert(agrees(m_entries[i]));
                 visit(m_entries[i]);
+            }
     for (std::uint32_t i = m_apart; i != kNone; i = m_entries[i].next)
         visit(static_cast<const sEntry&>(fresh(i)));
     return true;
@@ -175,8 +184,10 @@ bool cColliderGrid::visitBacksNear(float x, float y, float span, tMay&& may, tVi
                  s = m_spots[s].next) {
                 if (!may(m_spots[s].position))
                     continue;
-                for (std::uint32_t i = m_spots[s].first; i != kNone; i = m_entries[i].nextBack)
+                for (std::uint32_t i = m_spots[s].first; i != kNone; i = m_entries[i].nextBack) {
+                    assert(agrees(m_entries[i]));
                     visit(m_entries[i]);
+                }
             }
     for (std::uint32_t i = m_backsApart; i != kNone; i = m_entries[i].nextBack) {
         const sEntry entry = fresh(i);
