@@ -2,6 +2,7 @@
 // god hands and the engine sounds, its draw passes, the target searches and
 // the fire kills kept in the profile.
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -247,6 +248,32 @@ TEST_F(EnemyManager, TargetSearchesOverTheGridFindWhatWalksFind)
     cEnemyManager::setSearchGridFrom(32);
     EXPECT_GT(searches, 300);
     EXPECT_GT(found, 150);
+}
+
+// Two units with as many samples left, on roads far apart: the earlier in
+// the list is the target, whichever of their cells the grid visits first.
+TEST_F(EnemyManager, OfTwoTargetsOfOneRankTheEarlierInTheListWinsOverTheGrid)
+{
+    for (const bool upperFirst : {true, false}) {
+        SCOPED_TRACE(upperFirst ? "the upper road's unit listed first" : "the lower road's unit listed first");
+        m_enemies->clear();
+        cEnemyBase* first = spawn(7, upperFirst ? 0 : 2, 100.0f);
+        cEnemyBase* second = spawn(7, upperFirst ? 2 : 0, 100.0f);
+        // Road 0 (at y 100) is the longer: moved on by the difference, its unit has as many samples left as road 2's (y 500).
+        cEnemyBase* upper = upperFirst ? first : second;
+        const int difference = std::abs(first->getRemainingDistance() - second->getRemainingDistance());
+        upper->setPath(upper->getPath(), 100.0f + static_cast<float>(difference));
+        ASSERT_EQ(first->getRemainingDistance(), second->getRemainingDistance());
+        ASSERT_GT(std::fabs(first->getPosition().y - second->getPosition().y), 300.0f);
+        const cVector2 middle = (first->getPosition() + second->getPosition()) * 0.5f;
+        const float reach = (first->getPosition() - middle).length() + 10.0f;
+        for (const std::size_t gridFrom : {std::size_t{1}, SIZE_MAX}) {
+            cEnemyManager::setSearchGridFrom(gridFrom);
+            EXPECT_EQ(m_enemies->findTargetOfKind(middle, reach, 0.0f, nullptr, cEnemyManager::kAnyKind, 0, {}), first)
+                << (gridFrom == 1 ? "over the grid" : "by a walk");
+        }
+    }
+    cEnemyManager::setSearchGridFrom(32);
 }
 
 TEST_F(EnemyManager, SectorSearch)
