@@ -15,6 +15,13 @@ trap cleanup EXIT
 
 # Starts GAME on a new per-user folder holding the fixture's player; sets $pid and $log.
 start_named_player() {
+  prepare_named_player
+  launch_game "$1"
+}
+
+# The per-user folder of start_named_player and the log it writes into, made
+# before the launch, so that a timed launch starts with the game itself.
+prepare_named_player() {
   rm -rf "$work/home"
   mkdir -p "$work/home/Braxwell/profiles"
   XDG_DATA_HOME="$work/home" developer_settings || { echo "no settings file" >&2; exit 1; }
@@ -32,13 +39,16 @@ XML
 XML
   # A new file each run: the last run's lines must not answer for this one.
   log=$(mktemp "$work/stderr.XXXXXX")
+}
+
+# Starts GAME on the prepared folder; sets $pid.
+launch_game() {
   (cd "$(dirname "$1")" && XDG_DATA_HOME="$work/home" exec "$1" 2>"$log") &
   pid=$!
 }
 
 # Waits at most $1 tenths of a second until the main menu's resources are
-# loaded, looking every 20 ms: as often as startup.sh looks at its peer, so
-# that neither launch is read later than the other.
+# loaded, looking every 20 ms.
 wait_menu() {
   for _ in $(seq "$(($1 * 5))"); do
     grep -A100000 'Precaching resources for mode: 1' "$log" 2>/dev/null | grep -q 'Requested resources has been loaded' && return 0

@@ -598,50 +598,72 @@ private:
     cTowersManager* m_towers = nullptr;
 };
 
-// One play step of the heavy mission; "sim_s_per_s" is simulated seconds per real second.
-void BM_HeavyBattleStep(benchmark::State& state)
+// Two seconds of play (the guns turn and the first rounds fly), then one
+// play step an iteration, the field refilled outside the timing; afterStep()
+// looks at the field after each timed step.
+template <class tAfterStep>
+void playTimedSteps(benchmark::State& state, cBattleField& field, tAfterStep&& afterStep)
 {
-    cBattleField field;
-    for (int i = 0; i < 120; ++i) { // two seconds: the guns turn and the first rounds fly
+    for (int i = 0; i < 120; ++i) {
         field.game().playStep(cGame::kPlayStep);
         field.refill();
     }
-    double bullets = 0.0;
     for (auto _ : state) {
         field.game().playStep(cGame::kPlayStep);
-        bullets += static_cast<double>(field.bullets().getBullets().size());
+        afterStep();
         state.PauseTiming();
         field.refill();
         state.ResumeTiming();
     }
+}
+
+// One play step of the heavy mission; "sim_s_per_s" is simulated seconds per
+// real second, the median of five rounds the figure to quote.
+void BM_HeavyBattleStep(benchmark::State& state)
+{
+    cBattleField field;
+    double bullets = 0.0;
+    playTimedSteps(state, field, [&] { bullets += static_cast<double>(field.bullets().getBullets().size()); });
     state.counters["sim_s_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()) * cGame::kPlayStep,
                                                        benchmark::Counter::kIsRate);
     state.counters["bullets"] = bullets / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
-BENCHMARK(BM_HeavyBattleStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeavyBattleStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 
 // The heavy mission with units that fire back: 400 armed units stop, turn
 // their turrets and fire salvos at the 40 towers, which outlast the run.
 void BM_ArmedBattleStep(benchmark::State& state)
 {
     cBattleField field({kArmedUnits, {0, 1, 2, 4}, 400, true});
-    for (int i = 0; i < 120; ++i) {
-        field.game().playStep(cGame::kPlayStep);
-        field.refill();
-    }
     double bullets = 0.0;
-    for (auto _ : state) {
-        field.game().playStep(cGame::kPlayStep);
-        bullets += static_cast<double>(field.bullets().getBullets().size());
-        state.PauseTiming();
-        field.refill();
-        state.ResumeTiming();
-    }
+    playTimedSteps(state, field, [&] { bullets += static_cast<double>(field.bullets().getBullets().size()); });
     state.counters["sim_s_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()) * cGame::kPlayStep,
                                                        benchmark::Counter::kIsRate);
     state.counters["bullets"] = bullets / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
-BENCHMARK(BM_ArmedBattleStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArmedBattleStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+
+// The heavy mission grown or shrunk: `units` units on the same four roads
+// against the same 40 towers, with units that fire back or not. A simulation
+// whose cost grows with its units alone keeps "cpu_s_per_unit_step", the CPU
+// time of a play step over the units in it, level across the sizes.
+void BM_BattleScale(benchmark::State& state)
+{
+    const auto units = static_cast<unsigned>(state.range(0));
+    const bool returnFire = state.range(1) != 0;
+    cBattleField field(returnFire ? sBattleSetup{kArmedUnits, {0, 1, 2, 4}, units, true} : sBattleSetup{kUnits, {0, 1, 2}, units});
+    playTimedSteps(state, field, [] {});
+    state.counters["cpu_s_per_unit_step"] =
+        benchmark::Counter(static_cast<double>(units), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["sim_s_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()) * cGame::kPlayStep,
+                                                       benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BattleScale)
+    ->ArgNames({"units", "return_fire"})
+    ->ArgsProduct({{100, 400, 1600, 3200, 6400}, {0, 1}})
+    ->Repetitions(3)
+    ->DisplayAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 // The air war: 100 fighters and bombers over the four roads against 12
 // control towers, each keeping 3 interceptors that take off, chase, dogfight,
@@ -702,16 +724,7 @@ BENCHMARK(BM_FindTowerTarget);
 void BM_AircraftStep(benchmark::State& state)
 {
     cBattleField field({kAircraftUnits, {6, 7}, 200, true});
-    for (int i = 0; i < 120; ++i) {
-        field.game().playStep(cGame::kPlayStep);
-        field.refill();
-    }
-    for (auto _ : state) {
-        field.game().playStep(cGame::kPlayStep);
-        state.PauseTiming();
-        field.refill();
-        state.ResumeTiming();
-    }
+    playTimedSteps(state, field, [] {});
     state.counters["aircraft"] = 200;
     state.counters["sim_s_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()) * cGame::kPlayStep,
                                                        benchmark::Counter::kIsRate);

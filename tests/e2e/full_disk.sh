@@ -32,6 +32,10 @@ mount -t tmpfs -o size=1m,mode=0700 braxfull "$user" || fail "no small file syst
 trap 'umount -l "$user" 2>/dev/null; cleanup' EXIT
 developer_settings || fail "no settings file"
 make_player --name al --stars 5
+# The player's files carry the id the player list handed out.
+id=$(cd "$profiles" && ls | sed -n 's/^\([0-9]\{8\}\)\.xml$/\1/p')
+[ "$(printf '%s\n' "$id" | wc -w)" = 1 ] || fail "not one player's values on disk: '$id'"
+save="$profiles/$id.save"
 
 # Fills the file system to the last byte.
 dd if=/dev/zero of="$user/filler" bs=4k 2>/dev/null
@@ -62,12 +66,12 @@ wait_traced ' --- Wave 2 of [0-9]* started' 1 1200
 wait_traced 'The mid-mission save .* was not written'
 sleep 1
 [ "$(grep -c -- "$telling" "$log")" = 1 ] || fail "the player was told more than once"
-[ -f "$profiles/00000001.save" ] && fail "a save the disk refused is on disk"
+[ -f "$save" ] && fail "a save the disk refused is on disk"
 echo "the mission goes on, nothing more is said: ok"
 
 rm -f "$user/filler"
 quit_game
-[ -f "$profiles/00000001.save" ] || fail "the mission's save was not written once space was back"
+[ -f "$save" ] || fail "the mission's save was not written once space was back"
 expect_saved world_0_mission_0_replay 1
 expect_saved stars 5
 echo "space freed: the exit writes the player's progress: ok"
@@ -78,7 +82,7 @@ echo "after a restart the mission resumes: ok"
 
 # ---- A nearly full disk through a whole mission to Victory.
 quit_game
-rm -f "$profiles/00000001.save"
+rm -f "$save"
 dd if=/dev/zero of="$user/filler" bs=4k 2>/dev/null
 truncate -s -4096 "$user/filler"
 [ "$(df -B 4096 --output=avail "$user" | tail -n 1 | tr -d ' ')" = 1 ] || fail "the file system does not have one page free"
@@ -128,7 +132,7 @@ wait_gold 440 418 shown "the Victory's result" 150
 sleep 2
 keep_shot nearly-full-victory
 [ "$(grep -c -- "$telling" "$log")" = 1 ] || fail "the player was told again over the Victory"
-[ -f "$profiles/00000001.save" ] && fail "the won mission's save is still on disk"
+[ -f "$save" ] && fail "the won mission's save is still on disk"
 echo "the Victory's result shows uncovered: ok"
 
 quit_game

@@ -42,7 +42,9 @@ first_start_al() {
   wait_loaded 2
   name_first_player al
   stop_game
-  [ -f "$profiles/00000001.xml" ] || fail "al's values were not written"
+  # Al's files carry the id the player list handed out.
+  id=$(cd "$profiles" && ls | sed -n 's/^\([0-9]\{8\}\)\.xml$/\1/p')
+  [ "$(printf '%s\n' "$id" | wc -w)" = 1 ] || fail "al's values were not written: '$id'"
 }
 
 # The notice: a 400 x 200 dialog centred on the screen, its OK button's gold
@@ -56,7 +58,7 @@ echo "case 1" >&2
 first_start_al
 head -c 4000 /dev/urandom >"$profiles/profiles.xml"
 head -c 4000 /dev/urandom >"$profiles/profiles.xml.backup"
-sums=$(cd "$profiles" && sha256sum 00000001*)
+sums=$(cd "$profiles" && sha256sum "$id"*)
 start_game
 wait_loaded 2
 name_first_player maximilian
@@ -77,9 +79,9 @@ echo "a damaged player list: the new player leaves al's files alone, al can be c
 # 2. Al's values and their backup damaged.
 echo "case 2" >&2
 first_start_al
-head -c 3000 /dev/urandom >"$profiles/00000001.xml"
-head -c 3000 /dev/urandom >"$profiles/00000001.xml.backup"
-sums=$(cd "$profiles" && sha256sum 00000001.xml 00000001.xml.backup | sed 's/xml\(.backup\)\?$/&.damaged/')
+head -c 3000 /dev/urandom >"$profiles/$id.xml"
+head -c 3000 /dev/urandom >"$profiles/$id.xml.backup"
+sums=$(cd "$profiles" && sha256sum "$id.xml" "$id.xml.backup" | sed 's/xml\(.backup\)\?$/&.damaged/')
 start_game
 wait_loaded 2
 wait_notice shown
@@ -94,14 +96,14 @@ echo "damaged values: the player is told and the files are kept aside: ok"
 # 3. Al's mid-mission save damaged.
 echo "case 3" >&2
 first_start_al
-head -c 300 /dev/urandom >"$profiles/00000001.save"
+head -c 300 /dev/urandom >"$profiles/$id.save"
 start_game
 wait_loaded 2
 press 400 300
 wait_notice shown
 shot refused-save
 wait_traced "The mid-mission save is refused"
-[ -f "$profiles/00000001.save" ] && fail "the damaged save is still there"
+[ -f "$profiles/$id.save" ] && fail "the damaged save is still there"
 grep -q "Precaching resources for mode: 3" "$log" && fail "the damaged save was resumed"
 press "$notice_ok_x" "$notice_ok_y"
 wait_notice gone

@@ -32,12 +32,13 @@ developer_settings || fail "no settings file"
 
 # Starts the game and waits for its window; a flow that cleared the per-user
 # folder gets the developer settings back, as the flows read the progress lines.
+# A loaded machine can take many seconds to map the first window.
 start_game() {
   [ -f "$XDG_DATA_HOME/Braxwell/sys/settings.xml" ] || developer_settings || fail "no settings file"
   cd "$(dirname "$game")" || fail "no game folder"
   "$game" 2>"$log" &
   pid=$!
-  window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+  window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
   [ -n "$window" ] || fail "the game showed no window"
 }
 

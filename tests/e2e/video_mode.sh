@@ -33,7 +33,7 @@ cd "$(dirname "$game")" || fail "no game folder"
 "$game" &
 pid=$!
 
-window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
 [ -n "$window" ] || fail "the game showed no window"
 
 # The corner is black while the splash shows; a loaded machine may read it

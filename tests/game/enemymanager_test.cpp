@@ -2,6 +2,7 @@
 // god hands and the engine sounds, its draw passes, the target searches and
 // the fire kills kept in the profile.
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +193,86 @@ TEST_F(EnemyManager, TheGridSeesARemainingDistanceChangedWithoutAMove)
     ASSERT_EQ(behind->getPosition(), from);
     ASSERT_EQ(behind->getRemainingDistance(), 0);
     EXPECT_EQ(m_enemies->findTarget(from, 100.0f, 0.0f, &node, 0, {}), behind);
+    cEnemyManager::setSearchGridFrom(32);
+}
+
+// Seeded fields of every kind, ties of remaining distance among them, trucks
+// whose wrecks let troops out: the guns' search over the grid's ranked cells
+// finds what a walk of the list finds, one by one as a strike takes them.
+TEST_F(EnemyManager, TargetSearchesOverTheGridFindWhatWalksFind)
+{
+    const Engine::cXML tower = parseText(R"(<t hit_coefficient_0="1,1,0,1,1,1,1,1" hit_coefficient_1="1,1,1,1,1,1,1,1"/>)");
+    const cNode node(&tower, nullptr, 0, 0.5f, 0.5f);
+    std::uint32_t random = 9;
+    const auto next = [&](std::uint32_t below) { return (random = random * 1103515245u + 12345u) / 65536u % below; };
+    const int kinds[] = {0, 1, 2, 5, 6, 7};
+    for (int i = 0; i < 90; ++i) {
+        // Whole samples apart by twos, so that many share a remaining distance.
+        const int path = next(4) == 0 ? 2 : 0;
+        spawn(kinds[next(6)], path, static_cast<float>(2 * next(200)) + (next(2) == 0 ? 0.2f : 0.7f));
+    }
+    int searches = 0;
+    int found = 0;
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i < 40; ++i) {
+            const cVector2 from(static_cast<float>(next(1000)) - 50.0f, static_cast<float>(next(600)));
+            const float maxRange = static_cast<float>(next(5) * next(90));
+            const float minRange = static_cast<float>(next(3) * 20);
+            const std::int32_t kind = next(3) == 0 ? static_cast<std::int32_t>(next(4)) : cEnemyManager::kAnyKind;
+            const std::int32_t level = static_cast<std::int32_t>(next(2));
+            SCOPED_TRACE(std::to_string(from.x) + "," + std::to_string(from.y) + " range " + std::to_string(maxRange));
+            // The strike's loop: each found unit is taken, and the next search finds another.
+            std::vector<cEnemyBase*> viaGrid;
+            std::vector<cEnemyBase*> viaWalk;
+            for (int n = 0; n < 6; ++n) {
+                cEnemyManager::setSearchGridFrom(1);
+                cEnemyBase* grid = m_enemies->findTargetOfKind(from, maxRange, minRange, &node, kind, level, viaGrid);
+                cEnemyManager::setSearchGridFrom(SIZE_MAX);
+                cEnemyBase* walk = m_enemies->findTargetOfKind(from, maxRange, minRange, &node, kind, level, viaWalk);
+                ASSERT_EQ(grid, walk);
+                ++searches;
+                if (grid == nullptr)
+                    break;
+                ++found;
+                viaGrid.push_back(grid);
+                viaWalk.push_back(walk);
+            }
+        }
+        // The field moves on; a few units die, trucks among them.
+        const std::vector<cEnemyBase*> units = m_enemies->getEnemies();
+        for (int i = 0; i < 6 && !units.empty(); ++i)
+            units[next(static_cast<std::uint32_t>(units.size()))]->onHit(1.0e6f, cVector2(), 0);
+        for (int i = 0; i < 20; ++i)
+            m_enemies->update(cGame::kPlayStep);
+    }
+    cEnemyManager::setSearchGridFrom(32);
+    EXPECT_GT(searches, 300);
+    EXPECT_GT(found, 150);
+}
+
+// Two units with as many samples left, on roads far apart: the earlier in
+// the list is the target, whichever of their cells the grid visits first.
+TEST_F(EnemyManager, OfTwoTargetsOfOneRankTheEarlierInTheListWinsOverTheGrid)
+{
+    for (const bool upperFirst : {true, false}) {
+        SCOPED_TRACE(upperFirst ? "the upper road's unit listed first" : "the lower road's unit listed first");
+        m_enemies->clear();
+        cEnemyBase* first = spawn(7, upperFirst ? 0 : 2, 100.0f);
+        cEnemyBase* second = spawn(7, upperFirst ? 2 : 0, 100.0f);
+        // Road 0 (at y 100) is the longer: moved on by the difference, its unit has as many samples left as road 2's (y 500).
+        cEnemyBase* upper = upperFirst ? first : second;
+        const int difference = std::abs(first->getRemainingDistance() - second->getRemainingDistance());
+        upper->setPath(upper->getPath(), 100.0f + static_cast<float>(difference));
+        ASSERT_EQ(first->getRemainingDistance(), second->getRemainingDistance());
+        ASSERT_GT(std::fabs(first->getPosition().y - second->getPosition().y), 300.0f);
+        const cVector2 middle = (first->getPosition() + second->getPosition()) * 0.5f;
+        const float reach = (first->getPosition() - middle).length() + 10.0f;
+        for (const std::size_t gridFrom : {std::size_t{1}, SIZE_MAX}) {
+            cEnemyManager::setSearchGridFrom(gridFrom);
+            EXPECT_EQ(m_enemies->findTargetOfKind(middle, reach, 0.0f, nullptr, cEnemyManager::kAnyKind, 0, {}), first)
+                << (gridFrom == 1 ? "over the grid" : "by a walk");
+        }
+    }
     cEnemyManager::setSearchGridFrom(32);
 }
 

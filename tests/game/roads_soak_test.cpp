@@ -6,8 +6,10 @@
 // runs with the same seed go step for step alike. Under the sanitizers it
 // also shows that nothing keeps a freed path, unit or construction.
 #include <algorithm>
+#include <cinttypes>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 
 #include "Random.h"
 #include "app/gamestate.h"
+#include "common/fingerprint.h"
 #include "crtrand.h"
 #include "file/cfilemanager.h"
 #include "game/constructions/barbwire.h"
@@ -242,6 +245,11 @@ TEST_F(RoadsSoak, GroupsHoldTheRegistryThroughDeathsBreaksAndARestart)
         EXPECT_EQ(first.problems, 0);
         EXPECT_EQ(first.restarts, 1) << "a hedgehog was being pushed after the first third";
         EXPECT_GT(first.maxPushed, 0);
+        // Printed, so that a change meant to keep the pushing as it is can be checked against an older build.
+        std::uint64_t all = test::fingerprint("");
+        for (const std::string& digest : first.digests)
+            all = test::fingerprint(digest, all);
+        std::printf("world %d mission %d  %zu steps  %016" PRIx64 "\n", world, mission, first.digests.size(), all);
         const sSoak second = soak(world, mission, 20240 + static_cast<std::uint32_t>(world));
         ASSERT_EQ(second.digests.size(), first.digests.size());
         EXPECT_TRUE(second.digests == first.digests);

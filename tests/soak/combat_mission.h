@@ -24,6 +24,7 @@
 #include "Random.h"
 #include "app/gamestate.h"
 #include "app/towershierarchy.h"
+#include "common/fingerprint.h"
 #include "crtrand.h"
 #include "file/cfilemanager.h"
 #include "game/bullets/bulletbase.h"

@@ -2,6 +2,8 @@
 // the short soak plays thirty simulated minutes (eight under the sanitizers), the long one as many as
 // BRAX_SOAK_MINUTES asks (make soak); each plays twice with one seed and the
 // two runs' digests must agree minute by minute.
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -42,6 +44,10 @@ protected:
         EXPECT_GE(first.towerKinds.size(), 13u) << "a tower of every node of the table";
         EXPECT_GT(first.sold, 0);
         EXPECT_GT(first.upgrades, 0);
+        // Printed, so that a change meant to keep the simulation as it is can be checked against an older build.
+        for (size_t i = 0; i < first.digests.size(); ++i)
+            std::printf("seed %u minute %2zu  %016" PRIx64 "  %zu bytes\n", seed, i + 1, test::fingerprint(first.digests[i]),
+                        first.digests[i].size());
         const sSoak second = soak(minutes, seed);
         ASSERT_EQ(second.digests.size(), first.digests.size());
         for (size_t i = 0; i < first.digests.size(); ++i)

@@ -10,6 +10,7 @@
 #include "game/towers/towersmanager.h"
 #include "game/units/collisionobject.h"
 #include "game/units/combatmanagers.h"
+#include "game/units/enemybase.h"
 #include "game/units/enemymanager.h"
 #include "sound/soundmanager.h"
 #include "trace.h"
@@ -24,6 +25,16 @@ const Engine::cVector2 kBarOffset(20.0f, -30.0f);
 iCollisionObject* collisionPartOf(cEngineeringConstruction* construction)
 {
     return dynamic_cast<iCollisionObject*>(construction);
+}
+
+/** The grid place of the objects that tell their moves: vehicles and hedgehogs; null for any other. */
+cGridPlace* gridPlaceOf(iCollisionObject* object)
+{
+    if (auto* enemy = dynamic_cast<cEnemyBase*>(object))
+        return &enemy->getGridPlace();
+    if (auto* hedgehog = dynamic_cast<cHedgehog*>(object))
+        return &hedgehog->getGridPlace();
+    return nullptr;
 }
 
 } // namespace
@@ -98,6 +109,8 @@ void cConstructionsManager::removeAll()
     for (const auto& crossroad : m_crossroads)
         crossroad->reset();
     m_colliders.clear();
+    m_grid.clear();
+    m_walkOnly = false;
 }
 
 void cConstructionsManager::killPushingSound()
@@ -196,6 +209,8 @@ void cConstructionsManager::addCollider(iCollisionObject* object)
 {
     if (object == nullptr)
         return;
+    if (!m_grid.add(object, gridPlaceOf(object), m_registrations++))
+        m_walkOnly = true;
     m_colliders.push_back(object);
     addPushGroup(std::make_unique<cPushGroup>(object));
 }
@@ -204,12 +219,18 @@ void cConstructionsManager::addPushGroup(std::unique_ptr<cPushGroup> group)
 {
     if (!group)
         return;
+    group->setListOrder(m_groupsKept++);
     // The first group in the list holding an object is its group: an older
     // one keeps it while it still holds it.
     for (const iCollisionObject* member : group->getMembers()) {
         cPushGroup*& slot = m_groupOf[member];
         if (slot == nullptr || !slot->contains(member))
             slot = group.get();
+        else if (slot != group.get())
+            m_walkOnly = true;
+        if (!m_grid.contains(member))
+            m_walkOnly = true;
+        m_grid.setGroup(member, slot, member == slot->getBack());
     }
     m_pushGroups.push_back(std::move(group));
 }
@@ -219,6 +240,7 @@ void cConstructionsManager::removeObject(iCollisionObject* object)
     if (object == nullptr)
         return;
     m_colliders.erase(std::remove(m_colliders.begin(), m_colliders.end(), object), m_colliders.end());
+    m_grid.remove(object);
     const std::int32_t held = object->getCrossroadId();
     for (const auto& crossroad : m_crossroads) {
         if (held != 0 && crossroad->getId() == held)
@@ -227,6 +249,8 @@ void cConstructionsManager::removeObject(iCollisionObject* object)
     if (cPushGroup* group = findGroupOf(object)) {
         for (std::unique_ptr<cPushGroup>& split : group->remove(object))
             addPushGroup(std::move(split));
+        if (!group->isEmpty())
+            m_grid.setGroup(group->getBack(), group, true);
     }
     m_groupOf.erase(object);
 }
@@ -242,18 +266,36 @@ std::vector<iCollisionObject*> cConstructionsManager::findObjectsNear(float x, f
                                                                       bool firstOnly) const
 {
     std::vector<iCollisionObject*> found;
-    for (iCollisionObject* object : m_colliders) {
-        if (object == excluded)
-            continue;
-        const Engine::cVector2 position = object->getPosition();
+    // Measured alike by the grid and the walk: an object reaches when its own radius plus r reaches beyond its distance.
+    const auto reaches = [x, y, r](const Engine::cVector2& position, float radius) {
         const float dx = position.x - x;
         const float dy = position.y - y;
-        const float reach = object->getSelfRadius() + r;
-        if (reach * reach > dx * dx + dy * dy) {
+        const float reach = radius + r;
+        return reach * reach > dx * dx + dy * dy;
+    };
+    // The grid's cells come in any order: the order of registration ranks the finds as the walk meets them.
+    std::vector<std::pair<std::uint64_t, iCollisionObject*>> near;
+    const auto visit = [&](const cColliderGrid::sEntry& entry) {
+        if (entry.object == excluded || !reaches(entry.position, entry.radius))
+            return;
+        if (!firstOnly || near.empty())
+            near.emplace_back(entry.order, entry.object);
+        else if (entry.order < near.front().first)
+            near.front() = {entry.order, entry.object};
+    };
+    if (gridAnswers() && m_grid.visitNear(x, y, m_grid.spanOf(r), visit)) {
+        std::sort(near.begin(), near.end());
+        found.reserve(near.size());
+        for (const auto& [order, object] : near)
             found.push_back(object);
-            if (firstOnly)
-                break;
-        }
+        return found;
+    }
+    for (iCollisionObject* object : m_colliders) {
+        if (object == excluded || !reaches(object->getPosition(), object->getSelfRadius()))
+            continue;
+        found.push_back(object);
+        if (firstOnly)
+            break;
     }
     return found;
 }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/constructions/collidergrid.h"
 #include "game/constructions/construction.h"
 #include "game/constructions/crossroad.h"
 #include "game/constructions/pushgroup.h"
@@ -127,6 +128,14 @@ public:
     void addCrossroad(float x, float y, float radius);
     const std::vector<std::unique_ptr<cCrossroad>>& getCrossroads() const { return m_crossroads; }
 
+    /**
+     * Whether the questions about a point (findObjectsNear, the collision
+     * step) ask the grid of the registered objects (the default) or walk
+     * every object. The choice never changes an answer: tests play one
+     * battle both ways.
+     */
+    static void setNeighbourGrid(bool on) { s_neighbourGrid = on; }
+
     /** The stop point: (0, 0) until the level loader sets it. */
     const Engine::cVector2& getStopPoint() const { return m_stopPoint; }
     void setStopPoint(const Engine::cVector2& point) { m_stopPoint = point; }
@@ -147,6 +156,15 @@ private:
     void discard(tConstructions::iterator it);
     /** checkCollisions for the front member of its group. */
     bool collideFront(cPushGroup& group, iCollisionObject* object, float dx, float dy);
+    /**
+     * The groups ahead whose back the leading object touches, in list order:
+     * those of the registered objects in the grid's cells around it, or of
+     * every group when the grid cannot say.
+     */
+    void findGroupsTouched(const cPushGroup& group, const Engine::cVector2& at, float radius, float dx, float dy,
+                           std::vector<cPushGroup*>& out);
+    /** Whether the grid answers as a walk of the registry and the groups would. */
+    bool gridAnswers() const { return s_neighbourGrid && !m_walkOnly; }
     void tellEngineer(cEngineeringConstruction& construction) const;
     void killPushingSound();
 
@@ -162,6 +180,25 @@ private:
      * change members only through this manager, which keeps it.
      */
     std::unordered_map<const iCollisionObject*, cPushGroup*> m_groupOf;
+    /**
+     * The registry filed by place, for the questions about a point: a
+     * leading object's collision step and findObjectsNear visit the objects
+     * near it, not every object, so that a step's cost grows with the
+     * objects alone.
+     */
+    cColliderGrid m_grid;
+    /** Registrations and groups kept so far: they number the registry's and the group list's orders. */
+    std::uint64_t m_registrations = 0;
+    std::uint64_t m_groupsKept = 0;
+    /**
+     * Set while an object is registered twice or a group holds an object
+     * outside the registry or another group's member: the grid, which files
+     * each registered object once, would answer otherwise than the walks.
+     */
+    bool m_walkOnly = false;
+    /** The collision step's scratch: the groups it touches. */
+    std::vector<cPushGroup*> m_touched;
+    static inline bool s_neighbourGrid = true;
     std::uint32_t m_pushedCount = 0;
     Engine::cSound* m_pushingSound = nullptr;
     sWalk m_walk;

@@ -151,6 +151,12 @@ bool cHedgehog::intersects(float x, float y, float r) const
     return reach * reach > dx * dx + dy * dy;
 }
 
+void cHedgehog::setPosition(const Engine::cVector2& position)
+{
+    cEngineeringConstruction::setPosition(position);
+    m_gridPlace.moved(m_position, m_selfRadius);
+}
+
 void cHedgehog::moveToPath(cPath* path)
 {
     if (path == nullptr)

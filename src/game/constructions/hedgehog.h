@@ -6,6 +6,7 @@
 #include "app/array.h"
 #include "game/constructions/barbwire.h"
 #include "game/constructions/construction.h"
+#include "game/constructions/gridplace.h"
 #include "game/units/collisionobject.h"
 
 class cEmitter;
@@ -43,6 +44,8 @@ public:
     std::uint32_t getType() const override { return kConstructionObstacle; }
     /** A circle of its own radius. */
     bool intersects(float x, float y, float r) const override;
+    /** The manager's grid learns of the move. */
+    void setPosition(const Engine::cVector2& position) override;
 
     // ---- Collision object.
     float getSelfRadius() const override { return m_selfRadius; }
@@ -60,6 +63,8 @@ public:
     std::int32_t getCrossroadId() const override { return m_crossroadId; }
     void setCrossroadId(std::int32_t id) override { m_crossroadId = id; }
 
+    /** Where it stands in the constructions manager's grid, told of its every move. */
+    cGridPlace& getGridPlace() { return m_gridPlace; }
     /** The share of a vehicle's maximum health its destruction costs, by the vehicle's enemy class. */
     float getDamageFor(std::uint32_t enemyClass) const;
     /** Hit points lost per second while pushed; the manager counts the hedgehogs being pushed. */
@@ -106,6 +111,7 @@ private:
     cArray<float, 8> m_explosionCoefficients;
     std::uint32_t m_engineerLevel = 0;
     std::unique_ptr<cEmitter> m_contactEffect;
+    cGridPlace m_gridPlace;
 };
 
 /** A hedgehog wrapped in barbed wire: vehicles push it, troopers crossing it are slowed and hurt. */

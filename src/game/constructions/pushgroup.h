@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     iCollisionObject* getFront() const { return m_members.empty() ? nullptr : m_members.front(); }
     iCollisionObject* getBack() const { return m_members.empty() ? nullptr : m_members.back(); }
     const std::deque<iCollisionObject*>& getMembers() const { return m_members; }
+    /** Its place in the manager's list of groups: the manager numbers the groups in the order it keeps them. */
+    std::uint64_t getListOrder() const { return m_listOrder; }
+    void setListOrder(std::uint64_t order) { m_listOrder = order; }
 
     cPushGroup(const cPushGroup&) = delete;
     cPushGroup& operator=(const cPushGroup&) = delete;
@@ -49,4 +53,5 @@ private:
     void pushSingle(iCollisionObject* member);
 
     std::deque<iCollisionObject*> m_members;
+    std::uint64_t m_listOrder = 0;
 };

@@ -1,6 +1,8 @@
 // The constructions manager's part in pushing and crossroads: which group an
 // object leads, what its collision step crushes and joins, and the crossroads
 // it passes.
+#include <algorithm>
+
 #include "game/constructions/barbwire.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/units/collisionobject.h"
@@ -65,17 +67,10 @@ bool cConstructionsManager::collideFront(cPushGroup& front, iCollisionObject* ob
         if (!group->contains(object))
             return false;
     }
-    // The tests ask nothing of anyone: the touch, which nearly every group
-    // fails, goes before the bridges and crossroads.
     const bool offBridge = object->isOffBridge();
-    for (const auto& other : m_pushGroups) {
-        if (other.get() == group || other->isEmpty())
-            continue;
+    findGroupsTouched(*group, at, radius, dx, dy, m_touched);
+    for (cPushGroup* other : m_touched) {
         const iCollisionObject* back = other->getBack();
-        const float reach = radius + back->getSelfRadius();
-        const Engine::cVector2 d = back->getPosition() - at;
-        if (!(reach * reach > d.x * d.x + d.y * d.y && dx * d.x + dy * d.y > 0.0f))
-            continue;
         if (back->isOffBridge() != offBridge && !meetAtBridgeEnd(*back, *object))
             continue;
         if (separatedAtCrossroad(*back, *object))
@@ -84,6 +79,41 @@ bool cConstructionsManager::collideFront(cPushGroup& front, iCollisionObject* ob
         return true;
     }
     return false;
+}
+
+void cConstructionsManager::findGroupsTouched(const cPushGroup& group, const Engine::cVector2& at, float radius,
+                                              float dx, float dy, std::vector<cPushGroup*>& out)
+{
+    out.clear();
+    // The touch, which nearly every group fails, goes before the bridges and
+    // crossroads: overlapping, and lying ahead. Whether a back lies ahead
+    // hangs on its place alone: the grid passes over a whole spot at once.
+    const auto ahead = [&](const Engine::cVector2& position) {
+        const Engine::cVector2 d = position - at;
+        return dx * d.x + dy * d.y > 0.0f;
+    };
+    const auto touches = [&](const Engine::cVector2& position, float backRadius) {
+        const float reach = radius + backRadius;
+        const Engine::cVector2 d = position - at;
+        return reach * reach > d.x * d.x + d.y * d.y && ahead(position);
+    };
+    const auto visit = [&](const cColliderGrid::sEntry& entry) {
+        if (entry.group != &group && touches(entry.position, entry.radius))
+            out.push_back(entry.group);
+    };
+    if (gridAnswers() && m_grid.visitBacksNear(at.x, at.y, m_grid.spanOf(radius), ahead, visit)) {
+        // The cells come in any order; the walk meets the groups in list order.
+        std::sort(out.begin(), out.end(),
+                  [](const cPushGroup* a, const cPushGroup* b) { return a->getListOrder() < b->getListOrder(); });
+        return;
+    }
+    for (const auto& other : m_pushGroups) {
+        if (other.get() == &group || other->isEmpty())
+            continue;
+        const iCollisionObject* back = other->getBack();
+        if (touches(back->getPosition(), back->getSelfRadius()))
+            out.push_back(other.get());
+    }
 }
 
 bool cConstructionsManager::separatedAtCrossroad(const iCollisionObject& a, const iCollisionObject& b) const

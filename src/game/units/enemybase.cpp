@@ -197,11 +197,13 @@ void cEnemyBase::setPath(cPath* path, float distance)
     m_path = path;
     m_distance = distance;
     m_lastTrackDistance = distance;
-    // The remaining distance changes with the path, even to none.
-    ++s_positionChanges;
-    if (path == nullptr)
+    if (path == nullptr) {
+        // The remaining distance changes with the path, even to none.
+        moved();
         return;
+    }
     path->getPointAt(0.0f, m_position);
+    moved();
     update(0.0f);
 }
 
@@ -347,6 +349,7 @@ std::int32_t cEnemyBase::onReachBase(float dt)
     ++s_positionChanges;
     if (m_path != nullptr && m_path->getPointAt(m_distance, m_position)) {
         m_position += m_pathDeviation;
+        moved();
         return 0;
     }
     std::string sound = kLostLifeSound;

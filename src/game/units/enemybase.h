@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/constructions/gridplace.h"
 #include "game/enemymodifiers.h"
 #include "game/units/target.h"
 #include "vector2.h"
@@ -76,7 +77,7 @@ public:
     virtual void setPosition(const Engine::cVector2& position)
     {
         m_position = position;
-        ++s_positionChanges;
+        moved();
     }
     virtual cPath* getPath() const { return m_path; }
     /** Scales speed, health and reward by a wave entry's record and keeps it for the troops. */
@@ -129,6 +130,14 @@ public:
 
     /** Counts every move of any unit: the enemy manager's search grid is filed anew after one. */
     static std::uint64_t getPositionChanges() { return s_positionChanges; }
+    /**
+     * What getPosition and getSelfRadius answer for every unit, read without
+     * a call: the search grid files all units once or twice a play step.
+     */
+    const Engine::cVector2& getPlace() const { return m_position; }
+    float getOwnRadius() const { return m_selfRadius; }
+    /** Where a vehicle stands in the constructions manager's grid, told of its every move. */
+    cGridPlace& getGridPlace() { return m_gridPlace; }
 
     /** Zeroes the per-class load counters that decide which units shoot. */
     static void resetShootCounters();
@@ -183,6 +192,12 @@ protected:
     void updateBurning(float dt);
     /** The "cannons", "animations" and "effects" children of the description. */
     void loadEquipment(std::uint32_t color);
+    /** After every write of the position or the path: the grids that file the unit learn of it. */
+    void moved()
+    {
+        ++s_positionChanges;
+        m_gridPlace.moved(m_position, m_selfRadius);
+    }
 
     std::vector<std::unique_ptr<cAnimParts>> m_animParts;
     std::vector<std::unique_ptr<cSmoke>> m_effects;
@@ -232,6 +247,7 @@ protected:
     float m_timeStopBeforeShoot = 0.0f;
     bool m_cannonsActive = true;
     cEnemyModifiers m_modifiers;
+    cGridPlace m_gridPlace;
 
     static std::array<std::uint32_t, kClassCount> s_shootCounters;
     static inline std::uint64_t s_positionChanges = 0;

@@ -308,15 +308,28 @@ const cUnitGrid* cEnemyManager::searchGrid() const
     return &m_grid;
 }
 
-bool cEnemyManager::collectNear(const Engine::cVector2& point, float reach, bool ascending, bool trim) const
+const cUnitGrid* cEnemyManager::gridFor(float reach) const
 {
-    m_near.clear();
     // Negative or huge reaches and radii make the searches' sums and squares
     // behave other than distances: those walk the list.
     if (!(reach >= 0.0f && reach < kGridReachLimit))
-        return false;
+        return nullptr;
     const cUnitGrid* grid = searchGrid();
     if (grid == nullptr || !(grid->getSmallestRadius() >= 0.0f) || !(grid->getLargestRadius() < kGridReachLimit))
+        return nullptr;
+    return grid;
+}
+
+const cUnitGrid* cEnemyManager::currentGrid() const
+{
+    return m_gridMoves == cEnemyBase::getPositionChanges() && m_gridListChanges == m_listChanges ? &m_grid : nullptr;
+}
+
+bool cEnemyManager::collectNear(const Engine::cVector2& point, float reach, bool ascending, bool trim) const
+{
+    m_near.clear();
+    const cUnitGrid* grid = gridFor(reach);
+    if (grid == nullptr)
         return false;
     const float largest = reach + grid->getLargestRadius();
     if (!grid->collect(point, largest, ascending, m_near))
@@ -345,9 +358,7 @@ void cEnemyManager::forEachNear(const Engine::cVector2& point, float reach, bool
             consider(index, &m_grid);
     } else {
         // Too wide a reach for the cells: the grid's copies still spare the visits.
-        const cUnitGrid* current = m_gridMoves == cEnemyBase::getPositionChanges() && m_gridListChanges == m_listChanges
-                                       ? &m_grid
-                                       : nullptr;
+        const cUnitGrid* current = currentGrid();
         for (std::size_t i = 0; i < m_enemies.size(); ++i)
             consider(i, current);
     }
@@ -368,31 +379,39 @@ cEnemyBase* cEnemyManager::findTargetOfKind(const Engine::cVector2& position, co
                                             const float& minRange, const cNode* node, const std::int32_t& kind,
                                             const std::int32_t& level, const std::vector<cEnemyBase*>& taken) const
 {
+    // The tests have no side effects: the reach, which most units fail, goes
+    // first, measured on the grid's copies where it is current.
+    const auto passes = [&](std::size_t index, const cUnitGrid* grid) {
+        cEnemyBase* enemy = m_enemies[index].get();
+        const auto at = static_cast<std::uint32_t>(index);
+        const float d = ((grid != nullptr ? grid->getPosition(at) : enemy->getPosition()) - position).length();
+        const float r = grid != nullptr ? grid->getRadius(at) : enemy->getSelfRadius();
+        if (!(r + maxRange > d) || !(r + d >= minRange))
+            return false;
+        if ((kind != kAnyKind && enemy->getKind() != kind) || !enemy->isActive())
+            return false;
+        if (node != nullptr && !(node->getHitCoefficient(level, static_cast<unsigned>(enemy->getClassIndex())) > 0.0f))
+            return false;
+        return std::find(taken.begin(), taken.end(), enemy) == taken.end();
+    };
+    // Each cell of the grid lists its units in the search's order: the first
+    // that passes in a cell is the cell's best.
+    if (const cUnitGrid* grid = gridFor(maxRange)) {
+        std::uint32_t found = cUnitGrid::kNone;
+        const auto passesHere = [&](std::uint32_t index) { return passes(index, grid); };
+        if (grid->findFirstRanked(position, maxRange + grid->getLargestRadius(), passesHere, found))
+            return found != cUnitGrid::kNone ? m_enemies[found].get() : nullptr;
+    }
     cEnemyBase* best = nullptr;
     std::uint32_t bestRemaining = std::numeric_limits<std::uint32_t>::max();
-    std::size_t bestIndex = 0;
-    const auto consider = [&](std::size_t index, const cUnitGrid* grid) {
-        // The tests have no side effects: the one that most often fails goes
-        // first, read from the grid's copy where there is one.
-        const auto remaining = static_cast<std::uint32_t>(remainingDistanceOf(index, grid));
-        if (!(remaining < bestRemaining || (best != nullptr && remaining == bestRemaining && index < bestIndex)))
-            return;
-        cEnemyBase* enemy = m_enemies[index].get();
-        if ((kind != kAnyKind && enemy->getKind() != kind) || !enemy->isActive())
-            return;
-        if (node != nullptr && !(node->getHitCoefficient(level, static_cast<unsigned>(enemy->getClassIndex())) > 0.0f))
-            return;
-        if (std::find(taken.begin(), taken.end(), enemy) != taken.end())
-            return;
-        const float d = (enemy->getPosition() - position).length();
-        const float r = enemy->getSelfRadius();
-        if (!(r + maxRange > d) || !(r + d >= minRange))
-            return;
-        bestRemaining = remaining;
-        best = enemy;
-        bestIndex = index;
-    };
-    forEachNear(position, maxRange, false, consider);
+    const cUnitGrid* current = currentGrid();
+    for (std::size_t i = 0; i < m_enemies.size(); ++i) {
+        const auto remaining = static_cast<std::uint32_t>(remainingDistanceOf(i, current));
+        if (remaining < bestRemaining && passes(i, current)) {
+            bestRemaining = remaining;
+            best = m_enemies[i].get();
+        }
+    }
     return best;
 }
 

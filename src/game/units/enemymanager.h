@@ -186,6 +186,10 @@ private:
      * the list.
      */
     const cUnitGrid* searchGrid() const;
+    /** The grid, when a search of that reach can ask it; null: walk the list. */
+    const cUnitGrid* gridFor(float reach) const;
+    /** The grid while no unit has moved since it was filed, for its copies; else null. */
+    const cUnitGrid* currentGrid() const;
     /**
      * Positions of the units the grid files near the point (trimmed: only
      * those that may be within the reach), or false to walk the whole list.

@@ -1,7 +1,9 @@
 #include "game/units/unitgrid.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "game/units/enemybase.h"
 
@@ -12,6 +14,12 @@ namespace {
 bool isFinite(const Engine::cVector2& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+/** Equal to the bit, not a number included: what the grid copies is what the searches would read. */
+[[maybe_unused]] bool sameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 } // namespace
@@ -43,33 +51,45 @@ int cUnitGrid::cellY(double y) const
 
 void cUnitGrid::fill(const std::vector<std::unique_ptr<cEnemyBase>>& units)
 {
-    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+    // Floats compare as the doubles they convert to: the bounds are taken in floats.
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
     bool any = false;
     m_largestRadius = 0.0f;
     m_smallestRadius = 0.0f;
     m_positions.resize(units.size());
+    m_radii.resize(units.size());
     m_remaining.resize(units.size());
     for (std::size_t i = 0; i < units.size(); ++i) {
-        const float radius = units[i]->getSelfRadius();
+        const cEnemyBase& unit = *units[i];
+        const float radius = unit.getOwnRadius();
+        assert(sameBits(radius, unit.getSelfRadius()));
         // A radius that is not a number counts as the smallest: the grid is then not used.
         if (i == 0 || radius > m_largestRadius)
             m_largestRadius = radius;
         if (i == 0 || !(radius >= m_smallestRadius))
             m_smallestRadius = radius;
-        const Engine::cVector2 p = units[i]->getPosition();
+        const Engine::cVector2& p = unit.getPlace();
+        assert(sameBits(p.x, unit.getPosition().x) && sameBits(p.y, unit.getPosition().y));
         m_positions[i] = p;
-        m_remaining[i] = units[i]->getRemainingDistance();
+        m_radii[i] = radius;
+        m_remaining[i] = unit.getRemainingDistance();
         if (!isFinite(p))
             continue;
-        left = any ? std::min(left, double(p.x)) : p.x;
-        right = any ? std::max(right, double(p.x)) : p.x;
-        top = any ? std::min(top, double(p.y)) : p.y;
-        bottom = any ? std::max(bottom, double(p.y)) : p.y;
-        any = true;
+        if (!any) {
+            left = right = p.x;
+            top = bottom = p.y;
+            any = true;
+            continue;
+        }
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
     }
     m_left = left;
     m_top = top;
-    m_cell = std::max({double(kCellSize), (right - left) / (kMaxCellsPerSide - 1), (bottom - top) / (kMaxCellsPerSide - 1)});
+    m_cell = std::max({double(kCellSize), (double(right) - left) / (kMaxCellsPerSide - 1),
+                       (double(bottom) - top) / (kMaxCellsPerSide - 1)});
     m_inverseCell = 1.0 / m_cell;
     m_columns = any ? std::min(cellX(right) + 1, kMaxCellsPerSide) : 0;
     m_rows = any ? std::min(cellY(bottom) + 1, kMaxCellsPerSide) : 0;
@@ -91,15 +111,34 @@ void cUnitGrid::fill(const std::vector<std::unique_ptr<cEnemyBase>>& units)
     for (std::size_t c = 0; c < cells; ++c)
         m_cellStart[c + 1] += m_cellStart[c];
     m_entries.resize(m_cellStart[cells]);
-    // Filed in list order, so every cell's entries ascend.
     m_next.assign(m_cellStart.begin(), m_cellStart.end() - 1);
     for (std::size_t i = 0; i < units.size(); ++i)
         if (m_cellOf[i] >= 0)
             m_entries[m_next[static_cast<std::size_t>(m_cellOf[i])]++] = static_cast<std::uint32_t>(i);
+    m_ranked = false;
 }
 
-bool cUnitGrid::collect(const Engine::cVector2& centre, float reach, bool ascending, std::vector<std::uint32_t>& out) const
+void cUnitGrid::rank() const
 {
+    // Most cells hold a few units: those are put in order in place.
+    const auto before = [this](std::uint32_t a, std::uint32_t b) { return ranksBefore(a, b); };
+    const std::size_t cells = m_cellStart.empty() ? 0 : m_cellStart.size() - 1;
+    for (std::size_t c = 0; c < cells; ++c) {
+        const auto first = m_entries.begin() + m_cellStart[c], last = m_entries.begin() + m_cellStart[c + 1];
+        if (last - first > 16) {
+            std::sort(first, last, before);
+            continue;
+        }
+        for (auto it = first; it != last; ++it)
+            for (auto at = it; at != first && before(*at, *(at - 1)); --at)
+                std::iter_swap(at, at - 1);
+    }
+    m_ranked = true;
+}
+
+bool cUnitGrid::rowSpans(const Engine::cVector2& centre, float reach, sRowSpan* spans, int& rows) const
+{
+    rows = 0;
     if (!isFinite(centre) || !std::isfinite(reach))
         return false;
     if (m_columns == 0)
@@ -108,12 +147,6 @@ bool cUnitGrid::collect(const Engine::cVector2& centre, float reach, bool ascend
     const double wide = std::fabs(double(reach)) * 1.0001 + 1e-3 +
                         4e-6 * (std::fabs(double(centre.x)) + std::fabs(double(centre.y)) + std::fabs(double(reach)));
     const int y0 = std::max(cellY(centre.y - wide), 0), y1 = std::min(cellY(centre.y + wide), m_rows - 1);
-    struct sSpan {
-        std::uint32_t begin, end;
-    };
-    sSpan spans[kMaxCellsPerSide];
-    int rows = 0;
-    std::size_t count = 0;
     for (int y = y0; y <= y1; ++y) {
         // Each row takes only the columns the circle crosses within its band.
         const double bandTop = m_top + y * m_cell, bandBottom = bandTop + m_cell;
@@ -125,16 +158,26 @@ bool cUnitGrid::collect(const Engine::cVector2& centre, float reach, bool ascend
         if (x0 > x1)
             continue;
         const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_columns);
-        spans[rows] = {m_cellStart[row + static_cast<std::size_t>(x0)], m_cellStart[row + static_cast<std::size_t>(x1) + 1]};
-        count += spans[rows].end - spans[rows].begin;
-        ++rows;
+        spans[rows++] = {row + static_cast<std::size_t>(x0), row + static_cast<std::size_t>(x1) + 1};
     }
+    return true;
+}
+
+bool cUnitGrid::collect(const Engine::cVector2& centre, float reach, bool ascending, std::vector<std::uint32_t>& out) const
+{
+    sRowSpan spans[kMaxCellsPerSide];
+    int rows = 0;
+    if (!rowSpans(centre, reach, spans, rows))
+        return false;
+    std::size_t count = 0;
+    for (int i = 0; i < rows; ++i)
+        count += m_cellStart[spans[i].end] - m_cellStart[spans[i].begin];
     if (8 * count > 7 * m_entries.size())
         return false;
     const std::size_t first = out.size();
     // The cells of one row lie side by side.
     for (int i = 0; i < rows; ++i)
-        out.insert(out.end(), m_entries.begin() + spans[i].begin, m_entries.begin() + spans[i].end);
+        out.insert(out.end(), m_entries.begin() + m_cellStart[spans[i].begin], m_entries.begin() + m_cellStart[spans[i].end]);
     if (ascending)
         std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
     return true;

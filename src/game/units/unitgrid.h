@@ -18,7 +18,7 @@ class cEnemyBase;
 class cUnitGrid {
 public:
     /** A gun's reach spans a few cells of this size; a wider field gets wider cells. */
-    static constexpr float kCellSize = 64.0f;
+    static constexpr float kCellSize = 96.0f;
     static constexpr int kMaxCellsPerSide = 128;
 
     /** Files the units by where they stand now. */
@@ -34,8 +34,21 @@ public:
      */
     bool collect(const Engine::cVector2& centre, float reach, bool ascending, std::vector<std::uint32_t>& out) const;
 
+    /**
+     * The unit of the cells that the circle meets (as collect) that passes
+     * the test and ranks first: the fewest samples left, taken as unsigned as
+     * the target search takes them (so none that has the largest unsigned
+     * count), the earliest in the list among equals. kNone when none passes;
+     * false, with no test made, when the point or the reach is not finite.
+     */
+    template <class tPasses>
+    bool findFirstRanked(const Engine::cVector2& centre, float reach, tPasses&& passes, std::uint32_t& found) const;
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
     /** Where the unit at that list position stood when the grid was filed. */
     const Engine::cVector2& getPosition(std::uint32_t index) const { return m_positions[index]; }
+    /** Its own radius then (written only as the unit is loaded, before it is on the field). */
+    float getRadius(std::uint32_t index) const { return m_radii[index]; }
     /**
      * Its remaining distance then: the target searches rank by it, and
      * reading it here spares them a visit to every unit that cannot win.
@@ -46,8 +59,23 @@ public:
     float getSmallestRadius() const { return m_smallestRadius; }
 
 private:
+    /** The cells of one row of the grid that a circle meets: [begin, end) of the cell numbers. */
+    struct sRowSpan {
+        std::size_t begin, end;
+    };
+
     int cellX(double x) const;
     int cellY(double y) const;
+    /** The cells, row by row, that the circle meets (widened a little for the searches' rounding). */
+    bool rowSpans(const Engine::cVector2& centre, float reach, sRowSpan* spans, int& rows) const;
+    /** Puts each cell's units in the target search's order, once per filing, when a search first needs it. */
+    void rank() const;
+    /** The target search's order: unsigned remaining distance, then list position. */
+    bool ranksBefore(std::uint32_t a, std::uint32_t b) const
+    {
+        const auto ra = static_cast<std::uint32_t>(m_remaining[a]), rb = static_cast<std::uint32_t>(m_remaining[b]);
+        return ra < rb || (ra == rb && a < b);
+    }
 
     double m_left = 0.0;
     double m_top = 0.0;
@@ -58,12 +86,48 @@ private:
     float m_largestRadius = 0.0f;
     float m_smallestRadius = 0.0f;
     std::vector<Engine::cVector2> m_positions;
+    std::vector<float> m_radii;
     std::vector<std::int32_t> m_remaining;
     /** Where each cell's entries begin in m_entries; one more than the cells. */
     std::vector<std::uint32_t> m_cellStart;
-    /** List positions, cell by cell, ascending within a cell. */
-    std::vector<std::uint32_t> m_entries;
+    /**
+     * List positions, cell by cell, each cell in the target search's order
+     * (ranksBefore) once m_ranked; only the ranked search cares for the order
+     * within a cell.
+     */
+    mutable std::vector<std::uint32_t> m_entries;
+    mutable bool m_ranked = false;
     /** Filing only: the cell of each unit, or -1 off the grid. */
     std::vector<std::int32_t> m_cellOf;
     std::vector<std::uint32_t> m_next;
 };
+
+template <class tPasses>
+bool cUnitGrid::findFirstRanked(const Engine::cVector2& centre, float reach, tPasses&& passes, std::uint32_t& found) const
+{
+    found = kNone;
+    sRowSpan spans[kMaxCellsPerSide];
+    int rows = 0;
+    if (!rowSpans(centre, reach, spans, rows))
+        return false;
+    if (!m_ranked)
+        rank();
+    // None ranks behind the largest count: the search starts from it and wants fewer.
+    std::uint32_t bestRemaining = 0xFFFFFFFFu;
+    for (int i = 0; i < rows; ++i)
+        for (std::size_t cell = spans[i].begin; cell < spans[i].end; ++cell)
+            for (std::uint32_t k = m_cellStart[cell]; k < m_cellStart[cell + 1]; ++k) {
+                const std::uint32_t index = m_entries[k];
+                const auto remaining = static_cast<std::uint32_t>(m_remaining[index]);
+                // The rest of the cell ranks behind this one.
+                if (!(remaining < bestRemaining || (found != kNone && remaining == bestRemaining && index < found)))
+                    break;
+                if (passes(index)) {
+                    found = index;
+                    bestRemaining = remaining;
+                    break;
+                }
+            }
+    return true;
+}
+

@@ -1,11 +1,13 @@
 // The fatal-error report and its helpers: the "error" log, the box with the
 // shared error text, the callback, then the quit; and the soft assertion.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "../config/config_fixture.h"
+#include "config/clogmanager.h"
 #include "desktop.h"
 #include "engine.h"
 #include "platform/services.h"
@@ -39,8 +41,35 @@ public:
     bool isInternetConnected() override { return false; }
 };
 
+/**
+ * Stands in for the program's log manager while it lives: that one keeps the
+ * "error" log open in the folder of the run that opened it first, which a
+ * repeated run has already removed.
+ */
+class cOwnLogManager {
+public:
+    cOwnLogManager() : m_program(Engine::iLogManager::s_instance)
+    {
+        Engine::iLogManager::s_instance = nullptr;
+        m_own.emplace();
+    }
+    ~cOwnLogManager()
+    {
+        m_own.reset();
+        Engine::iLogManager::s_instance = m_program;
+    }
+    cOwnLogManager(const cOwnLogManager&) = delete;
+    cOwnLogManager& operator=(const cOwnLogManager&) = delete;
+
+private:
+    Engine::iLogManager* m_program;
+    std::optional<Engine::cLogManager> m_own;
+};
+
 class FatalErrorTest : public configtest::ConfigTest {
 protected:
+    cOwnLogManager m_logs;
+
     void SetUp() override
     {
         ConfigTest::SetUp();
@@ -58,8 +87,8 @@ protected:
     }
 };
 
-// The program's one log manager keeps a log open once it opened it: the
-// report without a per-user folder comes first.
+// The log manager keeps a log open once it opened it: the report without a
+// per-user folder comes first.
 TEST_F(FatalErrorTest, LogsTheMessageShowsTheSharedTextCallsBackThenQuits)
 {
     // No per-user folder: the log cannot be opened, and the player still gets the box and the quit.
