@@ -231,6 +231,25 @@ TEST_F(Constructions, RemoveAllKeepsEmptyCrossroads)
     EXPECT_EQ(traced("pushed hedges"), 1) << "cleared, not counted down";
 }
 
+// An object's group is known from its registration until it leaves the
+// registry or the registry is cleared, whichever comes first.
+TEST_F(Constructions, AnObjectsGroupLastsAsLongAsItsRegistration)
+{
+    cTankBase* tank = vehicle(2, 1, sampleAt(1, 500.0f, 290.0f));
+    auto* object = static_cast<iCollisionObject*>(tank);
+    const cPushGroup* group = m_constructions->findGroupOf(object);
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->contains(object));
+
+    m_constructions->removeCollider(object);
+    EXPECT_EQ(m_constructions->findGroupOf(object), nullptr) << "left the registry";
+
+    m_constructions->addCollider(object);
+    ASSERT_NE(m_constructions->findGroupOf(object), nullptr);
+    m_constructions->removeAll();
+    EXPECT_EQ(m_constructions->findGroupOf(object), nullptr) << "the registry was cleared";
+}
+
 // A new hedgehog goes onto its path's nearest sample, turned along it, in its
 // first update; given another path it keeps its offset from it.
 TEST_F(Constructions, AHedgehogStandsOnItsPath)

@@ -1,6 +1,7 @@
 #include "game/constructions/constructionsmanager.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "app/gamestate.h"
 #include "game/constructions/hedgehog.h"
@@ -47,7 +48,7 @@ cConstructionsManager::~cConstructionsManager()
     while (!m_constructions.empty())
         discard(m_constructions.begin());
     m_pushGroups.clear();
-    m_groupOf.clear();
+    forgetGroups();
     m_colliders.clear();
     deleteCrossroads();
 }
@@ -105,7 +106,7 @@ void cConstructionsManager::removeAll()
     while (!m_constructions.empty())
         discard(m_constructions.begin());
     m_pushGroups.clear();
-    m_groupOf.clear();
+    forgetGroups();
     for (const auto& crossroad : m_crossroads)
         crossroad->reset();
     m_colliders.clear();
@@ -223,12 +224,15 @@ void cConstructionsManager::addPushGroup(std::unique_ptr<cPushGroup> group)
     // The first group in the list holding an object is its group: an older
     // one keeps it while it still holds it.
     for (const iCollisionObject* member : group->getMembers()) {
-        cPushGroup*& slot = m_groupOf[member];
-        if (slot == nullptr || !slot->contains(member))
-            slot = group.get();
-        else if (slot != group.get())
+        // A member outside the grid may be one that went without leaving the
+        // registry: it is known by its address alone, never touched.
+        const bool filed = m_grid.contains(member);
+        if (!filed)
             m_walkOnly = true;
-        if (!m_grid.contains(member))
+        cPushGroup* slot = findGroupOf(member);
+        if (slot == nullptr || !slot->contains(member))
+            setGroupOf(member, slot = group.get(), filed);
+        else if (slot != group.get())
             m_walkOnly = true;
         m_grid.setGroup(member, slot, member == slot->getBack());
     }
@@ -253,12 +257,40 @@ void cConstructionsManager::removeObject(iCollisionObject* object)
             m_grid.setGroup(group->getBack(), group, true);
     }
     m_groupOf.erase(object);
+    if (object->m_pushGroupSlot.keeper == m_groupKey)
+        object->m_pushGroupSlot.group = nullptr;
 }
 
 cPushGroup* cConstructionsManager::findGroupOf(const iCollisionObject* object) const
 {
+    if (!m_walkOnly && object->m_pushGroupSlot.keeper == m_groupKey)
+        return object->m_pushGroupSlot.group;
+    // Registered here and since in another manager too, not registered here,
+    // or the registry is in a state where the objects' copies are not kept.
     const auto it = m_groupOf.find(object);
     return it != m_groupOf.end() ? it->second : nullptr;
+}
+
+void cConstructionsManager::setGroupOf(const iCollisionObject* object, cPushGroup* group, bool filed)
+{
+    m_groupOf[object] = group;
+    if (!filed)
+        return;
+    object->m_pushGroupSlot.group = group;
+    object->m_pushGroupSlot.keeper = m_groupKey;
+}
+
+void cConstructionsManager::forgetGroups()
+{
+    m_groupOf.clear();
+    m_groupKey = nextGroupKey();
+}
+
+std::uint64_t cConstructionsManager::nextGroupKey()
+{
+    // Zero is the key of no manager: an object never registered carries it.
+    static std::atomic<std::uint64_t> s_keys{0};
+    return ++s_keys;
 }
 
 std::vector<iCollisionObject*> cConstructionsManager::findObjectsNear(float x, float y, float r,

@@ -165,6 +165,11 @@ private:
                            std::vector<cPushGroup*>& out);
     /** Whether the grid answers as a walk of the registry and the groups would. */
     bool gridAnswers() const { return s_neighbourGrid && !m_walkOnly; }
+    /** Names the object's group in the map and, when it is filed in the grid, in its own copy. */
+    void setGroupOf(const iCollisionObject* object, cPushGroup* group, bool filed);
+    /** Empties the map; the objects' copies go stale with the old key. */
+    void forgetGroups();
+    static std::uint64_t nextGroupKey();
     void tellEngineer(cEngineeringConstruction& construction) const;
     void killPushingSound();
 
@@ -180,6 +185,14 @@ private:
      * change members only through this manager, which keeps it.
      */
     std::unordered_map<const iCollisionObject*, cPushGroup*> m_groupOf;
+    /**
+     * The key that marks the objects' own copies of m_groupOf as this
+     * manager's: findGroupOf reads an object's copy, not the map, while it
+     * carries the key. Each manager draws its own, and a new one when the
+     * map is emptied, which leaves every copy stale at once without touching
+     * objects that may have gone.
+     */
+    std::uint64_t m_groupKey = nextGroupKey();
     /**
      * The registry filed by place, for the questions about a point: a
      * leading object's collision step and findObjectsNear visit the objects

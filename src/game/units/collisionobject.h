@@ -4,7 +4,9 @@
 
 #include "vector2.h"
 
+class cConstructionsManager;
 class cPath;
+class cPushGroup;
 
 /** Collision types: what pushes and what is pushed along a path. */
 constexpr int32_t kCollisionHedgehog = 0;
@@ -44,4 +46,23 @@ public:
     /** The crossroad being passed: ids start at 1, 0 means none. */
     virtual int32_t getCrossroadId() const = 0;
     virtual void setCrossroadId(int32_t id) = 0;
+
+private:
+    friend class cConstructionsManager;
+
+    /**
+     * Its push group as the constructions manager that registered it last
+     * named it, kept on the object because every collision step asks for it.
+     * Stands only while `keeper` is that manager's current key. A copy is no
+     * member of any group: it starts empty, and an assignment keeps its own.
+     */
+    struct sPushGroupSlot {
+        cPushGroup* group = nullptr;
+        std::uint64_t keeper = 0;
+
+        sPushGroupSlot() = default;
+        sPushGroupSlot(const sPushGroupSlot&) {}
+        sPushGroupSlot& operator=(const sPushGroupSlot&) { return *this; }
+    };
+    mutable sPushGroupSlot m_pushGroupSlot;
 };
