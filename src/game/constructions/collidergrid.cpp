@@ -6,6 +6,23 @@
 
 #include "safeguards.h"
 
+namespace {
+
+// A slot of a pool: one given back earlier, else a new one at the end.
+template <class tItem>
+std::uint32_t takeSlot(std::vector<tItem>& pool, std::vector<std::uint32_t>& freeSlots)
+{
+    if (freeSlots.empty()) {
+        pool.emplace_back();
+        return static_cast<std::uint32_t>(pool.size() - 1);
+    }
+    const std::uint32_t slot = freeSlots.back();
+    freeSlots.pop_back();
+    return slot;
+}
+
+} // namespace
+
 cGridPlace::~cGridPlace()
 {
     // Its object goes while still registered: the grid must not keep it.
@@ -52,14 +69,7 @@ bool cColliderGrid::add(iCollisionObject* object, cGridPlace* place, std::uint64
 {
     if (object == nullptr || m_index.count(object) != 0)
         return false;
-    std::uint32_t index = 0;
-    if (m_free.empty()) {
-        index = static_cast<std::uint32_t>(m_entries.size());
-        m_entries.emplace_back();
-    } else {
-        index = m_free.back();
-        m_free.pop_back();
-    }
+    const std::uint32_t index = takeSlot(m_entries, m_free);
     m_index.emplace(object, index);
     sEntry& entry = m_entries[index];
     entry = sEntry{};
@@ -174,13 +184,7 @@ void cColliderGrid::linkBack(std::uint32_t index)
         std::uint32_t& spots = m_backCells[static_cast<std::size_t>(entry.cell)];
         std::uint32_t spot = spotAt(entry.cell, entry.position);
         if (spot == kNone) {
-            if (m_freeSpots.empty()) {
-                spot = static_cast<std::uint32_t>(m_spots.size());
-                m_spots.emplace_back();
-            } else {
-                spot = m_freeSpots.back();
-                m_freeSpots.pop_back();
-            }
+            spot = takeSlot(m_spots, m_freeSpots);
             m_spots[spot] = sSpot{entry.position, entry.cell, kNone, kNone, spots};
             if (spots != kNone)
                 m_spots[spots].previous = spot;
