@@ -28,6 +28,7 @@ trap cleanup EXIT
 log="$work/stderr.txt"
 . "$(dirname "${BASH_SOURCE[0]}")/first_player.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/developer.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/window.sh"
 developer_settings || fail "no settings file"
 
 # Starts the game and waits for its window; a flow that cleared the per-user
@@ -38,8 +39,11 @@ start_game() {
   cd "$(dirname "$game")" || fail "no game folder"
   "$game" 2>"$log" &
   pid=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-  [ -n "$window" ] || fail "the game showed no window"
+  window=$(wait_window "$pid" 30)
+  [ -n "$window" ] && return 0
+  kill -0 "$pid" 2>/dev/null && fail "the game showed no window"
+  wait "$pid"
+  fail "the game ended with $? before it showed a window"
 }
 
 wait_loaded() {

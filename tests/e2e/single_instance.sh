@@ -16,6 +16,7 @@ export XDG_DATA_HOME="$work"
 # Only the X display names the desktop here.
 unset WAYLAND_DISPLAY
 . "$(dirname "$0")/developer.sh"
+. "$(dirname "$0")/window.sh"
 developer_settings || fail "no settings file"
 first=""
 other=""
@@ -33,7 +34,7 @@ log="$work/stderr.txt"
 "$game" 2>"$log" &
 first=$!
 
-window=$(timeout 10 xdotool search --sync --pid "$first" 2>/dev/null | head -n 1)
+window=$(wait_window "$first" 30)
 [ -n "$window" ] || fail "the first copy showed no window"
 
 # The same display, however it is spelled: the running copy takes over.
@@ -61,7 +62,7 @@ display2=":$(head -n 1 "$work/display.txt")"
 DISPLAY=$display2 XDG_DATA_HOME="$work/other" "$game" 2>"$work/other.txt" &
 other=$!
 # A start on a busy machine may get little of it: the wait is long, and ends with the window.
-window2=$(DISPLAY=$display2 timeout 60 xdotool search --sync --pid "$other" 2>/dev/null | head -n 1)
+window2=$(DISPLAY=$display2 wait_window "$other" 60)
 if [ -z "$window2" ]; then
   state=ended
   kill -0 "$other" 2>/dev/null && state="running ($(ps -o stat=,time= -p "$other"))"

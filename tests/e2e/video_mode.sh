@@ -8,6 +8,7 @@ game=$1
 probe=$2
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/window.sh"
 
 work=$(mktemp -d)
 export XDG_DATA_HOME="$work"
@@ -33,7 +34,7 @@ cd "$(dirname "$game")" || fail "no game folder"
 "$game" &
 pid=$!
 
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+window=$(wait_window "$pid" 30)
 [ -n "$window" ] || fail "the game showed no window"
 
 # The corner is black while the splash shows; a loaded machine may read it
