@@ -71,6 +71,8 @@ play: configure
 #   LeakSanitizer and UndefinedBehaviorSanitizer;
 # - test-clang-ubsan: the render tests under clang's UndefinedBehaviorSanitizer,
 #   whose checks GCC's lacks (an offset applied to a null pointer, among others).
+#   Without the tests' shared header: clang names it by its absolute path,
+#   which the compiler cache cannot key relative to the clone.
 test: clang-deps
 	@$(MAKE) --no-print-directory -j3 --output-sync=line test-normal test-sanitized test-clang-ubsan
 
@@ -84,7 +86,8 @@ test-sanitized: deps
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) -L 'unit|render|net' --output-on-failure -j $(JOBS)
 
 test-clang-ubsan: clang-deps
-	@cmake -S . -B $(UBSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBRAX_UBSAN=ON >/dev/null
+	@cmake -S . -B $(UBSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBRAX_UBSAN=ON \
+	  -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >/dev/null
 	@cmake --build $(UBSAN_BUILD) -j $(JOBS) --target render_tests
 	ctest --test-dir $(UBSAN_BUILD) -L render --output-on-failure -j $(JOBS)
 
