@@ -26,6 +26,8 @@ public:
 extern std::int32_t g_loadState;
 /** The current application mode 0..6; -1 before the first mode change. */
 extern std::int32_t g_appMode;
+/** The application mode of a mission on screen. */
+constexpr std::int32_t kMissionMode = 3;
 /** A back request from the keyboard; cleared by the update handler every frame. */
 extern bool g_backRequested;
 /** While set, only the restore, the events, the effects and the exit confirmation run, and nothing is drawn. */

@@ -15,12 +15,6 @@
 
 #include "safeguards.h"
 
-namespace {
-
-constexpr std::int32_t kMissionMode = 3;
-
-} // namespace
-
 bool isPlayPausedForLesson()
 {
     return g_game != nullptr && g_gameState != nullptr && g_gameState->m_paused && g_appMode == kMissionMode &&

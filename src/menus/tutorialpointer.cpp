@@ -33,7 +33,6 @@ constexpr std::int32_t kReturning = 4;
 /** Animation modes: once forward (the hand closes), once backwards (it opens). */
 constexpr std::uint32_t kModeClose = 1;
 constexpr std::uint32_t kModeOpen = 3;
-constexpr std::int32_t kMissionMode = 3;
 /** The layer that draws every part of a tower at once. */
 constexpr std::int32_t kAllLayers = 5;
 

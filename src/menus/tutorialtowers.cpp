@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::int32_t kWatching = 0;
 constexpr std::int32_t kPanelShown = 1;
-constexpr std::int32_t kMissionMode = 3;
 
 // The hint points at the tower where the player sees it, its arrow on the
 // tower's edge so that the bubble leaves the tower in sight: a bubble hangs
