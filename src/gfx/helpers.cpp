@@ -47,7 +47,13 @@ std::string getWorldFilePath(const Engine::iXML* world)
 
 namespace {
 
-std::string twoDigits(long long value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+std::string twoDigits(long long value)
+{
+    std::string digits = std::to_string(value);
+    if (value < 10)
+        digits.insert(digits.begin(), '0');
+    return digits;
+}
 
 // Whole seconds as a 64-bit count: spans too large for it (or not a number)
 // would make the conversion undefined, so they are held at its ends.

@@ -50,7 +50,7 @@ std::vector<cChild> childrenOf(const Engine::iXML* parent, const std::string& pa
     for (cChild& child : out) {
         std::string step = child.name;
         if (counts[child.name] > 1)
-            step += "[" + std::to_string(seen[child.name]++) + "]";
+            step.append("[").append(std::to_string(seen[child.name]++)).append("]");
         child.path = pathOf(parentPath, step);
     }
     return out;

@@ -278,7 +278,7 @@ std::string describe(const sDeckLayout& deck)
         return text + ", no extra slot priced";
     text += ", extra slots at";
     for (const auto& [stars, coins] : deck.prices)
-        text += " " + (coins != 0 ? std::to_string(coins) + " coins" : std::to_string(stars) + " stars");
+        text.append(" ").append(coins != 0 ? std::to_string(coins) + " coins" : std::to_string(stars) + " stars");
     return text;
 }
 

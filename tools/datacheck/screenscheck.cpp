@@ -175,7 +175,7 @@ public:
                 float value = 1.0f;
                 gfxReadFloat(root, rate, value);
                 if (!(value > 0.0f))
-                    problem(cGame::kFileName, "", "\"" + toString(rate) + "\" must be above 0: a conversion would divide by it");
+                    problem(cGame::kFileName, "", std::string("\"").append(toString(rate)) + "\" must be above 0: a conversion would divide by it");
             }
         });
     }

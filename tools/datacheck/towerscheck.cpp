@@ -188,7 +188,7 @@ private:
             const std::wstring& text = node.getAttribute(rule.name);
             const size_t count = rule.count(text);
             if (!text.empty() && count < rule.size)
-                problem(&node, "\"" + toString(rule.name) + "\" holds " + std::to_string(count) + " of " + std::to_string(rule.size) +
+                problem(&node, std::string("\"").append(toString(rule.name)) + "\" holds " + std::to_string(count) + " of " + std::to_string(rule.size) +
                                    " values");
         }
         checkSubLevels(node);

@@ -161,7 +161,9 @@ std::string setAsideDamagedFile(iFileManager& files, const std::string& path)
     if (!files.isUserFile(lowerAscii(path)))
         return std::string();
     for (int copy = 1; copy <= kMaxDamagedCopies; ++copy) {
-        const std::string aside = path + kDamagedSuffix + (copy > 1 ? "-" + std::to_string(copy) : std::string());
+        std::string aside = path + kDamagedSuffix;
+        if (copy > 1)
+            aside.append("-").append(std::to_string(copy));
         if (files.isIndexed(aside))
             continue;
         // The name was free when the folder was scanned; a failure is not about the name.
