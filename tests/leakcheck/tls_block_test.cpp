@@ -137,6 +137,7 @@ TEST(LeakCheck, ScansAThreadWhoseTlsBlockBeginsSixteenBytesIntoAPage)
 #endif
 }
 
+#ifdef BRAX_LEAK_CHECKS
 // A pointer kept only in a masked form: the checker sees no reference.
 std::uintptr_t g_masked = 0;
 constexpr std::uintptr_t kMask = 0x5a5a5a5a5a5a5a5a;
@@ -152,6 +153,7 @@ __attribute__((noinline)) void scrubStack()
     for (std::size_t i = 0; i < sizeof scratch; ++i)
         scratch[i] = 0;
 }
+#endif
 
 TEST(LeakCheck, ReportsALeakUnderTheTestsSettings)
 {
