@@ -388,4 +388,40 @@ TEST_F(Bullets, TheWalkDeletesFinishedBulletsInPlaceAndClearEmptiesAll)
     EXPECT_EQ(drawnQuads(), 0u);
 }
 
+// A target that goes reaches the bullets aimed at it, whichever of them have
+// landed and been deleted since, and no other; an address aimed at anew (a
+// new object where a freed one was) is reached again.
+TEST_F(Bullets, AForgottenTargetLeavesExactlyTheBulletsStillAimedAtIt)
+{
+    cInterceptorTarget a, b;
+    const cVector2 far(600.0f, 0.0f);
+    std::vector<cBulletBase*> atA, atB;
+    for (int i = 0; i < 3; ++i) {
+        fire("shell", far, far, &a); // lands on the first step
+        atA.push_back(fire("still", cVector2(), far, &a));
+        atB.push_back(fire("still", cVector2(), far, &b));
+    }
+    cBulletBase* unaimed = fire("still", cVector2(), far);
+    m_bullets->update(kDt);
+    ASSERT_EQ(m_bullets->getBulletCount(), 7u);
+    m_bullets->forgetTarget(&a);
+    for (const cBulletBase* bullet : atA)
+        EXPECT_EQ(bullet->getTarget(), nullptr);
+    for (const cBulletBase* bullet : atB)
+        EXPECT_EQ(bullet->getTarget(), &b);
+    EXPECT_EQ(unaimed->getTarget(), nullptr);
+    m_bullets->forgetTarget(&a);
+    cBulletBase* again = fire("still", cVector2(), far, &a);
+    m_bullets->forgetTarget(&a);
+    EXPECT_EQ(again->getTarget(), nullptr);
+    EXPECT_EQ(atB.front()->getTarget(), &b);
+    // Deleted bullets are no longer reached (the sanitizer build would see a freed one touched).
+    m_bullets->clear();
+    m_bullets->forgetTarget(&b);
+    fire("shell", far, far, &b);
+    m_bullets->update(kDt);
+    m_bullets->forgetTarget(&b);
+    EXPECT_EQ(m_bullets->getBulletCount(), 0u);
+}
+
 } // namespace

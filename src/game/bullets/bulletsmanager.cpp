@@ -1,5 +1,8 @@
 #include "game/bullets/bulletsmanager.h"
 
+#include <algorithm>
+#include <cassert>
+
 #include "game/bullets/bulletbase.h"
 #include "game/bullets/bulletkinds.h"
 #include "game/towers/towerbase.h"
@@ -93,7 +96,28 @@ cBulletBase* cBulletsManager::adopt(cBulletBase* bullet, iTarget* aimed)
         return nullptr;
     bullet->setTarget(aimed);
     m_bullets.emplace_back(bullet);
+    if (aimed != nullptr)
+        m_aimedAt[aimed].push_back(bullet);
     return bullet;
+}
+
+void cBulletsManager::unfile(const cBulletBase& bullet)
+{
+    if (bullet.getTarget() == nullptr)
+        return;
+    const auto filed = m_aimedAt.find(bullet.getTarget());
+    assert(filed != m_aimedAt.end()); // only the manager aims its bullets
+    if (filed == m_aimedAt.end())
+        return;
+    std::vector<cBulletBase*>& aimed = filed->second;
+    const auto at = std::find(aimed.begin(), aimed.end(), &bullet);
+    assert(at != aimed.end());
+    if (at == aimed.end())
+        return;
+    *at = aimed.back();
+    aimed.pop_back();
+    if (aimed.empty())
+        m_aimedAt.erase(filed);
 }
 
 cBulletBase* cBulletsManager::createBullet(const std::string& name, const Engine::cVector2& start,
@@ -152,15 +176,17 @@ cBulletBase* cBulletsManager::createBullet(const std::string& name, const Engine
 void cBulletsManager::update(float step)
 {
     for (auto it = m_bullets.begin(); it != m_bullets.end();) {
-        if ((*it)->update(step))
+        if ((*it)->update(step)) {
+            unfile(**it);
             it = m_bullets.erase(it);
-        else
+        } else
             ++it;
     }
 }
 
 void cBulletsManager::clear()
 {
+    m_aimedAt.clear();
     while (!m_bullets.empty())
         m_bullets.pop_front();
 }
@@ -181,11 +207,12 @@ void cBulletsManager::drawAirBullets()
 
 void cBulletsManager::forgetTarget(const iTarget* target)
 {
-    if (target == nullptr)
+    const auto filed = target != nullptr ? m_aimedAt.find(target) : m_aimedAt.end();
+    if (filed == m_aimedAt.end())
         return;
-    for (const auto& bullet : m_bullets)
-        if (bullet->getTarget() == target)
-            bullet->setTarget(nullptr);
+    for (cBulletBase* bullet : filed->second)
+        bullet->setTarget(nullptr);
+    m_aimedAt.erase(filed);
 }
 
 void cBulletsManager::forgetTower(const cTowerBase* tower)

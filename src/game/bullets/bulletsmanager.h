@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "vector2.h"
 
@@ -29,7 +30,10 @@ class iTarget;
  *
  * Bullets refer to their aimed target and their owner tower without owning
  * them: whoever deletes an enemy, tower or interceptor first tells the
- * manager (forgetTarget, forgetTower), so that no bullet keeps it.
+ * manager (forgetTarget, forgetTower), so that no bullet keeps it. A
+ * bullet's target is set here only (as it is made, and cleared as its target
+ * goes): the manager files its bullets by target, so that a unit's death
+ * reaches the bullets aimed at it without a walk over every bullet.
  */
 class cBulletsManager {
 public:
@@ -89,9 +93,17 @@ private:
     const Engine::iXML* findDescription(const std::string& name) const;
     /** Takes the bullet, aims it and lists it last; null stays null. */
     cBulletBase* adopt(cBulletBase* bullet, iTarget* aimed);
+    /** Takes the bullet, about to be deleted, out of its target's file. */
+    void unfile(const cBulletBase& bullet);
 
     Engine::iXML* m_document = nullptr;
     tBullets m_bullets;
+    /**
+     * The bullets of m_bullets aimed at each target, in no particular order
+     * (clearing a bullet's target has no other effect); a target with none
+     * has no entry, so that a new object at a freed address starts afresh.
+     */
+    std::unordered_map<const iTarget*, std::vector<cBulletBase*>> m_aimedAt;
     /** The description createBullet is making a bullet from, or null. */
     const Engine::iXML* m_making = nullptr;
     std::unordered_map<const Engine::iXML*, std::unique_ptr<gfxSprite>> m_sprites;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -136,6 +137,24 @@ public:
      */
     const Engine::cVector2& getPlace() const { return m_position; }
     float getOwnRadius() const { return m_selfRadius; }
+    /**
+     * Asks for the cache lines of what the grid files (radius, position,
+     * remaining distance) ahead of the read: the units lie scattered on the
+     * heap, and on a crowded field the filing waited on each in turn.
+     */
+    void prefetchPlace() const
+    {
+        __builtin_prefetch(&m_selfRadius);
+        __builtin_prefetch(&m_position);
+        __builtin_prefetch(&m_distance);
+    }
+    /** Asks for the cache lines of the unit's own fields, which its play step reads nearly all of, ahead of the step. */
+    void prefetchStep() const
+    {
+        const char* const at = reinterpret_cast<const char*>(this);
+        for (std::size_t line = 0; line < sizeof(cEnemyBase); line += 64)
+            __builtin_prefetch(at + line);
+    }
     /** Where a vehicle stands in the constructions manager's grid, told of its every move. */
     cGridPlace& getGridPlace() { return m_gridPlace; }
 

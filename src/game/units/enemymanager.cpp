@@ -186,7 +186,11 @@ void cEnemyManager::update(float dt)
     tWantedSounds wanted{};
     // By index: a troop carrier's step may append units, which are stepped in this walk too.
     m_stepping = true;
+    // The units lie scattered on the heap: the next ones' fields are asked for while this one steps.
+    constexpr std::size_t kAhead = 2;
     for (std::size_t i = 0; i < m_enemies.size();) {
+        if (i + kAhead < m_enemies.size())
+            m_enemies[i + kAhead]->prefetchStep();
         cEnemyBase* enemy = m_enemies[i].get();
         const std::int32_t result = enemy->update(dt);
         if (result == cEnemyBase::kKeep) {

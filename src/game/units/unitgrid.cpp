@@ -59,7 +59,11 @@ void cUnitGrid::fill(const std::vector<std::unique_ptr<cEnemyBase>>& units)
     m_positions.resize(units.size());
     m_radii.resize(units.size());
     m_remaining.resize(units.size());
+    // Far enough ahead for a miss to arrive while the units between are filed.
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < units.size(); ++i) {
+        if (i + kAhead < units.size())
+            units[i + kAhead]->prefetchPlace();
         const cEnemyBase& unit = *units[i];
         const float radius = unit.getOwnRadius();
         assert(sameBits(radius, unit.getSelfRadius()));
@@ -120,19 +124,39 @@ void cUnitGrid::fill(const std::vector<std::unique_ptr<cEnemyBase>>& units)
 
 void cUnitGrid::rank() const
 {
-    // Most cells hold a few units: those are put in order in place.
-    const auto before = [this](std::uint32_t a, std::uint32_t b) { return ranksBefore(a, b); };
-    const std::size_t cells = m_cellStart.empty() ? 0 : m_cellStart.size() - 1;
-    for (std::size_t c = 0; c < cells; ++c) {
-        const auto first = m_entries.begin() + m_cellStart[c], last = m_entries.begin() + m_cellStart[c + 1];
-        if (last - first > 16) {
-            std::sort(first, last, before);
+    // The units are put in the search's order all at once, one stable
+    // counting pass per byte of the unsigned remaining distance, lowest
+    // first, starting from the list order (which breaks the ties); a stable
+    // pass by cell then lays out each cell in that order. Sorting each cell
+    // apart grew faster than the units as crowds filled the cells.
+    const std::size_t units = m_cellOf.size();
+    std::vector<std::uint32_t>& order = m_order;
+    std::vector<std::uint32_t>& passed = m_passed;
+    order.resize(units);
+    passed.resize(units);
+    for (std::size_t i = 0; i < units; ++i)
+        order[i] = static_cast<std::uint32_t>(i);
+    for (unsigned shift = 0; shift < 32; shift += 8) {
+        const auto digit = [&](std::uint32_t index) {
+            return static_cast<std::uint32_t>(m_remaining[index]) >> shift & 0xFFu;
+        };
+        std::uint32_t start[257] = {};
+        for (const std::uint32_t index : order)
+            ++start[digit(index) + 1];
+        // A byte that every unit shares leaves the order as it is.
+        if (units == 0 || start[digit(order[0]) + 1] == units)
             continue;
-        }
-        for (auto it = first; it != last; ++it)
-            for (auto at = it; at != first && before(*at, *(at - 1)); --at)
-                std::iter_swap(at, at - 1);
+        for (std::size_t d = 0; d < 256; ++d)
+            start[d + 1] += start[d];
+        for (const std::uint32_t index : order)
+            passed[start[digit(index)]++] = index;
+        order.swap(passed);
     }
+    std::vector<std::uint32_t>& next = m_passed;
+    next.assign(m_cellStart.begin(), m_cellStart.end() - 1);
+    for (const std::uint32_t index : order)
+        if (m_cellOf[index] >= 0)
+            m_entries[next[static_cast<std::size_t>(m_cellOf[index])]++] = index;
     m_ranked = true;
 }
 

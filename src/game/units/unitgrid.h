@@ -70,12 +70,6 @@ private:
     bool rowSpans(const Engine::cVector2& centre, float reach, sRowSpan* spans, int& rows) const;
     /** Puts each cell's units in the target search's order, once per filing, when a search first needs it. */
     void rank() const;
-    /** The target search's order: unsigned remaining distance, then list position. */
-    bool ranksBefore(std::uint32_t a, std::uint32_t b) const
-    {
-        const auto ra = static_cast<std::uint32_t>(m_remaining[a]), rb = static_cast<std::uint32_t>(m_remaining[b]);
-        return ra < rb || (ra == rb && a < b);
-    }
 
     double m_left = 0.0;
     double m_top = 0.0;
@@ -92,14 +86,17 @@ private:
     std::vector<std::uint32_t> m_cellStart;
     /**
      * List positions, cell by cell, each cell in the target search's order
-     * (ranksBefore) once m_ranked; only the ranked search cares for the order
-     * within a cell.
+     * (unsigned remaining distance, then list position) once m_ranked; only
+     * the ranked search cares for the order within a cell.
      */
     mutable std::vector<std::uint32_t> m_entries;
     mutable bool m_ranked = false;
-    /** Filing only: the cell of each unit, or -1 off the grid. */
+    /** The cell of each unit, or -1 off the grid (filing and ranking). */
     std::vector<std::int32_t> m_cellOf;
     std::vector<std::uint32_t> m_next;
+    /** Ranking only: the units in the search's order, and the passes' other buffer. */
+    mutable std::vector<std::uint32_t> m_order;
+    mutable std::vector<std::uint32_t> m_passed;
 };
 
 template <class tPasses>
