@@ -11,10 +11,12 @@ set -u
 . "$(dirname "$0")/session.sh"
 start_game
 
-# A stretch of the first road past its entry (clear of where the wave's
-# markers stand and blink even while paused, and above the cell where the
-# first lesson's hand sets its tower down), and the lives counter.
-road="140 195 200 45"
+# A stretch of the first road from its bridge on, and the lives counter. The
+# road's entry is left out: the wave's markers fly there and stand and blink
+# beside it even while paused, and in their flight they cross the road up to
+# x 175. The stretch also stays above the cell where the first lesson's hand
+# sets its tower down.
+road="190 200 150 45"
 lives="180 8 150 44"
 
 wait_loaded 2
