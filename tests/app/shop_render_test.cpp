@@ -28,7 +28,7 @@ using namespace Platform::gpu;
 
 namespace {
 
-constexpr std::uint32_t kW = 800;
+constexpr std::uint32_t kShopW = 800;
 
 using realdata::Rgb;
 
@@ -66,7 +66,7 @@ protected:
         closeData();
     }
 
-    static Rgb at(const std::vector<std::uint32_t>& pixels, int x, int y) { return realdata::rgbAt(pixels, kW, x, y); }
+    static Rgb at(const std::vector<std::uint32_t>& pixels, int x, int y) { return realdata::rgbAt(pixels, kShopW, x, y); }
     static bool isGold(const Rgb& c) { return c.r > 150 && c.g > 110 && c.b < 110; }
 
     std::unique_ptr<cGameState> state;

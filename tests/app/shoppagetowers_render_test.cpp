@@ -38,7 +38,7 @@ using namespace Platform::gpu;
 
 namespace {
 
-constexpr std::uint32_t kW = 800;
+constexpr std::uint32_t kTowersPageW = 800;
 // The column's top-left corner on an 800 x 600 screen.
 constexpr int kX = 20, kY = 30;
 
@@ -102,7 +102,7 @@ protected:
     }
 
     std::vector<std::uint32_t> drawFrame() { return RealDataFrame::drawFrame(onRender); }
-    static Rgb at(const std::vector<std::uint32_t>& pixels, int x, int y) { return realdata::rgbAt(pixels, kW, x, y); }
+    static Rgb at(const std::vector<std::uint32_t>& pixels, int x, int y) { return realdata::rgbAt(pixels, kTowersPageW, x, y); }
     static bool isGold(const Rgb& c) { return c.r > 150 && c.g > 110 && c.b < 110; }
     static int countIn(const std::vector<std::uint32_t>& pixels, int x0, int y0, int w, int h, bool (*test)(const Rgb&))
     {

@@ -37,17 +37,13 @@
 #include "ui/shoppagetowersub.h"
 #include "ui/towerlevelbutton.h"
 #include "xmldocument.h"
+#include "common/source_dir.h"
 
 namespace {
 
 using namespace shelltest;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testpaths::readSourceFile;
 
 // Tower a: a (2 sub-levels) -> a0 (-> a00, a01), a1 (-> a10); pre-order levels 0 to 5.
 // Rifleman hits troopers only, light tanks and fighters; towers b to d are single levels.

@@ -19,7 +19,7 @@ namespace {
 Engine::cXML parse(const std::string& text) { return Engine::cXML(text.data(), text.size()); }
 
 template <class T, unsigned N>
-std::vector<T> values(const cArray<T, N>& array)
+std::vector<T> hierarchyValues(const cArray<T, N>& array)
 {
     std::vector<T> out;
     for (unsigned i = 0; i < N; ++i)
@@ -47,8 +47,8 @@ TEST(TowersNode, SellAndRepairPricesFollowWhatWasSpentAlongThePath)
         <gun price="10,20,30"><upgrade price="100"/></gun></towers>)");
     const cNode* root = t->getTower(0);
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(values(root->m_sellPrice), (std::vector<int>{5, 15, 30}));
-    EXPECT_EQ(values(root->m_repairPrice), (std::vector<int>{7, 22, 45})); // 7.5, 22.5, 45 truncated
+    EXPECT_EQ(hierarchyValues(root->m_sellPrice), (std::vector<int>{5, 15, 30}));
+    EXPECT_EQ(hierarchyValues(root->m_repairPrice), (std::vector<int>{7, 22, 45})); // 7.5, 22.5, 45 truncated
 
     // The root's last sub-level is 1 (no "sub_levels"), so 30 was spent before the child.
     const cNode* child = root->getChild(0);
@@ -89,15 +89,15 @@ TEST(TowersNode, DefaultsOfAnElementWithoutValues)
     auto n = node(R"(tower_name="gun" icon_name="perk_gun")");
     EXPECT_EQ(n->tower_name, "gun");
     EXPECT_EQ(n->icon_name, "perk_gun");
-    EXPECT_EQ(values(n->slow), std::vector<float>(3, 1.0f));
-    EXPECT_EQ(values(n->slow_probability), std::vector<float>(3, 1.0f));
-    EXPECT_EQ(values(n->defense), std::vector<float>(3, 1.0f));
-    EXPECT_EQ(values(n->defense_probability), std::vector<float>(3, 1.0f));
-    EXPECT_EQ(values(n->slow_unit_id), std::vector<unsigned>(8, 1));
-    EXPECT_EQ(values(n->wire_chance_unit_id), std::vector<unsigned>(8, 0));
-    EXPECT_EQ(values(n->m_hitCoefficients), std::vector<float>(24, 1.0f));
-    EXPECT_EQ(values(n->m_explosionCoefficients), std::vector<float>(24, 1.0f));
-    EXPECT_EQ(values(n->attack_radius), std::vector<float>(3, 0.0f));
+    EXPECT_EQ(hierarchyValues(n->slow), std::vector<float>(3, 1.0f));
+    EXPECT_EQ(hierarchyValues(n->slow_probability), std::vector<float>(3, 1.0f));
+    EXPECT_EQ(hierarchyValues(n->defense), std::vector<float>(3, 1.0f));
+    EXPECT_EQ(hierarchyValues(n->defense_probability), std::vector<float>(3, 1.0f));
+    EXPECT_EQ(hierarchyValues(n->slow_unit_id), std::vector<unsigned>(8, 1));
+    EXPECT_EQ(hierarchyValues(n->wire_chance_unit_id), std::vector<unsigned>(8, 0));
+    EXPECT_EQ(hierarchyValues(n->m_hitCoefficients), std::vector<float>(24, 1.0f));
+    EXPECT_EQ(hierarchyValues(n->m_explosionCoefficients), std::vector<float>(24, 1.0f));
+    EXPECT_EQ(hierarchyValues(n->attack_radius), std::vector<float>(3, 0.0f));
     EXPECT_EQ(n->m_maxSubLevel, -1);
     EXPECT_EQ(n->m_levelButtonId, 0);
     EXPECT_EQ(n->getChild(0), nullptr);
@@ -105,20 +105,20 @@ TEST(TowersNode, DefaultsOfAnElementWithoutValues)
 
     const cNode empty(nullptr, nullptr, 3, 1.0f, 1.0f);
     EXPECT_EQ(empty.m_depth, 3);
-    EXPECT_EQ(values(empty.slow), std::vector<float>(3, 0.0f));
+    EXPECT_EQ(hierarchyValues(empty.slow), std::vector<float>(3, 0.0f));
 }
 
 TEST(TowersNode, ListsKeepTheirDefaultsWhereTheyStop)
 {
-    EXPECT_EQ(values(node(R"(attack_radius="100 120")")->attack_radius), (std::vector<float>{100, 120, 0}));
-    EXPECT_EQ(values(node(R"(attack_radius="100,,120")")->attack_radius), (std::vector<float>{100, 0, 0}));
-    EXPECT_EQ(values(node(R"(explode_on_distance="1,2,3,4" planes="2")")->explode_on_distance), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(hierarchyValues(node(R"(attack_radius="100 120")")->attack_radius), (std::vector<float>{100, 120, 0}));
+    EXPECT_EQ(hierarchyValues(node(R"(attack_radius="100,,120")")->attack_radius), (std::vector<float>{100, 0, 0}));
+    EXPECT_EQ(hierarchyValues(node(R"(explode_on_distance="1,2,3,4" planes="2")")->explode_on_distance), (std::vector<int>{1, 2, 3}));
 }
 
 TEST(TowersNode, SlowOnlyTheKindsItNames)
 {
     auto n = node(R"(slow="0.5,0.4,0.3" slow_time="2,3,4" slow_unit_id="0,1")");
-    EXPECT_EQ(values(n->slow_unit_id), (std::vector<unsigned>{0, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(hierarchyValues(n->slow_unit_id), (std::vector<unsigned>{0, 1, 1, 1, 1, 1, 1, 1}));
     float slow = -1, time = -1, probability = -1;
     n->getSlow(0, 1, slow, time, probability);
     EXPECT_EQ(slow, 1.0f);
@@ -150,7 +150,7 @@ TEST(TowersNode, CoefficientsPerSubLevelAndKind)
 
     cArray<float, 8> out;
     n->getExplosionCoefficients(1, out);
-    EXPECT_EQ(values(out), (std::vector<float>{3, 4, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(hierarchyValues(out), (std::vector<float>{3, 4, 1, 1, 1, 1, 1, 1}));
 }
 
 TEST(TowersNode, ExperienceToEnterALevelComesFromTheLevelBefore)

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <system_error>
 
 namespace testpaths {
@@ -24,6 +27,14 @@ inline std::filesystem::path sourceDir()
         std::exit(2);
     }
     return folder;
+}
+
+/** The whole of a file of the repository, by its path under the repository's folder; empty when it cannot be read. */
+inline std::string readSourceFile(const std::string& relative)
+{
+    const char* root = std::getenv("BRAX_SOURCE_DIR");
+    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 } // namespace testpaths

@@ -15,7 +15,7 @@ namespace {
 
 using namespace kindstest;
 
-constexpr float kDt = cGame::kPlayStep;
+constexpr float kKindsDt = cGame::kPlayStep;
 
 TEST_F(Kinds, TheManagerMakesEachKindByItsChildAndEnemiesNoLaunchDamageRounds)
 {
@@ -80,11 +80,11 @@ TEST_F(Kinds, AFireballCountOfMinusOneIsCappedAtTheBound)
 TEST_F(Kinds, ABombShrinksFromItsLargestToItsSmallestAndAMinimumAboveOneNeverChanges)
 {
     cBulletBase* bomb = fire("bomb", cVector2(0.0f, 0.0f), cVector2(300.0f, 0.0f));
-    bomb->update(kDt);
+    bomb->update(kKindsDt);
     EXPECT_FLOAT_EQ(bomb->getScale(), 2.0f) << "the largest after the first step";
     float last = bomb->getScale();
     bool shrinking = true;
-    while (!bomb->update(kDt)) {
+    while (!bomb->update(kKindsDt)) {
         shrinking = shrinking && bomb->getScale() <= last;
         last = bomb->getScale();
     }
@@ -92,7 +92,7 @@ TEST_F(Kinds, ABombShrinksFromItsLargestToItsSmallestAndAMinimumAboveOneNeverCha
     EXPECT_NEAR(last, 0.5f, 0.05f) << "about the smallest as it lands";
     cBulletBase* stiff = fire("stiff_bomb", cVector2(0.0f, 0.0f), cVector2(300.0f, 0.0f));
     for (int i = 0; i < 30; ++i)
-        stiff->update(kDt);
+        stiff->update(kKindsDt);
     EXPECT_EQ(stiff->getScale(), 1.0f) << "it starts at 1, below its minimum";
 }
 
@@ -116,7 +116,7 @@ TEST_F(Kinds, AShotgunHitsItsConeAtLaunchFliesTheAttackRadiusAndNeverSoundsItsLa
         const size_t shots = plays("shot");
         cBulletBase* blast = fire(c.bullet, muzzle, aimed->getPosition(), c.level, aimed);
         EXPECT_EQ(blast->getRemainingDistance(), 200.0f) << "the nest's attack radius";
-        blast->update(kDt);
+        blast->update(kKindsDt);
         EXPECT_EQ(aimed->getHealth(), 50.0f) << "on the aim line: the full power at launch";
         EXPECT_EQ(aside->getHealth(), c.asideHit ? 50.0f : 100.0f);
         EXPECT_EQ(land(), 20 - 1) << "200 units at 600 a second";
@@ -133,7 +133,7 @@ protected:
     {
         const cVector2 muzzle = first->getPosition() - cVector2(30.0f, 0.0f);
         cBulletBase* shot = fire(name, muzzle, muzzle + cVector2(100.0f, 0.0f));
-        shot->update(kDt);
+        shot->update(kKindsDt);
         return shot;
     }
 };

@@ -25,7 +25,7 @@ using enemytest::parseText;
 
 namespace {
 
-constexpr float kDt = cGame::kPlayStep;
+constexpr float kEnemyDt = cGame::kPlayStep;
 
 class EnemyBase : public enemytest::Enemies {
 protected:
@@ -246,13 +246,13 @@ TEST_F(EnemyBase, BurningTicksTheFirstTimeAtOnce)
     // A weaker fire never replaces it.
     tank->setBurning(1.0f, 4.0f);
     steps(1);
-    const float first = 5.0f * (2.0f + kDt);
+    const float first = 5.0f * (2.0f + kEnemyDt);
     EXPECT_FLOAT_EQ(tank->getHealth(), 400.0f - first);
     float elapsed = 0.0f;
     int n = 0;
     while (tank->getHealth() == 400.0f - first && n < 200) {
         steps(1);
-        elapsed += kDt;
+        elapsed += kEnemyDt;
         ++n;
     }
     EXPECT_GE(n, 120);
@@ -286,7 +286,7 @@ TEST_F(EnemyBase, ReachingTheBaseCostsALifeWithItsSound)
         cEnemyBase* unit = spawn(c.unit, 1);
         int result = cEnemyBase::kKeep;
         for (int i = 0; i < 600 && result == cEnemyBase::kKeep; ++i)
-            result = unit->update(kDt);
+            result = unit->update(kEnemyDt);
         EXPECT_EQ(result, c.unit == 4 ? cEnemyBase::kReachedBaseWithoutCost : cEnemyBase::kReachedBase);
         EXPECT_EQ(state().m_lives, c.livesAfter);
         EXPECT_EQ(plays("lost_life"), before + 1);
@@ -309,7 +309,7 @@ TEST_F(EnemyBase, ARoadOfOneSampleOrNoneIsNoPath)
         m_traces.clear();
         cEnemyBase* unit = spawn(0);
         unit->setPath(road, 0.0f);
-        EXPECT_EQ(unit->update(kDt), cEnemyBase::kReachedBaseWithoutCost);
+        EXPECT_EQ(unit->update(kEnemyDt), cEnemyBase::kReachedBaseWithoutCost);
         EXPECT_EQ(state().m_lives, 5);
         EXPECT_EQ(plays("lost_life"), 0u);
         EXPECT_GE(traced("(EE) Incorrect enemy (type 0) path!"), 1);
@@ -369,7 +369,7 @@ TEST_F(EnemyBase, TroopsComeOutOfTheWreckWithTheCarriersModifiers)
     EXPECT_EQ(troop->getClassIndex(), 0);
     EXPECT_EQ(troop->getMaxHealth(), 300.0f);
     // Appended during the walk, the troop took its first step in it.
-    EXPECT_NEAR(troop->getDistance(), 300.0f + 60.0f * kDt, 1e-3f);
+    EXPECT_NEAR(troop->getDistance(), 300.0f + 60.0f * kEnemyDt, 1e-3f);
     int n = 0;
     while (m_enemies->getEnemies()[0] == truck && n < 120) {
         steps(1);
@@ -410,7 +410,7 @@ TEST_F(HolidayEnemy, LosesLivesWithItsOwnSound)
     cEnemyBase* unit = spawn(0, 1);
     int result = cEnemyBase::kKeep;
     for (int i = 0; i < 600 && result == cEnemyBase::kKeep; ++i)
-        result = unit->update(kDt);
+        result = unit->update(kEnemyDt);
     EXPECT_EQ(result, cEnemyBase::kReachedBase);
     EXPECT_EQ(plays("feast2_lost_life"), 1u);
     EXPECT_EQ(plays("lost_life"), 0u);

@@ -18,8 +18,8 @@ namespace {
 
 using namespace combattest;
 
-constexpr float kDt = cGame::kPlayStep;
-constexpr float kDegree = std::numbers::pi_v<float> / 180.0f;
+constexpr float kGunDt = cGame::kPlayStep;
+constexpr float kGunDegree = std::numbers::pi_v<float> / 180.0f;
 
 class Guns : public Combat {
 protected:
@@ -49,7 +49,7 @@ protected:
         std::vector<int> shots;
         for (int i = 0; i < n; ++i) {
             const size_t before = m_bullets->getBulletCount();
-            tower.update(kDt, true);
+            tower.update(kGunDt, true);
             for (size_t k = before; k < m_bullets->getBulletCount(); ++k)
                 shots.push_back(from + i);
         }
@@ -77,7 +77,7 @@ protected:
         for (int i = 0; i < n; ++i) {
             const size_t before = m_bullets->getBulletCount();
             made.setTarget(target);
-            made.update(kDt);
+            made.update(kGunDt);
             if (m_bullets->getBulletCount() > before)
                 shots.push_back(i);
         }
@@ -151,9 +151,9 @@ TEST_F(Guns, TheFlashWaitsQuietUntilAShotAndStopsWithoutATarget)
     cEmitter* flash = nest.getGuns()[0]->getFireEffect();
     ASSERT_NE(flash, nullptr);
     EXPECT_EQ(flash->getPhase(), cEmitter::kPhaseHeld);
-    nest.update(kDt, true);
+    nest.update(kGunDt, true);
     EXPECT_EQ(flash->getPhase(), 0) << "the shot restarted it";
-    nest.update(kDt, false);
+    nest.update(kGunDt, false);
     EXPECT_EQ(flash->getPhase(), cEmitter::kPhaseHeld);
 }
 
@@ -168,7 +168,7 @@ TEST_F(OwnGun, WhilePausedTheHeadTurnsButNeitherReloadsNorFires)
     // The tower gives its guns no target while it may not fire.
     for (int i = 0; i < 10; ++i) {
         salvo->setTarget(nullptr);
-        salvo->update(kDt);
+        salvo->update(kGunDt);
     }
     EXPECT_EQ(m_bullets->getBulletCount(), 1u);
     EXPECT_EQ(salvo->getReloadRemaining(), reload);
@@ -191,21 +191,21 @@ TEST_F(Guns, TheHeadTurnsThreeStepsOfDtAPlayStepAndFiresOnceWithinFiveDegrees)
     }
     ASSERT_GT(firstShot, 0);
     EXPECT_FLOAT_EQ(gun.getAimAngle(), std::numbers::pi_v<float> / 2.0f);
-    EXPECT_FLOAT_EQ(before[1], 3.0f * kDt) << "n = 3 steps of dt for the default 15 degrees";
+    EXPECT_FLOAT_EQ(before[1], 3.0f * kGunDt) << "n = 3 steps of dt for the default 15 degrees";
     for (int i = 0; i < firstShot; ++i)
-        EXPECT_GE(gun.getAimAngle() - before[static_cast<size_t>(i)], 5.0f * kDegree - 2.0f * kDt) << "step " << i;
-    EXPECT_LT(gun.getAimAngle() - before.back(), 5.0f * kDegree + 2.0f * kDt) << "aimed on the step of the shot";
+        EXPECT_GE(gun.getAimAngle() - before[static_cast<size_t>(i)], 5.0f * kGunDegree - 2.0f * kGunDt) << "step " << i;
+    EXPECT_LT(gun.getAimAngle() - before.back(), 5.0f * kGunDegree + 2.0f * kGunDt) << "aimed on the step of the shot";
 }
 
 TEST_F(Guns, TwoGunsOfOneTowerTakeTwoTargets)
 {
     cTowerBase& twin = towerAt(2, cVector2(-150.0f, 0.0f));
     ASSERT_EQ(twin.getGuns().size(), 2u);
-    twin.update(kDt, true);
+    twin.update(kGunDt, true);
     EXPECT_EQ(twin.getGuns()[0]->getTarget(), target);
     EXPECT_EQ(twin.getGuns()[1]->getTarget(), nullptr) << "the only target is taken";
     cEnemyBase* second = walker(300.0f);
-    twin.update(kDt, true);
+    twin.update(kGunDt, true);
     EXPECT_EQ(twin.getGuns()[0]->getTarget(), target) << "the one nearer the base first";
     EXPECT_EQ(twin.getGuns()[1]->getTarget(), second);
 }
@@ -246,7 +246,7 @@ TEST_F(Guns, TheControlTowersHeadSweepsNinetyDegreesEachWayInDrawnDirections)
     int steps = 0;
     bool phase = gun->isBigSectorPhase();
     for (int i = 0; i < 60 * 6; ++i) {
-        gun->update(kDt);
+        gun->update(kGunDt);
         ++steps;
         if (gun->isBigSectorPhase() != phase) {
             phase = gun->isBigSectorPhase();
@@ -261,7 +261,7 @@ TEST_F(Guns, TheControlTowersHeadSweepsNinetyDegreesEachWayInDrawnDirections)
     for (size_t i = 0; i < lengths.size(); ++i) {
         EXPECT_NEAR(lengths[i], 60, 1) << "a second at 90 degrees a second";
         const float swept = ends[i + 1] - ends[i];
-        EXPECT_NEAR(std::fabs(swept), 90.0f * kDegree, 1.5f * kDegree);
+        EXPECT_NEAR(std::fabs(swept), 90.0f * kGunDegree, 1.5f * kGunDegree);
         (swept > 0 ? up : down) = true;
     }
     EXPECT_TRUE(up && down) << "both directions come up in six sweeps with this seed";

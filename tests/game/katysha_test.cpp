@@ -21,7 +21,7 @@ namespace {
 
 using namespace kindstest;
 
-constexpr float kDt = cGame::kPlayStep;
+constexpr float kLauncherDt = cGame::kPlayStep;
 constexpr float kSamples = cKatysha::kSamplesPerUnit;
 
 class Launcher : public Kinds {
@@ -46,7 +46,7 @@ protected:
         std::vector<size_t> left;
         for (int i = 0; i < n; ++i) {
             const size_t before = m_bullets->getBulletCount();
-            gun.update(kDt);
+            gun.update(kLauncherDt);
             left.push_back(m_bullets->getBulletCount() - before);
         }
         return left;
@@ -92,7 +92,7 @@ TEST_F(Launcher, ASalvoOfThreeLeavesInTwoWavesLandingTogetherAcrossTheArea)
     EXPECT_NEAR(got[1] / 10 - got[0] / 10, 18, 1);
     EXPECT_EQ(got[1] % 10, 2);
     EXPECT_FALSE(gun->isSalvoRunning());
-    EXPECT_NEAR(gun->getReloadRemaining(), 2.0f - (119 - got[1] / 10) * kDt, 0.02f);
+    EXPECT_NEAR(gun->getReloadRemaining(), 2.0f - (119 - got[1] / 10) * kLauncherDt, 0.02f);
 
     const float H = kSamples * 10.0f * 3.0f;
     const float T0 = (target->getPosition() - gun->getPlacement()).length() / 100.0f;
@@ -184,8 +184,8 @@ TEST_F(Launcher, TheLandingMarksShowWhileAimingOnly)
         const size_t gunAlone = launcherQuads();
         gun->setTarget(target);
         for (int i = 0; i < 30; ++i) {
-            gun->update(kDt);
-            g_explodingManager->update(kDt);
+            gun->update(kLauncherDt);
+            g_explodingManager->update(kLauncherDt);
         }
         ASSERT_TRUE(gun->isSalvoRunning());
         ASSERT_EQ(gun->getWaveIndex(), 0u);
@@ -195,10 +195,10 @@ TEST_F(Launcher, TheLandingMarksShowWhileAimingOnly)
         EXPECT_GE(launcherQuads(1), static_cast<size_t>(shells) * mark) << "every layer shows them";
 
         while (gun->getWaveIndex() == 0 && gun->isSalvoRunning())
-            gun->update(kDt);
+            gun->update(kLauncherDt);
         EXPECT_EQ(launcherQuads(), gunAlone) << "after the first wave";
         while (gun->isSalvoRunning())
-            gun->update(kDt);
+            gun->update(kLauncherDt);
         EXPECT_EQ(launcherQuads(), gunAlone) << "reloading";
     }
 }

@@ -32,7 +32,7 @@ std::string mission(const std::string& attributes, const std::string& background
     return "<mission " + attributes + ">" + background + "</mission>";
 }
 
-std::string level(const std::vector<std::string>& missions, const std::string& rootAttributes = "")
+std::string missionsLevel(const std::vector<std::string>& missions, const std::string& rootAttributes = "")
 {
     std::string text = "<level " + rootAttributes + ">";
     for (const std::string& m : missions)
@@ -89,7 +89,7 @@ TEST_F(Levels, OffsetCentresTheFrameInTheBackground)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.background);
-        cWorld& world = load(level({mission("lives=\"3\"", "<background box_exploding_pos=\"10,20\">" + std::string(c.background)
+        cWorld& world = load(missionsLevel({mission("lives=\"3\"", "<background box_exploding_pos=\"10,20\">" + std::string(c.background)
                                                               + "<pathes>" + road(1, 0) + "</pathes></background>")}));
         cVector2 offset;
         world.getLevelOffset(offset);
@@ -125,7 +125,7 @@ TEST_F(Levels, GridIsCentredOnTheFrame)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.worlds);
         writeData("game/worlds.xml", c.worlds);
-        const cWorld& world = load(level({mission("", "<background><background " + std::string(c.background) + "/></background>")}));
+        const cWorld& world = load(missionsLevel({mission("", "<background><background " + std::string(c.background) + "/></background>")}));
         EXPECT_EQ(world.getColumns(), c.columns);
         EXPECT_EQ(world.getRows(), c.rows);
         EXPECT_EQ(world.getGridOrigin().x, c.origin.x);
@@ -153,7 +153,7 @@ TEST_F(Levels, MaskIsTakenOnlyAtTheGridSize)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask);
-        const cWorld& world = load(level({mission("", R"(<background mask=")" + std::string(c.mask) + R"("><background rect="0,0,1024,768"/></background>)")}));
+        const cWorld& world = load(missionsLevel({mission("", R"(<background mask=")" + std::string(c.mask) + R"("><background rect="0,0,1024,768"/></background>)")}));
         ASSERT_EQ(world.getMask().size(), 192u);
         EXPECT_EQ(world.getMask().front(), c.first);
         EXPECT_EQ(world.getMask().back(), c.last);
@@ -165,7 +165,7 @@ TEST_F(Levels, MaskIsTakenOnlyAtTheGridSize)
 
 TEST_F(Levels, FinishRewardsSplitAndSubtract)
 {
-    const cWorld& world = load(level({mission(R"(money_start="40" lives="7" money_finish="5,3,2")", "")}));
+    const cWorld& world = load(missionsLevel({mission(R"(money_start="40" lives="7" money_finish="5,3,2")", "")}));
     const int byRange[5] = {0, 0, 2, 5, 10};
     for (int r = 0; r < 5; ++r)
         EXPECT_EQ(world.getFinishReward(r), byRange[r]) << r;
@@ -191,7 +191,7 @@ TEST_F(Levels, FinishRewardsSplitAndSubtract)
     cWorld::subtractFinishReward(out, in, 9);
     EXPECT_EQ(std::vector<int>(out, out + 3), (std::vector<int>{0, 0, 0})) << "the last tier is floored at 0";
 
-    const cWorld& all = load(level({mission(R"(money_finish="1 2 3 4 5")", "")}));
+    const cWorld& all = load(missionsLevel({mission(R"(money_finish="1 2 3 4 5")", "")}));
     EXPECT_EQ(all.getReplayReward(), 4);
     EXPECT_EQ(all.getDefeatReward(), 5);
     EXPECT_EQ(all.getFinishReward(1), 4);
@@ -200,7 +200,7 @@ TEST_F(Levels, FinishRewardsSplitAndSubtract)
 TEST_F(Levels, StopPointComesFromThePlaceNearestToAPath)
 {
     const std::string places = R"(<extra_tower_places><p position="600,150"/><p position="450,40"/></extra_tower_places>)";
-    const cWorld& world = load(level({mission("", "<background><background rect=\"0,0,1024,768\"/><pathes>" + road(1, 0) + road(2, 300)
+    const cWorld& world = load(missionsLevel({mission("", "<background><background rect=\"0,0,1024,768\"/><pathes>" + road(1, 0) + road(2, 300)
                                                       + "</pathes>" + places + "</background>")}));
     ASSERT_EQ(world.getExtraTowerPlaces().size(), 2u);
     unsigned sample = 0;
@@ -216,7 +216,7 @@ TEST_F(Levels, StopPointComesFromThePlaceNearestToAPath)
 
 TEST_F(Levels, WithoutPlacesTheOldBoxPlaceServes)
 {
-    const cWorld& world = load(level({mission("", R"(<background tower_place_on_box="100,200"><background rect="0,0,1280,960"/></background>)")}));
+    const cWorld& world = load(missionsLevel({mission("", R"(<background tower_place_on_box="100,200"><background rect="0,0,1280,960"/></background>)")}));
     EXPECT_EQ(traced("(WW) Obsolete attribute, see task #10948 for details!"), 1);
     ASSERT_EQ(world.getExtraTowerPlaces().size(), 1u);
     EXPECT_EQ(world.getExtraTowerPlaces()[0].x, 228.0f);
@@ -231,7 +231,7 @@ TEST_F(Levels, PathsWithoutSamplesAndOrphanSatellitesAreDropped)
                                    <path id="12" satellite_of="1"><p point="0,20"/></path>
                                    <path id="13"><p point="0,30"/><p point="300,30"/><p point="600,30"/></path></satellite_pathes>)"
                               + R"(<crossroads><c position="5,6" radius="20"/><c position="7,8"/></crossroads>)";
-    const cWorld& world = load(level({mission("", "<background><background rect=\"0,0,1024,768\"/>" + paths + "</background>")}));
+    const cWorld& world = load(missionsLevel({mission("", "<background><background rect=\"0,0,1024,768\"/>" + paths + "</background>")}));
     EXPECT_EQ(traced("** Path should contain 4 or more base points!"), 2) << "path 2 and satellite 12";
     ASSERT_EQ(world.getPaths().size(), 3u);
     EXPECT_EQ(world.findPath(2), nullptr);
@@ -268,7 +268,7 @@ TEST_F(Levels, TheLevelSoundIsForTheFirstMissionOnly)
     Engine::cSoundManager sounds(&lookup);
     if (!sounds.isInitialized())
         GTEST_SKIP() << "no audio output";
-    cWorld& world = load(level({mission("", ""), mission("", ""), mission("", "")}, R"(sound="sounds/level.wav")"), 2);
+    cWorld& world = load(missionsLevel({mission("", ""), mission("", ""), mission("", "")}, R"(sound="sounds/level.wav")"), 2);
     EXPECT_TRUE(lookup.names.empty()) << "mission 2 plays no sound";
     ASSERT_TRUE(world.loadLevel(0));
     EXPECT_EQ(lookup.names, (std::vector<std::string>{"sounds/level.wav"}));
@@ -278,7 +278,7 @@ TEST_F(Levels, TheLevelSoundIsForTheFirstMissionOnly)
 TEST_F(Levels, AMissionWithoutBackgroundKeepsTheGround)
 {
     const std::string ground = "<background><background rect=\"0,0,1280,960\"/><pathes>" + road(1, 0) + "</pathes></background>";
-    writeData("game/level.xml", level({mission("lives=\"4\"", ""), mission("", ground), mission("lives=\"9\"", "")}));
+    writeData("game/level.xml", missionsLevel({mission("lives=\"4\"", ""), mission("", ground), mission("lives=\"9\"", "")}));
     cWorld& world = start();
     ASSERT_TRUE(world.selectWorld(0, false));
     ASSERT_TRUE(world.loadLevel(0));
@@ -306,7 +306,7 @@ TEST_F(Levels, AMissionWithoutBackgroundKeepsTheGround)
 TEST_F(Levels, ARestartReadsOnlyTheMask)
 {
     writeData("game/level.mask", std::string(192, '\1'));
-    writeData("game/level.xml", level({mission("", R"(<background mask="game/level.mask"><background rect="0,0,1024,768"/>
+    writeData("game/level.xml", missionsLevel({mission("", R"(<background mask="game/level.mask"><background rect="0,0,1024,768"/>
         <objectslist><o rect="0,0,8,8"/></objectslist><objects><o id="0" position="1,2"/></objects>
         <base><ruins rect="0,0,8,8"/><box rect="0,0,8,8"/></base></background>)")}));
     cWorld& world = start();

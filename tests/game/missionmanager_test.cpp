@@ -145,9 +145,9 @@ TEST_F(MissionManager, TheBoxShowsRuinsOnceTheLivesAreOut)
     }
 }
 
-class cObstacle final : public iCollisionObject {
+class cStandingObstacle final : public iCollisionObject {
 public:
-    cObstacle(float x, float y, float radius) : m_position(x, y), m_radius(radius) {}
+    cStandingObstacle(float x, float y, float radius) : m_position(x, y), m_radius(radius) {}
     float getSelfRadius() const override { return m_radius; }
     cVector2 getPosition() const override { return m_position; }
     float getDistance() const override { return 0.0f; }
@@ -170,8 +170,8 @@ private:
 TEST(ConstructionsManager, FindsObjectsWhoseReachCoversThePoint)
 {
     cConstructionsManager manager;
-    cObstacle touching(10, 0, 10.5f), atReach(0, 20, 20.0f), far(100, 100, 5.0f);
-    for (cObstacle* o : {&touching, &atReach, &far})
+    cStandingObstacle touching(10, 0, 10.5f), atReach(0, 20, 20.0f), far(100, 100, 5.0f);
+    for (cStandingObstacle* o : {&touching, &atReach, &far})
         manager.addCollider(o);
     EXPECT_EQ(manager.findObjectsNear(0, 0, 0, nullptr, false), (std::vector<iCollisionObject*>{&touching}))
         << "r 0 still finds an object whose own radius reaches; exactly at the reach is not found";

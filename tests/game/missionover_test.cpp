@@ -22,7 +22,7 @@ using namespace dialogs_test;
 
 namespace {
 
-const char* const kRanges = R"(<r><range value_min="0" value_max="0"/><range value_min="1" value_max="5"/>
+const char* const kOverRanges = R"(<r><range value_min="0" value_max="0"/><range value_min="1" value_max="5"/>
   <range value_min="6" value_max="10"/><range value_min="11" value_max="15"/><range value_min="16" value_max="20"/></r>)";
 
 std::string image(const std::string& name, int x, int column = 0)
@@ -71,7 +71,7 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        addFile(cGameState::kScoreRangesFile, kRanges);
+        addFile(cGameState::kScoreRangesFile, kOverRanges);
         world->useGameState();
         addFile(cMissionOver::kFileName, panelLayout());
         panel = std::make_unique<cMissionOver>();

@@ -21,8 +21,8 @@ namespace {
 
 using namespace combattest;
 
-constexpr float kDt = cGame::kPlayStep;
-constexpr float kDegree = std::numbers::pi_v<float> / 180.0f;
+constexpr float kPartsDt = cGame::kPlayStep;
+constexpr float kPartsDegree = std::numbers::pi_v<float> / 180.0f;
 
 // The tank (class 2) armed: a turret that fires pairs of shells, a rotor and
 // two effects, one of which the effects list does not hold.
@@ -56,9 +56,9 @@ protected:
     void play(int n)
     {
         for (int i = 0; i < n; ++i) {
-            m_enemies->update(kDt);
-            m_bullets->update(kDt);
-            m_towers->handleInput(kDt);
+            m_enemies->update(kPartsDt);
+            m_bullets->update(kPartsDt);
+            m_towers->handleInput(kPartsDt);
         }
     }
 
@@ -165,7 +165,7 @@ TEST_F(UnitParts, ASmokeTheEffectsManagerDeclinesIsNeverPlacedOrDrawn)
 TEST_F(UnitParts, APartsMountTurnsWithTheUnitsMatrix)
 {
     cAnimParts part(xml(R"(<p rect="0,0,4,4" position="10,0"/>)"));
-    part.setTransform(cVector2(100.0f, 100.0f), 90.0f * kDegree, cMatrix(90.0f * kDegree));
+    part.setTransform(cVector2(100.0f, 100.0f), 90.0f * kPartsDegree, cMatrix(90.0f * kPartsDegree));
     EXPECT_NEAR(part.getWorldPosition().x, 100.0f, 1e-4f);
     EXPECT_NEAR(part.getWorldPosition().y, 110.0f, 1e-4f);
 }
@@ -194,7 +194,7 @@ TEST_F(UnitParts, ShadowAltitudeAndColours)
         EXPECT_FLOAT_EQ(shadow.getAltitudeNow(), c.altitude);
         if (c.state == 0) {
             EXPECT_EQ(shadow.getSprite(), nullptr);
-            shadow.update(kDt);
+            shadow.update(kPartsDt);
             shadow.draw(0.0f, 0.0f, 0.0f, 1.0f);
             continue;
         }
@@ -243,7 +243,7 @@ TEST_F(UnitParts, CarrierCountsReadBelowZeroAsNoneAndUnknownTroopsAsNothing)
         EXPECT_EQ(carrier.isEmpty(), c.empty);
         EXPECT_EQ(carrier.getWreck() != nullptr, !c.empty);
         carrier.onDeath(0, 5.0f, false);
-        carrier.update(kDt);
+        carrier.update(kPartsDt);
         carrier.draw(cVector2(), 0.0f);
     }
     EXPECT_EQ(m_enemies->getEnemies().size(), 1u);

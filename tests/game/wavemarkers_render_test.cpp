@@ -23,6 +23,7 @@
 #include "gfx/drawables_fixture.h"
 #include "gfx/gfx_fixture.h"
 #include "platform/gpu.h"
+#include "common/source_dir.h"
 
 using namespace Platform::gpu;
 
@@ -30,12 +31,7 @@ namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testpaths::readSourceFile;
 
 struct Rgb {
     int r, g, b;

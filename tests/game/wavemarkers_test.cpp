@@ -22,7 +22,7 @@ using namespace missiontest;
 
 namespace {
 
-constexpr float kStep = 1.0f / 64.0f;
+constexpr float kMarkersStep = 1.0f / 64.0f;
 
 const char* const kIcon = R"(texture="game/cells.raw" rect="0,0,40,30" hotspot="20,15" position="0,50" big_size="40,30" small_size="20,16" warning_delta="2")";
 
@@ -80,9 +80,9 @@ protected:
     void run(int frames, bool play = true)
     {
         for (int i = 0; i < frames; ++i) {
-            m_markers->update(kStep);
+            m_markers->update(kMarkersStep);
             if (play)
-                m_world->update(kStep);
+                m_world->update(kMarkersStep);
         }
     }
     /** Runs until the condition holds; false when it did not within the limit. */
@@ -274,7 +274,7 @@ TEST_F(WaveMarkers, TheArrowBlinksAsATriangle)
         std::vector<float> alphas;
         std::vector<std::uint32_t> colours;
         for (int frame = 1; frame <= 65; ++frame) {
-            road1.update(kStep);
+            road1.update(kMarkersStep);
             if (frame % 16 == 1) {
                 alphas.push_back(road1.getBlinkAlpha());
                 colours.push_back(road1.getArrow()->getColor());
@@ -304,9 +304,9 @@ TEST_F(WaveMarkers, EqualOrZeroSizesNeverStartASizeChange)
         SCOPED_TRACE(c.what);
         const Engine::cXML node = parseXml(std::string("<i warning_delta=\"1\" ") + c.sizes + "/>");
         cTypeMarker icon(node, cWaveGroupItem{5.0f, 1.0f, 0});
-        EXPECT_EQ(icon.update(kStep), c.changes);
+        EXPECT_EQ(icon.update(kMarkersStep), c.changes);
         for (int i = 0; i < 100; ++i)
-            EXPECT_FALSE(icon.update(kStep)) << "nothing restarts while far off";
+            EXPECT_FALSE(icon.update(kMarkersStep)) << "nothing restarts while far off";
         EXPECT_NEAR(icon.getIconScale().x, c.scale.x, 1e-3f);
         EXPECT_NEAR(icon.getIconScale().y, c.scale.y, 1e-3f);
     }

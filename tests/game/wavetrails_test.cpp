@@ -17,7 +17,7 @@
 namespace {
 
 /** Deletes the cached document of that name, so that the next request reads the file again. */
-void dropDocument(Engine::cResourceManager& resources, const char* name)
+void dropTrailsDocument(Engine::cResourceManager& resources, const char* name)
 {
     if (Engine::iResource* document = resources.findResource(name)) {
         resources.removeResource(document);
@@ -64,7 +64,7 @@ protected:
     std::unique_ptr<cWaveTrails> make(const std::string& attributes)
     {
         resources->addFile(cWaveTrails::kFileName, trailsFile(attributes));
-        dropDocument(resources->manager(), cWaveTrails::kFileName);
+        dropTrailsDocument(resources->manager(), cWaveTrails::kFileName);
         return std::make_unique<cWaveTrails>();
     }
     /** Draws the trails; the dots (4 pixels wide) and the heads' alphas (8 pixels wide), left to right. */
@@ -87,7 +87,7 @@ protected:
 
 TEST_F(WaveTrails, LengthsAreScaledOnceAndTheDefaultsToo)
 {
-    dropDocument(resources->manager(), cWaveTrails::kFileName);
+    dropTrailsDocument(resources->manager(), cWaveTrails::kFileName);
     const cWaveTrails defaults;
     EXPECT_FALSE(defaults.isActive());
     EXPECT_FLOAT_EQ(defaults.getTrailSpeed(), 40.0f * cWaveTrails::kScaleFactor);

@@ -24,17 +24,13 @@
 #include "gfx/gfx_fixture.h"
 #include "image.h"
 #include "platform/gpu.h"
+#include "common/source_dir.h"
 
 using namespace Platform::gpu;
 
 namespace {
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testpaths::readSourceFile;
 
 struct Argb {
     int a, r, g, b;

@@ -16,6 +16,7 @@
 #include "gfx/sprite.h"
 #include "gfx_fixture.h"
 #include "platform/gpu.h"
+#include "common/source_dir.h"
 
 using namespace Platform::gpu;
 
@@ -24,12 +25,7 @@ namespace {
 constexpr std::uint32_t kW = 64, kH = 48;
 constexpr std::uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testpaths::readSourceFile;
 
 class DrawablesRender : public ::testing::Test {
 protected:

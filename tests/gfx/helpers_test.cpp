@@ -34,7 +34,7 @@ protected:
     std::unique_ptr<cRendererScope> scope;
 };
 
-struct AnchorCase {
+struct HelperAnchorCase {
     std::int32_t mode;
     float x, y;
 };
@@ -42,7 +42,7 @@ struct AnchorCase {
 TEST_F(Helpers, AnchorMeasuresFromCornersEdgesAndCentreOfTheScreenBox)
 {
     // Point (10, 20) against the 800 x 600 box centred on (400, 300).
-    const AnchorCase cases[] = {{0, 10, 20},   {1, 790, 20},  {2, 790, 580}, {3, 10, 580},  {4, 410, 320},
+    const HelperAnchorCase cases[] = {{0, 10, 20},   {1, 790, 20},  {2, 790, 580}, {3, 10, 580},  {4, 410, 320},
                                 {5, 410, 20},  {6, 790, 320}, {7, 410, 580}, {8, 10, 320},  {9, 10, 20},
                                 {12, 10, 20},  {-1, 10, 20}};
     for (const auto& c : cases) {
@@ -61,7 +61,7 @@ TEST_F(Helpers, AnchorHalvesAnOddBoxAsFloatsAndAddsTheViewOffsetInEveryMode)
 {
     // Box 101 x 41 centred on (60.5, 30): edges at 10 and 111, 9.5 and 50.5.
     scope->renderer->setViewOffset(5.0f, -3.0f);
-    const AnchorCase cases[] = {{0, 11, 10.5f}, {1, 110, 10.5f},    {2, 110, 49.5f}, {3, 11, 49.5f},  {4, 61.5f, 31},
+    const HelperAnchorCase cases[] = {{0, 11, 10.5f}, {1, 110, 10.5f},    {2, 110, 49.5f}, {3, 11, 49.5f},  {4, 61.5f, 31},
                                 {5, 61.5f, 10.5f}, {6, 110, 31}, {7, 61.5f, 49.5f}, {8, 11, 31}, {9, 1, 1}, {40, 1, 1}};
     for (const auto& c : cases) {
         float x = 1.0f, y = 1.0f;

@@ -13,15 +13,15 @@ using namespace Platform::gpu;
 
 namespace {
 
-constexpr std::uint32_t kW = 64, kH = 48;
+constexpr std::uint32_t kRenderW = 64, kRenderH = 48;
 
 class GfxRender : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
+        device = createOffscreenDevice(kRenderW, kRenderH);
         setBaseStates(*device);
-        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
+        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kRenderW), static_cast<std::int32_t>(kRenderH));
         scope->renderer->applyProjection();
         device->clear(0, nullptr, ClearTarget | ClearStencil, 0xFF000000, 0.0f, 0);
     }
@@ -34,11 +34,11 @@ protected:
     std::vector<std::uint32_t> frame()
     {
         scope->renderer->flush();
-        std::vector<std::uint32_t> pixels(kW * kH);
-        EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+        std::vector<std::uint32_t> pixels(kRenderW * kRenderH);
+        EXPECT_EQ(device->readBackBuffer(pixels.data(), kRenderW, kRenderH), Result::Ok);
         return pixels;
     }
-    static std::uint32_t at(const std::vector<std::uint32_t>& f, int x, int y) { return f[static_cast<std::size_t>(y) * kW + x] | 0xFF000000u; }
+    static std::uint32_t at(const std::vector<std::uint32_t>& f, int x, int y) { return f[static_cast<std::size_t>(y) * kRenderW + x] | 0xFF000000u; }
 
     std::unique_ptr<iDevice> device;
     std::unique_ptr<cRendererScope> scope;
@@ -60,7 +60,7 @@ TEST_F(GfxRender, ViewOffsetAndScaleMoveTheWorldAndClipKeepsDrawingInside)
     // A full-screen green quad clipped to (0, 0, 10, 10).
     const float clip[4] = {0, 0, 10, 10};
     r.setClipRect(clip);
-    r.addQuad(makeQuad(0, 0, kW, kH, 0xFF00FF00));
+    r.addQuad(makeQuad(0, 0, kRenderW, kRenderH, 0xFF00FF00));
     r.flush();
     r.setClipRect(nullptr);
     const auto f = frame();

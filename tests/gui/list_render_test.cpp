@@ -19,6 +19,7 @@
 #include "gui/slider.h"
 #include "platform/gpu.h"
 #include "ui/effects_fixture.h"
+#include "common/source_dir.h"
 
 using namespace Platform::gpu;
 
@@ -27,12 +28,7 @@ namespace {
 constexpr std::uint32_t kW = 320, kH = 240;
 constexpr std::uint32_t kBackground = 0xFF0000FFu;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testpaths::readSourceFile;
 
 /**
  * A horizontal list at (40, 40) with a viewport of 200 x 60 and items 50

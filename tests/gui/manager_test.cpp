@@ -17,7 +17,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_managerLog;
 
 /** A rectangle that behaves like a push button: a release after its own press is a click. */
 class cBox final : public guiObject {
@@ -26,9 +26,9 @@ public:
     {
         m_deep = deep;
     }
-    ~cBox() override { g_log.push_back(name() + " deleted"); }
+    ~cBox() override { g_managerLog.push_back(name() + " deleted"); }
 
-    void render() override { g_log.push_back(name() + " render"); }
+    void render() override { g_managerLog.push_back(name() + " render"); }
     std::int32_t update(float) override
     {
         ++updates;
@@ -36,10 +36,10 @@ public:
     }
     bool hitTest(const Engine::cVector2& p) override { return p.x >= m_l && p.x < m_r && p.y >= m_t && p.y < m_b; }
     void setHover(bool hover) override { m_hover = hover; }
-    void onMouseHold(const Engine::cVector2&) override { g_log.push_back(name() + " hold"); }
+    void onMouseHold(const Engine::cVector2&) override { g_managerLog.push_back(name() + " hold"); }
     bool onMouseButton(bool down) override
     {
-        g_log.push_back(name() + (down ? " down" : " up"));
+        g_managerLog.push_back(name() + (down ? " down" : " up"));
         if (down) {
             m_pressed = true;
             return false;
@@ -65,7 +65,7 @@ class GuiManager : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_log.clear();
+        g_managerLog.clear();
         clearPointerCache();
         updatePointerSnapshot();
     }
@@ -109,12 +109,12 @@ TEST_F(GuiManager, WidgetsAreKeptInDepthOrderAndDrawnDeepestFirst)
     EXPECT_FLOAT_EQ(c->getDeep(), 0.00002f);
     manager.setVisible(1, false);
     manager.render();
-    EXPECT_THAT(g_log, ElementsAre("#3 render", "#4 render", "#2 render"));
+    EXPECT_THAT(g_managerLog, ElementsAre("#3 render", "#4 render", "#2 render"));
     (void)b;
     (void)d;
     // The counter survives clear.
     manager.clear();
-    EXPECT_THAT(std::vector<std::string>(g_log.begin() + 3, g_log.end()), ElementsAre("#2 deleted", "#4 deleted", "#3 deleted", "#1 deleted"));
+    EXPECT_THAT(std::vector<std::string>(g_managerLog.begin() + 3, g_managerLog.end()), ElementsAre("#2 deleted", "#4 deleted", "#3 deleted", "#1 deleted"));
     EXPECT_FLOAT_EQ(add(5, 0, 0, 1, 1)->getDeep(), 0.00003f);
 }
 
@@ -130,15 +130,15 @@ TEST_F(GuiManager, TopMostOverlappingWidgetIsPressedAndClicked)
     EXPECT_FALSE(isPointerDownUnconsumed(0));
     EXPECT_EQ(frame(true, 60, 60), 0);
     EXPECT_EQ(frame(false), 2);
-    EXPECT_THAT(g_log, ElementsAre("#2 hold", "#2 down", "#2 hold", "#2 up"));
+    EXPECT_THAT(g_managerLog, ElementsAre("#2 hold", "#2 down", "#2 hold", "#2 up"));
     EXPECT_FALSE(top->isHovered());
     // Every widget is updated every frame.
     EXPECT_EQ(low->updates, 3);
     // Outside the top widget the lower one gets the pointer.
-    g_log.clear();
+    g_managerLog.clear();
     frame(true, 10, 10);
     EXPECT_EQ(frame(false, 10, 10), 1);
-    EXPECT_THAT(g_log, ElementsAre("#1 hold", "#1 down", "#1 up"));
+    EXPECT_THAT(g_managerLog, ElementsAre("#1 hold", "#1 down", "#1 up"));
 }
 
 TEST_F(GuiManager, DisabledWidgetOnTopSwallowsThePointer)
@@ -150,7 +150,7 @@ TEST_F(GuiManager, DisabledWidgetOnTopSwallowsThePointer)
     EXPECT_FALSE(low->isHovered());
     EXPECT_FALSE(isPointerDownUnconsumed(0));
     EXPECT_EQ(frame(false), 0);
-    EXPECT_THAT(g_log, IsEmpty());
+    EXPECT_THAT(g_managerLog, IsEmpty());
 }
 
 TEST_F(GuiManager, CaptureHoldsWhileDraggedAndReleasingElsewhereIsNoClick)
@@ -162,7 +162,7 @@ TEST_F(GuiManager, CaptureHoldsWhileDraggedAndReleasingElsewhereIsNoClick)
     EXPECT_FALSE(a->isHovered());
     EXPECT_FALSE(b->isHovered());
     EXPECT_EQ(frame(false), 0);
-    EXPECT_THAT(g_log, ElementsAre("#1 hold", "#1 down"));
+    EXPECT_THAT(g_managerLog, ElementsAre("#1 hold", "#1 down"));
 }
 
 TEST_F(GuiManager, PressOutsideThenMoveOntoWidgetGivesOnlyTheReleaseChange)
@@ -172,7 +172,7 @@ TEST_F(GuiManager, PressOutsideThenMoveOntoWidgetGivesOnlyTheReleaseChange)
     frame(true, 5, 5);
     EXPECT_TRUE(a->isHovered());
     EXPECT_EQ(frame(false), 0);
-    EXPECT_THAT(g_log, ElementsAre("#1 hold", "#1 up"));
+    EXPECT_THAT(g_managerLog, ElementsAre("#1 hold", "#1 up"));
     EXPECT_FALSE(a->isHovered());
 }
 
@@ -201,7 +201,7 @@ TEST_F(GuiManager, HidingOrRemovingTheCapturedWidgetReleasesTheCapture)
     frame(true, 5, 5, &captured);
     // The widget below takes the pointer, but as a move, not a press.
     EXPECT_TRUE(a->isHovered());
-    EXPECT_THAT(g_log, ElementsAre("#2 hold", "#2 down", "#1 hold"));
+    EXPECT_THAT(g_managerLog, ElementsAre("#2 hold", "#2 down", "#1 hold"));
     guiObject* removed = manager.removeObject(1);
     ASSERT_EQ(removed, a);
     EXPECT_EQ(manager.getObject(1), nullptr);

@@ -23,9 +23,9 @@ using ::testing::IsEmpty;
 
 namespace {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_tabsLog;
 
-void onContentReleased(guiObject* button) { g_log.push_back("content " + std::to_string(button->getId())); }
+void onContentReleased(guiObject* button) { g_tabsLog.push_back("content " + std::to_string(button->getId())); }
 
 class cRecordingSlot final : public iSlot<unsigned int> {
 public:
@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        g_log.clear();
+        g_tabsLog.clear();
         control = std::make_unique<cTabbedControlBase>(1, nullptr);
         const char* names[] = {"towers", "supplies", "collections"};
         for (int i = 0; i < 3; ++i)
@@ -132,7 +132,7 @@ TEST_F(Tabs, AnInactivePageDrawsAndUpdatesOnlyItsTab)
 
     click(510, 310); // the collections' content, hidden
     click(110, 310); // the towers' content
-    EXPECT_THAT(g_log, ElementsAre("content 1")) << "the content button comes before the tab by name";
+    EXPECT_THAT(g_tabsLog, ElementsAre("content 1")) << "the content button comes before the tab by name";
     EXPECT_EQ(control->getActivePage(), 0);
 
     cTabbedControlPageBase* collections = control->getPage(2);
@@ -141,9 +141,9 @@ TEST_F(Tabs, AnInactivePageDrawsAndUpdatesOnlyItsTab)
     EXPECT_TRUE(collections->getTabButton()->isEnabled()) << "a disabled page can still be selected";
     click(210, 10);
     EXPECT_EQ(control->getActivePage(), 2);
-    g_log.clear();
+    g_tabsLog.clear();
     click(510, 310);
-    EXPECT_THAT(g_log, IsEmpty()) << "its content is disabled";
+    EXPECT_THAT(g_tabsLog, IsEmpty()) << "its content is disabled";
 }
 
 TEST_F(Tabs, APageWithoutATabOrControlIgnoresTabsAndTabsFollowTheirPage)

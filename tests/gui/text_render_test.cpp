@@ -19,19 +19,15 @@
 #include "gui/editbox.h"
 #include "gui/text.h"
 #include "platform/gpu.h"
+#include "common/source_dir.h"
 
 using namespace Platform::gpu;
 
 namespace {
 
-constexpr std::uint32_t kW = 128, kH = 96;
+constexpr std::uint32_t kTextW = 128, kTextH = 96;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testpaths::readSourceFile;
 
 /** The brightest red of the pixels in the rectangle, and the right-most column where red passes 0x80. */
 struct Ink {
@@ -41,10 +37,10 @@ struct Ink {
 
 TEST(TextRender, PrefixUrgentAndEditBox)
 {
-    std::unique_ptr<iDevice> device = createOffscreenDevice(kW, kH);
+    std::unique_ptr<iDevice> device = createOffscreenDevice(kTextW, kTextH);
     ASSERT_NE(device, nullptr);
     setBaseStates(*device);
-    cRendererScope scope(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
+    cRendererScope scope(device.get(), static_cast<std::int32_t>(kTextW), static_cast<std::int32_t>(kTextH));
     scope.renderer->applyProjection();
     cDrawableResources resources(*device);
     resources.addFile("fonts/sans_20.fnt", readSourceFile("data/fonts/sans_20.fnt"));
@@ -73,15 +69,15 @@ TEST(TextRender, PrefixUrgentAndEditBox)
     warn.render();
     edit.render();
     scope.renderer->flush();
-    std::vector<std::uint32_t> pixels(kW * kH);
-    ASSERT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+    std::vector<std::uint32_t> pixels(kTextW * kTextH);
+    ASSERT_EQ(device->readBackBuffer(pixels.data(), kTextW, kTextH), Result::Ok);
     scope.renderer->endFrame();
 
     auto ink = [&](int top, int bottom) {
         Ink out;
         for (int y = top; y < bottom; ++y)
-            for (int x = 0; x < static_cast<int>(kW); ++x) {
-                const int red = static_cast<int>((pixels[static_cast<std::size_t>(y) * kW + x] >> 16) & 0xFF);
+            for (int x = 0; x < static_cast<int>(kTextW); ++x) {
+                const int red = static_cast<int>((pixels[static_cast<std::size_t>(y) * kTextW + x] >> 16) & 0xFF);
                 out.peak = std::max(out.peak, red);
                 if (red > 0x80)
                     out.right = std::max(out.right, x);
@@ -97,11 +93,11 @@ TEST(TextRender, PrefixUrgentAndEditBox)
     const Ink urgent = ink(30, 54);
     EXPECT_NEAR(urgent.peak, 0x80, 0x10);
     // The edit box: its letter, then the green cursor right after it (left aligned).
-    const Ink typed = ink(60, kH);
+    const Ink typed = ink(60, kTextH);
     EXPECT_GE(typed.peak, 0xE0);
     EXPECT_LE(typed.right, 4 + static_cast<int>(oneH) + 1);
     const int cursorX = 4 + static_cast<int>(oneH) + 1;
-    const std::uint32_t cursor = pixels[static_cast<std::size_t>(64) * kW + cursorX];
+    const std::uint32_t cursor = pixels[static_cast<std::size_t>(64) * kTextW + cursorX];
     EXPECT_GE((cursor >> 8) & 0xFF, 0xE0u);
     edit.onHide();
 }

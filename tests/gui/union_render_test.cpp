@@ -28,7 +28,7 @@ using namespace Platform::gpu;
 
 namespace {
 
-constexpr std::uint32_t kW = 480, kH = 320;
+constexpr std::uint32_t kUnionW = 480, kUnionH = 320;
 constexpr std::uint32_t kBlack = 0xFF000000u;
 
 std::string sourceDir()
@@ -41,11 +41,11 @@ class UnionsRender : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
+        device = createOffscreenDevice(kUnionW, kUnionH);
         ASSERT_NE(device, nullptr);
         setBaseStates(*device);
         PfxParticles::SetPfxImageDecoder(&Engine::decodeEmbeddedImage);
-        world = std::make_unique<effects_test::cEffectsWorld>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
+        world = std::make_unique<effects_test::cEffectsWorld>(device.get(), static_cast<std::int32_t>(kUnionW), static_cast<std::int32_t>(kUnionH));
         world->renderer().applyProjection();
         addGalleryFiles(*world, sourceDir());
         world->start();
@@ -77,15 +77,15 @@ protected:
         draw();
         r.flush();
         world->manager->flushQuads();
-        std::vector<std::uint32_t> pixels(kW * kH);
-        EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+        std::vector<std::uint32_t> pixels(kUnionW * kUnionH);
+        EXPECT_EQ(device->readBackBuffer(pixels.data(), kUnionW, kUnionH), Result::Ok);
         r.endFrame();
         return pixels;
     }
 
     static std::uint32_t at(const std::vector<std::uint32_t>& f, int x, int y)
     {
-        return f[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)] | 0xFF000000u;
+        return f[static_cast<std::size_t>(y) * kUnionW + static_cast<std::size_t>(x)] | 0xFF000000u;
     }
     /** Pixels of the box that are not black. */
     static int inked(const std::vector<std::uint32_t>& f, int left, int top, int right, int bottom)
@@ -163,7 +163,7 @@ std::vector<std::uint8_t> framePng(const std::vector<std::uint32_t>& f)
             rgba.push_back(static_cast<std::uint8_t>(p >> shift));
         rgba.push_back(0xFF);
     }
-    return fontbaker::encodePng(kW, kH, rgba);
+    return fontbaker::encodePng(kUnionW, kUnionH, rgba);
 }
 
 /** Written beside the old file, then renamed over it. */
@@ -190,8 +190,8 @@ std::vector<std::uint32_t> readReference(const std::string& path)
         return {};
     }
     std::vector<std::uint32_t> out;
-    if (width == static_cast<std::int32_t>(kW) && height == static_cast<std::int32_t>(kH))
-        for (std::size_t i = 0; i < std::size_t{kW} * kH; ++i)
+    if (width == static_cast<std::int32_t>(kUnionW) && height == static_cast<std::int32_t>(kUnionH))
+        for (std::size_t i = 0; i < std::size_t{kUnionW} * kUnionH; ++i)
             out.push_back(0xFF000000u | (std::uint32_t{pixels[i * 4 + 2]} << 16) | (std::uint32_t{pixels[i * 4 + 1]} << 8) | pixels[i * 4]);
     std::free(pixels);
     return out;
@@ -229,10 +229,10 @@ TEST_F(UnionsRender, TheGalleryMatchesItsReferencePicture)
     ASSERT_EQ(expected.size(), f.size()) << "an unreadable reference or one of another size: " << reference;
 
     int differing = 0;
-    for (int y = 0; y < static_cast<int>(kH); ++y)
-        for (int x = 0; x < static_cast<int>(kW); ++x) {
+    for (int y = 0; y < static_cast<int>(kUnionH); ++y)
+        for (int x = 0; x < static_cast<int>(kUnionW); ++x) {
             const bool inEffect = x >= kEffectLeft && x < kEffectRight && y >= kEffectTop && y < kEffectBottom;
-            const std::size_t i = static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x);
+            const std::size_t i = static_cast<std::size_t>(y) * kUnionW + static_cast<std::size_t>(x);
             differing += !inEffect && !close(f[i] | 0xFF000000u, expected[i]) ? 1 : 0;
         }
     EXPECT_LE(differing, 50) << "pixels off the reference; this run's frame is gallery.png in the test's build folder";
@@ -255,9 +255,9 @@ TEST_F(UnionsRender, AMaskedEffectShowsOnlyWhereTheMasksAlphaIsAbove136)
         EXPECT_EQ(at(masked, 99, y), kBlack) << "alpha 136 keeps the effect out, " << y;
         EXPECT_EQ(at(masked, 120, y), kGalleryColours[8]) << "alpha 137 lets it in, " << y;
     }
-    EXPECT_EQ(inked(masked, 0, 0, static_cast<int>(kW), 68), 0) << "nothing above the mask";
-    EXPECT_EQ(inked(masked, 132, 0, static_cast<int>(kW), static_cast<int>(kH)), 0) << "nothing right of it";
-    EXPECT_EQ(inked(masked, 0, 132, static_cast<int>(kW), static_cast<int>(kH)), 0) << "nothing below it";
+    EXPECT_EQ(inked(masked, 0, 0, static_cast<int>(kUnionW), 68), 0) << "nothing above the mask";
+    EXPECT_EQ(inked(masked, 132, 0, static_cast<int>(kUnionW), static_cast<int>(kUnionH)), 0) << "nothing right of it";
+    EXPECT_EQ(inked(masked, 0, 132, static_cast<int>(kUnionW), static_cast<int>(kUnionH)), 0) << "nothing below it";
 }
 
 TEST_F(UnionsRender, AScissorsWidgetClipsTheWidgetsAfterIt)

@@ -24,20 +24,16 @@
 #include "pfxparticles/PfxInterfaces.h"
 #include "platform/gpu.h"
 #include "ui/effects_fixture.h"
+#include "common/source_dir.h"
 
 using namespace Platform::gpu;
 
 namespace {
 
-constexpr std::uint32_t kW = 320, kH = 240;
-constexpr std::uint32_t kBackground = 0xFF0000FFu;
+constexpr std::uint32_t kWidgetsW = 320, kWidgetsH = 240;
+constexpr std::uint32_t kWidgetsBackground = 0xFF0000FFu;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testpaths::readSourceFile;
 
 /** A face of the atlas at (x, y) with a centred white caption. */
 std::string button(const char* name, int x, int y, const std::string& extra = "")
@@ -66,11 +62,11 @@ class WidgetsRender : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
+        device = createOffscreenDevice(kWidgetsW, kWidgetsH);
         ASSERT_NE(device, nullptr);
         setBaseStates(*device);
         PfxParticles::SetPfxImageDecoder(&Engine::decodeEmbeddedImage);
-        world = std::make_unique<effects_test::cEffectsWorld>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
+        world = std::make_unique<effects_test::cEffectsWorld>(device.get(), static_cast<std::int32_t>(kWidgetsW), static_cast<std::int32_t>(kWidgetsH));
         world->renderer().applyProjection();
         for (const char* file : {"gui/widgets.png", "fonts/sans_20.fnt", "fonts/sans_20.png", "particles/button_sparkle.pfx",
                                  "particles/particles.xml"})
@@ -91,14 +87,14 @@ protected:
 
     std::vector<std::uint32_t> frame()
     {
-        device->clear(0, nullptr, ClearTarget, kBackground, 0.0f, 0);
+        device->clear(0, nullptr, ClearTarget, kWidgetsBackground, 0.0f, 0);
         gfxRenderer& r = world->renderer();
         r.beginFrame();
         manager.render();
         r.flush();
         world->manager->flushQuads();
-        std::vector<std::uint32_t> pixels(kW * kH);
-        EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+        std::vector<std::uint32_t> pixels(kWidgetsW * kWidgetsH);
+        EXPECT_EQ(device->readBackBuffer(pixels.data(), kWidgetsW, kWidgetsH), Result::Ok);
         r.endFrame();
         return pixels;
     }
@@ -109,17 +105,17 @@ protected:
     guiManager manager;
 };
 
-struct Rgb {
+struct WidgetRgb {
     int r, g, b;
 };
 
-Rgb at(const std::vector<std::uint32_t>& f, int x, int y)
+WidgetRgb at(const std::vector<std::uint32_t>& f, int x, int y)
 {
-    const std::uint32_t p = f[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)];
+    const std::uint32_t p = f[static_cast<std::size_t>(y) * kWidgetsW + static_cast<std::size_t>(x)];
     return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
 }
 
-bool isBackground(const Rgb& c) { return c.r < 8 && c.g < 8 && c.b > 247; }
+bool isBackground(const WidgetRgb& c) { return c.r < 8 && c.g < 8 && c.b > 247; }
 
 /** Pixels of the box whose three channels all pass `level`. */
 int brightPixels(const std::vector<std::uint32_t>& f, int left, int top, int right, int bottom, int level)
@@ -127,7 +123,7 @@ int brightPixels(const std::vector<std::uint32_t>& f, int left, int top, int rig
     int n = 0;
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x) {
-            const Rgb c = at(f, x, y);
+            const WidgetRgb c = at(f, x, y);
             n += c.r > level && c.g > level && c.b > level ? 1 : 0;
         }
     return n;
@@ -161,7 +157,7 @@ TEST_F(WidgetsRender, ButtonsBoxesPanelAndStripFromTheAtlas)
     const auto f = frame();
 
     // Faces: the lit out face, the pushed-in pressed face, the grey disabled face.
-    const Rgb out = at(f, 20, 18), down = at(f, 20, 76), grey = at(f, 20, 130);
+    const WidgetRgb out = at(f, 20, 18), down = at(f, 20, 76), grey = at(f, 20, 130);
     EXPECT_GT(out.g, 150) << out.r << " " << out.g << " " << out.b;
     EXPECT_GT(out.g, out.r);
     EXPECT_LT(down.g, 120);
@@ -174,7 +170,7 @@ TEST_F(WidgetsRender, ButtonsBoxesPanelAndStripFromTheAtlas)
     EXPECT_EQ(brightPixels(f, 8, 8, 30, 40, 200), 0) << "no caption ink at the face's left end";
 
     // Check boxes: the tick only on the checked one.
-    const Rgb offSpot = at(f, 150 + 19, 8 + 15), onSpot = at(f, 190 + 19, 8 + 15);
+    const WidgetRgb offSpot = at(f, 150 + 19, 8 + 15), onSpot = at(f, 190 + 19, 8 + 15);
     EXPECT_GT(offSpot.r, 190);
     EXPECT_GT(offSpot.g, 180);
     EXPECT_GT(onSpot.g, onSpot.r + 40);
@@ -187,13 +183,13 @@ TEST_F(WidgetsRender, ButtonsBoxesPanelAndStripFromTheAtlas)
                  {200, 59, false}, {200, 109, true}, {200, 110, false}, {150, 60, false}, {249, 109, false}};
     for (const Edge& e : edges)
         EXPECT_EQ(!isBackground(at(f, e.x, e.y)), e.covered) << e.x << "," << e.y;
-    const Rgb centre = at(f, 200, 85);
+    const WidgetRgb centre = at(f, 200, 85);
     EXPECT_NEAR(centre.r, 52, 6);
     EXPECT_NEAR(centre.g, 60, 6);
     EXPECT_NEAR(centre.b, 34, 6);
 
     // Strip frame 2: the brightest dot at the bottom of the ring, the dim tail at the top.
-    const Rgb head = at(f, 270 + 16, 8 + 26), tail = at(f, 270 + 16, 8 + 5);
+    const WidgetRgb head = at(f, 270 + 16, 8 + 26), tail = at(f, 270 + 16, 8 + 5);
     EXPECT_GT(head.r, 200);
     EXPECT_LT(tail.r, head.r - 60);
 }
@@ -218,9 +214,9 @@ TEST_F(WidgetsRender, TheSparkleShinesOverItsButton)
     const auto after = frame();
 
     int brighter = 0, strayed = 0;
-    for (int y = 150; y < static_cast<int>(kH); ++y)
-        for (int x = 0; x < static_cast<int>(kW); ++x) {
-            const Rgb a = at(before, x, y), b = at(after, x, y);
+    for (int y = 150; y < static_cast<int>(kWidgetsH); ++y)
+        for (int x = 0; x < static_cast<int>(kWidgetsW); ++x) {
+            const WidgetRgb a = at(before, x, y), b = at(after, x, y);
             const bool changed = b.r > a.r + 24 || b.g > a.g + 24;
             const bool nearButton = x >= 0 && x < 150 && y >= 166 && y < 234;
             brighter += changed && nearButton ? 1 : 0;

@@ -149,7 +149,7 @@ TEST_F(GlowButtons, AMailButtonKeepsItsMessageFileAndClicksAsAButton)
     EXPECT_FALSE(plain.onMouseButton(false)) << "not over the button: no click";
 }
 
-class cRecordingReports final : public Engine::iReportDelegate {
+class cGlowRecordingReports final : public Engine::iReportDelegate {
 public:
     std::vector<std::string> log;
     void logEvent(const char* name) override { log.push_back(name); }
@@ -163,7 +163,7 @@ public:
 
 TEST_F(GlowButtons, MailResultsAreReportedAndCompleteTheirEvents)
 {
-    cRecordingReports reports;
+    cGlowRecordingReports reports;
     Engine::setReportSystem(new Engine::cReportSystem());
     Engine::getReportSystem()->addDelegate("recorder", &reports);
     cEventManager events;
@@ -253,7 +253,7 @@ TEST_F(GlowButtons, TheShareHelpersReadTheProfileFlags)
         EXPECT_FALSE(h.open()) << h.key << " 1";
     }
 
-    cRecordingReports reports;
+    cGlowRecordingReports reports;
     Engine::setReportSystem(new Engine::cReportSystem());
     Engine::getReportSystem()->addDelegate("recorder", &reports);
     reportTwitterPost();

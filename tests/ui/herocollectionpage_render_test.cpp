@@ -32,7 +32,7 @@ using Engine::cVector2;
 
 namespace {
 
-constexpr std::uint32_t kW = 800;
+constexpr std::uint32_t kCollectionW = 800;
 
 using realdata::readSourceFile;
 
@@ -96,7 +96,7 @@ protected:
     {
         ASSERT_EQ(drawInFrame(draw, pixels), Result::Ok);
     }
-    Rgb at(cVector2 p) const { return realdata::rgbAt(pixels, kW, static_cast<int>(p.x), static_cast<int>(p.y)); }
+    Rgb at(cVector2 p) const { return realdata::rgbAt(pixels, kCollectionW, static_cast<int>(p.x), static_cast<int>(p.y)); }
     /** The centre of a list's item i: the list's top-left plus the item's place and half a slot. */
     static cVector2 item(const cTowersListControl& list, int i) { return list.getSlotCenter(i); }
 

@@ -22,17 +22,13 @@
 #include "ui/radialprogressbar.h"
 #include "ui/tooltip.h"
 #include "ui/tooltipback.h"
+#include "common/source_dir.h"
 
 using namespace Platform::gpu;
 
 namespace {
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testpaths::readSourceFile;
 
 struct Rgb {
     int r, g, b;

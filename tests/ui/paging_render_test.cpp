@@ -28,30 +28,26 @@
 #include "ui/pagedslider.h"
 #include "ui/slidepage.h"
 #include "ui/towerheroslotbase.h"
+#include "common/source_dir.h"
 
 using namespace Platform::gpu;
 
 namespace {
 
-constexpr std::uint32_t kW = 320, kH = 240;
-constexpr std::uint32_t kBackground = 0xFF0000FFu;
+constexpr std::uint32_t kPagingW = 320, kPagingH = 240;
+constexpr std::uint32_t kPagingBackground = 0xFF0000FFu;
 
-std::string readSourceFile(const std::string& relative)
-{
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testpaths::readSourceFile;
 
-struct Rgb {
+struct PagingRgb {
     int r, g, b;
     /** Within a step of rounding on every channel. */
-    bool operator==(const Rgb& o) const { return std::abs(r - o.r) <= 2 && std::abs(g - o.g) <= 2 && std::abs(b - o.b) <= 2; }
+    bool operator==(const PagingRgb& o) const { return std::abs(r - o.r) <= 2 && std::abs(g - o.g) <= 2 && std::abs(b - o.b) <= 2; }
 };
 
 // Icon i: a 40 x 40 block of its own colour.
 const char* const kColours[8] = {"FF0000", "00FF00", "FFFF00", "FF00FF", "00FFFF", "FFFFFF", "FF8000", "808080"};
-const Rgb kRgb[8] = {{255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255}, {255, 128, 0}, {128, 128, 128}};
+const PagingRgb kRgb[8] = {{255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255}, {255, 128, 0}, {128, 128, 128}};
 
 // Pages one screen wide, icons 60 apart from (60, 50); the dots 20 apart on y 200, centred on x 170.
 const char* const kSlider = R"(<root><strip icons_scheme="3 2" icons_padding="60 60" icons_delta="60 50" page_width="320"
@@ -63,10 +59,10 @@ class PagingRender : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
+        device = createOffscreenDevice(kPagingW, kPagingH);
         ASSERT_NE(device, nullptr);
         setBaseStates(*device);
-        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
+        scope = std::make_unique<cRendererScope>(device.get(), static_cast<std::int32_t>(kPagingW), static_cast<std::int32_t>(kPagingH));
         scope->renderer->applyProjection();
         resources = std::make_unique<cDrawableResources>(*device);
         for (const char* file : {"gui/widgets.png", "gui/white.png", "game/slots/tower_hero_slot_base.xml"})
@@ -89,13 +85,13 @@ protected:
 
     std::vector<std::uint32_t> frame(const std::function<void()>& draw)
     {
-        device->clear(0, nullptr, ClearTarget, kBackground, 0.0f, 0);
+        device->clear(0, nullptr, ClearTarget, kPagingBackground, 0.0f, 0);
         gfxRenderer& r = *scope->renderer;
         r.beginFrame();
         draw();
         r.flush();
-        std::vector<std::uint32_t> pixels(kW * kH);
-        EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+        std::vector<std::uint32_t> pixels(kPagingW * kPagingH);
+        EXPECT_EQ(device->readBackBuffer(pixels.data(), kPagingW, kPagingH), Result::Ok);
         r.endFrame();
         return pixels;
     }
@@ -105,14 +101,14 @@ protected:
         input->position = {x, 120.0f};
         updatePointerSnapshot();
     }
-    static Rgb at(const std::vector<std::uint32_t>& f, int x, int y)
+    static PagingRgb at(const std::vector<std::uint32_t>& f, int x, int y)
     {
-        const std::uint32_t p = f[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)];
+        const std::uint32_t p = f[static_cast<std::size_t>(y) * kPagingW + static_cast<std::size_t>(x)];
         return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
     }
-    static bool isBackground(const Rgb& c) { return c.r < 8 && c.g < 8 && c.b > 247; }
+    static bool isBackground(const PagingRgb& c) { return c.r < 8 && c.g < 8 && c.b > 247; }
     /** The current page's gold dot against the dim one. */
-    static bool isGold(const Rgb& c) { return c.r > 200 && c.g > 150 && c.b < 160; }
+    static bool isGold(const PagingRgb& c) { return c.r > 200 && c.g > 150 && c.b < 160; }
 
     std::unique_ptr<iDevice> device;
     std::unique_ptr<cRendererScope> scope;
@@ -195,11 +191,11 @@ TEST_F(PagingRender, AHeroSlotShowsItsRankItsIconAndItsFrame)
     slot.setTower(&tower);
     const std::vector<std::uint32_t> f = frame([&] { slot.render(); });
     EXPECT_TRUE(isBackground(at(f, 110, 125))) << "no empty slot under a tower";
-    const Rgb medal = at(f, 124, 84);
+    const PagingRgb medal = at(f, 124, 84);
     EXPECT_TRUE(medal.r > 200 && medal.g > 150 && medal.b < 150) << "the hero icon";
-    const Rgb frameEdge = at(f, 98, 84);
+    const PagingRgb frameEdge = at(f, 98, 84);
     EXPECT_TRUE(frameEdge.r > 230 && frameEdge.g > 200) << "the frame's light gold, 4 pixels out from the icon";
-    const Rgb badge = at(f, 163, 72);
+    const PagingRgb badge = at(f, 163, 72);
     EXPECT_TRUE(badge.g > badge.r && badge.g > badge.b) << "the rank badge";
     // Rank 2: three chevrons, the top one's left arm crossing (169, 66).
     EXPECT_TRUE(isGold(at(f, 169, 66)));

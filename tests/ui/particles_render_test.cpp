@@ -14,15 +14,15 @@ using namespace effects_test;
 
 namespace {
 
-constexpr std::uint32_t kW = 64, kH = 48;
+constexpr std::uint32_t kParticlesW = 64, kParticlesH = 48;
 
 class ParticlesRender : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        device = createOffscreenDevice(kW, kH);
+        device = createOffscreenDevice(kParticlesW, kParticlesH);
         setBaseStates(*device);
-        world = std::make_unique<cEffectsWorld>(device.get(), static_cast<std::int32_t>(kW), static_cast<std::int32_t>(kH));
+        world = std::make_unique<cEffectsWorld>(device.get(), static_cast<std::int32_t>(kParticlesW), static_cast<std::int32_t>(kParticlesH));
         world->renderer().applyProjection();
         device->clear(0, nullptr, ClearTarget, 0xFF000000, 0.0f, 0);
     }
@@ -48,11 +48,11 @@ protected:
     {
         world->renderer().flush();
         world->manager->flushQuads();
-        std::vector<std::uint32_t> pixels(kW * kH);
-        EXPECT_EQ(device->readBackBuffer(pixels.data(), kW, kH), Result::Ok);
+        std::vector<std::uint32_t> pixels(kParticlesW * kParticlesH);
+        EXPECT_EQ(device->readBackBuffer(pixels.data(), kParticlesW, kParticlesH), Result::Ok);
         return pixels;
     }
-    static std::uint32_t at(const std::vector<std::uint32_t>& f, int x, int y) { return f[static_cast<std::size_t>(y) * kW + x] | 0xFF000000u; }
+    static std::uint32_t at(const std::vector<std::uint32_t>& f, int x, int y) { return f[static_cast<std::size_t>(y) * kParticlesW + x] | 0xFF000000u; }
 
     std::unique_ptr<iDevice> device;
     std::unique_ptr<cEffectsWorld> world;
@@ -63,9 +63,9 @@ TEST_F(ParticlesRender, SpritesAndParticlesAppearInTheOrderTheyWereIssued)
     ASSERT_NE(still({.size = 0.1875f, .red = 0.0f, .green = 1.0f, .blue = 0.0f}), nullptr); // 24 x 24 at (20..44, 12..36)
     gfxRenderer& r = world->renderer();
     r.beginFrame();
-    r.addQuad(makeQuad(0, 0, 40, kH, 0xFFFF0000));
+    r.addQuad(makeQuad(0, 0, 40, kParticlesH, 0xFFFF0000));
     world->manager->render();
-    r.addQuad(makeQuad(36, 0, kW, kH, 0xFF0000FF));
+    r.addQuad(makeQuad(36, 0, kParticlesW, kParticlesH, 0xFF0000FF));
     const auto f = frame();
     r.endFrame();
     EXPECT_EQ(at(f, 10, 24), 0xFFFF0000u);
@@ -80,7 +80,7 @@ TEST_F(ParticlesRender, AnAdditiveEffectBrightensWhatIsBehindIt)
     ASSERT_NE(still({.size = 0.1875f, .additive = true, .red = 0.25f, .green = 0.25f, .blue = 0.25f}), nullptr);
     gfxRenderer& r = world->renderer();
     r.beginFrame();
-    r.addQuad(makeQuad(0, 0, kW, kH, 0xFF808080));
+    r.addQuad(makeQuad(0, 0, kParticlesW, kParticlesH, 0xFF808080));
     world->manager->render();
     const auto f = frame();
     r.endFrame();
@@ -99,8 +99,8 @@ TEST_F(ParticlesRender, ABigParticleFillsItsSquare)
     const auto f = frame();
     r.endFrame();
     int inside = 0, outside = 0;
-    for (int y = 0; y < static_cast<int>(kH); ++y)
-        for (int x = 0; x < static_cast<int>(kW); ++x) {
+    for (int y = 0; y < static_cast<int>(kParticlesH); ++y)
+        for (int x = 0; x < static_cast<int>(kParticlesW); ++x) {
             const bool lit = at(f, x, y) == 0xFFFFFF00u;
             const bool in = x >= 16 && x < 48 && y >= 8 && y < 40;
             inside += in && lit ? 1 : 0;

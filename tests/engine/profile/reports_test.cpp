@@ -11,9 +11,9 @@ using Engine::cReportSystem;
 
 namespace {
 
-class cRecordingDelegate final : public Engine::iReportDelegate {
+class cRecordingReports final : public Engine::iReportDelegate {
 public:
-    explicit cRecordingDelegate(std::vector<std::string>& log, std::string tag) : m_log(log), m_tag(std::move(tag)) {}
+    explicit cRecordingReports(std::vector<std::string>& log, std::string tag) : m_log(log), m_tag(std::move(tag)) {}
 
     void logEvent(const char* name) override { record("event", name); }
     void logEventFlag(const char* name, va_list params) override { record("flag", name, params); }
@@ -56,9 +56,9 @@ std::string compose(const char* name, ...)
 TEST(Reports, EveryDelegateInNameOrderReceivesTheEventWithAllItsPairs)
 {
     std::vector<std::string> log;
-    cRecordingDelegate second(log, "b");
-    cRecordingDelegate first(log, "a");
-    cRecordingDelegate intruder(log, "x");
+    cRecordingReports second(log, "b");
+    cRecordingReports first(log, "a");
+    cRecordingReports intruder(log, "x");
     cReportSystem reports;
     reports.addDelegate("zz", &second);
     reports.addDelegate("aa", &first);
