@@ -32,8 +32,7 @@ inline std::filesystem::path sourceDir()
 /** The whole of a file of the repository, by its path under the repository's folder; empty when it cannot be read. */
 inline std::string readSourceFile(const std::string& relative)
 {
-    const char* root = std::getenv("BRAX_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
+    std::ifstream in(sourceDir() / relative, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
