@@ -25,6 +25,12 @@ public:
     void load(const Engine::iXML& node) override;
     /** Advances by dt seconds while playing. */
     virtual void update(float dt);
+    /** Asks for the cache lines update() reads first (the call's table and the playback), ahead of the call. */
+    void prefetchPlayback() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_playback);
+    }
     /** Changes nothing unless there are at least two frames. */
     virtual void setPlaying(bool playing);
     virtual bool isPlaying() const { return m_playback.playing; }

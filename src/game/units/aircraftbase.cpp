@@ -273,14 +273,14 @@ void cAircraftBase::updateFreezeAndAim()
 
 void cAircraftBase::placeInFlight(float dt)
 {
-    m_matrix->setRotation(m_angle);
+    m_matrix.setRotation(m_angle);
     updateCannons(dt);
     for (const auto& part : m_animParts) {
-        part->setTransform(m_position, m_angle, *m_matrix);
+        part->setTransform(m_position, m_angle, m_matrix);
         part->update(dt);
     }
     for (const auto& smoke : m_effects)
-        smoke->place(m_position, *m_matrix);
+        smoke->place(m_position, m_matrix);
 }
 
 void cAircraftBase::updateReturn(float dt)
@@ -309,7 +309,7 @@ void cAircraftBase::updateReturn(float dt)
 std::int32_t cAircraftBase::onReachBase(float dt)
 {
     const std::int32_t result = cEnemyBase::onReachBase(dt);
-    const float slow = m_slowTimer->getRemaining() > 0.0f ? m_slowFactor : 1.0f;
+    const float slow = m_slowTimer.getRemaining() > 0.0f ? m_slowFactor : 1.0f;
     const float step = m_currentSpeed * dt * m_freezeFactor * slow;
     const float r = turningRadius();
     // The path speed as an angular speed on the turning circle; without a

@@ -27,7 +27,7 @@ void cAircraftBase::updateFall(float dt)
 // The guns are only carried; they no longer aim or fire.
 void cAircraftBase::carryMountsInFall(float dt)
 {
-    cMatrix mount = *m_matrix;
+    cMatrix mount = m_matrix;
     mount.setRotation(m_angle);
     for (int row = 0; row < 2; ++row)
         for (int column = 0; column < 2; ++column)

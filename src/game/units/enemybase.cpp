@@ -106,8 +106,7 @@ bool isVehicleKind(std::int32_t kind)
 // ---------------------------------------------------------------- life cycle
 
 cEnemyBase::cEnemyBase(const Engine::iXML& description, std::int32_t classIndex)
-    : m_matrix(std::make_unique<cMatrix>()), m_slowTimer(std::make_unique<cCountDown>(0.0f)),
-      m_description(description), m_defenseTimer(std::make_unique<cCountDown>(0.0f)), m_classIndex(classIndex)
+    : m_description(description), m_classIndex(classIndex)
 {
     // The base version for every class: a tank sets its deviation back to none
     // afterwards, but the two draws are made all the same.
@@ -304,8 +303,8 @@ std::int32_t cEnemyBase::update(float dt)
         Engine::trace("(EE) Incorrect enemy (type %d) path!", m_classIndex);
         return kReachedBaseWithoutCost;
     }
-    m_slowTimer->update(dt);
-    m_defenseTimer->update(dt);
+    m_slowTimer.update(dt);
+    m_defenseTimer.update(dt);
     m_troopCarrier->update(dt);
     if (m_troopCarrier->isDestroyed())
         return m_troopCarrier->isEmpty() ? kRemove : kKeep;
@@ -318,6 +317,26 @@ std::int32_t cEnemyBase::update(float dt)
     placeOnPath(dt);
     updateBurning(dt);
     return m_health <= 0.0f ? kRemove : kKeep;
+}
+
+void cEnemyBase::prefetchParts() const
+{
+    __builtin_prefetch(m_troopCarrier.get());
+    if (m_body)
+        m_body->prefetchPlayback();
+    __builtin_prefetch(m_cannons.data());
+}
+
+void cEnemyBase::prefetchCannons() const
+{
+    for (const auto& cannon : m_cannons)
+        cannon->prefetchStep();
+}
+
+void cEnemyBase::prefetchCannonParts() const
+{
+    for (const auto& cannon : m_cannons)
+        cannon->prefetchParts();
 }
 
 void cEnemyBase::updateFreeze()
@@ -344,7 +363,7 @@ void cEnemyBase::updateBurning(float dt)
 
 std::int32_t cEnemyBase::onReachBase(float dt)
 {
-    const float slow = m_slowTimer->getRemaining() > 0.0f ? m_slowFactor : 1.0f;
+    const float slow = m_slowTimer.getRemaining() > 0.0f ? m_slowFactor : 1.0f;
     m_distance += m_currentSpeed * dt * m_freezeFactor * slow;
     ++s_positionChanges;
     if (m_path != nullptr && m_path->getPointAt(m_distance, m_position)) {
@@ -368,7 +387,7 @@ bool cEnemyBase::updateCannons(float dt)
 {
     bool mayMove = true;
     for (const auto& cannon : m_cannons) {
-        cannon->setTransform(m_position, m_angle, *m_matrix);
+        cannon->setTransform(m_position, m_angle, m_matrix);
         cannon->setTarget(findTowerTarget(cannon->getWorldPosition(), cannon->getAttackRadius(), *cannon));
         const bool fired = cannon->update(dt);
         if (fired && (m_classIndex == 2 || m_classIndex == 3))
@@ -397,13 +416,13 @@ void cEnemyBase::placeOnPath(float dt)
     }
     const unsigned sample = m_distance > 0.0f && m_distance < 4294967040.0f ? static_cast<unsigned>(m_distance) : 0u;
     m_angle = m_path->getAngleAt(sample);
-    m_matrix->setRotation(m_angle);
+    m_matrix.setRotation(m_angle);
     for (const auto& part : m_animParts) {
-        part->setTransform(m_position, m_angle, *m_matrix);
+        part->setTransform(m_position, m_angle, m_matrix);
         part->update(dt);
     }
     for (const auto& smoke : m_effects) {
-        smoke->place(m_position, *m_matrix);
+        smoke->place(m_position, m_matrix);
         smoke->setAngle(m_angle);
     }
 }
@@ -424,19 +443,19 @@ void cEnemyBase::applyDefense(float factor, float duration)
     // Damage is divided by the factor: one of zero or below would divide by zero or heal.
     if (!(factor > 0.0f))
         return;
-    if (m_defenseTimer->getRemaining() <= 0.0f || m_defenseFactor > factor) {
+    if (m_defenseTimer.getRemaining() <= 0.0f || m_defenseFactor > factor) {
         m_defenseFactor = factor;
-        m_defenseTimer->setDuration(duration);
-        m_defenseTimer->restart();
+        m_defenseTimer.setDuration(duration);
+        m_defenseTimer.restart();
     }
 }
 
 void cEnemyBase::applySlow(float factor, float duration)
 {
-    if (m_slowTimer->getRemaining() <= 0.0f || m_slowFactor >= factor) {
+    if (m_slowTimer.getRemaining() <= 0.0f || m_slowFactor >= factor) {
         m_slowFactor = factor;
-        m_slowTimer->setDuration(duration);
-        m_slowTimer->restart();
+        m_slowTimer.setDuration(duration);
+        m_slowTimer.restart();
     }
 }
 
@@ -454,7 +473,7 @@ void cEnemyBase::onHit(const float& damage, const Engine::cVector2& /*position*/
         startEffect(kHitEffects[unitKind], effectPoint);
     else if (kind == kHitFire && (!m_fireEmitter || !m_fireEmitter->isAlive()))
         m_fireEmitter = ownedEffect(kFireEffect, m_position);
-    const float divisor = m_defenseTimer->getRemaining() > 0.0f ? m_defenseFactor : 1.0f;
+    const float divisor = m_defenseTimer.getRemaining() > 0.0f ? m_defenseFactor : 1.0f;
     m_health -= damage / divisor;
     if (unitKind != kKindTrooper && m_health <= m_maxHealth * 0.7f && !m_smokeEmitter)
         m_smokeEmitter = ownedEffect(kSmokeEffect, m_position);

@@ -9,7 +9,9 @@
 
 #include "game/constructions/gridplace.h"
 #include "game/enemymodifiers.h"
+#include "gui/countdown.h"
 #include "game/units/target.h"
+#include "ui/matrix.h"
 #include "vector2.h"
 
 namespace Engine {
@@ -148,13 +150,23 @@ public:
         __builtin_prefetch(&m_position);
         __builtin_prefetch(&m_distance);
     }
-    /** Asks for the cache lines of the unit's own fields, which its play step reads nearly all of, ahead of the step. */
+    /**
+     * Asks for the cache lines a play step reads, ahead of the step, in the
+     * stages of the pointers that lead to them: the unit's own fields, then
+     * the parts made apart from it (troop carrier, body, the cannons' list),
+     * then the cannons, then what each cannon holds apart. The caller calls
+     * stage k + 1 a unit or so after stage k, so that each stage reads
+     * pointers that have arrived.
+     */
     void prefetchStep() const
     {
         const char* const at = reinterpret_cast<const char*>(this);
         for (std::size_t line = 0; line < sizeof(cEnemyBase); line += 64)
             __builtin_prefetch(at + line);
     }
+    void prefetchParts() const;
+    void prefetchCannons() const;
+    void prefetchCannonParts() const;
     /** Where a vehicle stands in the constructions manager's grid, told of its every move. */
     cGridPlace& getGridPlace() { return m_gridPlace; }
 
@@ -220,12 +232,12 @@ protected:
 
     std::vector<std::unique_ptr<cAnimParts>> m_animParts;
     std::vector<std::unique_ptr<cSmoke>> m_effects;
-    std::unique_ptr<cMatrix> m_matrix;
+    cMatrix m_matrix;
     /** These two give the remaining distance the unit grid copies: written only where s_positionChanges counts. */
     float m_distance = 0.0f;
     cPath* m_path = nullptr;
     float m_freezeFactor = 1.0f;
-    std::unique_ptr<cCountDown> m_slowTimer;
+    cCountDown m_slowTimer{0.0f};
     float m_slowFactor = 1.0f;
     std::unique_ptr<cTroopCarrier> m_troopCarrier;
     bool m_frozen = false;
@@ -245,7 +257,7 @@ protected:
     bool m_stopped = false;
     /** Written only where s_positionChanges counts the move. */
     Engine::cVector2 m_position;
-    std::unique_ptr<cCountDown> m_defenseTimer;
+    cCountDown m_defenseTimer{0.0f};
     float m_defenseFactor = 1.0f;
     float m_firePeriod = 5.0f;
     float m_firePower = 0.0f;

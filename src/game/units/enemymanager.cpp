@@ -186,11 +186,19 @@ void cEnemyManager::update(float dt)
     tWantedSounds wanted{};
     // By index: a troop carrier's step may append units, which are stepped in this walk too.
     m_stepping = true;
-    // The units lie scattered on the heap: the next ones' fields are asked for while this one steps.
-    constexpr std::size_t kAhead = 2;
+    // The units and their parts lie scattered on the heap: what the next
+    // units' steps read is asked for while this one steps, one level of
+    // pointers a unit nearer.
     for (std::size_t i = 0; i < m_enemies.size();) {
-        if (i + kAhead < m_enemies.size())
-            m_enemies[i + kAhead]->prefetchStep();
+        const std::size_t count = m_enemies.size();
+        if (i + 4 < count)
+            m_enemies[i + 4]->prefetchStep();
+        if (i + 3 < count)
+            m_enemies[i + 3]->prefetchParts();
+        if (i + 2 < count)
+            m_enemies[i + 2]->prefetchCannons();
+        if (i + 1 < count)
+            m_enemies[i + 1]->prefetchCannonParts();
         cEnemyBase* enemy = m_enemies[i].get();
         const std::int32_t result = enemy->update(dt);
         if (result == cEnemyBase::kKeep) {

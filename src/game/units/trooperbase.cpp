@@ -156,7 +156,7 @@ void cTrooperBase::transferToMainPath(float skip)
 
 std::int32_t cTrooperBase::onReachBase(float dt)
 {
-    const float slow = m_slowTimer->getRemaining() > 0.0f ? m_slowFactor : 1.0f;
+    const float slow = m_slowTimer.getRemaining() > 0.0f ? m_slowFactor : 1.0f;
     if (!m_transferring && m_path != m_mainPath && m_mainPath != nullptr) {
         // The end of a side trail is no base: the trooper steps back onto its road there.
         cVector2 next;
@@ -193,6 +193,6 @@ void cTrooperBase::placeOnPath(float dt)
     cEnemyBase::placeOnPath(dt);
     if (m_transferring) {
         setAngle(m_transferHeading);
-        m_matrix->setRotation(m_transferHeading);
+        m_matrix.setRotation(m_transferHeading);
     }
 }

@@ -41,8 +41,6 @@ std::string holidayBulletName(const std::string& name)
 // ---------------------------------------------------------------- life cycle
 
 cCannon::cCannon(const Engine::iXML& node)
-    : m_stop(std::make_unique<cCountDown>(0.0f)), m_reload(std::make_unique<cCountDown>(0.0f)),
-      m_nextBullet(std::make_unique<cCountDown>(0.0f))
 {
     parseVector(m_position, node.getAttribute(L"position"));
     parseWord(m_bulletName, node.getAttribute(L"bullet_name"));
@@ -52,13 +50,13 @@ cCannon::cCannon(const Engine::iXML& node)
     for (unsigned i = 0; i < 3; ++i)
         m_bulletsPerSalvo[i] = std::max(m_bulletsPerSalvo[i], 0);
     m_nextBulletDelay.fromString(node.getAttribute(L"next_bullet_delay"));
-    m_nextBullet->setDuration(m_nextBulletDelay[0]);
+    m_nextBullet.setDuration(m_nextBulletDelay[0]);
     m_bulletName = holidayBulletName(m_bulletName);
     m_reloadTime.fromString(node.getAttribute(L"attack_speed"));
     for (unsigned i = 0; i < 3; ++i)
         if (m_reloadTime[i] != 0.0f)
             m_reloadTime[i] = 1.0f / m_reloadTime[i];
-    m_reload->setDuration(m_reloadTime[0]);
+    m_reload.setDuration(m_reloadTime[0]);
     m_attackRadius.fromString(node.getAttribute(L"attack_radius"));
     parseFloat(m_rotationSpeed, node.getAttribute(L"rotation_speed"));
     m_halfAttackSector.fill(kDefaultHalfSector);
@@ -73,8 +71,8 @@ cCannon::~cCannon() = default;
 
 void cCannon::applyLevelDurations()
 {
-    m_nextBullet->setDuration(getNextBulletDelay());
-    m_reload->setDuration(getReloadTime());
+    m_nextBullet.setDuration(getNextBulletDelay());
+    m_reload.setDuration(getReloadTime());
 }
 
 // ---------------------------------------------------------------- per-level values
@@ -84,8 +82,8 @@ float cCannon::getReloadTime() const { return m_reloadTime[getLevel()]; }
 float cCannon::getHalfAttackSector() const { return m_halfAttackSector[getLevel()]; }
 std::int32_t cCannon::getBulletCount() const { return m_bulletsPerSalvo[getLevel()]; }
 float cCannon::getNextBulletDelay() const { return m_nextBulletDelay[getLevel()]; }
-float cCannon::getStopRemaining() const { return m_stop->getRemaining(); }
-float cCannon::getReloadRemaining() const { return m_reload->getRemaining(); }
+float cCannon::getStopRemaining() const { return m_stop.getRemaining(); }
+float cCannon::getReloadRemaining() const { return m_reload.getRemaining(); }
 
 // ---------------------------------------------------------------- placing and aiming
 
@@ -98,14 +96,14 @@ void cCannon::setTransform(const Engine::cVector2& position, float facing, const
     m_worldPosition.y = position.y + m[1][0] * m_position.x + m[1][1] * m_position.y;
 }
 
-void cCannon::setStopBeforeShootTime(float seconds) { m_stop->setDuration(seconds); }
+void cCannon::setStopBeforeShootTime(float seconds) { m_stop.setDuration(seconds); }
 
 void cCannon::setTarget(iTarget* target)
 {
     if (!m_active)
         return;
     if (target != nullptr && target != m_target)
-        m_stop->restart();
+        m_stop.restart();
     m_target = target;
     if (target != nullptr) {
         const Engine::cVector2 d = target->getPosition() - m_worldPosition;
@@ -131,7 +129,7 @@ void cCannon::applyModifiers(const cEnemyModifiers& modifiers)
     m_modifiers = modifiers;
     for (unsigned i = 0; i < 3; ++i)
         m_reloadTime[i] *= modifiers.m_speedAttack;
-    m_reload->setDuration(getReloadTime());
+    m_reload.setDuration(getReloadTime());
 }
 
 // ---------------------------------------------------------------- one step
@@ -142,7 +140,7 @@ bool cCannon::update(const float& dt)
         m_rotation = m_baseAngle;
         return false;
     }
-    m_reload->update(dt);
+    m_reload.update(dt);
     if (m_salvoRemaining > 0)
         return updateSalvo(dt);
     updateIdle(dt);
@@ -151,10 +149,10 @@ bool cCannon::update(const float& dt)
 
 bool cCannon::updateSalvo(const float& dt)
 {
-    m_nextBullet->update(dt);
-    if (m_nextBullet->getRemaining() > 0.0f)
+    m_nextBullet.update(dt);
+    if (m_nextBullet.getRemaining() > 0.0f)
         return false;
-    m_nextBullet->restart();
+    m_nextBullet.restart();
     if (m_target == nullptr) {
         m_salvoRemaining = 0;
         return false;
@@ -179,17 +177,17 @@ void cCannon::updateIdle(const float& dt)
             m_mayMove = true;
         return;
     }
-    if (m_reload->getRemaining() > 0.0f)
+    if (m_reload.getRemaining() > 0.0f)
         return;
-    m_stop->update(dt);
-    m_mayMove = m_stop->getRemaining() <= 0.0f;
+    m_stop.update(dt);
+    m_mayMove = m_stop.getRemaining() <= 0.0f;
     if (m_target == nullptr || m_target->getHealthPercent() <= 0) {
         m_mayMove = true;
         return;
     }
-    if (m_stop->getRemaining() > 0.0f)
+    if (m_stop.getRemaining() > 0.0f)
         return;
-    m_reload->restart();
+    m_reload.restart();
     m_salvoRemaining = static_cast<std::uint32_t>(std::max(getBulletCount(), 0));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include "app/array.h"
 #include "game/enemymodifiers.h"
 #include "game/towers/towersearch.h"
+#include "gui/countdown.h"
 #include "vector2.h"
 
 namespace Engine {
@@ -43,6 +45,14 @@ public:
     virtual void setTarget(iTarget* target);
     /** One step; whether a bullet left in it. */
     virtual bool update(const float& dt);
+    /** Asks for the cannon's own cache lines, then (once they are in) for its aiming's, ahead of its carrier's step. */
+    void prefetchStep() const
+    {
+        const char* const at = reinterpret_cast<const char*>(this);
+        for (std::size_t line = 0; line < sizeof(cCannon); line += 64)
+            __builtin_prefetch(at + line);
+    }
+    void prefetchParts() const { __builtin_prefetch(m_aiming.get()); }
     virtual const float& getAttackRadius() const;
     virtual float getReloadTime() const;
     /** Degrees. */
@@ -113,8 +123,8 @@ private:
     cArray<float, 3> m_halfAttackSector;
     bool m_active = true;
     bool m_mayMove = true;
-    std::unique_ptr<cCountDown> m_stop;
-    std::unique_ptr<cCountDown> m_reload;
+    cCountDown m_stop{0.0f};
+    cCountDown m_reload{0.0f};
     Engine::cVector2 m_worldPosition;
     /** The last target's offset and its bearing, for setTarget. */
     Engine::cVector2 m_bearingOffset;
@@ -127,7 +137,7 @@ private:
     std::unique_ptr<cAimingBase> m_aiming;
     cArray<int, 3> m_bulletsPerSalvo;
     std::uint32_t m_salvoRemaining = 0;
-    std::unique_ptr<cCountDown> m_nextBullet;
+    cCountDown m_nextBullet{0.0f};
     cArray<float, 3> m_nextBulletDelay;
 };
 
