@@ -146,9 +146,8 @@ public:
      */
     void prefetchPlace() const
     {
-        __builtin_prefetch(&m_selfRadius);
-        __builtin_prefetch(&m_position);
         __builtin_prefetch(&m_distance);
+        __builtin_prefetch(&m_selfRadius);
     }
     /**
      * Asks for the cache lines a play step reads, ahead of the step, in the
@@ -233,9 +232,17 @@ protected:
     std::vector<std::unique_ptr<cAnimParts>> m_animParts;
     std::vector<std::unique_ptr<cSmoke>> m_effects;
     cMatrix m_matrix;
-    /** These two give the remaining distance the unit grid copies: written only where s_positionChanges counts. */
+    /**
+     * What the unit grid files of every unit, side by side, so that the
+     * filing of a crowded field reads one or two cache lines of each unit.
+     * The distance and the path give the remaining distance, and the
+     * position is the unit's place: all three are written only where
+     * s_positionChanges counts the move.
+     */
     float m_distance = 0.0f;
     cPath* m_path = nullptr;
+    Engine::cVector2 m_position;
+    float m_selfRadius = 1.0f;
     float m_freezeFactor = 1.0f;
     cCountDown m_slowTimer{0.0f};
     float m_slowFactor = 1.0f;
@@ -249,14 +256,11 @@ protected:
     const Engine::iXML& m_description;
     std::uint32_t m_money = 1;
     float m_maxHealth = 1.0f;
-    float m_selfRadius = 1.0f;
     float m_trackDelta = 10.0f;
     std::string m_trackName;
     std::string m_wreckName;
     std::string m_partsName;
     bool m_stopped = false;
-    /** Written only where s_positionChanges counts the move. */
-    Engine::cVector2 m_position;
     cCountDown m_defenseTimer{0.0f};
     float m_defenseFactor = 1.0f;
     float m_firePeriod = 5.0f;

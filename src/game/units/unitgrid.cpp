@@ -60,7 +60,7 @@ void cUnitGrid::fill(const std::vector<std::unique_ptr<cEnemyBase>>& units)
     m_radii.resize(units.size());
     m_remaining.resize(units.size());
     // Far enough ahead for a miss to arrive while the units between are filed.
-    constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0; i < units.size(); ++i) {
         if (i + kAhead < units.size())
             units[i + kAhead]->prefetchPlace();
