@@ -321,6 +321,7 @@ std::int32_t cEnemyBase::update(float dt)
 
 void cEnemyBase::prefetchParts() const
 {
+    Engine::prefetchBytes(this, sizeof(cEnemyBase), m_footprint);
     __builtin_prefetch(m_troopCarrier.get());
     if (m_body)
         m_body->prefetchPlayback();
@@ -580,18 +581,30 @@ cEnemyBase* createEnemy(const Engine::iXML& description, std::int32_t classIndex
 {
     std::uint32_t kind = 0;
     parseUInt(kind, description.getAttribute(L"kind"));
+    cEnemyBase* unit = nullptr;
+    std::size_t footprint = 0;
     switch (kind) {
     case kKindTrooper:
-        return new cTrooperBase(description, classIndex);
+        unit = new cTrooperBase(description, classIndex);
+        footprint = sizeof(cTrooperBase);
+        break;
     case kKindTank:
-        return new cTankBase(description, classIndex);
+        unit = new cTankBase(description, classIndex);
+        footprint = sizeof(cTankBase);
+        break;
     case kKindMotorcycle:
-        return new cMotorcycle(description, classIndex);
+        unit = new cMotorcycle(description, classIndex);
+        footprint = sizeof(cMotorcycle);
+        break;
     case kKindAircraft:
-        return new cAircraftBase(description, classIndex);
+        unit = new cAircraftBase(description, classIndex);
+        footprint = sizeof(cAircraftBase);
+        break;
     default:
         return nullptr;
     }
+    unit->m_footprint = static_cast<std::uint32_t>(footprint);
+    return unit;
 }
 
 iCollisionObject* getCollisionPart(cEnemyBase* enemy)

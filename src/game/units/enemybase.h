@@ -11,6 +11,7 @@
 #include "game/enemymodifiers.h"
 #include "gui/countdown.h"
 #include "game/units/target.h"
+#include "prefetch.h"
 #include "ui/matrix.h"
 #include "vector2.h"
 
@@ -157,12 +158,7 @@ public:
      * stage k + 1 a unit or so after stage k, so that each stage reads
      * pointers that have arrived.
      */
-    void prefetchStep() const
-    {
-        const char* const at = reinterpret_cast<const char*>(this);
-        for (std::size_t line = 0; line < sizeof(cEnemyBase); line += 64)
-            __builtin_prefetch(at + line);
-    }
+    void prefetchStep() const { Engine::prefetchBytes(this, 0, sizeof(cEnemyBase)); }
     void prefetchParts() const;
     void prefetchCannons() const;
     void prefetchCannonParts() const;
@@ -229,6 +225,9 @@ protected:
         m_gridPlace.moved(m_position, m_selfRadius);
     }
 
+    friend cEnemyBase* createEnemy(const Engine::iXML& description, std::int32_t classIndex);
+    /** The bytes of the whole unit, its class's own fields included, which a play step reads. */
+    std::uint32_t m_footprint = sizeof(cEnemyBase);
     std::vector<std::unique_ptr<cAnimParts>> m_animParts;
     std::vector<std::unique_ptr<cSmoke>> m_effects;
     cMatrix m_matrix;

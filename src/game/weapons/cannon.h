@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +8,7 @@
 #include "game/enemymodifiers.h"
 #include "game/towers/towersearch.h"
 #include "gui/countdown.h"
+#include "prefetch.h"
 #include "vector2.h"
 
 namespace Engine {
@@ -46,12 +46,7 @@ public:
     /** One step; whether a bullet left in it. */
     virtual bool update(const float& dt);
     /** Asks for the cannon's own cache lines, then (once they are in) for its aiming's, ahead of its carrier's step. */
-    void prefetchStep() const
-    {
-        const char* const at = reinterpret_cast<const char*>(this);
-        for (std::size_t line = 0; line < sizeof(cCannon); line += 64)
-            __builtin_prefetch(at + line);
-    }
+    void prefetchStep() const { Engine::prefetchBytes(this, 0, sizeof(cCannon)); }
     void prefetchParts() const { __builtin_prefetch(m_aiming.get()); }
     virtual const float& getAttackRadius() const;
     virtual float getReloadTime() const;
