@@ -149,11 +149,22 @@ void cColliderGrid::link(std::uint32_t index, std::int32_t cell)
     sEntry& entry = m_entries[index];
     entry.cell = cell;
     std::uint32_t& first = cell == kApart ? m_apart : m_cells[static_cast<std::size_t>(cell)];
-    entry.previous = kNone;
-    entry.next = first;
-    if (first != kNone)
-        m_entries[first].previous = index;
-    first = index;
+    // A cell lists its objects in their order of registration.
+    std::uint32_t previous = kNone;
+    std::uint32_t next = first;
+    if (cell != kApart)
+        while (next != kNone && m_entries[next].order < entry.order) {
+            previous = next;
+            next = m_entries[next].next;
+        }
+    entry.previous = previous;
+    entry.next = next;
+    if (previous != kNone)
+        m_entries[previous].next = index;
+    else
+        first = index;
+    if (next != kNone)
+        m_entries[next].previous = index;
     if (cell != kApart)
         widen(entry.radius);
     if (entry.back)

@@ -29,7 +29,9 @@ class cPushGroup;
  * and one whose place or radius is not finite, is kept apart and offered to
  * every question with its place and radius read afresh. Each object keeps the
  * order in which it was registered, for the callers to rank candidates as a
- * walk of the registry would.
+ * walk of the registry would; a cell lists its objects in that order, so
+ * that a question after the first object within reach stops in each cell at
+ * the first it finds.
  */
 class cColliderGrid {
 public:
@@ -98,6 +100,14 @@ public:
      */
     template <class tMay, class tVisit>
     bool visitBacksNear(float x, float y, float span, tMay&& may, tVisit&& visit) const;
+
+    /**
+     * The earliest registered of the objects visitNear would visit that
+     * `within` (const sEntry&) accepts, in `first` (null when none). False,
+     * as visitNear, when the grid does not answer.
+     */
+    template <class tWithin>
+    bool findFirstNear(float x, float y, float span, tWithin&& within, iCollisionObject*& first) const;
 
 private:
     friend class cGridPlace;
@@ -169,6 +179,39 @@ bool cColliderGrid::visitNear(float x, float y, float span, tVisit&& visit) cons
             }
     for (std::uint32_t i = m_apart; i != kNone; i = m_entries[i].next)
         visit(static_cast<const sEntry&>(fresh(i)));
+    return true;
+}
+
+template <class tWithin>
+bool cColliderGrid::findFirstNear(float x, float y, float span, tWithin&& within, iCollisionObject*& first) const
+{
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (!cellRange(x, y, span, x0, x1, y0, y1))
+        return false;
+    first = nullptr;
+    std::uint64_t firstOrder = 0;
+    for (int row = y0; row <= y1; ++row)
+        for (int column = x0; column <= x1; ++column)
+            for (std::uint32_t i = m_cells[static_cast<std::size_t>(row * kCellsPerSide + column)]; i != kNone;
+                 i = m_entries[i].next) {
+                const sEntry& entry = m_entries[i];
+                // The rest of the cell was registered later.
+                if (first != nullptr && entry.order >= firstOrder)
+                    break;
+                assert(agrees(entry));
+                if (within(entry)) {
+                    first = entry.object;
+                    firstOrder = entry.order;
+                    break;
+                }
+            }
+    for (std::uint32_t i = m_apart; i != kNone; i = m_entries[i].next) {
+        const sEntry entry = fresh(i);
+        if ((first == nullptr || entry.order < firstOrder) && within(entry)) {
+            first = entry.object;
+            firstOrder = entry.order;
+        }
+    }
     return true;
 }
 

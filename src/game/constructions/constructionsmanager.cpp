@@ -306,29 +306,19 @@ std::vector<iCollisionObject*> cConstructionsManager::findObjectsNear(float x, f
         return reach * reach > dx * dx + dy * dy;
     };
     // The grid's cells come in any order: the order of registration ranks the finds as the walk meets them.
-    if (firstOnly && gridAnswers()) {
-        // The first alone: the earliest registered within reach, kept as the cells are visited.
-        iCollisionObject* first = nullptr;
-        std::uint64_t firstOrder = 0;
-        const auto visitFirst = [&](const cColliderGrid::sEntry& entry) {
-            if (entry.object == excluded || !reaches(entry.position, entry.radius))
-                return;
-            if (first == nullptr || entry.order < firstOrder) {
-                first = entry.object;
-                firstOrder = entry.order;
-            }
-        };
-        if (m_grid.visitNear(x, y, m_grid.spanOf(r), visitFirst)) {
-            if (first != nullptr)
-                found.push_back(first);
-            return found;
-        }
+    iCollisionObject* first = nullptr;
+    const auto within = [&](const cColliderGrid::sEntry& entry) {
+        return entry.object != excluded && reaches(entry.position, entry.radius);
+    };
+    if (firstOnly && gridAnswers() && m_grid.findFirstNear(x, y, m_grid.spanOf(r), within, first)) {
+        if (first != nullptr)
+            found.push_back(first);
+        return found;
     }
     std::vector<std::pair<std::uint64_t, iCollisionObject*>> near;
     const auto visit = [&](const cColliderGrid::sEntry& entry) {
-        if (entry.object == excluded || !reaches(entry.position, entry.radius))
-            return;
-        near.emplace_back(entry.order, entry.object);
+        if (within(entry))
+            near.emplace_back(entry.order, entry.object);
     };
     if (!firstOnly && gridAnswers() && m_grid.visitNear(x, y, m_grid.spanOf(r), visit)) {
         std::sort(near.begin(), near.end());
