@@ -3,9 +3,12 @@
 # mission 1 and keeps a rifle nest as a hero in deck slot 1. Mission 2's start
 # view shows it in the deck; in the mission it is built from the hero slot,
 # a rifle nest from the towers bar beside it, and the battle runs at the
-# speed-up until the lives run out. While the Defeat panel shows, the program
-# is killed. The saved profile must still hold the hero in deck slot 1, and
-# started again, mission 2's start view and hero slot show it as before.
+# speed-up until the lives run out. The player plays at the hard level: at
+# the normal one the two towers hold the waves back to the last life or so,
+# and the battle's frames decide whether the mission is lost. While the
+# Defeat panel shows, the program is killed. The saved profile must still
+# hold the hero in deck slot 1, and started again, mission 2's start view
+# and hero slot show it as before.
 # Screens are followed through the program's stderr, the deck through digests
 # of window regions and the profile through e2e_player; every wait is bounded.
 # With a folder as the first argument the screens are kept there.
@@ -41,7 +44,7 @@ into_mission() {
 }
 gold_pixel() { local c; c=$(colour "$1" "$2"); [ -n "$c" ] && [ $((16#${c:0:2})) -gt 150 ] && [ $((16#${c:2:2})) -gt 110 ] && [ $((16#${c:4:2})) -lt 110 ]; }
 
-make_player --name ida --mission 0:0:4 --mission 0:1:1 --deck "1=$hero"
+make_player --name ida --hard --mission 0:0:4 --mission 0:1:1 --deck "1=$hero"
 start_game
 wait_loaded 2
 to_missions

@@ -305,16 +305,16 @@ std::vector<iCollisionObject*> cConstructionsManager::findObjectsNear(float x, f
         const float reach = radius + r;
         return reach * reach > dx * dx + dy * dy;
     };
-    // The grid's cells come in any order: the order of registration ranks the finds as the walk meets them.
-    iCollisionObject* first = nullptr;
     const auto within = [&](const cColliderGrid::sEntry& entry) {
         return entry.object != excluded && reaches(entry.position, entry.radius);
     };
+    iCollisionObject* first = nullptr;
     if (firstOnly && gridAnswers() && m_grid.findFirstNear(x, y, m_grid.spanOf(r), within, first)) {
         if (first != nullptr)
             found.push_back(first);
         return found;
     }
+    // The grid's cells come in any order: the order of registration ranks the finds as the walk meets them.
     std::vector<std::pair<std::uint64_t, iCollisionObject*>> near;
     const auto visit = [&](const cColliderGrid::sEntry& entry) {
         if (within(entry))

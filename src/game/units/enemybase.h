@@ -9,8 +9,8 @@
 
 #include "game/constructions/gridplace.h"
 #include "game/enemymodifiers.h"
-#include "gui/countdown.h"
 #include "game/units/target.h"
+#include "gui/countdown.h"
 #include "prefetch.h"
 #include "ui/matrix.h"
 #include "vector2.h"
@@ -154,9 +154,9 @@ public:
      * Asks for the cache lines a play step reads, ahead of the step, in the
      * stages of the pointers that lead to them: the unit's own fields, then
      * the parts made apart from it (troop carrier, body, the cannons' list),
-     * then the cannons, then what each cannon holds apart. The caller calls
-     * stage k + 1 a unit or so after stage k, so that each stage reads
-     * pointers that have arrived.
+     * then the cannons, then what each cannon holds apart. The caller asks
+     * each next stage of a unit one place nearer in its walk, so that each
+     * stage reads pointers whose lines have arrived.
      */
     void prefetchStep() const { Engine::prefetchBytes(this, 0, sizeof(cEnemyBase)); }
     void prefetchParts() const;
