@@ -7,6 +7,7 @@
 #include "Base.h"
 #include "KeyList.h"
 #include "pfxparticles/PfxInterfaces.h"
+#include "prefetch.h"
 
 namespace PfxParticles {
 
@@ -77,11 +78,8 @@ static_assert(std::is_trivially_destructible_v<CPfxParticle>, "particles are rel
  */
 inline void PrefetchParticle(const CPfxParticle* p)
 {
-    if (!p)
-        return;
-    const char* bytes = reinterpret_cast<const char*>(p);
-    for (size_t line = 0; line < sizeof(CPfxParticle); line += 64)
-        __builtin_prefetch(bytes + line);
+    if (p)
+        Engine::prefetchBytes(p, 0, sizeof(CPfxParticle));
 }
 
 /** Emitter values in the order the emitter keeps them. */
