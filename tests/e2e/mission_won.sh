@@ -44,8 +44,10 @@ wait_button_not_gold() {
   fail "the gold button at $1 $2 stayed"
 }
 
-# 800 x 600: the gold counter; the rifle nest's slot; the centred 400 x 200
-# confirmations' yes and no buttons; the menu's restart button.
+# 800 x 600: the gold counter (it counts to a new value over half a second,
+# longer on a busy machine: it is read once it has settled); the rifle
+# nest's slot; the centred 400 x 200 confirmations' yes and no buttons; the
+# menu's restart button.
 gold="10 8 140 44"
 slot="472 546"
 yes="310 348"
@@ -81,10 +83,10 @@ wait_count ' --- Wave 1 of 3 started' 2
 echo "the menu restarts the mission at wave 1: ok"
 
 sleep 0.5
-money0=$(region $gold)
+money0=$(settled $gold)
 ground=$(region 405 205 40 40)
 pull_tower $slot $nest_b
-money1=$(region $gold)
+money1=$(settled $gold)
 [ "$money1" != "$money0" ] || fail "placing a tower cost nothing"
 [ "$(region 405 205 40 40)" != "$ground" ] || fail "no tower stands where it was dropped"
 # The panel's sell button stands below and right of its tower.
@@ -95,13 +97,13 @@ press 470 263
 wait_button_gold $no
 press $no
 sleep 0.3
-[ "$(region $gold)" = "$money1" ] || fail "a declined sale changed the money"
+[ "$(settled $gold)" = "$money1" ] || fail "a declined sale changed the money"
 press $nest_b
 press 470 263
 wait_button_gold $yes
 press $yes
 sleep 0.5
-money2=$(region $gold)
+money2=$(settled $gold)
 [ "$money2" != "$money1" ] || fail "the sale paid nothing"
 [ "$money2" != "$money0" ] || fail "the sale paid the whole price back"
 press 700 420
