@@ -1,5 +1,6 @@
 #include "graphics/cgraphics.h"
 
+#include <cassert>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,16 @@ void cGraphics::getAlphaMask(const std::string& fileName, AlphaMask& mask) { rea
 
 void cGraphics::getColorMask(const std::string& fileName, std::vector<cColor>& colors, int32_t& width, int32_t& height)
 {
+    // One mask at a time, on the window thread: a call from within the file
+    // read of another is a caller's fault, caught here in debug builds.
+    [[maybe_unused]] static bool used = false;
+    assert(!used);
+    struct cUseGuard {
+        cUseGuard() { used = true; }
+        ~cUseGuard() { used = false; }
+        cUseGuard(const cUseGuard&) = delete;
+        cUseGuard& operator=(const cUseGuard&) = delete;
+    } guard;
     readColorMask(fileName, colors, width, height);
 }
 

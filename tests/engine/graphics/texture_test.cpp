@@ -299,4 +299,29 @@ TEST_F(Textures, ColorMaskReadsEveryFormatAndRefusesShortFiles)
     EXPECT_EQ(height, 7);
 }
 
+#ifndef NDEBUG
+using TexturesDeathTest = Textures;
+
+// A colour mask asked for from within the file read of another stops at the guard.
+TEST_F(TexturesDeathTest, AColorMaskWithinAnotherIsRefused)
+{
+    m_files->add("c.png", text(fixtures::makePng(4, 4, fixtures::kRgb, fixtures::fill(4, 4, {1, 2, 3}))));
+    std::vector<Engine::cColor> colours;
+    int32_t width = 0;
+    int32_t height = 0;
+    m_files->onOpen = [&](const std::string&) {
+        m_files->onOpen = nullptr;
+        m_graphics->getColorMask("c.png", colours, width, height);
+    };
+    EXPECT_DEATH(m_graphics->getColorMask("c.png", colours, width, height), "!used");
+    m_files->onOpen = nullptr;
+    // The early returns clear the guard too, or the last call would stop at it.
+    m_files->add("short.png", text(Bytes(47, 0x89)));
+    m_graphics->getColorMask("missing.png", colours, width, height);
+    m_graphics->getColorMask("short.png", colours, width, height);
+    m_graphics->getColorMask("c.png", colours, width, height);
+    EXPECT_EQ(width, 4);
+}
+#endif
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -65,6 +66,8 @@ class cMemFileManager final : public Engine::iFileManager {
 public:
     std::map<std::string, std::string> files;
     int opens = 0;
+    /** Runs at each successful open, before the file is handed out. */
+    std::function<void(const std::string&)> onOpen;
 
     static std::string key(std::string name)
     {
@@ -85,6 +88,8 @@ public:
         if (it == files.end())
             return nullptr;
         ++opens;
+        if (onOpen)
+            onOpen(name);
         return new cMemFile(it->second, nullptr);
     }
     Engine::iFile* openForWrite(const std::string& name, bool truncate) override
