@@ -68,7 +68,8 @@ inline const tInputParts kNotices = {
     {cMainMenu::kDamagedProfileFile, cGame::kSaveRefusedFile, cNoticeDialog::kWriteFailedFile},
     {"game/confirmation_bonus.xml", "game/confirmation_buy_hero_deck_slot_by_coins.xml", "game/confirmation_buy_hero_deck_slot_by_stars.xml",
      "game/confirmation_exit.xml", "game/confirmation_hero.xml", "game/confirmation_not_enough.xml", "game/confirmation_restart.xml",
-     "game/confirmation_sell.xml", "mainmenu/confirmation_exit.xml", "common/sorrydlg.xml"},
+     "game/confirmation_sell.xml", "mainmenu/confirmation_exit.xml", "common/sorrydlg.xml", "game/all_missions_completed.xml",
+     "game/resume_saved_game_confirmation.xml"},
     {cMainMenu::kGiftFile, "game/confirmation_nomoney.xml", "game/confirmation_nostars.xml", "game/confirmation_nocoins.xml"},
     {}};
 

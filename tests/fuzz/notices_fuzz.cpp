@@ -1,8 +1,9 @@
 // The notices and confirmations from a player's own files: the input holds
 // the text that stands for every notice layout ("common/profile_damaged.xml",
 // "common/save_refused.xml", "common/write_failed.xml"), then after lines
-// "#--" the one for every plain confirmation (the "confirmation_*.xml"
-// questions and "common/sorrydlg.xml"), the one for the dialogs that show a
+// "#--" the one for every plain dialog (the "confirmation_*.xml" questions,
+// "common/sorrydlg.xml", the question whether to resume a saved mission and
+// the end of the campaign), the one for the dialogs that show a
 // price ("common/gift_msg.xml" and the not-enough confirmations), and the
 // lines given in place of the notices' "%s" (a player's name, a reason and a
 // folder). Each dialog opens as the game opens it and runs a few frames of
