@@ -17,6 +17,7 @@
 #include "app/profilekeys.h"
 #include "gfx/texturesregistry.h"
 #include "app/towershierarchy.h"
+#include "config/cstringmanager.h"
 #include "game/gameconfig.h"
 #include "game/units/enemymanager.h"
 #include "game/world.h"
@@ -25,8 +26,10 @@
 #include "gui/image.h"
 #include "gui/manager.h"
 #include "gui/tabbedcontrol.h"
+#include "gui/text.h"
 #include "platform/gpu.h"
 #include "profile.h"
+#include "textconv.h"
 #include "ui/pricebutton.h"
 #include "ui/shopextendedview.h"
 #include "ui/shoppagetower.h"
@@ -51,7 +54,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openData({"fonts/sans_20.fnt", "fonts/sans_20.png", "fonts/sans_bold_32.fnt", "fonts/sans_bold_32.png", "textures/shop.png",
                                           "textures/shop_towers.png", "common/precached_pathes.xml", "shop_extended/shop_extended_view.xml",
                                           "game/towers_hierarchy.xml", "common/perks.xml", "game/textures/perk_icons.png", "game/textures/ranks.png",
-                                          "game/worlds.xml", "game/units/world_0.xml", "game/units/world_1.xml"}));
+                                          "game/worlds.xml", "game/units/world_0.xml", "game/units/world_1.xml", "sys/strings.xml"}));
         g_rendererReady = true;
         g_loadState = 1;
         g_dialogsManager = new cDialogsManager();
@@ -165,6 +168,46 @@ TEST_F(TowersColumnFrame, APageHalfWayThroughItsFade)
     const Rgb a = at(before, kX + 250, kY + 150), b = at(mid, kX + 250, kY + 150);
     EXPECT_GT(b.b, a.b) << "the blue of the second page comes in";
     EXPECT_LT(b.g, a.g) << "the green of the first goes out";
+}
+
+// The panel's text tells the truth about the purchases at every step of the
+// first tower's tree: a tower's first rank comes free, so nothing is said to
+// be bought before the first purchase; an upgrade counts its own purchases;
+// only a level with upgrades above it says they are open.
+TEST_F(TowersColumnFrame, TheDescriptionFollowsThePurchases)
+{
+    Engine::cStringManager strings("sys/strings.xml");
+    state->setStars(1000);
+    cPageTowers* column = openTowers();
+    ASSERT_NE(column, nullptr);
+    cPageTower* tower = column->getTowerPage();
+    ASSERT_NE(tower, nullptr);
+    column->selectTower(0, true);
+    cPageTowerSub* page = tower->getCurrentPage();
+    ASSERT_EQ(page, tower->getPage(0));
+    const auto shown = [&] {
+        tower->refresh();
+        return tower->getInfoDescription()->getText();
+    };
+    const auto says = [](const std::wstring& text, const wchar_t* part) { return text.find(part) != std::wstring::npos; };
+
+    const std::wstring fresh = shown();
+    EXPECT_FALSE(says(fresh, L"bought")) << "nothing is bought yet: " << toString(fresh);
+    EXPECT_FALSE(fresh.empty());
+    ASSERT_TRUE(page->buyUpgrade());
+    EXPECT_TRUE(says(shown(), L"One rank bought"));
+    ASSERT_TRUE(page->buyUpgrade());
+    EXPECT_TRUE(says(strings.getString(page->getLevelButton(0)->getDescription(3)), L"upgrades are open"));
+
+    // The tower complete, its first upgrade (which has none above it) is selected.
+    ASSERT_EQ(page->getSelectedLevel(), 1);
+    const wchar_t* const expected[] = {L"Buy its first rank", L"One rank bought", L"Two ranks bought", L"Fully upgraded"};
+    for (const wchar_t* part : expected) {
+        const std::wstring text = shown();
+        EXPECT_TRUE(says(text, part)) << toString(text);
+        EXPECT_FALSE(says(text, L"upgrades are open")) << toString(text);
+        page->buyUpgrade();
+    }
 }
 
 } // namespace

@@ -42,12 +42,21 @@ def branches(node):
     return [c for c in node if c.tag in ("branch_0", "branch_1")]
 
 
+def descriptions(depth, kids):
+    """The texts of a level by its value: a tower's first rank comes free,
+    so the texts of a root count one purchase fewer than an upgrade's; the
+    final text speaks of upgrades only where there are some."""
+    first = "upg_desc_root" if depth == 0 else "upg_desc"
+    final = "upg_desc_final" if kids else "upg_desc_final_last"
+    return ('description="upg_desc_0" description_1="%s_1" description_2="%s_2" description_final="%s"'
+            % (first, first, final))
+
+
 def level_xml(node, cx, depth, out, titles):
     x, y = cx - 24, ROW_Y[depth]
     kids = branches(node)
     titles[title_key(node)] = title_text(node)
-    lines = ['          <%s title="%s" description="upg_desc_0" description_1="upg_desc_1" description_2="upg_desc_2"'
-             ' description_final="upg_desc_final" deep="0.4">' % (node.get("icon_name"), title_key(node)),
+    lines = ['          <%s title="%s" %s deep="0.4">' % (node.get("icon_name"), title_key(node), descriptions(depth, kids)),
              '            <button>',
              '              <out texture="%s" rect="900,0,48,48" position="%d,%d"/>' % (TEX, x, y),
              '              <grayed texture="%s" rect="900,50,48,48" position="%d,%d"/>' % (TEX, x, y),
@@ -155,7 +164,10 @@ def replace_strings(path, titles):
         "upg_desc_0": "Buy its first rank to build it in missions.",
         "upg_desc_1": "One rank bought: the next one makes it stronger.",
         "upg_desc_2": "Two ranks bought: one more to finish the level.",
+        "upg_desc_root_1": "Its first rank comes free: the next one makes it stronger.",
+        "upg_desc_root_2": "One rank bought: one more to finish the level.",
         "upg_desc_final": "Fully upgraded: its upgrades are open.",
+        "upg_desc_final_last": "Fully upgraded: it is as strong as it gets.",
         "upg_unavailable": "Finish the level below first",
         "upg_buy": "Buy ",
     }
