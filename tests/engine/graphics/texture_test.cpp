@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -309,9 +310,10 @@ TEST_F(TexturesDeathTest, AColorMaskWithinAnotherIsRefused)
     std::vector<Engine::cColor> colours;
     int32_t width = 0;
     int32_t height = 0;
+    bool inner = false;
     m_files->onOpen = [&](const std::string&) {
-        m_files->onOpen = nullptr;
-        m_graphics->getColorMask("c.png", colours, width, height);
+        if (!std::exchange(inner, true))
+            m_graphics->getColorMask("c.png", colours, width, height);
     };
     EXPECT_DEATH(m_graphics->getColorMask("c.png", colours, width, height), "!used");
     m_files->onOpen = nullptr;
