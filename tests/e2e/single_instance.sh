@@ -3,7 +3,10 @@
 # hand over with one line on stderr and exit with 0 while the first keeps
 # running), then once more on another display (that copy must open its own
 # window), then closes the first through its window, confirms in the exit
-# dialog and checks that it ends cleanly. Every wait is bounded.
+# dialog and checks that it ends cleanly. Last, with the name taken by a
+# listener that never accepts (another account's where the test runs as
+# root), the game must still reach its main menu and say so once on stderr.
+# Every wait is bounded.
 set -u
 game=$1
 wmclose=$2
@@ -13,6 +16,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 work=$(mktemp -d)
 export XDG_DATA_HOME="$work"
+# The user's own runtime folder, as a desktop session has one: the running
+# copy listens on a socket file there.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+# The name a copy on this display listens under.
+name="braxwell_$(basename "$game" | tr '[:upper:]' '[:lower:]').$(id -u)@$DISPLAY"
 # Only the X display names the desktop here.
 unset WAYLAND_DISPLAY
 . "$(dirname "$0")/developer.sh"
@@ -21,8 +30,10 @@ developer_settings || fail "no settings file"
 first=""
 other=""
 xserver=""
+holder=""
 cleanup() {
   [ -n "$first" ] && kill -KILL "$first" 2>/dev/null
+  [ -n "$holder" ] && kill -KILL "$holder" 2>/dev/null
   [ -n "$other" ] && kill -KILL "$other" 2>/dev/null
   [ -n "$xserver" ] && kill -TERM "$xserver" 2>/dev/null
   rm -rf "$work"
@@ -48,6 +59,7 @@ for spelling in "$DISPLAY" "$DISPLAY.0"; do
 done
 sleep 0.5
 kill -0 "$first" 2>/dev/null || fail "the first copy ended when the second started"
+[ -S "$XDG_RUNTIME_DIR/$name" ] || fail "the first copy listens elsewhere; the runtime folder holds: $(ls -A "$XDG_RUNTIME_DIR")"
 
 # Another display is another desktop: a copy there runs beside the first.
 mkdir -p "$work/other"
@@ -104,4 +116,59 @@ wait "$first"
 rc=$?
 first=""
 [ "$rc" -eq 0 ] || fail "the first copy ended with $rc"
-echo "single instance per display, the hand-over's line and the close request: ok"
+[ -e "$XDG_RUNTIME_DIR/$name" ] && fail "the first copy left its socket file behind"
+
+# Without a runtime folder the name is abstract, and anyone may take it
+# first: here a listener that never accepts, its queue full, as `nobody`
+# when the test may become it. The start once hung in connect for good.
+unset XDG_RUNTIME_DIR
+python3 -c '
+import os, pwd, signal, socket, sys
+if os.getuid() == 0:
+    nobody = pwd.getpwnam("nobody")
+    os.setgroups([])
+    os.setgid(nobody.pw_gid)
+    os.setuid(nobody.pw_uid)
+address = "\0" + sys.argv[1]
+listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+listener.bind(address)
+listener.listen(0)
+held = []
+while len(held) < 64:
+    client = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    client.setblocking(False)
+    try:
+        client.connect(address)
+    except BlockingIOError:
+        break
+    held.append(client)
+print("held by uid", os.getuid(), flush=True)
+signal.pause()
+' "$name" >"$work/holder.txt" 2>&1 &
+holder=$!
+deadline=$((SECONDS + 20))
+while [ "$SECONDS" -lt "$deadline" ] && ! grep -q "^held" "$work/holder.txt"; do
+  kill -0 "$holder" 2>/dev/null || break
+  sleep 0.1
+done
+grep -q "^held" "$work/holder.txt" || fail "the name could not be taken: $(cat "$work/holder.txt")"
+
+log="$work/held.txt"
+"$game" 2>"$log" &
+first=$!
+# A start takes a few seconds; the bound only ends a hang.
+deadline=$((SECONDS + 90))
+while [ "$SECONDS" -lt "$deadline" ] && [ "$(grep -c 'Requested resources has been loaded' "$log")" -lt 2 ]; do
+  kill -0 "$first" 2>/dev/null || fail "the copy beside the held name ended: $(head -c 2000 "$log")"
+  sleep 0.1
+done
+[ "$(grep -c 'Requested resources has been loaded' "$log")" -ge 2 ] ||
+  fail "the copy beside the held name never reached its main menu ($(ps -o stat=,wchan= -p "$first")): $(head -c 2000 "$log")"
+said=$(grep -cxF "(WW) The game's single-instance name on display $DISPLAY is held by something that takes no requests: this copy starts anyway." "$log")
+[ "$said" -eq 1 ] || fail "the copy beside the held name said it $said times; its stderr: $(head -c 2000 "$log")"
+grep -q "already running" "$log" && fail "the copy beside the held name handed over"
+kill -KILL "$first" "$holder" 2>/dev/null
+wait "$first" "$holder" 2>/dev/null
+first=""
+holder=""
+echo "single instance per display, the hand-over's line, the close request and a held name: ok"

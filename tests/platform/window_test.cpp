@@ -14,6 +14,7 @@
 
 namespace {
 
+using Platform::InstanceCheck;
 using Platform::Message;
 using Platform::MessageType;
 
@@ -111,14 +112,14 @@ TEST_F(WindowTest, SendMessageCallsTheHandlerAtOnceAndDestroyIsSent)
 
 TEST_F(WindowTest, SecondStartReachesTheRunningWindowOnlyWhileItExists)
 {
-    EXPECT_TRUE(Platform::activateRunningInstance(uniqueClassName()));
-    EXPECT_FALSE(Platform::activateRunningInstance(uniqueClassName() + "_other"));
-    EXPECT_FALSE(Platform::activateRunningInstance(""));
+    EXPECT_EQ(Platform::activateRunningInstance(uniqueClassName()), InstanceCheck::Activated);
+    EXPECT_EQ(Platform::activateRunningInstance(uniqueClassName() + "_other"), InstanceCheck::NotRunning);
+    EXPECT_EQ(Platform::activateRunningInstance(""), InstanceCheck::NotRunning);
     drain(); // the running copy takes the request without failing
 
     Platform::destroyWindow(window);
     window = nullptr;
-    EXPECT_FALSE(Platform::activateRunningInstance(uniqueClassName()));
+    EXPECT_EQ(Platform::activateRunningInstance(uniqueClassName()), InstanceCheck::NotRunning);
 }
 
 TEST_F(WindowTest, TheSameClassNameCannotBeTakenTwice)
@@ -129,7 +130,7 @@ TEST_F(WindowTest, TheSameClassNameCannotBeTakenTwice)
     Platform::WindowHandle second = Platform::createWindow(desc);
     ASSERT_NE(second, nullptr);
     Platform::destroyWindow(second);
-    EXPECT_TRUE(Platform::activateRunningInstance(uniqueClassName()));
+    EXPECT_EQ(Platform::activateRunningInstance(uniqueClassName()), InstanceCheck::Activated);
 }
 
 // A copy on another display runs beside the first: the running copy is
@@ -166,7 +167,7 @@ TEST_F(WindowTest, ARunningCopyIsFoundOnlyFromItsOwnDesktop)
     for (const auto& c : cases) {
         set("DISPLAY", c.display);
         set("WAYLAND_DISPLAY", c.wayland);
-        EXPECT_EQ(Platform::activateRunningInstance(desc.className), c.found)
+        EXPECT_EQ(Platform::activateRunningInstance(desc.className) == InstanceCheck::Activated, c.found)
             << (c.display != nullptr ? c.display : "(no display)") << " " << (c.wayland != nullptr ? c.wayland : "");
     }
     set("DISPLAY", display ? display->c_str() : nullptr);

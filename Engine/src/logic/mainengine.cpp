@@ -14,8 +14,32 @@
 #include "platform/system.h"
 #include "settings.h"
 #include "textconv.h"
+#include "trace.h"
 
 namespace Engine {
+
+namespace {
+
+// Ends this process when a running copy of the same user on this desktop took
+// the request; anything else that holds the name gets no say in the start.
+void handOverToRunningCopy(const std::string& className)
+{
+    const Platform::InstanceCheck found = Platform::activateRunningInstance(className);
+    if (found == Platform::InstanceCheck::NotRunning)
+        return;
+    const std::string desktop = Platform::desktopName();
+    const std::string where = desktop.empty() ? "this desktop" : "display " + desktop;
+    if (found == Platform::InstanceCheck::Activated) {
+        // Started from a terminal, a player would otherwise see nothing happen.
+        std::fprintf(stderr, "The game is already running on %s: its window comes to the front, and this copy ends.\n",
+                     where.c_str());
+        std::exit(0);
+    }
+    trace("(WW) The game's single-instance name on %s is held by %s: this copy starts anyway.", where.c_str(),
+          found == Platform::InstanceCheck::Foreign ? "another account" : "something that takes no requests");
+}
+
+} // namespace
 
 bool iEngine::start()
 {
@@ -49,14 +73,8 @@ cEngine::cEngine(EngineStartParams& params) : m_instance(params.m_instance), m_w
 
     const std::string program = Platform::executablePath();
     m_class_name = windowClassName(program);
-    if (params.m_single_instance && !m_class_name.empty() &&
-        Platform::activateRunningInstance(toString(m_class_name))) {
-        // Started from a terminal, a player would otherwise see nothing happen.
-        const std::string desktop = Platform::desktopName();
-        std::fprintf(stderr, "The game is already running on %s: its window comes to the front, and this copy ends.\n",
-                     desktop.empty() ? "this desktop" : ("display " + desktop).c_str());
-        std::exit(0);
-    }
+    if (params.m_single_instance && !m_class_name.empty())
+        handOverToRunningCopy(toString(m_class_name));
 
     m_base_folder = baseFolder(program, params.m_name);
 

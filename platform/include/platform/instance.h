@@ -4,15 +4,27 @@
 
 namespace Platform {
 
+/** What the single-instance check found under the name. */
+enum class InstanceCheck {
+    NotRunning, ///< nobody listens: this copy is the first
+    Activated,  ///< a running copy of the same user took the request
+    Foreign,    ///< another account holds the name
+    Unanswered, ///< something holds the name but takes no requests (its queue is full)
+};
+
 /**
  * Single-instance check. A window created with a class name (WindowDesc)
  * listens on a local socket named after it, the user and the desktop it
- * appears on (desktopName). This connects to that socket and asks the running
- * copy to bring its window back (restored when minimised, raised otherwise).
- * True when a running copy of the same user on the same desktop took the
- * request.
+ * appears on (desktopName): a socket file in the user's runtime folder
+ * (XDG_RUNTIME_DIR) when that folder is the user's own with no access for
+ * others, else an abstract socket name, which any account can take first.
+ * This connects to that socket, never waiting, and asks the running copy to
+ * bring its window back (restored when minimised, raised otherwise).
+ * Activated when a running copy of the same user on the same desktop took the
+ * request; Foreign and Unanswered say the name is held by something that is
+ * not such a copy.
  */
-bool activateRunningInstance(const std::string& className);
+InstanceCheck activateRunningInstance(const std::string& className);
 
 /**
  * The desktop a window of this process appears on, from the X display

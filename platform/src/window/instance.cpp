@@ -1,5 +1,6 @@
 #include "platform/instance.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -16,30 +18,21 @@ namespace Platform {
 
 namespace {
 
-// Abstract socket names are shared by every user of the machine, so the user
-// id is part of the name and each side checks the other's credentials. The
-// desktop is part of it too: a copy on another display is another player's
-// or another session's, and runs beside this one.
-socklen_t instanceAddress(const std::string& className, sockaddr_un& addr)
+// The user's runtime folder is trusted only when nobody else can reach into
+// it: then no other account can take the name before the game does.
+bool isPrivateFolder(const char* path)
+{
+    struct stat info {};
+    return path != nullptr && path[0] == '/' && stat(path, &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == getuid() && (info.st_mode & 0777) == 0700;
+}
+
+socklen_t toAddress(const std::string& name, sockaddr_un& addr)
 {
     std::memset(&addr, 0, sizeof addr);
     addr.sun_family = AF_UNIX;
-    std::string desktop = desktopName();
-    if (desktop.size() > 32) {
-        // A Wayland display may be a whole path: its hash keeps the class name in the room left.
-        uint64_t hash = 14695981039346656037ull;
-        for (unsigned char c : desktop)
-            hash = (hash ^ c) * 1099511628211ull;
-        char hex[17];
-        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-        desktop = hex;
-    }
-    std::string name = className + "." + std::to_string(getuid()) + "@" + desktop;
-    const size_t room = sizeof addr.sun_path - 1;
-    if (name.size() > room)
-        name.erase(0, name.size() - room);
-    std::memcpy(addr.sun_path + 1, name.data(), name.size());
-    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    std::memcpy(addr.sun_path, name.data(), name.size());
+    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size());
 }
 
 bool peerIsSameUser(int fd)
@@ -49,7 +42,79 @@ bool peerIsSameUser(int fd)
     return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
 }
 
+// Never waits: a listener whose queue is full (one that never accepts) makes
+// connect fail with EAGAIN at once instead of holding the start up.
+int connectTo(const std::string& name)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_un addr;
+    const socklen_t len = toAddress(name, addr);
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), len) != 0) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+int listenAt(const std::string& name)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_un addr;
+    const socklen_t len = toAddress(name, addr);
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), len) != 0 || listen(fd, 8) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool isFileName(const std::string& name) { return !name.empty() && name[0] != '\0'; }
+
+bool nobodyAnswers(const std::string& name)
+{
+    const int fd = connectTo(name);
+    if (fd < 0)
+        return errno == ECONNREFUSED;
+    close(fd);
+    return false;
+}
+
 } // namespace
+
+// The user id is part of the name, as an abstract name is shared by every
+// user of the machine, and each side checks the other's credentials. The
+// desktop is part of it too: a copy on another display is another player's
+// or another session's, and runs beside this one.
+std::string instanceSocketName(const std::string& className)
+{
+    std::string desktop = desktopName();
+    if (desktop.size() > 32 || desktop.find('/') != std::string::npos) {
+        // A Wayland display may be a whole path: its hash keeps the class name in the room left.
+        uint64_t hash = 14695981039346656037ull;
+        for (unsigned char c : desktop)
+            hash = (hash ^ c) * 1099511628211ull;
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+        desktop = hex;
+    }
+    std::string name = className + "." + std::to_string(getuid()) + "@" + desktop;
+    const size_t room = sizeof(sockaddr_un::sun_path) - 1;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (name.find('/') == std::string::npos && isPrivateFolder(runtime)) {
+        std::string path = std::string(runtime) + "/" + name;
+        if (path.size() <= room)
+            return path;
+    }
+    if (name.size() > room)
+        name.erase(0, name.size() - room);
+    return std::string(1, '\0') + name;
+}
 
 std::string desktopName(const char* x11Display, const char* waylandDisplay)
 {
@@ -70,17 +135,15 @@ std::string desktopName(const char* x11Display, const char* waylandDisplay)
 
 std::string desktopName() { return desktopName(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")); }
 
-bool activateRunningInstance(const std::string& className)
+InstanceCheck activateRunningInstance(const std::string& className)
 {
     if (className.empty())
-        return false;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    sockaddr_un addr;
-    const socklen_t len = instanceAddress(className, addr);
+        return InstanceCheck::NotRunning;
     // The connection itself is the request: the running copy brings its window back when it accepts.
-    const bool found = connect(fd, reinterpret_cast<const sockaddr*>(&addr), len) == 0 && peerIsSameUser(fd);
+    const int fd = connectTo(instanceSocketName(className));
+    if (fd < 0)
+        return errno == EAGAIN ? InstanceCheck::Unanswered : InstanceCheck::NotRunning;
+    const InstanceCheck found = peerIsSameUser(fd) ? InstanceCheck::Activated : InstanceCheck::Foreign;
     close(fd);
     return found;
 }
@@ -89,14 +152,13 @@ int openInstanceListener(const std::string& className)
 {
     if (className.empty())
         return -1;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return -1;
-    sockaddr_un addr;
-    const socklen_t len = instanceAddress(className, addr);
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), len) != 0 || listen(fd, 8) != 0) {
-        close(fd);
-        return -1;
+    const std::string name = instanceSocketName(className);
+    int fd = listenAt(name);
+    // A socket file outlives a copy that crashed; nobody answers on it, and
+    // only this user can have left it in the private folder.
+    if (fd < 0 && errno == EADDRINUSE && isFileName(name) && nobodyAnswers(name)) {
+        unlink(name.c_str());
+        fd = listenAt(name);
     }
     return fd;
 }
@@ -119,8 +181,15 @@ int takeInstanceRequests(int listener)
 
 void closeInstanceListener(int listener)
 {
-    if (listener >= 0)
-        close(listener);
+    if (listener < 0)
+        return;
+    sockaddr_un addr{};
+    socklen_t len = sizeof addr;
+    // A socket file stays behind its socket: removed, the next start finds nobody at once.
+    if (getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) == 0 &&
+        len > offsetof(sockaddr_un, sun_path) && addr.sun_path[0] != '\0')
+        unlink(std::string(addr.sun_path, strnlen(addr.sun_path, sizeof addr.sun_path)).c_str());
+    close(listener);
 }
 
 } // namespace Platform
