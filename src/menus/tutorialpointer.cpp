@@ -291,10 +291,12 @@ void cTutorialTowersManagement::update(float dt)
     bar->getRightPanel().requestClose();
     bar->getHeroSlots().getFirstSlotPosition(m_target);
     m_target += m_targetDelta;
-    // The hint holds the screen until dismissed: once dismissed it stays away, or the player could never act.
+    // The hint asks for a drag, so it must not hold the screen: a modal hint
+    // would take the player's first drag for its own dismissal, and the hero
+    // would not land. Asked once: sent away, it stays away.
     if (!m_hintShown && bar->getLeftPanel().getState() == cSlidingPanel::kOpen && g_toolTip != nullptr) {
         const std::int32_t hint = kHint;
-        g_toolTip->show(&hint, &m_target, true, true);
+        g_toolTip->show(&hint, &m_target, false, true);
         m_hintShown = true;
     }
     runPhases(dt, m_target, sourceOnScreen());

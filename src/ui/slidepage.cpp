@@ -23,11 +23,11 @@ bool cSlidePage::update(float dt)
 {
     const float step = m_speed * dt;
     m_tap = false;
-    // Both queries run every frame: the press record must follow the pointer also while it is up.
+    // The frame of the press counts as held too: the drag starts where the
+    // button went down, and a click whose release comes in the very next
+    // frame (a quick click, or any click on a slow machine) is still a tap.
     Engine::cVector2 pointer;
-    const bool down = isPointerDownUnconsumed(0, &pointer);
-    const bool changed = isPointerPressedOnce(0);
-    const bool held = down && !changed;
+    const bool held = isPointerDownUnconsumed(0, &pointer);
     if (held)
         follow(pointer);
     else

@@ -24,9 +24,9 @@ public:
 
     /**
      * One frame of pointer 0 from the pointer snapshot. The pointer counts as
-     * held when it is down, not consumed, and was already so in the previous
-     * frame. True only while the pointer drags the page and a page move is
-     * pending: taps are to be ignored then.
+     * held when it is down and not consumed, from the frame of its press on.
+     * True only while the pointer drags the page and a page move is pending:
+     * taps are to be ignored then.
      */
     bool update(float dt);
     /** The last held pointer position into `position` (when given); whether the latest update saw a tap. */

@@ -5,8 +5,8 @@
 # missions, back returns to the worlds and back again to the main menu. Play
 # leads to the worlds once more, the first mission's button opens its start
 # view, whose back button closes it and whose play starts mission 0. Screens are followed through the program's stderr; every wait is
-# bounded. With a folder as the fourth argument the world row and the mission
-# grid are saved there as shots.
+# bounded. With a folder as the first argument the world row, the mission
+# grid and the start view are saved there as shots.
 set -u
 shots=${1:-}
 
@@ -43,14 +43,14 @@ wait_loaded 6
 [ "$(last_mode)" = 2 ] || fail "play did not open the selection"
 wait_traced ' --- Selection: worlds' 1
 sleep 0.5
-shot worlds
+keep_shot worlds
 echo "play opens the world row: ok"
 
 # The first world's icon stands left of the centre.
 press 240 300
 wait_traced ' --- Selection: missions of world 0' 1
 sleep 0.5
-shot missions
+keep_shot missions
 echo "a tap on a world shows its missions: ok"
 
 key Escape

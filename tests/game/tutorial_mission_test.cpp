@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "common/device_input.h"
 #include "gui/pointer.h"
 #include "game/tower_fixture.h"
 #include "game/towers/towerinfo.h"
@@ -455,6 +456,89 @@ TEST_F(LessonPause, TheAntitankPauseNeverStandsWithoutItsHint)
     wait(0.5f);
     EXPECT_EQ(step->getProgress(), 2);
     EXPECT_FALSE(m_tip->isVisible()) << "playing on, a hint sent away stays away";
+}
+
+// A won mission's arrangement with the hero lesson, over the engine's own
+// input: empty hero slots that a drop can hit, the game's hints, and frames
+// run as the application runs a won mission: the lessons, the hints (a hint
+// that holds the screen stops the rest), then the towers bar and the towers'
+// input.
+class HeroLesson : public Lessons {
+protected:
+    void SetUp() override
+    {
+        Lessons::SetUp();
+        std::string layout = towersbar_test::layout();
+        const std::string hero = R"(<hero icons_delta="60,0" visible_offset="-10,0">)";
+        layout.insert(layout.find(hero) + hero.size(), R"(<slot rect="0,0,48,48" hotspot="24,24"/>)");
+        m_effects->files.add(cTowersBarV1::kFileName, layout);
+        m_effects->files.add(cToolTip::kFileName, timedHints());
+        begin();
+        m_tip = std::make_unique<cToolTip>();
+        g_toolTip = m_tip.get();
+        m_devices = std::make_unique<cDeviceInput>();
+    }
+    void TearDown() override
+    {
+        m_devices.reset();
+        g_toolTip = nullptr;
+        m_tip.reset();
+        Lessons::TearDown();
+    }
+
+    void frame()
+    {
+        m_devices->poll();
+        updatePointerSnapshot();
+        tutorials().update(kFrame);
+        if (m_tip->update(kFrame))
+            return;
+        bool hero = false;
+        m_bar->update(kFrame, &hero);
+        m_towers->handleInput(kFrame);
+    }
+    void moveTo(cVector2 at) { m_devices->moveTo(static_cast<std::int32_t>(at.x), static_cast<std::int32_t>(at.y)); }
+
+    std::unique_ptr<cToolTip> m_tip;
+    std::unique_ptr<cDeviceInput> m_devices;
+};
+
+// The lesson's hand carries the best tower to the first hero slot, and its
+// hint says to drag one there. The player's first drag is quicker than a
+// frame: the input shows its press on the tower in one frame, the button
+// held over the slot in the next, then the release. The hand stands aside
+// while the button is held, and the tower lands in the slot, as it does
+// without the lesson.
+TEST_F(HeroLesson, TheFirstQuickDragKeepsTheHeroWhileTheHandShows)
+{
+    cTowerBase* tower = add(1, cell(6, 4));
+    const std::int32_t type = tower->getType();
+    auto* step = dynamic_cast<cTutorialTowersManagement*>(tutorials().start(cTutorialTowersManagement::kKind));
+    ASSERT_NE(step, nullptr);
+    m_bar->setHeroMode(true);
+    for (int i = 0; i < 10; ++i)
+        frame();
+    ASSERT_EQ(step->getState(), cTutorial::kShowing);
+    ASSERT_TRUE(step->isVisible());
+    ASSERT_TRUE(m_tip->isVisible());
+    ASSERT_EQ(m_tip->getBack()->getTipId(), cTutorialTowersManagement::kHint) << "the hand and its hint show";
+
+    cVector2 slot;
+    m_bar->getHeroSlots().getFirstSlotPosition(slot);
+    moveTo(tower->getPosition());
+    frame();
+    m_devices->left(true);
+    frame();
+    EXPECT_FALSE(step->isVisible()) << "the hand stands aside while the button is held";
+    moveTo(slot);
+    m_devices->left(false);
+    frame();
+    frame();
+    EXPECT_TRUE(m_bar->getHeroSlots().wasTowerDropped());
+    EXPECT_EQ(state().getHeroTower(1)->m_id, type) << "the hero is kept in the first slot";
+    EXPECT_TRUE(m_towers->getTowers().empty());
+    frame();
+    EXPECT_EQ(tutorials().findStep(cTutorialTowersManagement::kKind), nullptr) << "the lesson is done";
 }
 
 TEST_F(Lessons, TheAntitankPauseSaysWhyAtTheHeavyTowerSlotAheadOfOtherHints)

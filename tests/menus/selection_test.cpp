@@ -5,8 +5,10 @@
 #include "menus/selection_fixture.h"
 
 #include <cmath>
+#include <functional>
 
 #include "app/app.h"
+#include "common/device_input.h"
 #include "gui/pointer.h"
 #include "gfx/font.h"
 #include "gfx/renderer.h"
@@ -131,6 +133,92 @@ TEST_F(SelectionTest, TapsChooseOpenWorldsOnlyAndADragNever)
     tap(500, 300);
     EXPECT_EQ(screen().getSelector(), cSelectionManager::kMissions) << "a world with fewer missions can be chosen";
     EXPECT_EQ(missions().getWorld(), 1);
+}
+
+// What the world row sees of a click depends on how its edges fall into
+// frames, so the engine's own input carries them here: what the system
+// reports between two frames is fed, then each frame polls it. A click on an
+// icon opens the world also when the pointer came in the frame of the press,
+// and when press and release came between two frames (a quick click, or any
+// click on a slow machine). A drag of the row opens none, also when it was
+// quicker than a frame: it starts where the button went down.
+TEST_F(SelectionTest, AClickOnAWorldOpensItHoweverItsEdgesFallIntoFrames)
+{
+    openSelection();
+    cDeviceInput devices;
+    const auto step = [&] {
+        devices.poll();
+        frame();
+    };
+    struct Gesture {
+        const char* what;
+        bool opens;
+        std::function<void()> run;
+    };
+    const Gesture gestures[] = {
+        {"moved there in the frame of the press", true,
+         [&] {
+             devices.moveTo(300, 300);
+             devices.left(true);
+             step();
+             devices.left(false);
+             step();
+         }},
+        {"pressed and released between two frames", true,
+         [&] {
+             devices.moveTo(300, 300);
+             step();
+             devices.left(true);
+             devices.left(false);
+             step();
+         }},
+        {"moved, pressed and released between two frames", true,
+         [&] {
+             devices.moveTo(300, 300);
+             devices.left(true);
+             devices.left(false);
+             step();
+         }},
+        {"dragged from the second world onto the first between two frames", false,
+         [&] {
+             devices.moveTo(500, 300);
+             step();
+             devices.left(true);
+             devices.moveTo(300, 300);
+             devices.left(false);
+             step();
+         }},
+        {"dragged from the second world onto the first over frames", false,
+         [&] {
+             devices.moveTo(500, 300);
+             devices.left(true);
+             for (std::int32_t x = 500; x >= 300; x -= 50) {
+                 devices.moveTo(x, 300);
+                 step();
+             }
+             devices.left(false);
+             step();
+         }},
+    };
+    for (const Gesture& gesture : gestures) {
+        SCOPED_TRACE(gesture.what);
+        devices.moveTo(100, 100);
+        step();
+        gesture.run();
+        for (int i = 0; i < 3; ++i)
+            step();
+        if (!gesture.opens) {
+            EXPECT_EQ(screen().getSelector(), cSelectionManager::kWorlds);
+            EXPECT_NE(worlds().getSlidePage()->m_currentPage, 0) << "the drag turned the page";
+            worlds().getSlidePage()->m_currentPage = 0;
+            worlds().getSlidePage()->m_offset = 0;
+            continue;
+        }
+        ASSERT_EQ(screen().getSelector(), cSelectionManager::kMissions);
+        EXPECT_EQ(missions().getWorld(), 0);
+        back();
+        ASSERT_EQ(screen().getSelector(), cSelectionManager::kWorlds);
+    }
 }
 
 TEST_F(SelectionTest, PagesAreClampedAndBadLayoutsHaveSafeDefaults)

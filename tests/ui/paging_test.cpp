@@ -141,7 +141,7 @@ TEST_F(Paging, TheEndsHoldTheDragAtOnePageWidth)
     EXPECT_EQ(page.m_currentPage, 2);
 }
 
-TEST_F(Paging, AShortPressIsATapButNotOneReleasedOnItsFirstFrame)
+TEST_F(Paging, AShortPressIsATapEvenWhenItsReleaseComesInTheNextFrame)
 {
     page.m_pageCount = 3;
     drag(200, 201);
@@ -151,10 +151,26 @@ TEST_F(Paging, AShortPressIsATapButNotOneReleasedOnItsFirstFrame)
     frame(false);
     EXPECT_FALSE(page.getTap()) << "a tap lasts one update";
 
+    // The input shows a click within one frame as a press in one frame and
+    // its release in the next; on a slow machine so is any click.
     frame(true, 400);
+    EXPECT_TRUE(page.m_dragging) << "held from the frame of the press";
     frame(false);
-    EXPECT_FALSE(page.getTap()) << "a press released on the frame it began was never held";
+    EXPECT_TRUE(page.getTap(&where));
+    EXPECT_EQ(where, Engine::cVector2(400, 300));
     EXPECT_FALSE(page.m_dragging);
+}
+
+// A drag quicker than a frame reads the press where it went down, one frame
+// held where it went up, then the release: the drag counts from the press.
+TEST_F(Paging, ADragQuickerThanAFrameTurnsThePageAndIsNoTap)
+{
+    page.m_pageCount = 3;
+    frame(true, 200);
+    frame(true, 170);
+    frame(false);
+    EXPECT_EQ(page.m_state, cSlidePage::kToNextPage);
+    EXPECT_FALSE(page.getTap());
 }
 
 TEST_F(Paging, DraggingMoreThanAPageTurnsPagesWhileHeld)
