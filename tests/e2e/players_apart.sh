@@ -48,15 +48,6 @@ row1="380 205"
 read -r new_x list_y <<<"$(at mainmenu/profiles.xml btnnew)"
 list_ok_x=$(at mainmenu/profiles.xml btnok | cut -d' ' -f1)
 
-# The dialogs' gold buttons show left of their captions.
-button_gold() { is_gold "$(($1 - 50))" "$2"; }
-wait_button_gold() {
-  for _ in $(seq "${4:-100}"); do
-    button_gold "$1" "$2" && return 0
-    sleep 0.1
-  done
-  fail "$3 did not show"
-}
 wait_dialog() { wait_gold "$rim_x" "$rim_y" "$1" "the players dialog ($2)" 100; }
 count() { grep -c -- "$1" "$log"; }
 # Fails unless the saved deck slot (from 0) holds no hero, or holds the tower type.
@@ -96,6 +87,15 @@ open_profiles() {
   wait_dialog shown "opened from the menu"
 }
 
+# The players dialog's OK, until the dialog has gone; WHAT names the moment.
+close_profiles() {
+  for _ in 1 2 3; do
+    click "$list_ok_x" "$list_y"
+    for _ in $(seq 30); do is_gold $rim_x $rim_y || return 0; sleep 0.1; done
+  done
+  wait_dialog gone "$1"
+}
+
 # ---- Ann wins mission 0 and keeps a rifle nest in her first hero slot.
 make_player --name ann --mission 0:0:4
 start_game
@@ -106,12 +106,7 @@ for cell in "${cells[@]}"; do
   # shellcheck disable=SC2086
   build_tower $nest_slot $cell
 done
-for _ in $(seq 240); do
-  grep -q ' --- Mission won\| --- Mission lost' "$log" && break
-  key 2
-  sleep 0.5
-done
-grep -q ' --- Mission won' "$log" || fail "Ann did not win mission 0"
+win_mission "Ann's mission 0"
 # A tower dropped on a hero slot is saved at once; before the banners are
 # over the field ignores the drag, so it is repeated until the file holds it.
 for _ in $(seq 20); do
@@ -153,9 +148,11 @@ echo "the shop's close and back lead Ann to the main menu: ok"
 
 # ---- A second player: nothing of Ann's.
 open_profiles
-press "$new_x" "$list_y"
-# shellcheck disable=SC2086
-for _ in $(seq 50); do is_gold $create_close && break; sleep 0.1; done
+for _ in 1 2 3; do
+  click "$new_x" "$list_y"
+  # shellcheck disable=SC2086
+  for _ in $(seq 30); do is_gold $create_close && break 2; sleep 0.1; done
+done
 # shellcheck disable=SC2086
 is_gold $create_close || fail "the creation did not open from the players dialog"
 xdotool type --window "$window" --delay 50 "maximilian"
@@ -166,11 +163,7 @@ for _ in 1 2 3; do
   for _ in $(seq 30); do [ "$(count ' --- Profile has been loaded.')" -gt "$before" ] && break 2; sleep 0.1; done
 done
 [ "$(count ' --- Profile has been loaded.')" -gt "$before" ] || fail "OK did not make the second player"
-for _ in 1 2 3; do
-  click "$list_ok_x" "$list_y"
-  for _ in $(seq 30); do is_gold $rim_x $rim_y || break 2; sleep 0.1; done
-done
-wait_dialog gone "after the second player"
+close_profiles "after the second player"
 wait_caption long
 [ "$(saved not_first_time_game_started)" != 1 ] || fail "the second player counts as having played"
 expect_saved hero_towers_count 0
@@ -210,17 +203,16 @@ wait_button_gold $menu_first "the in-game menu"
 # shellcheck disable=SC2086
 click_until ' --- Precaching resources for mode: 1' $yes
 wait_loaded_more
-open_profiles
-# shellcheck disable=SC2086
-click $row1
-before=$(count ' --- Profile has been loaded.')
+# Ann's row is the first (names in byte order); a press the list missed
+# leaves the second player current, and the choice is made again.
 for _ in 1 2 3; do
-  click "$list_ok_x" "$list_y"
-  for _ in $(seq 30); do is_gold $rim_x $rim_y || break 2; sleep 0.1; done
+  open_profiles
+  # shellcheck disable=SC2086
+  click $row1
+  close_profiles "after choosing Ann"
+  [ "$(saved not_first_time_game_started)" = 1 ] && break
 done
-wait_dialog gone "after choosing Ann"
 wait_caption short
-[ "$(count ' --- Profile has been loaded.')" -gt "$before" ] || fail "choosing Ann loaded no player"
 expect_saved not_first_time_game_started 1
 expect_saved hero_tower_0_slot_id 1
 expect_slot 0 0 "Ann's deck after the second player"
