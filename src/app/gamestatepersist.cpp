@@ -221,6 +221,9 @@ void cGameState::createNewProfile()
     m_complexity = 0;
     m_heroDeck.clear();
     m_heroCollection.clear();
+    // The engine makes a profile object for every player made or chosen:
+    // the pop-ups still to come announce the previous player's progress.
+    m_notifications->clearAll();
 
     cProfile::setInt(kProfileStars, 0);
     cProfile::setInt(getProfileKey(kKeyUnlockedWorlds), 1);

@@ -409,6 +409,13 @@ void setMode(std::int32_t mode, bool unload)
     g_loadState = 2;
     if (unload) {
         unloadMode(g_appMode);
+        // A screen over a mission (the shop with the next mission loaded)
+        // leaving for another screen leaves the mission too: kept loaded,
+        // it would go on saving its deck into whichever player is current.
+        if (g_appMode != 3 && mode != 3 && g_game != nullptr) {
+            g_game->storeHeroSlots();
+            unloadMode(3);
+        }
         // The next screen loads without the last one's leftovers resident.
         Platform::returnFreedMemory();
     }

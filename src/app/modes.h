@@ -24,7 +24,11 @@ constexpr std::int32_t kShopBeforeNextMission = 3;
  */
 void openShopEntry(std::int32_t entry);
 
-/** Switches to the mode (nothing when it is the current one); unload first unloads the current mode. */
+/**
+ * Switches to the mode (nothing when it is the current one); unload first
+ * unloads the current mode, and a mission still loaded below it unless the
+ * switch leads back into the mission.
+ */
 void setMode(std::int32_t mode, bool unload);
 /** Releases the resources of the mode's screen; the splash and the comics are deleted too. */
 void unloadMode(std::int32_t mode);

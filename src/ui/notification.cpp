@@ -249,6 +249,19 @@ void cNotification::stepPopup(float dt)
         m_current.control->onMove(m_position - before);
 }
 
+void cNotification::clearAll()
+{
+    m_queue.clear();
+    if (m_state == kIdle)
+        return;
+    m_state = kIdle;
+    m_position = m_start;
+    applyOffset();
+    if (m_current.control != nullptr)
+        m_current.control->onHidden();
+    m_current = sPopup();
+}
+
 void cNotification::applyOffset() { m_manager->setOffset(m_position.x + static_cast<float>(g_screenWidth / 2), m_position.y); }
 
 void cNotification::render()

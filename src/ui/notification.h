@@ -104,6 +104,8 @@ public:
     void save() {}
     /** Drops the pop-ups still waiting; the one up stays. */
     void clearQueue() { m_queue.clear(); }
+    /** Drops the pop-ups waiting and takes the one up away at once. */
+    void clearAll();
 
     std::int32_t getState() const { return m_state; }
     const Engine::cVector2& getPopupPosition() const { return m_position; }

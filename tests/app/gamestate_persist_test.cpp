@@ -13,6 +13,7 @@
 #include "menus/tutorialmanager.h"
 #include "sound/soundmanager.h"
 #include "trace.h"
+#include "ui/notification.h"
 #include "ui/tooltip.h"
 
 using Engine::cProfile;
@@ -331,6 +332,40 @@ TEST_F(Persistence, HintsDismissedBelongToThePlayerWhoDismissedThem)
     switchTo("Bob");
     EXPECT_FALSE(tip->isTipShown(0));
     EXPECT_TRUE(tip->isTipShown(1));
+}
+
+// What the game state holds of a player (balances, deck, collection,
+// lessons, the pop-ups still to come) is that player's alone: a new player
+// starts without any of it, and the first player finds it all again.
+TEST_F(Persistence, APlayerMadeOrChosenMeetsNothingOfThePreviousOne)
+{
+    const cHeroTowerProperties kept(2, 400.0f, 0, 2);
+    createPlayer("Ann");
+    state().setStars(7);
+    state().replaceHeroTower(1, kept);
+    state().insertCollectionHeroTower(0, cHeroTowerProperties(1));
+    state().getTutorialManager()->markCompleted(3);
+    state().saveGame();
+    state().getNotifications()->completeAchievement({32, nullptr, 0, nullptr, 7});
+    ASSERT_EQ(state().getNotifications()->getQueue().size(), 1u);
+
+    delete cProfile::s_instance;
+    createPlayer("Bob");
+    state().saveGame();
+    EXPECT_EQ(state().getStars(), 0);
+    EXPECT_EQ(state().countAssignedHeroTowers(), 0);
+    EXPECT_EQ(state().getCollectionSize(), 0u);
+    EXPECT_FALSE(state().getTutorialManager()->isCompleted(3));
+    EXPECT_TRUE(state().getNotifications()->getQueue().empty()) << "Ann's pop-up is not Bob's";
+    EXPECT_EQ(cProfile::getInt(getProfileKey(kKeyHeroTowersCount), -1), 0);
+    EXPECT_EQ(cProfile::getInt(getProfileKey(kKeyHeroTowersInCollection), -1), 0);
+
+    ASSERT_TRUE(replaceCurrentProfile("Ann"));
+    state().load();
+    EXPECT_EQ(state().getStars(), 7);
+    EXPECT_EQ(state().getHeroTower(1)->toString(), kept.toString());
+    EXPECT_EQ(state().getCollectionSize(), 1u);
+    EXPECT_TRUE(state().getTutorialManager()->isCompleted(3));
 }
 
 TEST_F(Persistence, PausingAndResumingBothSave)

@@ -85,7 +85,8 @@ TEST_F(ShellTest, AModeChangeUnloadsTheOldScreenOnlyWhenAsked)
     frame();
     EXPECT_EQ(g_game, g_gameScreen) << "the shop opens over the loaded mission";
     setMode(1, true);
-    EXPECT_EQ(g_game, g_gameScreen) << "leaving mode 4 unloads only the shop";
+    EXPECT_EQ(g_game, nullptr) << "leaving the shop for another screen leaves the mission below it too";
+    EXPECT_TRUE(g_gameScreen->getLoaded().empty());
 }
 
 TEST_F(ShellTest, OnlyTheMainMenuAndTheSelectionActOnTheBackRequest)

@@ -12,9 +12,11 @@
 #include "app/gamestate.h"
 #include "app/modes.h"
 #include "game/game.h"
+#include "game/towersbar.h"
 #include "gui/button.h"
 #include "gui/tabbedcontrol.h"
 #include "menus/missiongoals.h"
+#include "menus/profileswitch.h"
 #include "menus/selectionmanager.h"
 #include "menus/tutorial.h"
 #include "menus/tutorialmanager.h"
@@ -25,6 +27,7 @@
 #include "gfx/font.h"
 #include "gfx/glow.h"
 #include "ui/herocollectionpage.h"
+#include "ui/heroslots.h"
 #include "ui/shopcolumns.h"
 #include "ui/shopextendedview.h"
 #include "ui/shoppagetowers.h"
@@ -248,6 +251,30 @@ TEST_F(ShopTest, CloseWithContinueGoesToTheSelectionScreen)
     EXPECT_TRUE(runUntilRunning(2));
     for (const std::int32_t key : kLockKeys)
         EXPECT_EQ(profileInt(key), 0) << key;
+}
+
+// The next mission loaded below the shop goes with it: kept loaded behind the
+// selection and the main menu, its towers bar wrote the deck it had taken at
+// its load into the next player made there.
+TEST_F(ShopTest, CloseWithContinueLeavesTheNextMissionAndItsDeckStaysTheCurrentPlayers)
+{
+    intoMission();
+    g_gameState->replaceHeroTower(1, cHeroTowerProperties(2, 400.0f, 0, 2));
+    g_game->m_towersBar->refreshSlots();
+    ASSERT_TRUE(g_game->m_towersBar->getHeroSlots().hasSnapshot());
+    shopFromMission(cGame::kExitShopNextMission);
+    click(720, 20);
+    ASSERT_TRUE(runUntilRunning(2));
+    EXPECT_EQ(g_game, nullptr) << "the mission below the shop was left";
+    EXPECT_TRUE(g_gameScreen->getLoaded().empty());
+    EXPECT_EQ(g_gameState->getHeroTower(1)->m_id, 2) << "the deck as the mission had it";
+
+    setMode(1, true);
+    ASSERT_TRUE(runUntilRunning(1));
+    ASSERT_TRUE(createPlayer("Cid", 0));
+    EXPECT_EQ(g_gameState->countAssignedHeroTowers(), 0);
+    EXPECT_EQ(Engine::cProfile::getInt(getProfileKey(kKeyHeroTowersCount), -1), 0);
+    EXPECT_FALSE(Engine::cProfile::hasString(formatProfileKey1(kKeyHeroTowerSlot, 0)));
 }
 
 TEST_F(ShopTest, ContinueOpensTheStartViewWhoseCloseKeepsTheShopAndWhoseAcceptResumesTheMission)

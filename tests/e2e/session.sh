@@ -310,3 +310,26 @@ keep_shot() {
   [ -n "${shots:-}" ] || return 0
   mkdir -p "$shots" && import -window "$window" "$shots/$1.png" || fail "no screenshot $1"
 }
+
+# True when the button centred on X Y is one of the dialogs' gold buttons
+# (probed 50 pixels left of its centre, beside its caption).
+button_gold() { is_gold "$(($1 - 50))" "$2"; }
+# Waits until the button at X Y is gold, at most BOUND tenths of a second
+# (100 by default); a failure names WHAT.
+wait_button_gold() {
+  for _ in $(seq "${4:-100}"); do
+    button_gold "$1" "$2" && return 0
+    sleep 0.1
+  done
+  fail "$3 did not show"
+}
+# Runs the battle at the speed-up (key 2, which also ends a lesson's pause)
+# until the mission is over; fails naming WHAT unless it was won.
+win_mission() {
+  for _ in $(seq 240); do
+    grep -q ' --- Mission won\| --- Mission lost' "$log" && break
+    key 2
+    sleep 0.5
+  done
+  grep -q ' --- Mission won' "$log" || fail "$1 was not won"
+}
