@@ -147,26 +147,33 @@ TEST_F(ProfileDamage, WithoutAReadableListThePlayersAreFoundByTheirFiles)
 }
 
 // Files that name nobody (written before files carried their owner, or
-// damaged) are left where they are, and their id is never handed out.
-TEST_F(ProfileDamage, FilesThatNameNobodyAreLeftAloneAndTheirIdsStayTaken)
+// damaged) cannot be listed when the list is rebuilt: they are kept aside,
+// and their id is never handed out.
+TEST_F(ProfileDamage, FilesThatNameNobodyAreKeptAsideAndTheirIdsStayTaken)
 {
-    writeBytes(userPath("profiles/00000001.xml"), "<props><p n=\"coins\" v=\"5\" t=\"Int\"/></props>");
+    const std::string nameless = "<props><p n=\"coins\" v=\"5\" t=\"Int\"/></props>";
+    writeBytes(userPath("profiles/00000001.xml"), nameless);
     writeBytes(userPath("profiles/00000004.save"), "mission");
     writeBytes(userPath("profiles/.00000005.xml.Ab12Cd"), "half a write");
     restartFiles();
     EXPECT_EQ(cProfile::readCurrentUser(), "");
     EXPECT_EQ(idOf("Anna"), "00000006");
-    EXPECT_EQ(raw("profiles/00000001.xml"), "<props><p n=\"coins\" v=\"5\" t=\"Int\"/></props>");
+    EXPECT_EQ(raw("profiles/00000001.xml.damaged"), nameless);
+    EXPECT_EQ(raw("profiles/00000004.save.damaged"), "mission");
     EXPECT_TRUE(traced("name nobody"));
 
-    // A whole list that simply lacks them still never hands their ids out.
+    // A whole list that simply lacks them: what was kept aside stays, and its
+    // ids stay taken; the files of every other id it does not name go.
     const char* const empty = "<Profiles NextID=\"1\" CurrentUser=\"\"></Profiles>";
     writeBytes(userPath("profiles/profiles.xml"), empty);
     writeBytes(userPath("profiles/profiles.xml.backup"), empty);
     restartFiles();
     EXPECT_EQ(idOf("Bob"), "00000002");
     EXPECT_EQ(idOf("Cid"), "00000003");
-    EXPECT_EQ(idOf("Dan"), "00000006") << "the save of 4 and the temporary of 5 count as used";
+    EXPECT_EQ(idOf("Dan"), "00000005") << "the kept save of 4 counts as used";
+    EXPECT_EQ(raw("profiles/00000001.xml.damaged"), nameless);
+    EXPECT_EQ(raw("profiles/00000004.save.damaged"), "mission");
+    EXPECT_FALSE(fs::exists(userPath("profiles/00000006.xml"))) << "Anna, whom the list does not name";
 }
 
 TEST_F(ProfileDamage, AnUnreadableProfileIsKeptAsideAndThePlayerStartsAnew)
