@@ -2,8 +2,6 @@
 // progress to another one, a file that does not read whole is never used
 // and never overwritten, and a new player never takes a used id.
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -38,36 +36,6 @@ protected:
         return std::any_of(traces.begin(), traces.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
 
-    void saveCoins(const char* name, int32_t coins)
-    {
-        cProfile profile(name);
-        cProfile::setInt("coins", coins);
-    }
-
-    /** Anna (id 1, 11 coins) and Bob (id 2, 22 coins), each saved twice so both have backups; Bob is current. */
-    void twoPlayers()
-    {
-        for (int i = 0; i < 2; ++i) {
-            saveCoins("Anna", 11);
-            saveCoins("Bob", 22);
-        }
-        writeBytes(userPath("profiles/00000001.save"), "anna's mission");
-        writeBytes(userPath("profiles/00000001_event_storage.xml"), "<events/>");
-    }
-
-    std::string raw(const std::string& relative) const
-    {
-        std::ifstream in(userPath(relative), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    /** Every file of the profiles folder with its bytes on disk, hidden ones included. */
-    std::map<std::string, std::string> folder() const
-    {
-        std::map<std::string, std::string> out;
-        for (const auto& entry : fs::directory_iterator(userPath("profiles")))
-            out[entry.path().filename().string()] = raw("profiles/" + entry.path().filename().string());
-        return out;
-    }
     int32_t coinsOf(const char* name)
     {
         restartFiles();
@@ -123,7 +91,7 @@ TEST_F(ProfileDamage, WithoutAReadableListThePlayersAreFoundByTheirFiles)
         writeBytes(userPath("profiles/profiles.xml"), bytes);
         writeBytes(userPath("profiles/profiles.xml.backup"), bytes);
         restartFiles();
-        const std::map<std::string, std::string> before = folder();
+        const std::map<std::string, std::string> before = filesOnDisk();
         bool found = true;
         EXPECT_EQ(cProfile::readCurrentUser(&found), "") << "who played last is not known: the game asks";
         EXPECT_FALSE(found);
@@ -236,7 +204,7 @@ TEST_F(ProfileDamage, DeletingAPlayerRemovesItsTemporariesToo)
         profile.deleteProfile("Anna");
     }
     std::set<std::string> left;
-    for (const auto& [name, bytes] : folder())
+    for (const auto& [name, bytes] : filesOnDisk())
         left.insert(name);
     EXPECT_EQ(left, (std::set<std::string>{".00000001.notes", ".00000002.xml.abcdef", "00000002.xml", "00000002.xml.backup",
                                            "profiles.xml", "profiles.xml.backup"}));

@@ -1,7 +1,5 @@
 // Profiles on a disk that refuses writes: the old files stay whole, the save
 // answers "failed", and the next save point writes what was refused.
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,19 +13,7 @@ using testing_io::cRefusingDisk;
 
 namespace {
 
-class RefusedProfile : public ProfileFiles {
-protected:
-    /** The raw bytes of every file of the profiles folder. */
-    std::map<std::string, std::string> filesOnDisk() const
-    {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(userPath("profiles"))) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
-        return files;
-    }
-};
+using RefusedProfile = ProfileFiles;
 
 } // namespace
 

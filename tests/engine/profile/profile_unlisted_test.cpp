@@ -3,8 +3,6 @@
 // reads whole names every player, so opening a profile on it removes them;
 // a list that cannot be read removes nothing, as the players' own files then
 // stand in for it.
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,23 +17,6 @@ namespace {
 
 class UnlistedFiles : public ProfileFiles {
 protected:
-    /** Anna (id 1, 11 coins) and Bob (id 2, 22 coins), both with a backup; Anna with a save and an event store. */
-    void twoPlayers()
-    {
-        for (int i = 0; i < 2; ++i) {
-            saveCoins("Anna", 11);
-            saveCoins("Bob", 22);
-        }
-        writeBytes(userPath("profiles/00000001.save"), "anna's mission");
-        writeBytes(userPath("profiles/00000001_event_storage.xml"), "<events/>");
-    }
-
-    void saveCoins(const char* name, int32_t coins)
-    {
-        cProfile profile(name);
-        cProfile::setInt("coins", coins);
-    }
-
     /** What a creation of Cid (id 3) killed before the list named Cid leaves. */
     void halfMadeCid()
     {
@@ -49,21 +30,10 @@ protected:
         writeBytes(userPath("profiles/00000003.save"), "cid's mission");
     }
 
-    /** Every file of the profiles folder with its bytes on disk, hidden ones included. */
-    std::map<std::string, std::string> folder() const
-    {
-        std::map<std::string, std::string> out;
-        for (const auto& entry : fs::directory_iterator(userPath("profiles"))) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            out[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
-        return out;
-    }
-
     /** The players' own files: every file but the list and its backup. */
     std::map<std::string, std::string> playersFiles() const
     {
-        std::map<std::string, std::string> out = folder();
+        std::map<std::string, std::string> out = filesOnDisk();
         out.erase("profiles.xml");
         out.erase("profiles.xml.backup");
         return out;
