@@ -317,15 +317,14 @@ void cProfile::removeUnlistedFiles(iFileManager& files) const
     std::set<uint32_t> listed;
     for (const auto& entry : m_headers)
         listed.insert(entry.second);
-    std::set<uint32_t> removed;
+    size_t removed = 0;
     removeProfileFiles(files, lowerAscii(getProfilesFolder()), [&](uint32_t id, const std::string& name) {
-        if (listed.count(id) != 0 || isKeptAside(name))
-            return false;
-        removed.insert(id);
-        return true;
+        const bool doomed = listed.count(id) == 0 && !isKeptAside(name);
+        removed += doomed ? 1 : 0;
+        return doomed;
     });
-    if (!removed.empty())
-        trace("(II) Removed the files of %zu players that the player list does not name.", removed.size());
+    if (removed != 0)
+        trace("(II) Removed %zu files of players that the player list does not name.", removed);
 }
 
 void cProfile::loadProfileWithBackup()
