@@ -31,7 +31,10 @@ class iFileManager;
  * is kept as its ".backup", which the loader reads when the property file is
  * missing or broken. The list is written twice, "profiles.xml.backup" first.
  * A file that does not read whole is never used and never overwritten: it is
- * kept aside under its name followed by ".damaged".
+ * kept aside under its name followed by ".damaged". A profile opened on a
+ * list that read whole removes the files of every id the list does not name
+ * (a creation killed before the list named its player leaves them), except
+ * those kept aside.
  */
 class cProfile : public cSingleton<cProfile> {
 public:
@@ -52,7 +55,9 @@ public:
         when either could not be written (it is written again at the next save). */
     bool save();
     /** Removes a listed profile and every file of its own in the profiles folder;
-        the first remaining name becomes current. This object then saves nothing. */
+        the first remaining name becomes current. This object then saves nothing.
+        The files go once the list on disk no longer names the profile: at once,
+        when the last hold ends, or at the first list write the disk takes. */
     void deleteProfile(const char* name);
     /** Appends every listed name in list (byte) order. */
     void getProfileNames(std::vector<std::string>& out) const;
@@ -164,7 +169,8 @@ private:
     void open(const std::string& name);
     void loadProfileWithBackup();
     void addCurrentProfile();
-    void readProfiles(iFileManager& files);
+    bool readProfiles(iFileManager& files);
+    void removeUnlistedFiles(iFileManager& files) const;
     void setAsideUnreadableProfile(iFileManager& files);
     bool saveProfiles();
     bool saveProfileProps();

@@ -4,6 +4,7 @@
 // row.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ inline std::string lowerAscii(std::string text)
  * itself (never its backup); every listed player's values and their backup,
  * when there, whole and naming that player, so that no player's files are
  * another's; every event store of a listed player whole; nothing set aside
- * as damaged. Returns the list.
+ * as damaged; no file of a player the list does not name (a half-made one).
+ * Returns the list.
  */
 inline std::map<std::string, std::uint32_t> expectEveryPlayerWhole(Engine::iFileManager& files, const std::string& folder)
 {
@@ -56,10 +58,16 @@ inline std::map<std::string, std::uint32_t> expectEveryPlayerWhole(Engine::iFile
             EXPECT_TRUE(events.lastError().empty()) << store << ": " << events.lastError();
         }
     }
+    std::set<std::uint32_t> listed;
+    for (const auto& entry : list.headers)
+        listed.insert(entry.second);
     std::vector<std::string> names;
     files.listUserFolder(disk, names);
-    for (const std::string& name : names)
+    for (const std::string& name : names) {
         EXPECT_EQ(name.find(".damaged"), std::string::npos) << name << " was set aside";
+        const std::uint32_t id = Engine::profileIdOfFile(name);
+        EXPECT_TRUE(id == 0 || listed.count(id) != 0) << name << " is a file of a player the list does not name";
+    }
     return list.headers;
 }
 

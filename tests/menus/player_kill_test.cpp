@@ -1,7 +1,9 @@
 // The program killed while it writes several player files in a row: when it
 // creates a player (the list, the values, the event store) and when its start
 // rewrites the list. After every kill the next start reads every player
-// whole, and each player's values and events are its own.
+// whole, each player's values and events are its own, and no file is left of
+// a player the list does not name (a creation killed before the list named
+// its player leaves such files).
 //
 // A creation is also killed before each of its file operations in turn (every
 // rename that puts a written file in place and every deletion), and once all

@@ -58,18 +58,39 @@ bool keepBackup(iFileManager& files, const std::string& path)
     return writeProfileFile(files, backup, bytes);
 }
 
-// The list while a hold lives: what the last save would have written, and
-// the ids of the players deleted meanwhile, whose files wait for that list.
+// The list while a hold lives: what the last save would have written. And
+// the players deleted but still named by the list on disk: their files wait
+// for a list without them, which a hold or a refused write puts off.
 struct sHeldList {
     int holds = 0;
     std::optional<sProfileList> list;
-    std::vector<std::string> deletedIds;
+    std::set<uint32_t> removals;
 };
 
 sHeldList& held()
 {
     static sHeldList state;
     return state;
+}
+
+// The files of a deleted player go only once the list on disk no longer
+// names it. A list that names it again (read back from a disk that refused
+// the deletion) makes it a player again, whose files stay.
+void removeDeletedPlayers(iFileManager& files, const sProfileList& written)
+{
+    const std::string folder = lowerAscii(cProfile::getProfilesFolder());
+    std::set<uint32_t>& removals = held().removals;
+    for (auto it = removals.begin(); it != removals.end();) {
+        const uint32_t id = *it;
+        const bool named = std::any_of(written.headers.begin(), written.headers.end(),
+                                       [id](const auto& entry) { return entry.second == id; });
+        const auto ofDeleted = [id](uint32_t owner, const std::string&) { return owner == id; };
+        // A file the disk would not let go is tried again at the next list write.
+        if (named || removeProfileFiles(files, folder, ofDeleted))
+            it = removals.erase(it);
+        else
+            ++it;
+    }
 }
 
 // Both copies hold the new list, the backup written first: whenever one of
@@ -91,22 +112,12 @@ bool writeProfileList(iFileManager& files, const sProfileList& list)
     return writeProfileFile(files, backup, text) && writeProfileFile(files, path, text);
 }
 
-void deleteProfileFiles(iFileManager& files, const std::string& idText)
+bool writeListAndRemoveDeleted(iFileManager& files, const sProfileList& list)
 {
-    // Temporaries of interrupted writes are the player's files too (scrambled
-    // copies of its values and save); the folder listing leaves them out.
-    const std::string folder = lowerAscii(cProfile::getProfilesFolder());
-    std::vector<std::string> names;
-    files.listUserFolder(folder, names);
-    files.listUserTemporaries(folder, names);
-    for (const std::string& fileName : names) {
-        const std::string target = temporaryTarget(fileName);
-        if (!belongsToProfile(target.empty() ? fileName : target, idText))
-            continue;
-        const std::string path = folder + fileName;
-        forget(path);
-        files.deleteUserFile(path);
-    }
+    if (!writeProfileList(files, list))
+        return false;
+    removeDeletedPlayers(files, list);
+    return true;
 }
 
 } // namespace
@@ -127,26 +138,15 @@ void cProfile::endListHold()
     if (--state.holds > 0)
         return;
     const std::optional<sProfileList> list = std::move(state.list);
-    const std::vector<std::string> deleted = std::move(state.deletedIds);
     state.list.reset();
-    state.deletedIds.clear();
     iFileManager* files = fileManager();
     // A deletion always saves the list: without one held, nobody was deleted.
     if (!list || files == nullptr)
         return;
-    if (!writeProfileList(*files, *list)) {
-        // The list on disk still names the players deleted meanwhile, so their
-        // files stay; the open profile writes the list again at its next save.
-        if (s_instance != nullptr)
-            s_instance->m_listChanged = true;
-        return;
-    }
-    std::set<std::string> listed;
-    for (const auto& entry : list->headers)
-        listed.insert(formatProfileId(entry.second));
-    for (const std::string& idText : deleted)
-        if (listed.count(idText) == 0)
-            deleteProfileFiles(*files, idText);
+    // The list on disk still names the players deleted meanwhile, so their
+    // files stay; the open profile writes the list again at its next save.
+    if (!writeListAndRemoveDeleted(*files, *list) && s_instance != nullptr)
+        s_instance->m_listChanged = true;
 }
 
 cProfile::cProfile(const char* name)
@@ -276,8 +276,11 @@ std::unique_ptr<cXML> cProfile::loadCheckedXml(const std::string& path)
 }
 
 // A list that does not read whole is never used as if it did, and is kept
-// aside before the list is written again.
-void cProfile::readProfiles(iFileManager& files)
+// aside before the list is written again. So are the files that the players'
+// own files could not put in the list in its place: the list written next
+// does not name them, and they must not pass for a half-made player's then.
+// True when the list on disk read whole and is the one that counts.
+bool cProfile::readProfiles(iFileManager& files)
 {
     const std::string folder = getProfilesFolder();
     sProfileList list;
@@ -286,19 +289,42 @@ void cProfile::readProfiles(iFileManager& files)
     list.nowPlaying = m_nowPlaying;
     // While a hold lives the list on disk is the one from before it.
     const std::optional<sProfileList>& heldList = held().list;
+    const bool fromDisk = !heldList;
     if (heldList)
         list = *heldList;
-    const eProfileListSource source = heldList ? eProfileListSource::File : readProfileListOf(files, folder, list);
+    std::set<uint32_t> unnamed;
+    const eProfileListSource source = heldList ? eProfileListSource::File : readProfileListOf(files, folder, list, &unnamed);
     if (source != eProfileListSource::File)
         setAsideDamagedFile(files, folder + kProfilesFile);
     if (source == eProfileListSource::Rebuilt)
         setAsideDamagedFile(files, folder + kProfilesFile + ".backup");
+    for (const uint32_t id : unnamed)
+        setAsideProfileFiles(files, lowerAscii(folder), id);
     m_nextId = list.nextId;
     m_currentUser = list.currentUser;
     m_nowPlaying = list.nowPlaying;
     for (const auto& entry : list.headers)
         m_headers.insert(entry);
     m_listChanged = source != eProfileListSource::File;
+    return fromDisk && source == eProfileListSource::File && held().holds == 0;
+}
+
+// A list that read whole names every player: the files of any other id are
+// what a creation killed before the list named its player left behind.
+// Files kept aside as unreadable stay for the person to rescue.
+void cProfile::removeUnlistedFiles(iFileManager& files) const
+{
+    std::set<uint32_t> listed;
+    for (const auto& entry : m_headers)
+        listed.insert(entry.second);
+    size_t removed = 0;
+    removeProfileFiles(files, lowerAscii(getProfilesFolder()), [&](uint32_t id, const std::string& name) {
+        const bool doomed = listed.count(id) == 0 && !isKeptAside(name);
+        removed += doomed ? 1 : 0;
+        return doomed;
+    });
+    if (removed != 0)
+        trace("(II) Removed %zu files of players that the player list does not name.", removed);
 }
 
 void cProfile::loadProfileWithBackup()
@@ -306,7 +332,7 @@ void cProfile::loadProfileWithBackup()
     iFileManager* files = fileManager();
     if (m_userName.empty() || files == nullptr)
         return;
-    readProfiles(*files);
+    const bool wholeList = readProfiles(*files);
     if (m_currentUser != m_userName) {
         m_currentUser = m_userName;
         m_listChanged = true;
@@ -334,6 +360,8 @@ void cProfile::loadProfileWithBackup()
     m_nowPlaying = true;
     m_listChanged = true;
     saveProfiles();
+    if (wholeList)
+        removeUnlistedFiles(*files);
 }
 
 // Neither the property file nor its backup reads: the player's progress is
@@ -343,15 +371,7 @@ void cProfile::loadProfileWithBackup()
 // has told the player.
 void cProfile::setAsideUnreadableProfile(iFileManager& files)
 {
-    const std::string folder = lowerAscii(getProfilesFolder());
-    const std::string idText = getCurrentProfileId();
-    std::vector<std::string> names;
-    files.listUserFolder(folder, names);
-    for (const std::string& name : names) {
-        const bool keptAlready = name.find(".damaged") != std::string::npos;
-        if (belongsToProfile(name, idText) && !keptAlready)
-            setAsideDamagedFile(files, folder + name);
-    }
+    setAsideProfileFiles(files, lowerAscii(getProfilesFolder()), m_headers.at(m_userName));
     trace("(EE) The progress of the player '%s' could not be read; the player starts anew.", m_userName.c_str());
     s_damagedPlayer = m_userName;
 }
@@ -414,7 +434,7 @@ bool cProfile::saveProfiles()
     iFileManager* files = fileManager();
     if (files == nullptr)
         return false;
-    const bool written = writeProfileList(*files, list);
+    const bool written = writeListAndRemoveDeleted(*files, list);
     m_listChanged = !written;
     return written;
 }
@@ -443,20 +463,15 @@ void cProfile::deleteProfile(const char* name)
     const auto it = m_headers.find(name);
     if (it == m_headers.end())
         return;
-    const std::string idText = formatProfileId(it->second);
+    // Its files go with the list that no longer names it: at once, when the
+    // last hold ends, or at the first list write the disk takes.
+    held().removals.insert(it->second);
     m_headers.erase(it);
     m_currentUser = m_headers.empty() ? std::string() : m_headers.begin()->first;
     m_userName = m_currentUser;
     m_listChanged = true;
     saveProfiles();
     m_deleted = true;
-
-    if (held().holds > 0) {
-        held().deletedIds.push_back(idText);
-        return;
-    }
-    if (iFileManager* files = fileManager())
-        deleteProfileFiles(*files, idText);
 }
 
 } // namespace Engine

@@ -60,19 +60,11 @@ bool readListFile(iFileManager& files, const std::string& path, sProfileList& li
     return true;
 }
 
-/** The id a file is named after: its leading digits, written as an id text; 0 for none. */
-uint32_t idOfFileName(const std::string& fileName)
+/** A temporary of an interrupted write stands for the file it was to become. */
+std::string effectiveName(const std::string& fileName)
 {
-    const std::string target = temporaryTarget(fileName);
-    const std::string& name = target.empty() ? fileName : target;
-    size_t digits = 0;
-    while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9')
-        ++digits;
-    uint32_t id = 0;
-    const auto result = std::from_chars(name.data(), name.data() + digits, id);
-    if (digits < 8 || result.ec != std::errc() || result.ptr != name.data() + digits)
-        return 0;
-    return cProfile::formatProfileId(id) == name.substr(0, digits) ? id : 0;
+    std::string target = temporaryTarget(fileName);
+    return target.empty() ? fileName : target;
 }
 
 /** The owner named by a property file that reads whole; "" otherwise. */
@@ -86,14 +78,14 @@ std::string ownerOfFile(iFileManager& files, const std::string& path)
     return doc.lastError().empty() ? readProfileOwner(doc) : std::string();
 }
 
-/** Adds the players whose files lie in the folder but whom the list lacks. */
-void addPlayersOnDisk(iFileManager& files, const std::string& diskFolder, sProfileList& list)
+/** Adds the players whose files lie in the folder but whom the list lacks;
+    the ids whose files name nobody who can be listed go to `unnamed`. */
+void addPlayersOnDisk(iFileManager& files, const std::string& diskFolder, sProfileList& list, std::set<uint32_t>& unnamed)
 {
     std::set<uint32_t> listed;
     for (const auto& entry : list.headers)
         listed.insert(entry.second);
     size_t found = 0;
-    size_t nameless = 0;
     for (const uint32_t id : profileIdsOnDisk(files, diskFolder)) {
         if (list.nextId <= id)
             list.nextId = id + 1;
@@ -104,28 +96,30 @@ void addPlayersOnDisk(iFileManager& files, const std::string& diskFolder, sProfi
         if (owner.empty())
             owner = ownerOfFile(files, path + ".backup");
         if (owner.empty() || !list.headers.emplace(owner, id).second) {
-            ++nameless;
+            unnamed.insert(id);
             continue;
         }
         ++found;
     }
     if (found != 0)
         trace("(WW) %zu players missing from the player list were found by their own files.", found);
-    if (nameless != 0)
-        trace("(WW) %zu players' files in '%s' name nobody who can be listed; they are left as they are.", nameless,
-              diskFolder.c_str());
+    if (!unnamed.empty())
+        trace("(WW) %zu players' files in '%s' name nobody who can be listed.", unnamed.size(), diskFolder.c_str());
 }
 
 } // namespace
 
-bool belongsToProfile(const std::string& fileName, const std::string& idText)
+uint32_t profileIdOfFile(const std::string& fileName)
 {
-    if (idText.empty() || fileName.compare(0, idText.size(), idText) != 0)
-        return false;
-    if (fileName.size() == idText.size())
-        return true;
-    const char next = fileName[idText.size()];
-    return next < '0' || next > '9';
+    const std::string name = effectiveName(fileName);
+    size_t digits = 0;
+    while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9')
+        ++digits;
+    uint32_t id = 0;
+    const auto result = std::from_chars(name.data(), name.data() + digits, id);
+    if (digits < 8 || result.ec != std::errc() || result.ptr != name.data() + digits)
+        return 0;
+    return cProfile::formatProfileId(id) == name.substr(0, digits) ? id : 0;
 }
 
 std::set<uint32_t> profileIdsOnDisk(iFileManager& files, const std::string& diskFolder)
@@ -135,13 +129,52 @@ std::set<uint32_t> profileIdsOnDisk(iFileManager& files, const std::string& disk
     files.listUserTemporaries(diskFolder, names);
     std::set<uint32_t> ids;
     for (const std::string& name : names) {
-        if (const uint32_t id = idOfFileName(name))
+        if (const uint32_t id = profileIdOfFile(name))
             ids.insert(id);
     }
     return ids;
 }
 
-eProfileListSource readProfileListOf(iFileManager& files, const std::string& folder, sProfileList& list)
+bool isKeptAside(const std::string& fileName)
+{
+    return effectiveName(fileName).find(kDamagedSuffix) != std::string::npos;
+}
+
+bool removeProfileFiles(iFileManager& files, const std::string& diskFolder,
+                        const std::function<bool(uint32_t id, const std::string& fileName)>& doomed)
+{
+    // Temporaries of interrupted writes are the player's files too (scrambled
+    // copies of its values and save); the folder listing leaves them out.
+    std::vector<std::string> names;
+    files.listUserFolder(diskFolder, names);
+    files.listUserTemporaries(diskFolder, names);
+    bool all = true;
+    for (const std::string& name : names) {
+        const uint32_t id = profileIdOfFile(name);
+        if (id == 0 || !doomed(id, name))
+            continue;
+        const std::string path = diskFolder + name;
+        forgetProfileFile(path);
+        if (!files.deleteUserFile(path)) {
+            trace("(EE) The file '%s' could not be removed.", path.c_str());
+            all = false;
+        }
+    }
+    return all;
+}
+
+void setAsideProfileFiles(iFileManager& files, const std::string& diskFolder, uint32_t id)
+{
+    std::vector<std::string> names;
+    files.listUserFolder(diskFolder, names);
+    for (const std::string& name : names) {
+        if (profileIdOfFile(name) == id && !isKeptAside(name))
+            setAsideDamagedFile(files, diskFolder + name);
+    }
+}
+
+eProfileListSource readProfileListOf(iFileManager& files, const std::string& folder, sProfileList& list,
+                                     std::set<uint32_t>* unnamed)
 {
     const std::string path = folder + kListFile;
     if (readListFile(files, path, list))
@@ -149,7 +182,10 @@ eProfileListSource readProfileListOf(iFileManager& files, const std::string& fol
     const bool fromBackup = readListFile(files, path + ".backup", list);
     if (fromBackup)
         trace("(WW) The player list was read from its backup.");
-    addPlayersOnDisk(files, lowerAscii(folder), list);
+    std::set<uint32_t> nameless;
+    addPlayersOnDisk(files, lowerAscii(folder), list, nameless);
+    if (unnamed != nullptr)
+        *unnamed = std::move(nameless);
     // Who played last is known only from a list; the game then asks.
     if (list.headers.count(list.currentUser) == 0)
         list.currentUser.clear();

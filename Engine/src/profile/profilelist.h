@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -22,19 +23,35 @@ enum class eProfileListSource {
  * list that does not read whole is never used: its backup stands in, and
  * when the list did not come from its own file, the players whose property
  * files lie in the folder but are not listed are added under the names their
- * files carry; files that name nobody are left as they are. The current user
- * is kept only when listed: a rebuilt list knows of none. Reads only.
+ * files carry; the ids of files that name nobody who can be listed go to
+ * `unnamed` when given. The current user is kept only when listed: a rebuilt
+ * list knows of none. Reads only.
  */
-eProfileListSource readProfileListOf(iFileManager& files, const std::string& folder, sProfileList& list);
+eProfileListSource readProfileListOf(iFileManager& files, const std::string& folder, sProfileList& list,
+                                     std::set<uint32_t>* unnamed = nullptr);
+
+/** The id a file of the profiles folder is named after, a temporary of an
+    interrupted write by its target: "00000007.xml", "00000007.save" and
+    ".00000007.xml.Ab12Cd" give 7; 0 for a name that is no id text. */
+uint32_t profileIdOfFile(const std::string& fileName);
 
 /** The ids that files of the folder (on disk, lower-cased) are named after,
-    temporaries of interrupted writes included: "00000007.xml", "00000007.save"
-    and ".00000007.xml.Ab12Cd" give 7. */
+    temporaries of interrupted writes included. */
 std::set<uint32_t> profileIdsOnDisk(iFileManager& files, const std::string& diskFolder);
 
-/** Whether a file name is one of the profile's own: the id text, alone or
-    followed by something other than a digit. */
-bool belongsToProfile(const std::string& fileName, const std::string& idText);
+/** Whether a file was kept aside as unreadable (see setAsideDamagedFile), a temporary by its target. */
+bool isKeptAside(const std::string& fileName);
+
+/**
+ * Removes the files of the folder (on disk, lower-cased), temporaries of
+ * interrupted writes included, whose id `doomed` accepts (given the id and
+ * the file name). True when every one of them went.
+ */
+bool removeProfileFiles(iFileManager& files, const std::string& diskFolder,
+                        const std::function<bool(uint32_t id, const std::string& fileName)>& doomed);
+
+/** Keeps aside every file of one profile that is not kept aside already (see setAsideDamagedFile). */
+void setAsideProfileFiles(iFileManager& files, const std::string& diskFolder, uint32_t id);
 
 /**
  * Renames a per-user file that cannot be read to its name followed by

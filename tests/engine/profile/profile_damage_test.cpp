@@ -2,8 +2,6 @@
 // progress to another one, a file that does not read whole is never used
 // and never overwritten, and a new player never takes a used id.
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -38,36 +36,6 @@ protected:
         return std::any_of(traces.begin(), traces.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
 
-    void saveCoins(const char* name, int32_t coins)
-    {
-        cProfile profile(name);
-        cProfile::setInt("coins", coins);
-    }
-
-    /** Anna (id 1, 11 coins) and Bob (id 2, 22 coins), each saved twice so both have backups; Bob is current. */
-    void twoPlayers()
-    {
-        for (int i = 0; i < 2; ++i) {
-            saveCoins("Anna", 11);
-            saveCoins("Bob", 22);
-        }
-        writeBytes(userPath("profiles/00000001.save"), "anna's mission");
-        writeBytes(userPath("profiles/00000001_event_storage.xml"), "<events/>");
-    }
-
-    std::string raw(const std::string& relative) const
-    {
-        std::ifstream in(userPath(relative), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    /** Every file of the profiles folder with its bytes on disk, hidden ones included. */
-    std::map<std::string, std::string> folder() const
-    {
-        std::map<std::string, std::string> out;
-        for (const auto& entry : fs::directory_iterator(userPath("profiles")))
-            out[entry.path().filename().string()] = raw("profiles/" + entry.path().filename().string());
-        return out;
-    }
     int32_t coinsOf(const char* name)
     {
         restartFiles();
@@ -123,7 +91,7 @@ TEST_F(ProfileDamage, WithoutAReadableListThePlayersAreFoundByTheirFiles)
         writeBytes(userPath("profiles/profiles.xml"), bytes);
         writeBytes(userPath("profiles/profiles.xml.backup"), bytes);
         restartFiles();
-        const std::map<std::string, std::string> before = folder();
+        const std::map<std::string, std::string> before = filesOnDisk();
         bool found = true;
         EXPECT_EQ(cProfile::readCurrentUser(&found), "") << "who played last is not known: the game asks";
         EXPECT_FALSE(found);
@@ -147,26 +115,33 @@ TEST_F(ProfileDamage, WithoutAReadableListThePlayersAreFoundByTheirFiles)
 }
 
 // Files that name nobody (written before files carried their owner, or
-// damaged) are left where they are, and their id is never handed out.
-TEST_F(ProfileDamage, FilesThatNameNobodyAreLeftAloneAndTheirIdsStayTaken)
+// damaged) cannot be listed when the list is rebuilt: they are kept aside,
+// and their id is never handed out.
+TEST_F(ProfileDamage, FilesThatNameNobodyAreKeptAsideAndTheirIdsStayTaken)
 {
-    writeBytes(userPath("profiles/00000001.xml"), "<props><p n=\"coins\" v=\"5\" t=\"Int\"/></props>");
+    const std::string nameless = "<props><p n=\"coins\" v=\"5\" t=\"Int\"/></props>";
+    writeBytes(userPath("profiles/00000001.xml"), nameless);
     writeBytes(userPath("profiles/00000004.save"), "mission");
     writeBytes(userPath("profiles/.00000005.xml.Ab12Cd"), "half a write");
     restartFiles();
     EXPECT_EQ(cProfile::readCurrentUser(), "");
     EXPECT_EQ(idOf("Anna"), "00000006");
-    EXPECT_EQ(raw("profiles/00000001.xml"), "<props><p n=\"coins\" v=\"5\" t=\"Int\"/></props>");
+    EXPECT_EQ(raw("profiles/00000001.xml.damaged"), nameless);
+    EXPECT_EQ(raw("profiles/00000004.save.damaged"), "mission");
     EXPECT_TRUE(traced("name nobody"));
 
-    // A whole list that simply lacks them still never hands their ids out.
+    // A whole list that simply lacks them: what was kept aside stays, and its
+    // ids stay taken; the files of every other id it does not name go.
     const char* const empty = "<Profiles NextID=\"1\" CurrentUser=\"\"></Profiles>";
     writeBytes(userPath("profiles/profiles.xml"), empty);
     writeBytes(userPath("profiles/profiles.xml.backup"), empty);
     restartFiles();
     EXPECT_EQ(idOf("Bob"), "00000002");
     EXPECT_EQ(idOf("Cid"), "00000003");
-    EXPECT_EQ(idOf("Dan"), "00000006") << "the save of 4 and the temporary of 5 count as used";
+    EXPECT_EQ(idOf("Dan"), "00000005") << "the kept save of 4 counts as used";
+    EXPECT_EQ(raw("profiles/00000001.xml.damaged"), nameless);
+    EXPECT_EQ(raw("profiles/00000004.save.damaged"), "mission");
+    EXPECT_FALSE(fs::exists(userPath("profiles/00000006.xml"))) << "Anna, whom the list does not name";
 }
 
 TEST_F(ProfileDamage, AnUnreadableProfileIsKeptAsideAndThePlayerStartsAnew)
@@ -229,7 +204,7 @@ TEST_F(ProfileDamage, DeletingAPlayerRemovesItsTemporariesToo)
         profile.deleteProfile("Anna");
     }
     std::set<std::string> left;
-    for (const auto& [name, bytes] : folder())
+    for (const auto& [name, bytes] : filesOnDisk())
         left.insert(name);
     EXPECT_EQ(left, (std::set<std::string>{".00000001.notes", ".00000002.xml.abcdef", "00000002.xml", "00000002.xml.backup",
                                            "profiles.xml", "profiles.xml.backup"}));

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -99,6 +100,41 @@ protected:
         restartFiles();
         Engine::cProfile profile(name);
         return Engine::cProfile::getInt("coins", -1);
+    }
+
+    /** Opens a profile, sets its coins, and closes it (which saves). */
+    static void saveCoins(const char* name, int32_t coins)
+    {
+        Engine::cProfile profile(name);
+        Engine::cProfile::setInt("coins", coins);
+    }
+
+    /** Anna (id 1, 11 coins) and Bob (id 2, 22 coins), each saved twice so both
+        have backups; Bob is current; Anna has a mid-mission save and an event store. */
+    void twoPlayers()
+    {
+        for (int i = 0; i < 2; ++i) {
+            saveCoins("Anna", 11);
+            saveCoins("Bob", 22);
+        }
+        writeBytes(userPath("profiles/00000001.save"), "anna's mission");
+        writeBytes(userPath("profiles/00000001_event_storage.xml"), "<events/>");
+    }
+
+    /** A file's bytes on disk (scrambled as written); "" when missing. */
+    std::string raw(const std::string& relative) const
+    {
+        std::ifstream in(userPath(relative), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    /** Every file of the profiles folder with its bytes on disk, hidden ones included. */
+    std::map<std::string, std::string> filesOnDisk() const
+    {
+        std::map<std::string, std::string> out;
+        for (const auto& entry : fs::directory_iterator(userPath("profiles")))
+            out[entry.path().filename().string()] = raw("profiles/" + entry.path().filename().string());
+        return out;
     }
 
     /** A file's content as the program reads it (unscrambled); "<missing>" when not indexed. */

@@ -1,9 +1,8 @@
 // Profiles on a disk that refuses writes: the old files stay whole, the save
 // answers "failed", and the next save point writes what was refused.
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "common/refusing_disk.h"
 #include "profile_fixture.h"
@@ -14,19 +13,7 @@ using testing_io::cRefusingDisk;
 
 namespace {
 
-class RefusedProfile : public ProfileFiles {
-protected:
-    /** The raw bytes of every file of the profiles folder. */
-    std::map<std::string, std::string> filesOnDisk() const
-    {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(userPath("profiles"))) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
-        return files;
-    }
-};
+using RefusedProfile = ProfileFiles;
 
 } // namespace
 
@@ -86,6 +73,7 @@ TEST_F(RefusedProfile, AFirstStartOnAFullDiskWritesThePlayerOnceSpaceIsBack)
     EXPECT_EQ(coinsAfterRestart("al"), 3);
 }
 
+// While the list on disk still names a deleted player, so do its files stay.
 TEST_F(RefusedProfile, ADeletionTheDiskRefusedIsWrittenWhenTheProfileCloses)
 {
     delete new cProfile("al");
@@ -96,8 +84,62 @@ TEST_F(RefusedProfile, ADeletionTheDiskRefusedIsWrittenWhenTheProfileCloses)
         cRefusingDisk disk(cRefusingDisk::eStage::Rename, EROFS, "profiles.xml.backup");
         profile->deleteProfile("bob");
         EXPECT_NE(readUser("Profiles/profiles.xml").find("bob"), std::string::npos);
+        EXPECT_EQ(filesOnDisk().count("00000002.xml"), 1u) << "the list still names bob";
     }
     delete profile;
     EXPECT_EQ(readUser("Profiles/profiles.xml").find("bob"), std::string::npos) << "bob is gone from the list";
     EXPECT_NE(readUser("Profiles/profiles.xml").find("Name=\"al\""), std::string::npos);
+    EXPECT_EQ(filesOnDisk().count("00000002.xml"), 0u) << "and his files with it";
+}
+
+// A player's progress started anew as the game does it: deleted and created
+// again under a new id, both reaching the list in one write, which the disk
+// refuses. The old files stay as long as the list on disk names them; the
+// new id's files are a half-made player's until a list names it.
+TEST_F(RefusedProfile, AProgressResetTheDiskRefusedKeepsTheOldFilesUntilAListNamesTheNewOnes)
+{
+    for (const bool spaceComesBack : {true, false}) {
+        SCOPED_TRACE(spaceComesBack ? "space comes back" : "the program ends on the full disk");
+        fs::remove_all(userPath("profiles"));
+        restartFiles();
+        {
+            cProfile profile("al");
+            cProfile::setInt("coins", 5);
+        }
+        const std::string oldValues = filesOnDisk().at("00000001.xml");
+        restartFiles();
+        auto* profile = new cProfile("al");
+        {
+            cRefusingDisk disk(cRefusingDisk::eStage::Rename, EROFS, "profiles.xml.backup");
+            {
+                const cProfile::cListHold hold;
+                profile->deleteProfile("al");
+                delete profile;
+                profile = new cProfile("al");
+                cProfile::setInt("coins", 9);
+                profile->save();
+            }
+            EXPECT_NE(readUser("Profiles/profiles.xml").find("ID=\"1\""), std::string::npos);
+            EXPECT_EQ(filesOnDisk().at("00000001.xml"), oldValues);
+            EXPECT_EQ(filesOnDisk().count("00000002.xml"), 1u);
+            if (!spaceComesBack)
+                delete profile;
+        }
+        if (spaceComesBack) {
+            EXPECT_TRUE(profile->save());
+            EXPECT_NE(readUser("Profiles/profiles.xml").find("ID=\"2\""), std::string::npos);
+            EXPECT_EQ(filesOnDisk().count("00000001.xml"), 0u) << "the old files go with the list that names the new ones";
+            delete profile;
+            EXPECT_EQ(coinsAfterRestart("al"), 9);
+        } else {
+            EXPECT_EQ(coinsAfterRestart("al"), 5) << "the list on disk still names the old files";
+            EXPECT_EQ(filesOnDisk().at("00000001.xml"), oldValues);
+            EXPECT_EQ(filesOnDisk().count("00000002.xml"), 0u) << "the next start removes the half-made player's files";
+        }
+        std::set<std::string> ids;
+        for (const auto& [name, bytes] : filesOnDisk())
+            if (name.compare(0, 7, "0000000") == 0)
+                ids.insert(name.substr(0, 8));
+        EXPECT_EQ(ids.size(), 1u) << "the files of one id only";
+    }
 }

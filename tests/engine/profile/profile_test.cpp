@@ -27,13 +27,6 @@ protected:
         Engine::setProfileWriter(nullptr);
         ProfileFiles::TearDown();
     }
-
-    // Opens a profile, sets coins, and closes it (which saves).
-    void saveCoins(const char* name, int32_t coins)
-    {
-        cProfile profile(name);
-        cProfile::setInt("coins", coins);
-    }
 };
 
 } // namespace
