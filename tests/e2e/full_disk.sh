@@ -62,7 +62,7 @@ play_mission_0
 # Run at the speed-up until the second wave starts: that start writes the save.
 key space
 key 2
-wait_traced ' --- Wave 2 of [0-9]* started' 1 1200
+wait_traced ' --- Wave 2 of [0-9]* started'
 wait_traced 'The mid-mission save .* was not written'
 sleep 1
 [ "$(grep -c -- "$telling" "$log")" = 1 ] || fail "the player was told more than once"
