@@ -28,7 +28,7 @@ press 710 558
 wait_loaded 4
 [ "$(last_mode)" = 3 ] || fail "the comics' skip button did not lead into the mission"
 grep -q ' --- Mission load: world 0, mission 0' "$log" || fail "no mission load traced"
-grep -q ' --- Wave 1 of [0-9]* started' "$log" || fail "the first wave did not start"
+wait_traced ' --- Wave 1 of [0-9]* started'
 echo "into mission 0: ok"
 
 # Paused: once the screen has come up whole (a busy machine draws the first
