@@ -47,9 +47,9 @@ start_game() {
 }
 
 # True once the program's stderr holds TEXT at least N times (1 by default).
-traced() { [ "$(grep -c -- "$1" "$log")" -ge "${2:-1}" ]; }
+in_log() { [ "$(grep -c -- "$1" "$log")" -ge "${2:-1}" ]; }
 # Waits until the Nth loading has finished.
-wait_loaded() { wait_for traced 'Requested resources has been loaded' "$1" || fail "loading $1 never finished"; }
+wait_loaded() { wait_for in_log 'Requested resources has been loaded' "$1" || fail "loading $1 never finished"; }
 last_mode() { grep -o 'Precaching resources for mode: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$'; }
 press() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; }
 key() { xdotool keydown --window "$window" "$1" sleep 0.1 keyup --window "$window" "$1"; }
@@ -100,7 +100,7 @@ wait_ended() {
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 # Waits until the program's stderr holds TEXT at least N times (1 by default).
-wait_traced() { wait_for traced "$1" "${2:-1}" || fail "never traced ${2:-1} times: $1"; }
+wait_traced() { wait_for in_log "$1" "${2:-1}" || fail "never traced ${2:-1} times: $1"; }
 # A battle played to its end takes minutes of the game's time, which runs
 # several times slower than the clock where a loaded machine draws only a few
 # frames a second (a frame's step is capped): the waits for a battle's end
@@ -119,22 +119,25 @@ expect_no_warnings() {
 # A click that a slow frame cannot miss: the pointer rests on the spot first
 # and the button is held for a quarter of a second.
 click() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.15 mousedown 1 sleep 0.25 mouseup 1; }
-# Clicks X Y while the command CHECK holds, again each time it still holds a
-# few seconds after a click (a screen still coming in may let a click pass),
-# until the hang guard runs out; for the clicks that lead somewhere and are
-# harmless to repeat (tabs, screens, dialog buttons). False when CHECK still
-# holds at the end.
+# Clicks X Y while the command CHECK holds, again each time it still holds
+# $click_interval tenths of a second after a click (a screen still coming in
+# may let a click pass; 50 unless set), until the hang guard runs out; for
+# the clicks that lead somewhere and are harmless to repeat (tabs, screens,
+# dialog buttons, banners). False when CHECK still holds at the end.
 click_while() {
-  local x=$1 y=$2 end=$((SECONDS + hang_guard)) again
+  local x=$1 y=$2 end=$((SECONDS + hang_guard)) polls
   shift 2
   while "$@"; do
     [ "$SECONDS" -lt "$end" ] || return 1
     click "$x" "$y"
-    again=$((SECONDS + 5))
-    while "$@" && [ "$SECONDS" -lt "$again" ]; do sleep 0.1; done
+    for ((polls = ${click_interval:-50}; polls > 0; polls--)); do
+      "$@" || return 0
+      sleep 0.1
+    done
   done
 }
-untraced() { ! traced "$@"; }
+not() { ! "$@"; }
+untraced() { ! in_log "$@"; }
 same_region() { ! differs "$@"; }
 # Clicks X Y until the program's stderr holds TEXT once more than before.
 click_until() {

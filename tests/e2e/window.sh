@@ -31,7 +31,7 @@ wait_for() { within "$hang_guard" "$@"; }
 wait_window() {
   local pid=$1 deadline=$((SECONDS + ${2:-$hang_guard})) found
   while [ "$SECONDS" -lt "$deadline" ]; do
-    found=$(timeout 5 xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    found=$(timeout 10 xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
     [ -n "$found" ] && { echo "$found"; return 0; }
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.1
