@@ -62,9 +62,9 @@ rm -rf "${work:?}/Braxwell"
 make_player --name gus --stars 100 --first-play
 start_game
 wait_loaded 2
-click_until ' --- Precaching resources for mode: 6' $menu_play
+click_to_mode 6 $menu_play
 wait_loaded 3
-click_until ' --- Precaching resources for mode: 3' 710 558
+click_to_mode 3 710 558
 wait_traced ' --- Wave 1 of 3 started'
 sleep 0.5
 for cell in "${cells[@]}"; do

@@ -39,7 +39,7 @@ to_start_view() {
 # From the start view into the mission, until its first wave has started.
 into_mission() {
   # shellcheck disable=SC2086
-  click_until ' --- Precaching resources for mode: 3' $start_play
+  click_to_mode 3 $start_play
   wait_traced ' --- Wave 1 of [0-9]* started'
 }
 gold_pixel() { local c; c=$(colour "$1" "$2"); [ -n "$c" ] && [ $((16#${c:0:2})) -gt 150 ] && [ $((16#${c:2:2})) -gt 110 ] && [ $((16#${c:4:2})) -lt 110 ]; }

@@ -81,17 +81,26 @@ at() { python3 "$e2e_dir/layout.py" "$data/$1" "$2" ${3:+"$3"}; }
 # The exit dialog's yes button; its gold face shows left of the caption.
 exit_yes=$(at mainmenu/confirmation_exit.xml btnleft)
 # Closes the window as a player does, answers the exit dialog's yes and waits
-# until the game has saved and ended.
+# until the game has saved and ended. A frame drawn before the request may
+# still show something gold where yes will be (a screen still loading shows
+# the one it left), so yes is clicked whenever it shows gold, a few seconds
+# apart, until the game has ended.
 quit_game() {
-  local x=${exit_yes% *} y=${exit_yes#* }
+  local x=${exit_yes% *} y=${exit_yes#* } end=$((SECONDS + hang_guard)) clicked=-5
   "$wmclose" "$window" || fail "could not ask the window to close"
   wait_gold $((x - 50)) "$y" shown "the exit dialog"
-  click_while "$x" "$y" is_gold $((x - 50)) "$y"
+  while ! ended && [ "$SECONDS" -lt "$end" ]; do
+    if [ $((SECONDS - clicked)) -ge 5 ] && is_gold $((x - 50)) "$y"; then
+      click "$x" "$y"
+      clicked=$SECONDS
+    fi
+    sleep 0.1
+  done
   wait_ended
 }
 # Waits until the program has ended; fails unless it ended with 0.
 wait_ended() {
-  wait_for ended || fail "the game did not end"
+  wait_for ended || fail "the game did not end; it is $(ps -o stat=,wchan=,time= -p "$pid" | xargs)"
   wait "$pid"
   local rc=$?
   pid=""
@@ -145,6 +154,18 @@ click_until() {
   count=$(($(grep -c -- "$1" "$log") + 1))
   click_while "$2" "$3" untraced "$1" "$count" || fail "clicking $2 $3 never led to: $1"
 }
+# True once the screen the program began to load last has loaded.
+screen_loaded() {
+  tac "$log" | grep -m 1 -e 'Precaching resources for mode' -e 'Requested resources has been loaded' |
+    grep -q 'Requested resources has been loaded'
+}
+# Clicks X Y until the program begins to load the screen of MODE, then waits
+# until it has loaded: until then the window shows the screen left behind,
+# its pixels standing still.
+click_to_mode() {
+  click_until " --- Precaching resources for mode: $1" "$2" "$3"
+  wait_for screen_loaded || fail "the screen of mode $1 never finished loading"
+}
 # Clicks X Y until the region RX RY W H shows something else; for the clicks
 # that change only the screen (a tab).
 click_until_changed() {
@@ -164,7 +185,7 @@ start_play=$(at game/mission_goals_view.xml "button[@tag='accept']")
 # From the main menu to the first world's missions.
 to_missions() {
   # shellcheck disable=SC2086
-  click_until ' --- Precaching resources for mode: 2' $menu_play
+  click_to_mode 2 $menu_play
   wait_traced ' --- Selection: worlds'
   # shellcheck disable=SC2086
   click_until ' --- Selection: missions of world 0' $world_0
@@ -172,7 +193,7 @@ to_missions() {
 # From the missions screen into the shop, which opens on its towers column.
 shop_from_missions() {
   # shellcheck disable=SC2086
-  click_until ' --- Precaching resources for mode: 4' $missions_shop
+  click_to_mode 4 $missions_shop
   wait_traced 'show_shop tab = towers'
   sleep 0.3
 }
@@ -183,7 +204,7 @@ play_mission_0() {
   click_until ' --- Mission start view: world 0, mission 0' $mission_0
   sleep 0.5
   # shellcheck disable=SC2086
-  click_until ' --- Precaching resources for mode: 3' $start_play
+  click_to_mode 3 $start_play
   wait_traced ' --- Wave 1 of [0-9]* started'
   sleep 0.5
 }
@@ -196,7 +217,7 @@ resume_mission() {
   wait_loaded 2
   press 400 300
   wait_gold 260 348 shown "the question whether to resume"
-  click_until ' --- Precaching resources for mode: 3' 310 348
+  click_to_mode 3 310 348
   wait_traced " --- Mission restored at wave $1"
 }
 
@@ -215,7 +236,7 @@ leave_mission() {
   click 310 348
   wait_gold 260 238 gone "the mission's menu after its Main menu button"
   wait_gold 260 348 shown "the confirmation to leave the mission"
-  click_until ' --- Precaching resources for mode: 1' 310 348
+  click_to_mode 1 310 348
 }
 
 # Reads where the shop shows what the flows click and look at (800 x 600):

@@ -99,7 +99,7 @@ click_until ' --- Selection: missions of world 0' $world_0
 # shellcheck disable=SC2086
 click_until ' --- Mission start view: world 0, mission 0' $mission_0
 # shellcheck disable=SC2086
-click_until ' --- Precaching resources for mode: 3' $start_play
+click_to_mode 3 $start_play
 wait_loaded 4
 [ "$(last_mode)" = 3 ] || fail "the world and mission buttons in the selection did not start the mission"
 "$wmclose" "$window" || fail "could not ask the window to close"

@@ -27,7 +27,7 @@ wait_loaded 4
 
 # The in-game menu is a centred 400 x 420 dialog; Shop stands at (40, 181).
 open_mission_menu
-click_until ' --- Precaching resources for mode: 4' 310 293
+click_to_mode 4 310 293
 wait_loaded 5
 [ "$(last_mode)" = 4 ] || fail "the in-game menu's Shop did not open the shop"
 steel() { is_steel "$(colour 60 420)"; }

@@ -22,7 +22,7 @@ to_missions
 play_mission_0
 open_mission_menu
 # shellcheck disable=SC2086
-click_until ' --- Precaching resources for mode: 4' $menu_shop
+click_to_mode 4 $menu_shop
 wait_traced 'show_shop tab = towers'
 sleep 0.3
 stars0=$(settled $shop_stars)
