@@ -13,6 +13,7 @@
 #include "resource/texture.h"
 #include "textconv.h"
 #include "timer.h"
+#include "trace.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -174,10 +175,15 @@ bool cSplash::update(float dt)
         break;
     case kFadingOut:
         alpha -= m_speed * dt;
+        m_fadingOut += dt;
         if (m_sprite)
             m_sprite->setAlpha(alpha > 0.0f ? alpha : 0.0f);
-        if (alpha < 0.0f)
+        if (alpha < 0.0f) {
+            // In the game's own time, which a slow machine's frames do not stretch.
+            Engine::trace(" --- Splash: image %d faded out in %.2f s", m_nextImage, m_fadingOut);
+            m_fadingOut = 0.0f;
             showNextImage();
+        }
         break;
     default:
         break;

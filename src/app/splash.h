@@ -57,6 +57,7 @@ private:
     std::int32_t m_state = kFadingIn;
     bool m_finished = false;
     float m_elapsed = 0.0f;
+    float m_fadingOut = 0.0f;
     float m_speed = 0.5f;
     float m_speedNormal = 0.5f;
     float m_speedHi = 3.0f;

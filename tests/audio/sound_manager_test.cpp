@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "audiotest.h"
+#include "mixed_time.h"
 #include "sound/musicdefault.h"
 #include "sound/soundmanager.h"
 
@@ -55,10 +56,14 @@ protected:
         return held;
     }
 
-    /** Runs frames until the condition holds or two seconds pass. */
+    /**
+     * Runs frames until the condition holds; false after a minute, which only
+     * a hang reaches (the sounds here last 30 ms).
+     */
     bool runUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 400; ++i) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (std::chrono::steady_clock::now() < limit) {
             m_manager->update(0.005f);
             if (done())
                 return true;
@@ -66,8 +71,6 @@ protected:
         }
         return false;
     }
-
-    static void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
     cMemoryFileManager m_files;
     cTestLookup m_lookup;
@@ -105,7 +108,7 @@ TEST_F(SoundManagerTest, LoopingSoundKeepsOneSourceUntilStopped)
     cSound* loop = make(m_short.get(), true);
     ASSERT_TRUE(loop->play());
     ASSERT_TRUE(loop->play()) << "starting again resumes, it takes no second source";
-    sleepMs(100); // several times the sound's length
+    ASSERT_TRUE(waitMixed(100)) << "several times the sound's length";
     m_manager->update(0.0f);
     EXPECT_TRUE(loop->isPlaying());
     loop->pause();
@@ -127,7 +130,7 @@ TEST_F(SoundManagerTest, OwnerPauseOutlastsAGlobalPauseAndResume)
     m_manager->setPaused(true);
     m_manager->setPaused(false);
     EXPECT_TRUE(runUntil([&] { return !free->isPlaying(); })) << "the resumed sound did not run out";
-    sleepMs(100);
+    ASSERT_TRUE(waitMixed(100));
     m_manager->update(0.0f);
     EXPECT_TRUE(held->isPlaying()) << "the owner's pause was lifted by the global resume";
     held->play();
@@ -139,7 +142,7 @@ TEST_F(SoundManagerTest, SoundEndedWhilePausedIsReclaimedNotReplayed)
     m_manager->setPaused(true);
     cSound* sound = make(m_short.get(), false);
     ASSERT_TRUE(sound->play()) << "starting does not look at the pause";
-    sleepMs(150);
+    ASSERT_TRUE(waitMixed(150)) << "the sound has run out";
     m_manager->update(0.0f);
     EXPECT_TRUE(sound->isPlaying()) << "nothing is reclaimed while paused";
     m_manager->setPaused(false);

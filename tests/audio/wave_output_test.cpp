@@ -2,18 +2,17 @@
 // The output is configured before the library first runs, in a config file
 // this test writes.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "audiotest.h"
+#include "mixed_time.h"
 #include "sound/soundmanager.h"
 
 using namespace audiotest;
@@ -79,10 +78,8 @@ void render(Body body)
     {
         cTestSound data("tone.wav");
         body(manager, data);
-        for (int i = 0; i < 30; ++i) {
-            manager.update(0.01f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        // Longer than the tone: the output holds all of it.
+        ASSERT_TRUE(waitMixed(300, [&] { manager.update(0.01f); })) << "the output did not mix";
     }
 }
 

@@ -62,38 +62,25 @@ rm -rf "${work:?}/Braxwell"
 make_player --name gus --stars 100 --first-play
 start_game
 wait_loaded 2
-click_until ' --- Precaching resources for mode: 6' $menu_play
+click_to_mode 6 $menu_play
 wait_loaded 3
-click_until ' --- Precaching resources for mode: 3' 710 558
+click_to_mode 3 710 558
 wait_traced ' --- Wave 1 of 3 started'
 sleep 0.5
 for cell in "${cells[@]}"; do
-  before=$(region $gold)
-  for _ in 1 2 3; do
-    # shellcheck disable=SC2086
-    pull_tower $nest_slot $cell
-    [ "$(region $gold)" != "$before" ] && break
-  done
-  [ "$(region $gold)" != "$before" ] || fail "no rifle nest built at $cell"
+  # shellcheck disable=SC2086
+  build_tower $nest_slot $cell
 done
 # Key 2 runs the battle at the speed-up.
-for _ in $(seq 240); do
-  [ "$(grep -c ' --- Mission won\| --- Mission lost' "$log")" -ge 1 ] && break
-  key 2
-  sleep 0.5
-done
-grep -q ' --- Mission won' "$log" || fail "mission 0 was not won"
+win_mission "mission 0"
 # A press fades the banner shown and drops the rest; the hero slots follow.
-star=""
-for _ in $(seq 40); do
+star_offered() {
+  local star
   star=$(colour $bar_extra_x $bar_star_y)
-  [ -n "$star" ] && [ $((16#${star:0:2})) -gt 200 ] && [ $((16#${star:2:2})) -gt 180 ] && break
-  star=""
-  # shellcheck disable=SC2086
-  click $field
-  sleep 0.3
-done
-[ -n "$star" ] || fail "the hero slots offer no extra slot after the victory"
+  [ -n "$star" ] && [ $((16#${star:0:2})) -gt 200 ] && [ $((16#${star:2:2})) -gt 180 ]
+}
+# shellcheck disable=SC2086
+click_interval=3 click_while $field not star_offered || fail "the hero slots offer no extra slot after the victory"
 button=$(settled $((bar_extra_x - 32)) $((bar_slot_y - 32)) 64 64)
 click $bar_extra_x $bar_slot_y
 read -r buy_x buy_y <<<"$bar_buy"

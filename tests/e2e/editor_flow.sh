@@ -33,15 +33,13 @@ echo "into mission 0: ok"
 
 key F12
 wait_gold "$undo_x" "$undo_y" shown "the editor's undo button"
-grep -q 'Level editor opened.' "$log" || fail "no editor traced"
+wait_traced 'Level editor opened.'
 import -window root "$shot" || fail "no screenshot"
 echo "F12 shows the editor (screenshot $shot): ok"
 
 press "$save_x" "$save_y"
-for _ in $(seq 50); do
-  [ -f "$user/game/levels/world_0.xml" ] && [ -f "$user/game/levels/world_0.mask" ] && break
-  sleep 0.1
-done
+saved_level() { [ -f "$user/game/levels/world_0.xml" ] && [ -f "$user/game/levels/world_0.mask" ]; }
+wait_for saved_level
 [ -f "$user/game/levels/world_0.xml" ] || fail "save all wrote no level into the per-user folder"
 [ -f "$user/game/levels/world_0.mask" ] || fail "save all wrote no mask into the per-user folder"
 echo "save all writes the level and its mask for this user: ok"

@@ -8,10 +8,12 @@
 #   error_box.sh GAME MESSAGEBOX     (MESSAGEBOX: the e2e_messagebox helper)
 #   error_box.sh GAME --without-fonts
 # The second form runs on an X server with only its built-in fonts, where no
-# box can open: stderr must say why and what to install. Every wait is bounded.
+# box can open: stderr must say why and what to install. Every wait is
+# bounded, generously (window.sh).
 set -u
 game=$1
 helper=$2
+. "$(dirname "$0")/window.sh"
 work=$(mktemp -d)
 export XDG_DATA_HOME="$work/xdg"
 pid=""
@@ -25,10 +27,10 @@ fail() { echo "FAIL: $*" >&2; cat "$work/stderr.txt" >&2; exit 1; }
 # The box's title is stored as UTF-8, which xdotool's name search skips; its
 # name query reads it. Waits while the program $pid runs: one box at a time.
 find_box() {
-  local w
-  for _ in $(seq 150); do
-    for w in $(timeout 2 xdotool search --onlyvisible --maxdepth 1 "" 2>/dev/null); do
-      [ "$(timeout 2 xdotool getwindowname "$w" 2>/dev/null)" = "Error" ] && { echo "$w"; return 0; }
+  local w end=$((SECONDS + hang_guard))
+  while [ "$SECONDS" -lt "$end" ]; do
+    for w in $(timeout 10 xdotool search --onlyvisible --maxdepth 1 "" 2>/dev/null); do
+      [ "$(timeout 10 xdotool getwindowname "$w" 2>/dev/null)" = "Error" ] && { echo "$w"; return 0; }
     done
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.1
@@ -39,10 +41,10 @@ find_box() {
 # A picture of window $1 in $2 once it is drawn: two pictures in a row alike,
 # with more than the background's colour.
 shoot_box() {
-  local previous="$work/previous.png"
-  for _ in $(seq 50); do
+  local previous="$work/previous.png" end=$((SECONDS + hang_guard))
+  while [ "$SECONDS" -lt "$end" ]; do
     sleep 0.1
-    timeout 5 import -window "$1" "$2" 2>/dev/null || continue
+    timeout 30 import -window "$1" "$2" 2>/dev/null || continue
     if [ -f "$previous" ] && [ "$(identify -format %k "$2" 2>/dev/null)" -gt 2 ] &&
        [ "$(compare -metric AE "$2" "$previous" null: 2>&1)" = 0 ]; then
       rm -f "$previous"
@@ -59,9 +61,10 @@ shoot_box() {
 # wait can miss its event, so each attempt is bounded and repeated until the
 # program $pid ends.
 close_box() {
-  for _ in $(seq 20); do
+  local end=$((SECONDS + hang_guard))
+  while [ "$SECONDS" -lt "$end" ]; do
     timeout 2 xdotool windowfocus --sync "$1" 2>/dev/null
-    timeout 2 xdotool key Return 2>/dev/null
+    timeout 10 xdotool key Return 2>/dev/null
     for _ in $(seq 10); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$pid" 2>/dev/null || return 0
   done
@@ -72,7 +75,7 @@ mkdir -p "$work/bin"
 cp "$game" "$work/bin/game"
 
 if [ "$helper" = "--without-fonts" ]; then
-  timeout 20 "$work/bin/game" 2>"$work/stderr.txt"
+  timeout "$hang_guard" "$work/bin/game" 2>"$work/stderr.txt"
   rc=$?
   [ "$rc" -ne 0 ] && [ "$rc" -lt 124 ] || fail "exit code $rc"
   grep -qF "\"$work/bin/data/\"" "$work/stderr.txt" || fail "stderr does not name the folder"

@@ -1,7 +1,7 @@
 # Sourced by the flows that start on a fresh per-user folder: the first start
 # asks for the player's name before the main menu can be used, and the name
 # shows on the main menu's profiles button. Needs $window, $probe and fail
-# from the flow.
+# from the flow, and the hang guard (window.sh).
 
 . "$(dirname "${BASH_SOURCE[0]}")/pixels.sh"
 
@@ -11,10 +11,9 @@ first_player_rim_y=300
 first_player_ok_x=540
 first_player_ok_y=442
 
-# Waits until the dialog's gold rim is "shown" or "gone"; bounded generously,
-# as a loaded machine draws slowly.
+# Waits until the dialog's gold rim is "shown" or "gone".
 first_player_wait() {
-  wait_gold "$first_player_rim_x" "$first_player_rim_y" "$1" "the first start's name dialog" 200
+  wait_gold "$first_player_rim_x" "$first_player_rim_y" "$1" "the first start's name dialog"
 }
 
 # Types the name into the first start's dialog and confirms it.
@@ -34,13 +33,14 @@ caption_digest() { "$probe" "$window" "$1" 364 20 22 2>/dev/null | cut -d' ' -f3
 
 # Waits until the caption is short (the middle covered, the left not) or long.
 wait_caption() {
-  local empty middle left
-  for _ in $(seq 20); do
+  local empty middle left end=$((SECONDS + hang_guard))
+  while :; do
     empty=$(caption_digest 476)
     middle=$(caption_digest 398)
     left=$(caption_digest 346)
     [ "$1" = short ] && [ "$middle" != "$empty" ] && [ "$left" = "$empty" ] && return 0
     [ "$1" = long ] && [ "$left" != "$empty" ] && return 0
+    [ "$SECONDS" -lt "$end" ] || break
     sleep 0.2
   done
   fail "the profiles button's caption is not $1 ($empty $middle $left)"

@@ -46,7 +46,7 @@ telling=' --- Telling the player that progress could not be saved'
 # button's gold face at the bottom middle.
 notice_ok_x=440
 notice_ok_y=372
-wait_notice() { wait_gold "$notice_ok_x" "$notice_ok_y" "$1" "the message" 100; }
+wait_notice() { wait_gold "$notice_ok_x" "$notice_ok_y" "$1" "the message"; }
 
 start_game
 wait_loaded 2
@@ -62,7 +62,7 @@ play_mission_0
 # Run at the speed-up until the second wave starts: that start writes the save.
 key space
 key 2
-wait_traced ' --- Wave 2 of [0-9]* started' 1 1200
+wait_traced ' --- Wave 2 of [0-9]* started'
 wait_traced 'The mid-mission save .* was not written'
 sleep 1
 [ "$(grep -c -- "$telling" "$log")" = 1 ] || fail "the player was told more than once"
@@ -98,10 +98,10 @@ echo "a nearly full disk: the start and the mission's first wave are written: ok
 slot="472 546"
 for cell in "175 275" "425 225" "525 325"; do
   # shellcheck disable=SC2086
-  pull_tower $slot $cell
+  build_tower $slot $cell
 done
-notices=0
-for _ in $(seq 300); do
+notices=0 end=$((SECONDS + battle_guard))
+while [ "$SECONDS" -lt "$end" ]; do
   grep -q ' --- Mission won\| --- Mission lost' "$log" && break
   if [ "$(grep -c -- "$telling" "$log")" -gt "$notices" ]; then
     notices=$((notices + 1))
@@ -121,14 +121,10 @@ echo "the disk fills at the mission's save, the player is told once: ok"
 # The banners (a press fades the one shown), the hero arrangement's done
 # button (400 430) and its confirmation's yes (310 348), then the result,
 # whose "next" button (490 418) shows once its counters have run.
-for _ in $(seq 40); do
-  is_gold 260 348 && break
-  press 400 430
-  sleep 0.3
-done
-wait_gold 260 348 shown "the heroes' confirmation" 100
+# shellcheck disable=SC2086
+click_interval=3 click_while 400 430 not is_gold 260 348 || fail "the heroes' confirmation did not show"
 press 310 348
-wait_gold 440 418 shown "the Victory's result" 150
+wait_gold 440 418 shown "the Victory's result"
 sleep 2
 keep_shot nearly-full-victory
 [ "$(grep -c -- "$telling" "$log")" = 1 ] || fail "the player was told again over the Victory"

@@ -19,11 +19,10 @@ read_shop_layout
 kept="$((kept_x - 32)) $((kept_y - 32)) 64 64"
 deck="$((deck_x - 32)) $((deck_y - 32)) 64 64"
 # In the mission: the hero slot, a platform cell beside the first road, the
-# gold counter, the towers panel's opening button and the price plates of
-# its radar post (110 gold) and mortar pit (90 gold).
+# towers panel's opening button and the price plates of its radar post (110
+# gold) and mortar pit (90 gold).
 hero_slot="48 550"
 cell="425 225"
-gold="10 8 140 44"
 towers_button="688 550"
 radar_plate="540 580"
 mortar_plate="716 580"
@@ -37,9 +36,9 @@ open_heroes_page
 kept0=$(settled $kept)
 deck0=$(settled $deck)
 drag_slot $kept_x $kept_y $deck_x $deck_y
-deck1=$(settled $deck)
+deck1=$(settled_change "$deck0" $deck)
 [ "$deck1" != "$deck0" ] || fail "the hero dragged into the deck does not show there"
-[ "$(settled $kept)" != "$kept0" ] || fail "the hero dragged into the deck still shows in the collection"
+[ "$(settled_change "$kept0" $kept)" != "$kept0" ] || fail "the hero dragged into the deck still shows in the collection"
 echo "collection to deck: ok"
 
 drag_slot $deck_x $deck_y $kept_x $kept_y
@@ -67,23 +66,13 @@ to_missions
 play_mission_0
 # shellcheck disable=SC2086
 is_grey $hero_slot && fail "the hero's slot is greyed at the mission's start"
-gold0=$(region $gold)
 ground=$(region 405 205 40 40)
-for _ in 1 2 3; do
-  # shellcheck disable=SC2086
-  pull_tower $hero_slot $cell
-  [ "$(region $gold)" != "$gold0" ] && break
-done
-[ "$(region $gold)" != "$gold0" ] || fail "building the hero cost nothing"
-[ "$(region 405 205 40 40)" != "$ground" ] || fail "no tower stands where the hero was dropped"
-click $towers_button
-for _ in $(seq 30); do
-  # shellcheck disable=SC2086
-  is_grey $radar_plate && break
-  sleep 0.1
-done
 # shellcheck disable=SC2086
-is_grey $radar_plate || fail "the radar post is still affordable: the hero cost less than its price"
+build_tower $hero_slot $cell
+wait_for differs "$ground" 405 205 40 40 || fail "no tower stands where the hero was dropped"
+click $towers_button
+# shellcheck disable=SC2086
+wait_for is_grey $radar_plate || fail "the radar post is still affordable: the hero cost less than its price"
 # shellcheck disable=SC2086
 is_grey $mortar_plate && fail "the mortar pit is not affordable: the hero cost more than its price"
 echo "the hero in the next mission's slot, built for its hero price: ok"

@@ -39,7 +39,7 @@ to_start_view() {
 # From the start view into the mission, until its first wave has started.
 into_mission() {
   # shellcheck disable=SC2086
-  click_until ' --- Precaching resources for mode: 3' $start_play
+  click_to_mode 3 $start_play
   wait_traced ' --- Wave 1 of [0-9]* started'
 }
 gold_pixel() { local c; c=$(colour "$1" "$2"); [ -n "$c" ] && [ $((16#${c:0:2})) -gt 150 ] && [ $((16#${c:2:2})) -gt 110 ] && [ $((16#${c:4:2})) -lt 110 ]; }
@@ -64,18 +64,10 @@ echo "the hero and a rifle nest built: ok"
 key space
 sleep 0.3
 key 2
-for _ in $(seq 1800); do
-  grep -q ' --- Mission lost\| --- Mission won' "$log" && break
-  sleep 0.1
-done
+within "$battle_guard" in_log ' --- Mission lost\| --- Mission won'
 grep -q ' --- Mission lost' "$log" || fail "mission 2 was not lost"
-shown=""
-for _ in $(seq 150); do
-  # shellcheck disable=SC2086
-  gold_pixel $restart_button && shown=1 && break
-  sleep 0.1
-done
-[ -n "$shown" ] || fail "the Defeat panel did not show"
+# shellcheck disable=SC2086
+wait_for gold_pixel $restart_button || fail "the Defeat panel did not show"
 sleep 0.5
 keep_shot hero_defeat_panel
 kill -KILL "$pid"

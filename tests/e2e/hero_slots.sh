@@ -14,23 +14,17 @@ set -u
 make_player --name hero --first-play --lessons --deck "1=0 120 1 0 0 0 0" --deck "2=1 50 0 0 0 0 "
 start_game
 
-# 800 x 600: the gold counter; a platform cell beside the first road; a point
-# on the first hero slot's plate and one on the second's.
-gold="10 8 140 44"
+# 800 x 600: a platform cell beside the first road; a point on the first
+# hero slot's plate and one on the second's.
 cell="425 225"
 first="48 540"
 second="124 540"
 
 # Waits for the panel before the build (the second plate grey, the first not)
 # or after it (the radar post alone, in the first place).
-wait_panel() {
-  for _ in $(seq 50); do
-    if [ "$1" = after ]; then is_grey $first && ! is_grey $second && return 0
-    else ! is_grey $first && is_grey $second && return 0; fi
-    sleep 0.1
-  done
-  fail "the hero panel is not as expected (first slot $(colour $first), second $(colour $second))"
-}
+wait_panel() { wait_for panel_is "$1" || fail "the hero panel is not as expected (first slot $(colour $first), second $(colour $second))"; }
+# shellcheck disable=SC2086
+panel_is() { if [ "$1" = after ]; then is_grey $first && ! is_grey $second; else ! is_grey $first && is_grey $second; fi; }
 
 # The fixture's player is current: the main menu comes without the name dialog.
 wait_loaded 2
@@ -40,19 +34,13 @@ wait_loaded 3
 press 710 558
 wait_loaded 4
 [ "$(last_mode)" = 3 ] || fail "the comics' skip button did not lead into the mission"
-grep -q ' --- Wave 1 of [0-9]* started' "$log" || fail "the first wave did not start"
+wait_traced ' --- Wave 1 of [0-9]* started'
 wait_panel before
 echo "the hero panel shows the deck's two heroes: ok"
 
-gold0=$(region $gold)
 ground=$(region 405 205 40 40)
-# While the mission fades in, a pull may go unseen: it is tried again until
-# the gold shows the price paid.
-for _ in 1 2 3; do
-  pull_tower 48 550 $cell
-  [ "$(region $gold)" != "$gold0" ] && break
-done
-[ "$(region $gold)" != "$gold0" ] || fail "building the hero tower cost nothing"
-[ "$(region 405 205 40 40)" != "$ground" ] || fail "no tower stands where the hero was dropped"
+# shellcheck disable=SC2086
+build_tower 48 550 $cell
+wait_for differs "$ground" 405 205 40 40 || fail "no tower stands where the hero was dropped"
 wait_panel after
 echo "a hero pulled out of its slot is built and its slot empties: ok"

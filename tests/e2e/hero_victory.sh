@@ -35,8 +35,11 @@ yes="310 348"
 no="490 348"
 next="490 418"
 
-# The dialogs' gold buttons show left of their captions.
-button_gold() { is_gold "$(($1 - 50))" "$2"; }
+# shellcheck disable=SC2086
+no_result() {
+  button_gold $yes && fail "done asked again after the hero was dragged back"
+  ! button_gold $next
+}
 
 make_player --name ida --mission 0:0:4 --deck "1=$hero"
 start_game
@@ -51,64 +54,37 @@ build_tower $nest_folded ${cells[1]}
 build_tower $nest_open ${cells[2]}
 echo "the hero and two rifle nests built: ok"
 
-for _ in $(seq 240); do
-  grep -q ' --- Mission won\| --- Mission lost' "$log" && break
-  key 2
-  sleep 0.5
-done
-grep -q ' --- Mission won' "$log" || fail "mission 0 was not won"
+win_mission "mission 0"
 # The banners: "mission over", then the one that tells how heroes are kept.
 sleep 5
 keep_shot hero_victory_banner
 # The first hero slot of the arrangement is empty: the hero left it when it was built.
 deck_empty=$(settled $((deck_x - 32)) $((deck_y - 32)) 64 64)
 
-# Done with nothing dragged: the deck is to be confirmed.
-for _ in $(seq 40); do
-  # shellcheck disable=SC2086
-  button_gold $yes && break
-  # shellcheck disable=SC2086
-  click $done_button
-  sleep 0.3
-done
+# Done with nothing dragged: the deck is to be confirmed. The first presses
+# fade the banners; the next lands on done.
 # shellcheck disable=SC2086
-button_gold $yes || fail "done did not ask to keep the deck"
+click_interval=3 click_while $done_button not button_gold $yes || fail "done did not ask to keep the deck"
 sleep 0.3
 keep_shot hero_victory_confirmation
 echo "done asks to keep the deck, the hero having left it: ok"
 # shellcheck disable=SC2086
 click $no
-for _ in $(seq 50); do
-  # shellcheck disable=SC2086
-  button_gold $yes || break
-  sleep 0.1
-done
 # shellcheck disable=SC2086
-button_gold $yes && fail "no did not go back to the arrangement"
+wait_for not button_gold $yes || fail "no did not go back to the arrangement"
 
 # The hero dragged from the field into the first slot fills it.
 for _ in 1 2 3; do
   # shellcheck disable=SC2086
   drag_slot ${cells[0]} $deck_x $deck_y
-  [ "$(settled $((deck_x - 32)) $((deck_y - 32)) 64 64)" != "$deck_empty" ] && break
+  within 20 differs "$deck_empty" $((deck_x - 32)) $((deck_y - 32)) 64 64 && break
 done
 [ "$(settled $((deck_x - 32)) $((deck_y - 32)) 64 64)" != "$deck_empty" ] || fail "the hero dragged into the first slot does not show there"
 echo "the hero dragged back into its slot: ok"
 
 # Done again: the deck is settled, the result shows without a question.
-for _ in $(seq 20); do
-  # shellcheck disable=SC2086
-  button_gold $next && break
-  # shellcheck disable=SC2086
-  button_gold $yes && fail "done asked again after the hero was dragged back"
-  # shellcheck disable=SC2086
-  click $done_button
-  sleep 0.5
-done
 # shellcheck disable=SC2086
-for _ in $(seq 150); do button_gold $next && break; sleep 0.1; done
-# shellcheck disable=SC2086
-button_gold $next || fail "the result did not show"
+click_interval=5 click_while $done_button no_result || fail "the result did not show"
 expect_saved hero_tower_0_slot_id 1
 kept=$(saved hero_tower_0_slot)
 [ "${kept%% *}" = 0 ] || fail "deck slot 1 holds '$kept', not the rifle nest"

@@ -62,15 +62,7 @@ echo "achievements: the list, then closed: ok"
 press "$exit_x" "$exit_y"
 wait_gold "$yes_x" "$yes_y" shown "the exit confirmation"
 press "$yes_x" "$yes_y"
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the game is still running"
-wait "$pid"
-rc=$?
-pid=""
-[ "$rc" -eq 0 ] || fail "the game ended with $rc"
+wait_ended
 echo "the exit button's confirmation ends the game: ok"
 
 # The second start writes a log of its own.

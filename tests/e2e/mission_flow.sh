@@ -3,8 +3,8 @@
 # comics are skipped; the mission loads paused (the battle stands still),
 # Space runs it and enemies walk in from the left road; at the speed-up (key
 # 2) the first ones reach the base and the lives counter changes. Escape
-# opens the in-game menu, whose left button and the confirmation's lead to
-# the main menu. Screens and the mission's waves are followed through the
+# opens the in-game menu, whose Main menu button and the confirmation's yes
+# lead to the main menu. Screens and the mission's waves are followed through the
 # program's stderr, the battle and the counters through digests of window
 # regions; every wait is bounded.
 set -u
@@ -28,7 +28,7 @@ press 710 558
 wait_loaded 4
 [ "$(last_mode)" = 3 ] || fail "the comics' skip button did not lead into the mission"
 grep -q ' --- Mission load: world 0, mission 0' "$log" || fail "no mission load traced"
-grep -q ' --- Wave 1 of [0-9]* started' "$log" || fail "the first wave did not start"
+wait_traced ' --- Wave 1 of [0-9]* started'
 echo "into mission 0: ok"
 
 # Paused: once the screen has come up whole (a busy machine draws the first
@@ -41,44 +41,23 @@ echo "the mission starts paused: ok"
 # The first troopers reach this stretch after a few seconds of play, later
 # where a loaded machine draws few frames.
 key space
-moved=""
-for _ in $(seq 300); do
-  sleep 0.1
-  [ "$(region $road)" != "$before" ] && moved=1 && break
-done
-[ -n "$moved" ] || fail "no enemy came along the road after Space"
+# shellcheck disable=SC2086
+wait_for differs "$before" $road || fail "no enemy came along the road after Space"
 echo "Space runs the battle, enemies walk: ok"
 
 start_lives=$(region $lives)
 key 2
-changed=""
-for _ in $(seq 600); do
-  sleep 0.1
-  [ "$(region $lives)" != "$start_lives" ] && changed=1 && break
-done
-[ -n "$changed" ] || fail "the lives counter never changed"
+# shellcheck disable=SC2086
+wait_for differs "$start_lives" $lives || fail "the lives counter never changed"
 echo "enemies reach the base, the lives fall: ok"
 
-key Escape
-sleep 0.5
-[ "$(last_mode)" = 3 ] || fail "Escape left the mission instead of opening its menu"
-# The menu and the confirmation are centred 400 x 200 dialogs; their left
-# buttons stand at (40, 126), 140 x 44.
-press 310 348
-sleep 0.5
-press 310 348
+leave_mission
 wait_loaded 5
 [ "$(last_mode)" = 1 ] || fail "leaving the mission did not lead to the main menu"
 echo "the in-game menu leaves for the main menu: ok"
 
 "$wmclose" "$window" || fail "could not ask the window to close"
-sleep 0.5
+wait_gold 250 340 shown "the exit dialog"
 press 250 340
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the game is still running"
-wait "$pid" || fail "the game ended with $?"
-pid=""
+wait_ended
 echo "mission flow: ok"

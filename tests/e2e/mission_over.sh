@@ -25,11 +25,13 @@ echo "into mission 0: ok"
 # ends the speed-up. Like a player, the run goes on with Space and key 2.
 gold() { local c; c=$(colour "$1" "$2"); [ -n "$c" ] && [ $((16#${c:0:2})) -gt 150 ] && [ $((16#${c:2:2})) -gt 110 ] && [ $((16#${c:4:2})) -lt 110 ]; }
 paused() { gold 622 22; }
-lost=""
-for _ in $(seq 900); do
+running() { ! paused; }
+lost="" end=$((SECONDS + battle_guard))
+while [ "$SECONDS" -lt "$end" ]; do
   if paused; then
     key space
-    sleep 0.3
+    # Space again before the box shows the run would pause the game again.
+    within 20 running
     key 2
   fi
   sleep 0.1
@@ -41,12 +43,7 @@ echo "the lives run out at the speed-up: ok"
 # The 400 x 320 panel centred in the 800 x 600 window: its origin at
 # (200, 140), its left gold button's middle at (311, 418), its olive body
 # between the heart and the first medal at (240, 225).
-shown=""
-for _ in $(seq 150); do
-  gold 311 418 && shown=1 && break
-  sleep 0.1
-done
-[ -n "$shown" ] || fail "the result panel did not show (pixel $(colour 311 418))"
+wait_for gold 311 418 || fail "the result panel did not show (pixel $(colour 311 418))"
 sleep 1
 keep_shot defeat
 body=$(colour 240 225)
@@ -55,12 +52,6 @@ echo "the result panel shows: ok"
 
 # "next" at the right of the lower panel; the buttons answer once the
 # panel's counters have run.
-next=""
-for _ in $(seq 20); do
-  grep -q ' --- Mission 1 of the world 0 loaded' "$log" && next=1 && break
-  press 490 418
-  sleep 0.5
-done
-[ -n "$next" ] || fail "next after a defeat did not load mission 1"
+click_until ' --- Mission 1 of the world 0 loaded' 490 418
 echo "a defeat opens mission 1: ok"
 echo "mission over: ok"

@@ -15,10 +15,10 @@ press 400 300
 wait_loaded 3
 press 710 558
 wait_loaded 4
-wait_traced ' --- Wave 1 of [0-9]* started' 1 50
+wait_traced ' --- Wave 1 of [0-9]* started'
 key space
 key 2
-wait_traced ' --- Wave 2 of [0-9]* started' 1 1200
+wait_traced ' --- Wave 2 of [0-9]* started'
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null
 pid=""

@@ -18,31 +18,12 @@ quiet='Loaded texture\|bullet damage\|exp to tower'
 start_game
 
 count() { grep -c -- "$1" "$log"; }
-wait_count() {
-  for _ in $(seq "${3:-300}"); do
-    [ "$(count "$1")" -ge "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "'$1' was not seen $2 times"
-}
+wait_count() { wait_traced "$1" "$2"; }
 press() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.2 mousedown 1 sleep 0.1 mouseup 1; sleep 0.3; }
-# True when the pixel is one of the dialogs' gold buttons (probed 50 pixels
-# left of a button's centre, beside its caption).
-button_gold() { is_gold "$(($1 - 50))" "$2"; }
-wait_button_gold() {
-  for _ in $(seq "${3:-100}"); do
-    button_gold "$1" "$2" && return 0
-    sleep 0.1
-  done
-  fail "no gold button at $1 $2"
-}
-wait_button_not_gold() {
-  for _ in $(seq 100); do
-    button_gold "$1" "$2" || return 0
-    sleep 0.1
-  done
-  fail "the gold button at $1 $2 stayed"
-}
+wait_button_not_gold() { wait_gold "$(($1 - 50))" "$2" gone "the gold button at $1 $2"; }
+# The tower panel shows its sell button (a gold disc) below and right of the
+# tower at X Y.
+sell_shown() { is_gold $(($1 + 35)) $(($2 + 33)); }
 
 # 800 x 600: the gold counter (it counts to a new value over half a second,
 # longer on a busy machine: it is read once it has settled); the rifle
@@ -85,71 +66,59 @@ echo "the menu restarts the mission at wave 1: ok"
 sleep 0.5
 money0=$(settled $gold)
 ground=$(region 405 205 40 40)
-pull_tower $slot $nest_b
+# shellcheck disable=SC2086
+build_tower $slot $nest_b
 money1=$(settled $gold)
 [ "$money1" != "$money0" ] || fail "placing a tower cost nothing"
-[ "$(region 405 205 40 40)" != "$ground" ] || fail "no tower stands where it was dropped"
+wait_for differs "$ground" 405 205 40 40 || fail "no tower stands where it was dropped"
 # The panel's sell button stands below and right of its tower.
 press $nest_b
-sleep 0.3
+wait_for sell_shown $nest_b || fail "the tower's panel did not show"
 keep_shot tower-panel
 press 470 263
 wait_button_gold $no
 press $no
-sleep 0.3
+wait_button_not_gold $no
 [ "$(settled $gold)" = "$money1" ] || fail "a declined sale changed the money"
 press $nest_b
+wait_for sell_shown $nest_b || fail "the tower's panel did not show again"
 press 470 263
 wait_button_gold $yes
 press $yes
-sleep 0.5
-money2=$(settled $gold)
+money2=$(settled_change "$money1" $gold)
 [ "$money2" != "$money1" ] || fail "the sale paid nothing"
 [ "$money2" != "$money0" ] || fail "the sale paid the whole price back"
 press 700 420
-sleep 0.3
-[ "$(region 405 205 40 40)" = "$ground" ] || fail "the sold tower still stands"
+shows "$ground" 405 205 40 40 || fail "the sold tower still stands"
 echo "place, sell through the confirmation: ok"
 
 for cell in "$nest_a" "$nest_b" "$nest_c"; do
-  before=$(region $gold)
-  pull_tower $slot $cell
-  [ "$(region $gold)" != "$before" ] || fail "no tower placed at $cell"
+  # shellcheck disable=SC2086
+  build_tower $slot $cell
 done
 echo "three rifle nests: ok"
 
 # Key 2 runs the battle at the speed-up, also after a lesson paused it.
-for _ in $(seq 240); do
-  [ "$(count ' --- Mission won\| --- Mission lost')" -ge 1 ] && break
-  key 2
-  sleep 0.5
-done
-grep -q ' --- Mission lost' "$log" && fail "the mission was lost"
-wait_count ' --- Mission won with' 1 1
+win_mission "the mission"
 echo "mission 0 won: ok"
 
 # The banners (a press fades the one shown and drops the rest), then the
 # hero arrangement's done button (at 400 430) asks to keep the heroes.
-for _ in $(seq 40); do
-  button_gold $yes && break
+end=$((SECONDS + hang_guard))
+while ! button_gold $yes && [ "$SECONDS" -lt "$end" ]; do
   press 400 430
   sleep 0.3
 done
 wait_button_gold $yes
 press $yes
 # The result: "next" at the right of its lower panel.
-wait_button_gold 490 418 150
+wait_button_gold 490 418
 sleep 2
 keep_shot victory
-grep -q 'Backup Missions: 1,' "$log" || fail "the profile does not count the finished mission"
+wait_traced 'Backup Missions: 1,'
 echo "banners, done, the result, the profile's count: ok"
 # The panel's buttons answer once its counters have run.
-for _ in $(seq 20); do
-  [ "$(count ' --- Mission 1 of the world 0 loaded')" -ge 1 ] && break
-  press 490 418
-  sleep 0.5
-done
-wait_count ' --- Mission 1 of the world 0 loaded' 1
+click_until ' --- Mission 1 of the world 0 loaded' 490 418
 wait_count ' --- Wave 1 of 4 started' 1
 echo "next leads to mission 1: ok"
 expect_no_warnings

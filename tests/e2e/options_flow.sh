@@ -11,8 +11,8 @@ set -u
 
 # Waits until the window has the size ("W H"); prints the probe's last report.
 wait_for_size() {
-  local want=$1 report=""
-  for _ in $(seq 50); do
+  local want=$1 report="" end=$((SECONDS + hang_guard))
+  while [ "$SECONDS" -lt "$end" ]; do
     report=$("$probe" "$window" 4 4 2>/dev/null)
     [ "${report% *}" = "$want" ] && break
     sleep 0.1
@@ -38,8 +38,8 @@ box_y=$((130 + 190))
 
 # Waits for the box's tick (green) or its empty face (pale).
 wait_box() {
-  local want=$1 colour g
-  for _ in $(seq 50); do
+  local want=$1 colour g end=$((SECONDS + hang_guard))
+  while [ "$SECONDS" -lt "$end" ]; do
     to_window "$box_x" "$box_y"
     colour=$("$probe" "$window" "$sx" "$sy" 2>/dev/null | cut -d' ' -f3)
     if [ -n "$colour" ]; then
@@ -63,26 +63,11 @@ open_options() {
 # The exit dialog's first button sits 90 left of the middle and at 348; its
 # face is gold (much red and green, little blue).
 quit_game() {
-  local colour=""
   "$wmclose" "$window" || fail "could not ask the window to close"
   to_window -90 348
-  for _ in $(seq 50); do
-    colour=$("$probe" "$window" "$sx" "$sy" 2>/dev/null | cut -d' ' -f3)
-    [ -n "$colour" ] && [ $((16#${colour:0:2})) -gt 150 ] && [ $((16#${colour:4:2})) -lt 100 ] && break
-    colour=""
-    sleep 0.1
-  done
-  [ -n "$colour" ] || fail "the exit dialog did not show"
+  wait_gold "$sx" "$sy" shown "the exit dialog"
   press "$sx" "$sy"
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the game is still running"
-  wait "$pid"
-  local rc=$?
-  pid=""
-  [ "$rc" -eq 0 ] || fail "the game ended with $rc"
+  wait_ended
 }
 
 . "$(dirname "$0")/first_player.sh"

@@ -27,13 +27,7 @@ stop_game() {
   wait "$pid" 2>/dev/null
   pid=""
 }
-wait_traced() {
-  for _ in $(seq "${2:-100}"); do
-    grep -qF -- "$1" "$log" && return 0
-    sleep 0.1
-  done
-  fail "never traced: $1"
-}
+wait_traced() { wait_for grep -qF -- "$1" "$log" || fail "never traced: $1"; }
 shot() { [ -n "$shots" ] && import -window root "$shots-$1.png"; }
 # A fresh per-user folder whose one player, al, was named on a first start.
 first_start_al() {
@@ -51,7 +45,7 @@ first_start_al() {
 # face at the bottom middle.
 notice_ok_x=440
 notice_ok_y=372
-wait_notice() { wait_gold "$notice_ok_x" "$notice_ok_y" "$1" "the message" 100; }
+wait_notice() { wait_gold "$notice_ok_x" "$notice_ok_y" "$1" "the message"; }
 
 # 1. The player list and its backup damaged.
 echo "case 1" >&2
@@ -107,10 +101,7 @@ wait_traced "The mid-mission save is refused"
 grep -q "Precaching resources for mode: 3" "$log" && fail "the damaged save was resumed"
 press "$notice_ok_x" "$notice_ok_y"
 wait_notice gone
-for _ in $(seq 100); do
-  [ "$(last_mode)" = 6 ] && break
-  sleep 0.1
-done
-[ "$(last_mode)" = 6 ] || fail "play did not go on after the message (mode $(last_mode))"
+in_comics() { [ "$(last_mode)" = 6 ]; }
+wait_for in_comics || fail "play did not go on after the message (mode $(last_mode))"
 stop_game
 echo "a damaged save: no resume, the player is told, play goes on: ok"

@@ -48,8 +48,9 @@ row1="380 205"
 read -r new_x list_y <<<"$(at mainmenu/profiles.xml btnnew)"
 list_ok_x=$(at mainmenu/profiles.xml btnok | cut -d' ' -f1)
 
-wait_dialog() { wait_gold "$rim_x" "$rim_y" "$1" "the players dialog ($2)" 100; }
 count() { grep -c -- "$1" "$log"; }
+# True while the players dialog's gold rim shows.
+dialog_open() { is_gold $rim_x $rim_y; }
 # Fails unless the saved deck slot (from 0) holds no hero, or holds the tower type.
 expect_slot() {
   local record
@@ -60,40 +61,27 @@ expect_slot() {
     [ "${record%% *}" = "$2" ] || fail "$3: deck slot $1 holds '$record', not tower $2"
   fi
 }
-# Escape until the main menu loads: from the missions to the worlds, then to
-# the menu. Every press waits long enough for the one before to be seen, so
-# that none reaches the menu, where it would ask to quit.
+# Back from the missions to the worlds, then to the main menu, each Escape
+# once the one before was seen, so that none reaches the menu, where it
+# would ask to quit.
 back_to_menu() {
-  local before
-  before=$(count ' --- Precaching resources for mode: 1')
-  for _ in $(seq 6); do
-    key Escape
-    for _ in $(seq 30); do
-      [ "$(count ' --- Precaching resources for mode: 1')" -gt "$before" ] && { wait_loaded_more; return 0; }
-      sleep 0.1
-    done
-  done
-  fail "back never led to the main menu"
+  local worlds menus
+  worlds=$(($(count ' --- Selection: worlds') + 1))
+  menus=$(($(count ' --- Precaching resources for mode: 1') + 1))
+  key_while Escape untraced ' --- Selection: worlds' "$worlds" || fail "back never led to the worlds"
+  key_while Escape untraced ' --- Precaching resources for mode: 1' "$menus" || fail "back never led to the main menu"
+  wait_loaded_more
 }
 # Waits until as many screens finished loading as were asked for.
 wait_loaded_more() { wait_loaded "$(count ' --- Precaching resources for mode: ')"; }
 # The profiles dialog from the main menu.
 open_profiles() {
-  for _ in 1 2 3; do
-    # shellcheck disable=SC2086
-    click $profiles_button
-    for _ in $(seq 30); do is_gold $rim_x $rim_y && return 0; sleep 0.1; done
-  done
-  wait_dialog shown "opened from the menu"
+  # shellcheck disable=SC2086
+  click_while $profiles_button not dialog_open || fail "the players dialog did not open from the menu"
 }
-
 # The players dialog's OK, until the dialog has gone; WHAT names the moment.
 close_profiles() {
-  for _ in 1 2 3; do
-    click "$list_ok_x" "$list_y"
-    for _ in $(seq 30); do is_gold $rim_x $rim_y || return 0; sleep 0.1; done
-  done
-  wait_dialog gone "$1"
+  click_while "$list_ok_x" "$list_y" dialog_open || fail "the players dialog did not close $1"
 }
 
 # ---- Ann wins mission 0 and keeps a rifle nest in her first hero slot.
@@ -109,10 +97,12 @@ done
 win_mission "Ann's mission 0"
 # A tower dropped on a hero slot is saved at once; before the banners are
 # over the field ignores the drag, so it is repeated until the file holds it.
-for _ in $(seq 20); do
+not_kept() { [ "$(saved hero_tower_0_slot | cut -d' ' -f1)" != 0 ]; }
+end=$((SECONDS + hang_guard))
+while not_kept && [ "$SECONDS" -lt "$end" ]; do
   # shellcheck disable=SC2086
   drag_slot ${cells[0]} $hero_slot
-  [ "$(saved hero_tower_0_slot | cut -d' ' -f1)" = 0 ] && break
+  within 5 not not_kept && break
 done
 expect_slot 0 0 "the rifle nest dragged into Ann's first hero slot"
 # Done ends the arrangement (asking to keep the deck only when nothing was
@@ -120,7 +110,8 @@ expect_slot 0 0 "the rifle nest dragged into Ann's first hero slot"
 # mission 1 below the shop. Every click first makes sure the shop is not
 # coming, whose buttons lie elsewhere.
 shop_coming() { [ "$(count ' --- Precaching resources for mode: 4')" -ge 1 ]; }
-for _ in $(seq 60); do
+end=$((SECONDS + hang_guard))
+while [ "$SECONDS" -lt "$end" ]; do
   shop_coming && break
   # shellcheck disable=SC2086
   click $done_button
@@ -148,21 +139,11 @@ echo "the shop's close and back lead Ann to the main menu: ok"
 
 # ---- A second player: nothing of Ann's.
 open_profiles
-for _ in 1 2 3; do
-  click "$new_x" "$list_y"
-  # shellcheck disable=SC2086
-  for _ in $(seq 30); do is_gold $create_close && break 2; sleep 0.1; done
-done
-# shellcheck disable=SC2086
-is_gold $create_close || fail "the creation did not open from the players dialog"
+creating() { is_gold $create_close; }
+click_while "$new_x" "$list_y" not creating || fail "the creation did not open from the players dialog"
 xdotool type --window "$window" --delay 50 "maximilian"
-before=$(count ' --- Profile has been loaded.')
-for _ in 1 2 3; do
-  # shellcheck disable=SC2086
-  click $create_ok
-  for _ in $(seq 30); do [ "$(count ' --- Profile has been loaded.')" -gt "$before" ] && break 2; sleep 0.1; done
-done
-[ "$(count ' --- Profile has been loaded.')" -gt "$before" ] || fail "OK did not make the second player"
+# shellcheck disable=SC2086
+click_until ' --- Profile has been loaded.' $create_ok
 close_profiles "after the second player"
 wait_caption long
 [ "$(saved not_first_time_game_started)" != 1 ] || fail "the second player counts as having played"
@@ -180,26 +161,21 @@ wait_traced ' --- Wave 1 of 3 started' 2
 wait_loaded_more
 expect_slot 0 none "the second player's deck in his first mission"
 # The first lesson's hand comes to the cell where it lets go of the tower.
-hand=""
-for _ in $(seq 150); do
-  c=$(colour $finger)
-  [ -n "$c" ] && [ $((16#${c:0:2})) -ge 240 ] && [ $((16#${c:2:2})) -ge 240 ] && [ $((16#${c:4:2})) -ge 240 ] && { hand=1; break; }
-  sleep 0.1
-done
-[ -n "$hand" ] || fail "the second player's first mission shows no lesson hand (last pixel '$c')"
+white() {
+  local c
+  c=$(colour "$1" "$2")
+  [ -n "$c" ] && [ $((16#${c:0:2})) -ge 240 ] && [ $((16#${c:2:2})) -ge 240 ] && [ $((16#${c:4:2})) -ge 240 ]
+}
+# shellcheck disable=SC2086
+wait_for white $finger || fail "the second player's first mission shows no lesson hand (last pixel '$(colour $finger)')"
 keep_shot players_second_lesson
 # shellcheck disable=SC2086
 build_tower $first_slot $drop
 echo "the second player's first mission: a new player's bar and its first lesson: ok"
 
 # ---- Back to Ann: her hero is hers.
-for _ in 1 2 3; do
-  key Escape
-  # shellcheck disable=SC2086
-  for _ in $(seq 30); do button_gold $menu_first && break 2; sleep 0.1; done
-done
 # shellcheck disable=SC2086
-wait_button_gold $menu_first "the in-game menu"
+key_while Escape not button_gold $menu_first || fail "Escape did not open the in-game menu"
 # shellcheck disable=SC2086
 click_until ' --- Precaching resources for mode: 1' $yes
 wait_loaded_more

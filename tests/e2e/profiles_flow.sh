@@ -49,11 +49,12 @@ echo "the first start asks for a name and shows it on the profiles button: ok"
 press_settled "$profiles_x" "$profiles_y"
 wait_dialog shown "the profiles"
 press_settled "$new_x" "$list_y"
-for _ in $(seq 30); do is_gold "$create_close_x" "$create_y" && break; sleep 0.1; done
-is_gold "$create_close_x" "$create_y" || fail "the creation from the profiles has no close button"
+wait_gold "$create_close_x" "$create_y" shown "the close button of the creation from the profiles"
 xdotool type --window "$window" --delay 50 "maximilian"
 sleep 0.3
 press_settled "$create_ok_x" "$create_y"
+# The profiles dialog comes back, without a gold button where the creation's close button stood.
+wait_gold "$create_close_x" "$create_y" gone "the creation after OK"
 press_settled "$list_ok_x" "$list_y"
 wait_dialog gone "after the second player"
 wait_caption long

@@ -15,7 +15,7 @@ start_game
 
 traced() { grep -c -- "$1" "$log"; }
 wait_traced() {
-  for _ in $(seq 100); do
+  for _ in $(seq 2400); do
     [ "$(traced "$1")" -ge "$2" ] && return 0
     sleep 0.1
   done
@@ -87,7 +87,7 @@ echo "a mission button opens its start view, and play there starts the mission: 
 "$wmclose" "$window" || fail "could not ask the window to close"
 sleep 0.5
 press 250 340
-for _ in $(seq 100); do
+for _ in $(seq 2400); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done

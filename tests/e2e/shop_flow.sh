@@ -26,17 +26,12 @@ wait_loaded 4
 [ "$(last_mode)" = 3 ] || fail "the comics did not lead into the mission"
 
 # The in-game menu is a centred 400 x 420 dialog; Shop stands at (40, 181).
-key Escape
-sleep 0.5
-press 310 293
+open_mission_menu
+click_to_mode 4 310 293
 wait_loaded 5
 [ "$(last_mode)" = 4 ] || fail "the in-game menu's Shop did not open the shop"
-shown=""
-for _ in $(seq 30); do
-  is_steel "$(colour 60 420)" && shown=1 && break
-  sleep 0.1
-done
-[ -n "$shown" ] || fail "the shop's panel is not drawn (pixel $(colour 60 420))"
+steel() { is_steel "$(colour 60 420)"; }
+wait_for steel || fail "the shop's panel is not drawn (pixel $(colour 60 420))"
 grep -q 'show_shop tab = towers' "$log" || fail "the shop did not open on its towers column"
 sleep 0.5
 keep_shot shop-towers
@@ -63,27 +58,19 @@ echo "a locked column shows its overlay: ok"
 
 loads=$(grep -c 'Requested resources has been loaded' "$log")
 press 744 65
-for _ in $(seq 50); do
-  grep -q ' --- The shop closes back to mode 3' "$log" && break
-  sleep 0.1
-done
-grep -q ' --- The shop closes back to mode 3' "$log" || fail "close did not return to the mission"
+wait_traced ' --- The shop closes back to mode 3'
 sleep 0.5
 [ "$(grep -c 'Requested resources has been loaded' "$log")" = "$loads" ] || fail "the mission was loaded again"
 [ "$(grep -c ' --- Mission load:' "$log")" = 1 ] || fail "the mission was started again"
 echo "close returns to the same mission: ok"
 
 # The in-game menu is still open: its Continue (220, 236) closes it; Space runs the battle.
-press 490 348
-sleep 0.5
-before=$(region $road)
+wait_gold 260 238 shown "the mission's menu after the shop"
+click_while 490 348 is_gold 260 238 || fail "Continue did not close the mission's menu"
+before=$(settled $road)
 key space
 # The first troopers reach the road by the bridge after a few seconds of
 # play, later where a loaded machine draws few frames.
-moved=""
-for _ in $(seq 300); do
-  sleep 0.1
-  [ "$(region $road)" != "$before" ] && moved=1 && break
-done
-[ -n "$moved" ] || fail "the battle did not go on after the shop"
+# shellcheck disable=SC2086
+wait_for differs "$before" $road || fail "the battle did not go on after the shop"
 echo "the mission continues: ok"

@@ -20,24 +20,25 @@ start_game
 wait_loaded 2
 to_missions
 play_mission_0
-key Escape
-sleep 0.5
-click_until ' --- Precaching resources for mode: 4' $menu_shop
+open_mission_menu
+# shellcheck disable=SC2086
+click_to_mode 4 $menu_shop
 wait_traced 'show_shop tab = towers'
 sleep 0.3
 stars0=$(settled $shop_stars)
 ranks0=$(settled $rifle_ranks)
 click $shop_buy
 wait_traced 'buy_upgrade upgrade_id = 0_0_0_2'
-[ "$(settled $shop_stars)" != "$stars0" ] || fail "the star counter did not change with the purchase"
-[ "$(settled $rifle_ranks)" != "$ranks0" ] || fail "the rank row does not show the rank bought"
+[ "$(settled_change "$stars0" $shop_stars)" != "$stars0" ] || fail "the star counter did not change with the purchase"
+[ "$(settled_change "$ranks0" $rifle_ranks)" != "$ranks0" ] || fail "the rank row does not show the rank bought"
 echo "a rank bought in the shop over the mission: ok"
 
 click $shop_close
 wait_traced ' --- The shop closes back to mode 3'
 [ "$(grep -c ' --- Mission load:' "$log")" = 1 ] || fail "the mission was started again"
-click $menu_continue
-sleep 0.3
+wait_gold 260 238 shown "the mission's menu after the shop"
+# shellcheck disable=SC2086
+click_while $menu_continue is_gold 260 238 || fail "Continue did not close the mission's menu"
 quit_game
 expect_saved stars 3
 expect_saved world_0_tower_0_level_0_max_sublevel 2

@@ -31,25 +31,17 @@ stars0=$(settled $shop_stars)
 ranks0=$(settled $rifle_ranks)
 click $shop_buy
 wait_traced 'buy_upgrade upgrade_id = 0_0_0_2'
-stars1=$(settled $shop_stars)
+stars1=$(settled_change "$stars0" $shop_stars)
 [ "$stars1" != "$stars0" ] || fail "the star counter did not change with the purchase"
-ranks1=$(settled $rifle_ranks)
+ranks1=$(settled_change "$ranks0" $rifle_ranks)
 [ "$ranks1" != "$ranks0" ] || fail "the rank row does not show the rank bought"
 echo "a rank bought for stars: ok"
 
-# The refusal's pulse lasts 0.7 s of play: each try keeps looking for a
-# second, as a loaded machine may draw the click's frame late.
-pulsed=""
-for _ in 1 2 3 4 5; do
-  # shellcheck disable=SC2086
-  click $shop_buy
-  for _ in $(seq 10); do
-    [ "$(region $shop_stars)" != "$stars1" ] && pulsed=1 && break 2
-    sleep 0.05
-  done
-  sleep 0.8
-done
-[ -n "$pulsed" ] || fail "a refused purchase did not pulse the star counter"
+# The refusal's pulse lasts 0.7 s of play, longer than that where a loaded
+# machine's frames slow the game down; a click is tried again (refused again)
+# only when no pulse has shown for several seconds.
+# shellcheck disable=SC2086
+click_while $shop_buy same_region "$stars1" $shop_stars || fail "a refused purchase did not pulse the star counter"
 shows "$stars1" $shop_stars || fail "the star counter changed with a refused purchase"
 [ "$(grep -c 'buy_upgrade' "$log")" = 1 ] || fail "a purchase without the stars went through"
 echo "too few stars: refused with the counter's pulse: ok"
@@ -73,21 +65,15 @@ echo "the rank is still bought after a restart: ok"
 click $shop_close
 wait_traced ' --- The shop closes back to mode 2'
 play_mission_0
-gold0=$(region $gold)
-# While the mission fades in, a pull may go unseen: it is tried again until
-# the gold shows the price paid.
-for _ in 1 2 3; do
-  pull_tower $hero_slot $cell_x $cell_y
-  [ "$(region $gold)" != "$gold0" ] && break
-done
+# shellcheck disable=SC2086
+build_tower $hero_slot $cell_x $cell_y
 gold1=$(settled $gold)
-[ "$gold1" != "$gold0" ] || fail "the hero was not built"
 tower1=$(region $((cell_x - 30)) $((cell_y - 30)) 60 60)
 click $cell_x $cell_y
 read -r upgrade_x upgrade_y <<<"$upgrade"
-wait_gold $((upgrade_x - 20)) "$upgrade_y" shown "the panel's upgrade button" 30
+wait_gold $((upgrade_x - 20)) "$upgrade_y" shown "the panel's upgrade button"
 click $upgrade_x $upgrade_y
-gold2=$(settled $gold)
+gold2=$(settled_change "$gold1" $gold)
 [ "$gold2" != "$gold1" ] || fail "the upgrade cost nothing"
-[ "$(region $((cell_x - 30)) $((cell_y - 30)) 60 60)" != "$tower1" ] || fail "the tower does not show its new rank"
+wait_for differs "$tower1" $((cell_x - 30)) $((cell_y - 30)) 60 60 || fail "the tower does not show its new rank"
 echo "the rank bought is offered in the next mission's tower panel and built: ok"

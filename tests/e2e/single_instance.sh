@@ -45,12 +45,12 @@ log="$work/stderr.txt"
 "$game" 2>"$log" &
 first=$!
 
-window=$(wait_window "$first" 30)
+window=$(wait_window "$first" 240)
 [ -n "$window" ] || fail "the first copy showed no window"
 
 # The same display, however it is spelled: the running copy takes over.
 for spelling in "$DISPLAY" "$DISPLAY.0"; do
-  DISPLAY=$spelling timeout 10 "$game" 2>"$work/second.txt"
+  DISPLAY=$spelling timeout 240 "$game" 2>"$work/second.txt"
   rc=$?
   [ "$rc" -eq 0 ] || fail "the second copy on $spelling ended with $rc"
   [ "$(wc -l <"$work/second.txt")" -eq 1 ] || fail "the second copy on $spelling said on stderr: $(cat "$work/second.txt")"
@@ -65,7 +65,7 @@ kill -0 "$first" 2>/dev/null || fail "the first copy ended when the second start
 mkdir -p "$work/other"
 Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display.txt" 2>/dev/null &
 xserver=$!
-for _ in $(seq 100); do
+for _ in $(seq 2400); do
   [ -s "$work/display.txt" ] && break
   sleep 0.1
 done
@@ -74,7 +74,7 @@ display2=":$(head -n 1 "$work/display.txt")"
 DISPLAY=$display2 XDG_DATA_HOME="$work/other" "$game" 2>"$work/other.txt" &
 other=$!
 # A start on a busy machine may get little of it: the wait is long, and ends with the window.
-window2=$(DISPLAY=$display2 wait_window "$other" 60)
+window2=$(DISPLAY=$display2 wait_window "$other" 240)
 if [ -z "$window2" ]; then
   state=ended
   kill -0 "$other" 2>/dev/null && state="running ($(ps -o stat=,time= -p "$other"))"
@@ -92,7 +92,7 @@ xserver=""
 
 # The splash's images may hold gold where the dialog's button will be: close
 # from the main menu (its loading is the second one the program reports).
-for _ in $(seq 300); do
+for _ in $(seq 2400); do
   [ "$(grep -c 'Requested resources has been loaded' "$log")" -ge 2 ] && break
   sleep 0.1
 done
@@ -100,14 +100,14 @@ done
 
 "$wmclose" "$window" || fail "could not ask the window to close"
 # The close request asks first: wait for the dialog's left button (gold), then press it.
-for _ in $(seq 200); do
+for _ in $(seq 2400); do
   colour=$("$probe" "$window" 250 340 2>/dev/null | cut -d' ' -f3)
   [ -n "$colour" ] && [ $((16#${colour:0:2})) -gt 150 ] && [ $((16#${colour:4:2})) -lt 100 ] && break
   sleep 0.1
 done
 # A press lasts as long as a hand's, so that the frames see it down.
 xdotool mousemove --window "$window" 250 340 mousedown 1 sleep 0.1 mouseup 1
-for _ in $(seq 200); do
+for _ in $(seq 2400); do
   kill -0 "$first" 2>/dev/null || break
   sleep 0.1
 done

@@ -2,10 +2,11 @@
 # The splash as a player meets it, with its timings shadowed from the
 # per-user folder so that each image would be held for a minute: only clicks
 # move it on. A click during the first image fades it out at the quick speed
-# (1/3 s, well inside the 2 s of a normal fade-out), the second image fades
-# in after it, and a click on that one leads to the main menu. The images are
-# told apart by one pixel of each (the first card's gold tower, the second's
-# violet sky) and the program's stderr tells the screens; every wait is bounded.
+# (1/3 s of the game's time, where a normal fade-out takes 2 s), the second
+# image fades in after it, and a click on that one leads to the main menu.
+# The images are told apart by one pixel of each (the first card's gold
+# tower, the second's violet sky) and the program's stderr tells the screens
+# and how long each fade took; every wait is bounded.
 set -u
 . "$(dirname "$0")/session.sh"
 
@@ -35,60 +36,37 @@ spot() {
   fi
 }
 
-# Waits until the spot shows $1, at most $2 tenths of a second.
-wait_spot() {
-  local want=$1 tenths=$2 got=""
-  for _ in $(seq "$tenths"); do
-    got=$(spot)
-    [ "$got" = "$want" ] && return 0
-    sleep 0.1
-  done
-  fail "the splash did not show '$want' in $tenths tenths of a second (it showed '$got')"
-}
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# Waits until the spot shows $1.
+is_spot() { [ "$(spot)" = "$1" ]; }
+wait_spot() { wait_for is_spot "$1" || fail "the splash did not show '$1' (it showed '$(spot)')"; }
 
 # A press lasts as long as a hand's, so that the frames see it down.
 press() { xdotool mousemove --window "$window" 400 300 mousedown 1 sleep 0.1 mouseup 1; }
+# The main menu's resources have loaded after its precaching began.
+menu_loaded() { grep -A1000 'Precaching resources for mode: 1' "$log" | grep -q 'Requested resources has been loaded'; }
 
 start_game
 
-wait_spot first 100
-start=$(now_ms)
+wait_spot first
 press
-wait_spot dark 20
-elapsed=$(($(now_ms) - start))
-[ "$elapsed" -lt 1500 ] || fail "the first image took ${elapsed} ms to fade out after the click"
-echo "a click fades the first image out (${elapsed} ms): ok"
+wait_spot dark
+# How long the fade took is measured in the game's own time, which a loaded
+# machine's slow frames do not stretch; the game traces it as each image goes.
+wait_traced ' --- Splash: image 1 faded out in '
+fade=$(sed -n 's/.* --- Splash: image 1 faded out in \([0-9.]*\) s$/\1/p' "$log")
+awk -v t="$fade" 'BEGIN { exit !(t != "" && t < 1.0) }' ||
+  fail "the first image took '$fade' s of the game's time to fade out after the click, not the quick 1/3 s"
+echo "a click fades the first image out quickly (in $fade s): ok"
 
-wait_spot second 60
+wait_spot second
 grep -q 'Precaching resources for mode: 1' "$log" && fail "the main menu came while an image was left"
 press
-for _ in $(seq 30); do
-  grep -q 'Requested resources has been loaded' <(grep -A1000 'Precaching resources for mode: 1' "$log") && break
-  sleep 0.1
-done
-grep -q 'Requested resources has been loaded' <(grep -A1000 'Precaching resources for mode: 1' "$log") ||
-  fail "the main menu did not follow the last image"
+wait_for menu_loaded || fail "the main menu did not follow the last image"
 echo "a click on the second image leads to the main menu: ok"
 
 # The exit dialog's left button (gold) at (250, 340) ends the program.
 "$wmclose" "$window" || fail "could not ask the window to close"
-asked=""
-for _ in $(seq 150); do
-  colour=$("$probe" "$window" 250 340 2>/dev/null | cut -d' ' -f3)
-  [ -n "$colour" ] && [ $((16#${colour:0:2})) -gt 150 ] && [ $((16#${colour:4:2})) -lt 100 ] && asked=1 && break
-  sleep 0.1
-done
-[ -n "$asked" ] || fail "the exit dialog did not show (pixel '$colour')"
+wait_gold 250 340 shown "the exit dialog"
 xdotool mousemove --window "$window" 250 340 mousedown 1 sleep 0.1 mouseup 1
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the game is still running"
-wait "$pid"
-rc=$?
-pid=""
-[ "$rc" -eq 0 ] || fail "the game ended with $rc"
+wait_ended
 echo "splash: ok"

@@ -11,11 +11,12 @@ export XDG_DATA_HOME="$work"
 trap 'rm -f "$err"; rm -rf "$work"' EXIT
 
 # Runs the program given as $1 without a display; fails unless it ends with
-# an error code and its stderr holds the text $2.
+# an error code and its stderr holds the text $2. The time limit only guards
+# against a hang: a loaded machine may take long over the start.
 expect_failure() {
   local program=$1 text=$2
   env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver \
-    timeout 20 "$program" 2>"$err"
+    timeout 240 "$program" 2>"$err"
   local rc=$?
   if [ "$rc" -eq 0 ] || [ "$rc" -ge 124 ]; then
     echo "FAIL: exit code $rc" >&2; cat "$err" >&2; exit 1

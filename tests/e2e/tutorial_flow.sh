@@ -41,8 +41,8 @@ wait_loaded 4
 echo "into mission 0: ok"
 
 # The hand arrives, leaves for the slot and arrives again.
-seen=0 away=0
-for _ in $(seq 150); do
+seen=0 away=0 end=$((SECONDS + hang_guard))
+while [ "$SECONDS" -lt "$end" ]; do
   c=$(colour $finger)
   if at_least "$c" F0; then
     [ $away = 1 ] && seen=2 && break
@@ -66,9 +66,9 @@ for i in 1 2 3 4 5 6 7 8; do
 done
 # shellcheck disable=SC2086
 xdotool mousemove --window "$window" $slot_x $slot_y mousedown 1 sleep 0.2 $path sleep 0.3 mouseup 1
-sleep 0.5
-[ "$(region $gold)" != "$money" ] || fail "the tower let go where the hand lets go was not built (no gold paid)"
-[ "$(region $((drop_x - 20)) $((drop_y - 20)) 40 40)" != "$ground" ] || fail "no tower stands where the hand lets go"
+# shellcheck disable=SC2086
+wait_for differs "$money" $gold || fail "the tower let go where the hand lets go was not built (no gold paid)"
+wait_for differs "$ground" $((drop_x - 20)) $((drop_y - 20)) 40 40 || fail "no tower stands where the hand lets go"
 for _ in $(seq 30); do
   at_least "$(colour $finger)" F0 && fail "the hand still shows after the first tower"
   sleep 0.1
@@ -76,17 +76,12 @@ done
 echo "a tower dropped where the hand drops it is built and ends the lesson: ok"
 
 # Paused with a tower: the pause button glows (its light pulses).
-lit=""
-for _ in $(seq 40); do
-  c=$(colour $pause_top)
-  [ -n "$c" ] && [ $((16#${c:2:2})) -ge $((16#F0)) ] && lit=1 && break
-  sleep 0.1
-done
-[ -n "$lit" ] || fail "the pause button did not light up (pixel '$c')"
+lit() { local c; c=$(colour $pause_top); [ -n "$c" ] && [ $((16#${c:2:2})) -ge $((16#F0)) ]; }
+wait_for lit || fail "the pause button did not light up (pixel '$(colour $pause_top)')"
 key space
 # The light pulses: only a long dark run shows it is off.
-dark_run=0
-for _ in $(seq 60); do
+dark_run=0 end=$((SECONDS + hang_guard))
+while [ "$SECONDS" -lt "$end" ]; do
   c=$(colour $pause_top)
   if [ -n "$c" ] && [ $((16#${c:2:2})) -lt $((16#E8)) ]; then
     dark_run=$((dark_run + 1))
@@ -100,13 +95,7 @@ done
 echo "pausing shows the light, playing clears it: ok"
 
 "$wmclose" "$window" || fail "could not ask the window to close"
-sleep 0.5
+wait_gold 250 340 shown "the exit dialog"
 press 250 340
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the game is still running"
-wait "$pid" || fail "the game ended with $?"
-pid=""
+wait_ended
 echo "tutorial flow: ok"

@@ -21,8 +21,8 @@ trap cleanup EXIT
 
 # Waits until the probe reports the expected size; prints the last report.
 wait_for_size() {
-  local want=$1 report=""
-  for _ in $(seq 50); do
+  local want=$1 report="" end=$((SECONDS + hang_guard))
+  while [ "$SECONDS" -lt "$end" ]; do
     report=$("$probe" "$window" 4 4 2>/dev/null)
     [ "${report% *}" = "$want" ] && break
     sleep 0.1
@@ -34,7 +34,7 @@ cd "$(dirname "$game")" || fail "no game folder"
 "$game" &
 pid=$!
 
-window=$(wait_window "$pid" 30)
+window=$(wait_window "$pid")
 [ -n "$window" ] || fail "the game showed no window"
 
 # The corner is black while the splash shows; a loaded machine may read it

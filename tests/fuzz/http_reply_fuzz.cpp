@@ -72,7 +72,8 @@ private:
             const int peer = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
             if (peer < 0)
                 continue;
-            timeval limit{5, 0};
+            // Only against a hung peer: a loaded machine may be slow over a handshake.
+            timeval limit{60, 0};
             setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
             setsockopt(peer, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
             SSL* tls = SSL_new(m_ctx);
@@ -167,14 +168,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     Engine::cHttpClient::Config config;
     config.caFile = server.caFile();
-    config.connectTimeoutMs = 5000;
-    config.timeoutMs = 5000;
+    // No input makes the server keep the client waiting, so the limits only
+    // guard against a hang, and a loaded machine never reaches them.
+    config.connectTimeoutMs = 60000;
+    config.timeoutMs = 60000;
     config.maxReplyBytes = kCap;
     Engine::cHttpClient client(config);
     Outcome outcome;
     if (client.get(server.url().c_str(), 1, nullptr, onDone, &outcome) != 0)
         std::abort();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (!outcome.done && std::chrono::steady_clock::now() < deadline) {
         client.update();
         if (!outcome.done)

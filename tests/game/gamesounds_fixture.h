@@ -53,10 +53,15 @@ protected:
         return *m_gameSounds;
     }
 
-    /** Frames of the engine's sound manager until the condition holds; false after two seconds. */
+    /**
+     * Frames of the engine's sound manager until the condition holds; false
+     * after a minute, which only a hang reaches (the output mixes on a thread
+     * of its own, which a loaded machine may hold back).
+     */
     bool runUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 400; ++i) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (std::chrono::steady_clock::now() < limit) {
             m_sound->update(0.005f);
             if (done())
                 return true;

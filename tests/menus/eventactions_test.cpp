@@ -118,11 +118,15 @@ protected:
         return event;
     }
 
-    /** The addresses opened so far, waiting (bounded) for the expected count. */
+    /**
+     * The addresses opened so far, waiting for the expected count; a minute at
+     * most, which only a hang reaches (the opener is a process of its own).
+     */
     std::vector<std::string> opened(size_t expected)
     {
         std::vector<std::string> lines;
-        for (int attempt = 0; attempt < 500; ++attempt) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (std::chrono::steady_clock::now() < limit) {
             lines.clear();
             std::ifstream in(m_opened);
             for (std::string line; std::getline(in, line);)
@@ -199,7 +203,13 @@ TEST_F(Actions, AnAddressOpensOnlyOnWatchAndIsReportedAsTheAction)
     cWatchSomethingInInternetAction local("file:///etc/passwd");
     local.setEventId(other->getId());
     local.execute("watch");
-    EXPECT_EQ(opened(2).size(), 1u);
+    EXPECT_TRUE(other->isDone());
+    // A link opened after it shows that the refused one never went out.
+    auto* later = add(new cSimpleMessageEventInfo("later"));
+    cWatchSomethingInInternetAction next("https://example.org/later");
+    next.setEventId(later->getId());
+    next.execute("watch");
+    EXPECT_EQ(opened(2), (std::vector<std::string>{"https://example.org/news?a=1;b=$(x)", "https://example.org/later"}));
 }
 
 TEST_F(Actions, RecievingStarsGrantsThemOnceWithThePopup)

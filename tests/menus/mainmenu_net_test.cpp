@@ -21,7 +21,9 @@ namespace {
 using namespace mainmenutest;
 using Engine::cHttpClient;
 
-constexpr std::uint32_t kLimitMs = 10000;
+// Only a guard against a hang: a loaded machine may take seconds over a
+// handshake with the python server.
+constexpr std::uint32_t kLimitMs = 60000;
 
 class MainMenuNet : public MainMenuTest {
 protected:
@@ -60,8 +62,9 @@ protected:
         constants = std::make_unique<cMenuConstants>();
         constants->values = {{"game/message_server_url", s_server->url("/get_messages")},
                              {"net/ca_bundle", s_certs->path("ca.pem")},
-                             {"net/connect_timeout_ms", "3000"},
-                             {"net/timeout_ms", "5000"}};
+                             // The longest the game allows: no request here is meant to time out.
+                             {"net/connect_timeout_ms", "30000"},
+                             {"net/timeout_ms", "120000"}};
         canned(200, R"({"messages":{"msg":"Hi","gift":"10S;500M"}})");
         before = recorded().Size();
     }
@@ -95,11 +98,14 @@ protected:
         EXPECT_TRUE(done.done);
         return done.reply;
     }
-    static void canned(int status, const std::string& body, int delayMs = 0)
+    /** The reply to the next requests; held ones wait for release(). */
+    static void canned(int status, const std::string& body, bool held = false)
     {
-        const cHttpClient::FormFields form = {{"status", std::to_string(status)}, {"body", body}, {"delay_ms", std::to_string(delayMs)}};
+        const cHttpClient::FormFields form = {{"status", std::to_string(status)}, {"body", body}, {"hold", held ? "1" : "0"}};
         control("/canned", &form);
     }
+    /** Lets the held reply go. */
+    static void release() { control("/release/messages", nullptr); }
     /** Every request the server recorded, oldest first. */
     rapidjson::Value recorded()
     {
@@ -173,14 +179,16 @@ TEST_F(MainMenuNet, EachLoadAfterAnUnloadSendsOneRequestAndTheOptionsNone)
 
 TEST_F(MainMenuNet, UnloadingDuringASlowReplyDropsItAndTheNextLoadAsksAgain)
 {
-    canned(200, R"({"messages":{"msg":"slow","gift":"1S"}})", 1500);
+    canned(200, R"({"messages":{"msg":"slow","gift":"1S"}})", true);
     start();
     ASSERT_TRUE(runUntil([&] { return recorded().Size() == before + 1; })) << "the server holds the request";
     ASSERT_FALSE(giftShown());
     click(300, 300);
     ASSERT_TRUE(runUntilRunning(2));
     EXPECT_EQ(g_mainMenu->getHttpClient(), nullptr) << "unloading deleted the client";
+    // The held reply goes out to a client that no longer exists.
     canned(200, R"({"messages":{"msg":"fast","gift":"10S"}})");
+    release();
     back();
     ASSERT_TRUE(runUntilRunning(1));
     ASSERT_TRUE(runUntil(giftShown));

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,18 +40,24 @@ void record(cHttpClient::cRequest* request, const std::vector<char>& reply, void
         c->order->push_back(static_cast<int>(request->m_tag));
 }
 
-// Polls like a frame loop until done() holds or the limit passes.
-bool pumpUntil(cHttpClient& client, const std::function<bool()>& done, uint32_t limitMs = 10000)
+// Only a guard against a hang: a loaded machine may take seconds over a
+// handshake with the python server.
+constexpr uint32_t kHangLimitMs = 60000;
+
+// Polls like a frame loop, every client given, until done() holds or the hang limit passes.
+bool pumpUntil(std::initializer_list<cHttpClient*> clients, const std::function<bool()>& done)
 {
     const uint32_t start = Platform::tickCountMs();
     while (!done()) {
-        if (Platform::tickCountMs() - start > limitMs)
+        if (Platform::tickCountMs() - start > kHangLimitMs)
             return false;
-        client.update();
+        for (cHttpClient* client : clients)
+            client->update();
         Platform::sleepMs(2);
     }
     return true;
 }
+bool pumpUntil(cHttpClient& client, const std::function<bool()>& done) { return pumpUntil({&client}, done); }
 
 class HttpClientNet : public ::testing::Test {
 protected:
@@ -89,13 +96,26 @@ protected:
         ASSERT_NE(s_otherHost->port(), 0);
     }
 
-    static cHttpClient::Config config()
+    // The client's limits are far beyond any wait on a loaded machine, so
+    // that only a request meant to time out does.
+    static cHttpClient::Config config(uint32_t timeoutMs = kHangLimitMs)
     {
         cHttpClient::Config c;
         c.caFile = s_certs->path("ca.pem");
-        c.connectTimeoutMs = 1500;
-        c.timeoutMs = 1500;
+        c.connectTimeoutMs = timeoutMs;
+        c.timeoutMs = timeoutMs;
         return c;
+    }
+
+    /** Lets the request the server holds under the name answer. */
+    static void release(const std::string& name)
+    {
+        cHttpClient client(config());
+        Completion done;
+        const std::string url = s_server->url("/release/" + name);
+        ASSERT_EQ(client.get(url.c_str(), 0, nullptr, record, &done), 0);
+        ASSERT_TRUE(pumpUntil(client, [&] { return done.calls > 0; }));
+        ASSERT_EQ(done.result, eHttpResult::ok);
     }
 
     static inline std::unique_ptr<NetTest::cTestCertificates> s_certs;
@@ -169,7 +189,6 @@ TEST_F(HttpClientNet, FailuresReachTheCallbackWithoutAReply)
         {"status 500", s_server->url("/status/500"), eHttpResult::httpError, {}},
         {"redirect is not followed", s_server->url("/redirect"), eHttpResult::httpError, {}},
         {"refused connection", closed, eHttpResult::transferFailed, {}},
-        {"stalled server", s_server->url("/stall"), eHttpResult::transferFailed, {}},
         {"announced oversize reply", s_server->url("/big"), eHttpResult::replyTooLarge, {}},
         {"unannounced oversize reply", s_server->url("/bigstream"), eHttpResult::replyTooLarge, {}},
         {"plain http", "http://127.0.0.1:" + std::to_string(s_server->port()) + "/echo",
@@ -179,10 +198,13 @@ TEST_F(HttpClientNet, FailuresReachTheCallbackWithoutAReply)
     cHttpClient client(config());
     for (auto& c : cases)
         ASSERT_EQ(client.post(c.url.c_str(), 0, record, &c.done, "k", "v", nullptr), 0) << c.name;
-    const uint32_t start = Platform::tickCountMs();
-    ASSERT_TRUE(pumpUntil(client, [&] { return client.pendingCount() == 0; }));
-    // The stalled request ends by the configured time-out, not libcurl's default.
-    EXPECT_LT(Platform::tickCountMs() - start, 6000u);
+    // A server that never answers: the request ends by the client's own
+    // time-out; libcurl's default would wait for ever (past the hang limit).
+    cHttpClient hasty(config(1500));
+    Completion stalled;
+    const std::string stall = s_server->url("/stall");
+    ASSERT_EQ(hasty.post(stall.c_str(), 0, record, &stalled, "k", "v", nullptr), 0);
+    ASSERT_TRUE(pumpUntil({&client, &hasty}, [&] { return client.pendingCount() == 0 && hasty.pendingCount() == 0; }));
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,9 +213,15 @@ TEST_F(HttpClientNet, FailuresReachTheCallbackWithoutAReply)
         EXPECT_TRUE(c.done.reply.empty());
     }
     EXPECT_EQ(cases[2].done.httpStatus, 500);
-    EXPECT_EQ(cases[5].done.curlCode, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_EQ(stalled.calls, 1);
+    EXPECT_EQ(stalled.result, eHttpResult::transferFailed);
+    EXPECT_EQ(stalled.curlCode, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_TRUE(stalled.reply.empty());
 }
 
+// The server holds two requests until the test lets each go: the third
+// completes while they wait, then each completes as it is let go, in the
+// order the test chose.
 TEST_F(HttpClientNet, RequestsInFlightCompleteIndependently)
 {
     cHttpClient client(config());
@@ -201,24 +229,30 @@ TEST_F(HttpClientNet, RequestsInFlightCompleteIndependently)
     Completion slow, middle, fast;
     for (Completion* c : {&slow, &middle, &fast})
         c->order = &order;
-    const std::string urls[] = {s_server->url("/delay/900"), s_server->url("/delay/450"), s_server->url("/delay/0")};
+    const std::string urls[] = {s_server->url("/hold/slow"), s_server->url("/hold/middle"), s_server->url("/echo")};
     ASSERT_EQ(client.post(urls[0].c_str(), 1, record, &slow, "n", "1", nullptr), 0);
     ASSERT_EQ(client.post(urls[1].c_str(), 2, record, &middle, "n", "2", nullptr), 0);
     ASSERT_EQ(client.post(urls[2].c_str(), 3, record, &fast, "n", "3", nullptr), 0);
     EXPECT_EQ(client.pendingCount(), 3u);
 
     ASSERT_TRUE(pumpUntil(client, [&] { return fast.calls > 0; }));
+    EXPECT_EQ(client.pendingCount(), 2u);
+    release("middle");
+    ASSERT_TRUE(pumpUntil(client, [&] { return middle.calls > 0; }));
     EXPECT_EQ(slow.calls, 0);
+    release("slow");
     ASSERT_TRUE(pumpUntil(client, [&] { return client.pendingCount() == 0; }));
 
     EXPECT_EQ(order, (std::vector<int>{3, 2, 1}));
-    int delays[] = {900, 450, 0};
+    const char* held[] = {"slow", "middle"};
     Completion* all[] = {&slow, &middle, &fast};
     for (int i = 0; i < 3; ++i) {
         rapidjson::Document doc;
         ASSERT_EQ(all[i]->result, eHttpResult::ok);
         ASSERT_TRUE(Engine::parseServerReply(all[i]->reply, doc));
-        EXPECT_EQ(doc["delay"].GetInt(), delays[i]);
+        if (i < 2) {
+            EXPECT_STREQ(doc["held"].GetString(), held[i]);
+        }
         EXPECT_EQ(all[i]->calls, 1);
     }
 }

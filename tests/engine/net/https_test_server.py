@@ -7,36 +7,61 @@ until its standard input closes or its lifetime runs out, whichever comes first.
 Paths:
   /echo           POST: the multipart fields as JSON; GET: {"method": "GET"}
   /status/<n>     answers with status n and a JSON body
-  /delay/<ms>     answers {"delay": ms} after ms milliseconds
+  /hold/<name>    answers {"held": name} once /release/<name> was asked for
+  /release/<name> lets the request held under that name answer
   /stall          reads the request and never answers
   /big            a body of 2 MiB with its length announced
   /bigstream      a body of 2 MiB without a length (ends with the connection)
   /redirect       302 to a plain-http address on the same port
   /get_messages   POST: recorded, then answered with the canned reply
   /canned         POST: sets the canned reply from the fields "status",
-                  "body" and "delay_ms" (a 3xx status also sends a Location)
+                  "body" and "hold" (a 3xx status also sends a Location; with
+                  hold "1" the reply waits for /release/messages)
   /recorded       GET: the recorded /get_messages requests, oldest first
 """
 import argparse
 import email
 import json
+import os
 import ssl
 import sys
 import threading
-import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 BIG = 2 * 1024 * 1024
 stopping = threading.Event()
 recorded = []
 # A good message by default, so that only a failure of the transport can hide it.
-canned = {"status": 200, "body": json.dumps({"messages": {"msg": "canned", "gift": "1S"}}), "delay_ms": 0}
+canned = {"status": 200, "body": json.dumps({"messages": {"msg": "canned", "gift": "1S"}}), "hold": False}
 lock = threading.Lock()
+# Held requests by name: a test decides when each answers, so that what it
+# checks follows from the order of its own steps, not from how fast the
+# machine is.
+releases = {}
+# Only a guard against a connection that hangs: a loaded machine may take
+# many seconds over a handshake.
+CONNECTION_TIMEOUT = 120
+
+
+def release_event(name):
+    with lock:
+        return releases.setdefault(name, threading.Event())
+
+
+def hold(name):
+    """Waits until the name is released (or the server stops); each release serves one hold."""
+    event = release_event(name)
+    while not event.wait(0.1):
+        if stopping.is_set():
+            return
+    with lock:
+        if releases.get(name) is event:
+            del releases[name]
 
 
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
-    timeout = 10
+    timeout = CONNECTION_TIMEOUT
 
     def log_message(self, *args):
         pass
@@ -67,10 +92,13 @@ class Handler(BaseHTTPRequestHandler):
             self.send_json(200, self.describe(method, body))
         elif path.startswith("/status/"):
             self.send_json(int(path[len("/status/"):]), {"messages": {"msg": "error page"}})
-        elif path.startswith("/delay/"):
-            ms = int(path[len("/delay/"):])
-            time.sleep(ms / 1000.0)
-            self.send_json(200, {"delay": ms})
+        elif path.startswith("/hold/"):
+            name = path[len("/hold/"):]
+            hold(name)
+            self.send_json(200, {"held": name})
+        elif path.startswith("/release/"):
+            release_event(path[len("/release/"):]).set()
+            self.send_json(200, {})
         elif path == "/stall":
             stopping.wait()
         elif path == "/big":
@@ -91,7 +119,7 @@ class Handler(BaseHTTPRequestHandler):
             with lock:
                 canned["status"] = int(fields.get("status", "200"))
                 canned["body"] = fields.get("body", "")
-                canned["delay_ms"] = int(fields.get("delay_ms", "0"))
+                canned["hold"] = fields.get("hold", "0") == "1"
             self.send_json(200, {})
         elif path == "/recorded":
             with lock:
@@ -106,8 +134,8 @@ class Handler(BaseHTTPRequestHandler):
         with lock:
             recorded.append(dict(self.describe(method, body), path=self.path))
             reply = dict(canned)
-        if reply["delay_ms"] > 0:
-            stopping.wait(reply["delay_ms"] / 1000.0)
+        if reply["hold"]:
+            hold("messages")
         data = reply["body"].encode()
         self.send_response(reply["status"])
         if 300 <= reply["status"] < 400:
@@ -153,7 +181,7 @@ class Server(ThreadingHTTPServer):
     def finish_request(self, request, client_address):
         # The handshake runs on the connection's own thread, so a client that
         # stalls or refuses the certificate never holds up the others.
-        request.settimeout(10)
+        request.settimeout(CONNECTION_TIMEOUT)
         try:
             tls = self.tls.wrap_socket(request, server_side=True)
         except (ssl.SSLError, OSError):
@@ -182,7 +210,12 @@ def main():
     timer.daemon = True
     timer.start()
 
-    print("PORT %d" % server.server_address[1], flush=True)
+    # The test reads the port and closes its end; should it have stopped
+    # waiting first, the server still serves until its input closes.
+    try:
+        print("PORT %d" % server.server_address[1], flush=True)
+    except BrokenPipeError:
+        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
     server.serve_forever(poll_interval=0.1)
     stopping.set()
     server.server_close()

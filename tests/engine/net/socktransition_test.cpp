@@ -175,11 +175,14 @@ protected:
         p.writeRaw(text.c_str());
     }
 
-    // Pumps frames until the predicate holds or about two seconds pass.
+    // Pumps frames until the predicate holds. The transport's time is the
+    // fake clock, so the limit only guards against a hang: the server's
+    // thread may wait long for its turn on a loaded machine.
     template <class Pred>
     bool pumpUntil(Pred done)
     {
-        for (int i = 0; i < 2000; ++i) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < limit) {
             m_transport.update(0.016f);
             if (done())
                 return true;

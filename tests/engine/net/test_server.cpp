@@ -25,6 +25,10 @@ namespace NetTest {
 namespace {
 
 const char* kCurve = "ec_paramgen_curve:prime256v1";
+// Limits that only keep a hung child from holding a test for ever: a loaded
+// machine may take many seconds to start python or openssl.
+constexpr int kProgramLimitMs = 120000;
+constexpr uint32_t kStartLimitMs = 120000;
 
 std::vector<char*> argvOf(const std::vector<std::string>& args)
 {
@@ -71,7 +75,7 @@ bool runProgram(const std::vector<std::string>& args)
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0)
         return false;
-    const int status = reap(pid, 30000);
+    const int status = reap(pid, kProgramLimitMs);
     return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -137,7 +141,7 @@ cTestServer::cTestServer(const std::string& certFile, const std::string& keyFile
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     const std::string script = (testpaths::sourceDir() / "tests/engine/net/https_test_server.py").string();
-    std::vector<std::string> args = {"python3", script, "--cert", certFile, "--key", keyFile, "--lifetime", "120"};
+    std::vector<std::string> args = {"python3", script, "--cert", certFile, "--key", keyFile, "--lifetime", "900"};
     std::vector<char*> argv = argvOf(args);
     const int failed = posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -159,10 +163,12 @@ bool cTestServer::waitReady()
 {
     if (m_port != 0 || m_stdout < 0)
         return m_port != 0;
-    // The script prints "PORT <n>" once it listens.
+    // The script prints "PORT <n>" once it listens; the pipe ends when it
+    // exits without. A loaded machine may take many seconds to start python,
+    // so the limit only keeps a hung start from holding the test for ever.
     std::string line;
     const uint32_t start = Platform::tickCountMs();
-    while (line.find('\n') == std::string::npos && Platform::tickCountMs() - start < 15000) {
+    while (line.find('\n') == std::string::npos && Platform::tickCountMs() - start < kStartLimitMs) {
         pollfd p{m_stdout, POLLIN, 0};
         if (poll(&p, 1, 100) <= 0)
             continue;
