@@ -154,6 +154,7 @@ done
 grep -q "^held" "$work/holder.txt" || fail "the name could not be taken: $(cat "$work/holder.txt")"
 
 log="$work/held.txt"
+began=$(date +%s%N)
 "$game" 2>"$log" &
 first=$!
 # A start takes a few seconds; the bound only ends a hang.
@@ -164,6 +165,7 @@ while [ "$SECONDS" -lt "$deadline" ] && [ "$(grep -c 'Requested resources has be
 done
 [ "$(grep -c 'Requested resources has been loaded' "$log")" -ge 2 ] ||
   fail "the copy beside the held name never reached its main menu ($(ps -o stat=,wchan= -p "$first")): $(head -c 2000 "$log")"
+echo "beside the held name the main menu came $(( ($(date +%s%N) - began) / 1000000 )) ms after the start"
 said=$(grep -cxF "(WW) The game's single-instance name on display $DISPLAY is held by something that takes no requests: this copy starts anyway." "$log")
 [ "$said" -eq 1 ] || fail "the copy beside the held name said it $said times; its stderr: $(head -c 2000 "$log")"
 grep -q "already running" "$log" && fail "the copy beside the held name handed over"
