@@ -39,7 +39,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps clang-deps fuzz-deps configure build play test test-normal test-sanitized test-clang-ubsan test-fast soak bench fuzz clean
+.PHONY: deps clang-deps fuzz-deps configure build build-normal-tests play test test-normal test-sanitized test-clang-ubsan test-fast soak bench fuzz clean
 
 deps:
 	$(call install_missing,$(PACKAGES))
@@ -73,11 +73,17 @@ play: configure
 #   whose checks GCC's lacks (an offset applied to a null pointer, among others).
 #   Without the tests' shared header: clang names it by its absolute path,
 #   which the compiler cache cannot key relative to the clone.
+#   The end-to-end flows take their turns one at a time and run longest, so
+#   the normal build comes first, alone: its flows then run while the other
+#   two passes compile.
 test: clang-deps
+	@$(MAKE) --no-print-directory build-normal-tests
 	@$(MAKE) --no-print-directory -j3 --output-sync=line test-normal test-sanitized test-clang-ubsan
 
-test-normal: configure
+build-normal-tests: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target e2e_net_tests benchmarks
+
+test-normal: build-normal-tests
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'soak|unit|render'
 
 test-sanitized: deps
