@@ -17,8 +17,6 @@ quiet='Loaded texture\|bullet damage\|exp to tower'
 . "$(dirname "$0")/session.sh"
 start_game
 
-count() { grep -c -- "$1" "$log"; }
-wait_count() { wait_traced "$1" "$2"; }
 press() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.2 mousedown 1 sleep 0.1 mouseup 1; sleep 0.3; }
 wait_button_not_gold() { wait_gold "$(($1 - 50))" "$2" gone "the gold button at $1 $2"; }
 # The tower panel shows its sell button (a gold disc) below and right of the
@@ -40,14 +38,14 @@ nest_a="175 275"
 nest_b="425 225"
 nest_c="525 325"
 
-wait_count 'Requested resources has been loaded' 2
+wait_traced 'Requested resources has been loaded' 2
 name_first_player anna
 press 400 300
-wait_count 'Requested resources has been loaded' 3
+wait_traced 'Requested resources has been loaded' 3
 press 710 558
-wait_count 'Requested resources has been loaded' 4
+wait_traced 'Requested resources has been loaded' 4
 [ "$(last_mode)" = 3 ] || fail "the comics' skip button did not lead into the mission"
-wait_count ' --- Wave 1 of 3 started' 1
+wait_traced ' --- Wave 1 of 3 started' 1
 echo "into mission 0: ok"
 
 # The menu (400 x 420, centred): restart, then the confirmation's yes.
@@ -59,8 +57,8 @@ press 310 238
 wait_button_not_gold 310 238
 wait_button_gold $yes
 press $yes
-wait_count ' --- Mission 0 restarted' 1
-wait_count ' --- Wave 1 of 3 started' 2
+wait_traced ' --- Mission 0 restarted' 1
+wait_traced ' --- Wave 1 of 3 started' 2
 echo "the menu restarts the mission at wave 1: ok"
 
 sleep 0.5
@@ -119,7 +117,7 @@ wait_traced 'Backup Missions: 1,'
 echo "banners, done, the result, the profile's count: ok"
 # The panel's buttons answer once its counters have run.
 click_until ' --- Mission 1 of the world 0 loaded' 490 418
-wait_count ' --- Wave 1 of 4 started' 1
+wait_traced ' --- Wave 1 of 4 started' 1
 echo "next leads to mission 1: ok"
 expect_no_warnings
 echo "a start and a whole mission warn of nothing: ok"

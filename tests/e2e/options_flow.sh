@@ -9,17 +9,6 @@
 set -u
 . "$(dirname "$0")/session.sh"
 
-# Waits until the window has the size ("W H"); prints the probe's last report.
-wait_for_size() {
-  local want=$1 report="" end=$((SECONDS + hang_guard))
-  while [ "$SECONDS" -lt "$end" ]; do
-    report=$("$probe" "$window" 4 4 2>/dev/null)
-    [ "${report% *}" = "$want" ] && break
-    sleep 0.1
-  done
-  echo "$report"
-}
-
 # The virtual screen keeps its 600 lines: in full screen it is scaled by the
 # display's height and widened to the display's shape. Sets sx, sy, the
 # window pixel of the virtual point (x, y) centred horizontally by its offset

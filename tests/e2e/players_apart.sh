@@ -48,7 +48,6 @@ row1="380 205"
 read -r new_x list_y <<<"$(at mainmenu/profiles.xml btnnew)"
 list_ok_x=$(at mainmenu/profiles.xml btnok | cut -d' ' -f1)
 
-count() { grep -c -- "$1" "$log"; }
 # True while the players dialog's gold rim shows.
 dialog_open() { is_gold $rim_x $rim_y; }
 # Fails unless the saved deck slot (from 0) holds no hero, or holds the tower type.

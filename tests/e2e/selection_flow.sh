@@ -13,15 +13,6 @@ shots=${1:-}
 . "$(dirname "$0")/session.sh"
 start_game
 
-traced() { grep -c -- "$1" "$log"; }
-wait_traced() {
-  for _ in $(seq 2400); do
-    [ "$(traced "$1")" -ge "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "never traced $2 times: $1"
-}
-
 # Through the first mission back to the main menu, as a returning player.
 wait_loaded 2
 name_first_player anna
@@ -81,17 +72,13 @@ sleep 0.3
 press 676 536
 wait_loaded 9
 [ "$(last_mode)" = 3 ] || fail "play in the start view did not start the mission"
-[ "$(traced ' --- Mission load: world 0, mission 0')" -ge 2 ] || fail "mission 0 of world 0 was not loaded"
+in_log ' --- Mission load: world 0, mission 0' 2 || fail "mission 0 of world 0 was not loaded"
 echo "a mission button opens its start view, and play there starts the mission: ok"
 
 "$wmclose" "$window" || fail "could not ask the window to close"
 sleep 0.5
 press 250 340
-for _ in $(seq 2400); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the game is still running"
+wait_for ended || fail "the game is still running"
 pid=""
 expect_no_warnings
 echo "the screens, a start view and a mission warn of nothing: ok"

@@ -46,8 +46,10 @@ start_game() {
   fail "the game ended with $? before it showed a window"
 }
 
+# How many lines of the program's stderr hold TEXT.
+count() { grep -c -- "$1" "$log"; }
 # True once the program's stderr holds TEXT at least N times (1 by default).
-in_log() { [ "$(grep -c -- "$1" "$log")" -ge "${2:-1}" ]; }
+in_log() { [ "$(count "$1")" -ge "${2:-1}" ]; }
 # Waits until the Nth loading has finished.
 wait_loaded() { wait_for in_log 'Requested resources has been loaded' "$1" || fail "loading $1 never finished"; }
 last_mode() { grep -o 'Precaching resources for mode: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$'; }

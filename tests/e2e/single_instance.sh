@@ -45,7 +45,7 @@ log="$work/stderr.txt"
 "$game" 2>"$log" &
 first=$!
 
-window=$(wait_window "$first" 240)
+window=$(wait_window "$first")
 [ -n "$window" ] || fail "the first copy showed no window"
 
 # The same display, however it is spelled: the running copy takes over.
@@ -65,16 +65,12 @@ kill -0 "$first" 2>/dev/null || fail "the first copy ended when the second start
 mkdir -p "$work/other"
 Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display.txt" 2>/dev/null &
 xserver=$!
-for _ in $(seq 2400); do
-  [ -s "$work/display.txt" ] && break
-  sleep 0.1
-done
-[ -s "$work/display.txt" ] || fail "the second X server did not start"
+wait_for test -s "$work/display.txt" || fail "the second X server did not start"
 display2=":$(head -n 1 "$work/display.txt")"
 DISPLAY=$display2 XDG_DATA_HOME="$work/other" "$game" 2>"$work/other.txt" &
 other=$!
 # A start on a busy machine may get little of it: the wait is long, and ends with the window.
-window2=$(DISPLAY=$display2 wait_window "$other" 240)
+window2=$(DISPLAY=$display2 wait_window "$other")
 if [ -z "$window2" ]; then
   state=ended
   kill -0 "$other" 2>/dev/null && state="running ($(ps -o stat=,time= -p "$other"))"
@@ -92,26 +88,21 @@ xserver=""
 
 # The splash's images may hold gold where the dialog's button will be: close
 # from the main menu (its loading is the second one the program reports).
-for _ in $(seq 2400); do
-  [ "$(grep -c 'Requested resources has been loaded' "$log")" -ge 2 ] && break
-  sleep 0.1
-done
-[ "$(grep -c 'Requested resources has been loaded' "$log")" -ge 2 ] || fail "the main menu never came"
+menu_loaded() { [ "$(grep -c 'Requested resources has been loaded' "$log")" -ge 2 ]; }
+wait_for menu_loaded || fail "the main menu never came"
 
 "$wmclose" "$window" || fail "could not ask the window to close"
 # The close request asks first: wait for the dialog's left button (gold), then press it.
-for _ in $(seq 2400); do
+gold_button() {
+  local colour
   colour=$("$probe" "$window" 250 340 2>/dev/null | cut -d' ' -f3)
-  [ -n "$colour" ] && [ $((16#${colour:0:2})) -gt 150 ] && [ $((16#${colour:4:2})) -lt 100 ] && break
-  sleep 0.1
-done
+  [ -n "$colour" ] && [ $((16#${colour:0:2})) -gt 150 ] && [ $((16#${colour:4:2})) -lt 100 ]
+}
+wait_for gold_button
 # A press lasts as long as a hand's, so that the frames see it down.
 xdotool mousemove --window "$window" 250 340 mousedown 1 sleep 0.1 mouseup 1
-for _ in $(seq 2400); do
-  kill -0 "$first" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$first" 2>/dev/null && fail "the first copy is still running after the close request"
+first_ended() { ! kill -0 "$first" 2>/dev/null; }
+wait_for first_ended || fail "the first copy is still running after the close request"
 wait "$first"
 rc=$?
 first=""
@@ -146,11 +137,8 @@ print("held by uid", os.getuid(), flush=True)
 signal.pause()
 ' "$name" >"$work/holder.txt" 2>&1 &
 holder=$!
-deadline=$((SECONDS + 20))
-while [ "$SECONDS" -lt "$deadline" ] && ! grep -q "^held" "$work/holder.txt"; do
-  kill -0 "$holder" 2>/dev/null || break
-  sleep 0.1
-done
+held_or_gone() { grep -q "^held" "$work/holder.txt" || ! kill -0 "$holder" 2>/dev/null; }
+wait_for held_or_gone
 grep -q "^held" "$work/holder.txt" || fail "the name could not be taken: $(cat "$work/holder.txt")"
 
 log="$work/held.txt"
@@ -158,12 +146,12 @@ began=$(date +%s%N)
 "$game" 2>"$log" &
 first=$!
 # A start takes a few seconds; the bound only ends a hang.
-deadline=$((SECONDS + 90))
-while [ "$SECONDS" -lt "$deadline" ] && [ "$(grep -c 'Requested resources has been loaded' "$log")" -lt 2 ]; do
+menu_or_ended() {
   kill -0 "$first" 2>/dev/null || fail "the copy beside the held name ended: $(head -c 2000 "$log")"
-  sleep 0.1
-done
-[ "$(grep -c 'Requested resources has been loaded' "$log")" -ge 2 ] ||
+  menu_loaded
+}
+wait_for menu_or_ended
+menu_loaded ||
   fail "the copy beside the held name never reached its main menu ($(ps -o stat=,wchan= -p "$first")): $(head -c 2000 "$log")"
 echo "beside the held name the main menu came $(( ($(date +%s%N) - began) / 1000000 )) ms after the start"
 said=$(grep -cxF "(WW) The game's single-instance name on display $DISPLAY is held by something that takes no requests: this copy starts anyway." "$log")

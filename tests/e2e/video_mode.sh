@@ -19,17 +19,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits until the probe reports the expected size; prints the last report.
-wait_for_size() {
-  local want=$1 report="" end=$((SECONDS + hang_guard))
-  while [ "$SECONDS" -lt "$end" ]; do
-    report=$("$probe" "$window" 4 4 2>/dev/null)
-    [ "${report% *}" = "$want" ] && break
-    sleep 0.1
-  done
-  echo "$report"
-}
-
 cd "$(dirname "$game")" || fail "no game folder"
 "$game" &
 pid=$!

@@ -38,3 +38,15 @@ wait_window() {
   done
   return 1
 }
+
+# Waits until the window $window has the size ("W H"), as the probe ($probe)
+# reports it; prints the probe's last report.
+wait_for_size() {
+  local want=$1 report="" end=$((SECONDS + hang_guard))
+  while [ "$SECONDS" -lt "$end" ]; do
+    report=$("$probe" "$window" 4 4 2>/dev/null)
+    [ "${report% *}" = "$want" ] && break
+    sleep 0.1
+  done
+  echo "$report"
+}
