@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace Engine {
 
 class cXML;
 class iFileManager;
+struct sProfileList;
 
 /**
  * The player profiles: the list of names with their ids ("profiles.xml") and,
@@ -29,12 +31,13 @@ class iFileManager;
  * Files lie in the profiles folder of the per-user folder. Every write
  * replaces its file in one step; before a good property file is replaced it
  * is kept as its ".backup", which the loader reads when the property file is
- * missing or broken. The list is written twice, "profiles.xml.backup" first.
- * A file that does not read whole is never used and never overwritten: it is
- * kept aside under its name followed by ".damaged". A profile opened on a
- * list that read whole removes the files of every id the list does not name
- * (a creation killed before the list named its player leaves them), except
- * those kept aside.
+ * missing or broken. The list is written twice, "profiles.xml" first, then
+ * its ".backup". A file that does not read whole is never used and never
+ * overwritten: it is kept aside under its name followed by ".damaged".
+ * Only the deletion of a player removes files, and only that player's: the
+ * players whose files lie in the folder but whom the list does not name (a
+ * creation killed before the list named its player, a list written by an
+ * older copy of the game) are taken back into the list when it is read.
  */
 class cProfile : public cSingleton<cProfile> {
 public:
@@ -57,8 +60,17 @@ public:
     /** Removes a listed profile and every file of its own in the profiles folder;
         the first remaining name becomes current. This object then saves nothing.
         The files go once the list on disk no longer names the profile: at once,
-        when the last hold ends, or at the first list write the disk takes. */
-    void deleteProfile(const char* name);
+        when the last hold ends, or at the first list write the disk takes.
+        False, and nothing changed, when the name is not listed or the disk
+        refused the list without it. */
+    bool deleteProfile(const char* name);
+    /**
+     * Undoes the creation of this object's profile, made under a hold whose
+     * list the disk refused: when no list on disk names the profile, the files
+     * its creation wrote are removed and this object writes nothing any more.
+     * False when a list on disk names it (it then stays a player).
+     */
+    bool discardUnlistedProfile();
     /** Appends every listed name in list (byte) order. */
     void getProfileNames(std::vector<std::string>& out) const;
     /** The id text of the open profile; throws "ProfileID error." when it is not listed. */
@@ -155,23 +167,42 @@ public:
     class cListHold {
     public:
         cListHold();
+        /** Ends the hold unless end() did. */
         ~cListHold();
+        /** Ends the hold now; false when it was the last one and the disk
+            refused the list (the open profile then writes it at its next save). */
+        bool end();
         cListHold(const cListHold&) = delete;
         cListHold& operator=(const cListHold&) = delete;
+
+    private:
+        bool m_ended = false;
+        bool m_written = true;
     };
 
     cProfile(const cProfile&) = delete;
     cProfile& operator=(const cProfile&) = delete;
 
 private:
-    /** Writes the list held since the first hold, then deletes the files of the players it no longer names. */
-    static void endListHold();
+    /** How far a write of the list came. */
+    enum class eListWrite {
+        Written,   ///< the list and its backup
+        ListOnly,  ///< the list; the disk refused its backup
+        Refused,   ///< neither: the list on disk is the one before
+    };
+
+    /** Writes the list held since the first hold, then deletes the files of the
+        players it removes; false when the disk refused the list. */
+    static bool endListHold();
+    static eListWrite writeProfileList(iFileManager& files, const sProfileList& list);
+    static eListWrite writeListAndRemoveDeleted(iFileManager& files, sProfileList& list);
+    static std::set<uint32_t> removeFilesOfRemoved(iFileManager& files, const sProfileList& written);
     void open(const std::string& name);
     void loadProfileWithBackup();
     void addCurrentProfile();
-    bool readProfiles(iFileManager& files);
-    void removeUnlistedFiles(iFileManager& files) const;
+    void readProfiles(iFileManager& files);
     void setAsideUnreadableProfile(iFileManager& files);
+    sProfileList listToWrite() const;
     bool saveProfiles();
     bool saveProfileProps();
     std::string propertyFilePath() const;
@@ -183,6 +214,8 @@ private:
     std::string m_userName;
     uint32_t m_nextId = 1;
     std::map<std::string, uint32_t> m_headers;
+    /** Deleted players whose files may still lie in the folder. */
+    std::set<uint32_t> m_removing;
     bool m_listChanged = false;
     bool m_deleted = false;
     bool m_saveSuppressed = false;

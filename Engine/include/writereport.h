@@ -26,13 +26,12 @@ eWriteFailure classifyWriteError(int error);
  * The file layer's one report of a write that replaces a file: error 0 when
  * the new file is in place, else the errno that stopped it.
  *
- * The state is kept per file. A failure is news for the player when the
- * file's last write worked and this one failed, when it fails for another
- * reason than last time, or when it fails for the first time in this run
- * for a reason no other file is failing with. A file that goes on failing
- * for the same reason, or a success of another file, tells nothing new: a
+ * A failure is news for the player unless the player was told of its
+ * reason and that reason has not gone since: a reason goes when a write
+ * that had failed for it works again, or when no file fails for it any
+ * more. So a full disk is told once, however many files it refuses, and a
  * nearly full disk that takes small files and refuses a large one is told
- * once.
+ * once too.
  */
 void reportFileWrite(const std::string& path, int error);
 

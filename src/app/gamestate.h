@@ -108,7 +108,7 @@ public:
     void load();
     void saveGame();
     void createNewProfile();
-    void resetUserProfile();
+    void resetUserProfile(std::int32_t complexity = 0);
     static void incrementProfileInt(const std::string& key, int delta);
     static void setAdditionalSlotBought(const unsigned& index, const unsigned& count);
     /** Writes the hero slot records of the towers bar as the deck, slot ids from 1. */

@@ -266,7 +266,7 @@ void cGameState::writeWorldMissionCounts() const
     }
 }
 
-void cGameState::resetUserProfile()
+void cGameState::resetUserProfile(std::int32_t complexity)
 {
     // The list never goes to disk without the player, between the deletion
     // and the new opening; the old files go once the list names the new ones.
@@ -279,6 +279,10 @@ void cGameState::resetUserProfile()
     delete profile;
     profile = new cProfile(name.c_str());
     createNewProfile();
+    // The first values written hold the difficulty: a program ended before
+    // the next save leaves the player as it was chosen.
+    m_complexity = complexity;
+    cProfile::setInt(kProfileComplexity, complexity);
     if (g_eventManager != nullptr) {
         g_eventManager->removeAllEvents();
         g_eventManager->loadDefaultEvents();

@@ -99,4 +99,9 @@ std::string formatProfileKey2(int index, int a, int b) { return format(index, {a
 
 std::string formatProfileKey3(int index, int a, int b, int c) { return format(index, {a, b, c}); }
 
-bool isProfilesFileMissing() { return !Engine::cProfile::profilesFileExists(); }
+// Without a list, the players' own files may still name one (a first
+// player whose creation the program did not live to list).
+bool isProfilesFileMissing()
+{
+    return !Engine::cProfile::profilesFileExists() && Engine::cProfile::readCurrentUser().empty();
+}

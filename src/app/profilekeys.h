@@ -95,5 +95,5 @@ inline constexpr const char* kProfileSound = "Sound";
 /** Default of the two volumes. */
 inline constexpr float kDefaultVolume = 0.7f;
 
-/** True on a first start: the profile list file does not exist. */
+/** True on a first start: no player list, nor a player's files to make one from. */
 bool isProfilesFileMissing();

@@ -158,8 +158,15 @@ bool cCreateProfile::confirmName()
             return false;
         }
     }
-    if (!createPlayer(toString(text), m_difficulty == kEasyId ? 0 : 1)) {
+    switch (createPlayer(toString(text), m_difficulty == kEasyId ? 0 : 1)) {
+    case ePlayerCreation::Created:
+        break;
+    case ePlayerCreation::NotOpened:
         showExistsMessage();
+        return false;
+    case ePlayerCreation::NotWritten:
+        // The notice of the refused write tells why; the name stays typed
+        // for another try.
         return false;
     }
     refreshMainMenuProfileName();

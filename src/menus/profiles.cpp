@@ -225,7 +225,10 @@ void cProfiles::deleteProfile(const std::string& name)
     const std::string current = profile->getCurrentUser();
     if (current != name)
         profile->save();
-    profile->deleteProfile(name.c_str());
+    // A list the disk refused keeps the player, as the list on disk does;
+    // the notice of the refused write tells why.
+    if (!profile->deleteProfile(name.c_str()))
+        return;
     const std::string next = current != name ? current : profile->getCurrentUser();
     if (next.empty())
         return;

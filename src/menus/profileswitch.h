@@ -10,13 +10,21 @@
  */
 bool replaceCurrentProfile(const std::string& name);
 
+/** What came of a creation. */
+enum class ePlayerCreation {
+    Created,    ///< the new player is current and on disk
+    NotOpened,  ///< the profile store could not open that name
+    NotWritten, ///< the disk refused the list that was to name the player
+};
+
 /**
  * Makes a new player of that name the current profile: a fresh profile with
  * the game state's defaults and the complexity (0 easy, 1 hard), saved. When
- * the profile store cannot open it, the profile that was current is opened
- * again and the answer is false.
+ * the profile store cannot open it, or the disk refuses the list that names
+ * it, the new player is undone and the profile that was current, if any, is
+ * opened again; the write failure is reported like any other.
  */
-bool createPlayer(const std::string& name, std::int32_t complexity);
+ePlayerCreation createPlayer(const std::string& name, std::int32_t complexity);
 
 /** The main menu's profiles button follows the current profile, when the menu exists. */
 void refreshMainMenuProfileName();

@@ -1,5 +1,6 @@
 // The game state in real profile files: the key table, new-profile defaults,
 // load and save across program restarts, replacing a profile, the backup summary.
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -8,6 +9,7 @@
 #include "app/app.h"
 #include "app/backup.h"
 #include "app/gamestate_fixture.h"
+#include "common/refusing_disk.h"
 #include "engine.h"
 #include "menus/profileswitch.h"
 #include "menus/tutorialmanager.h"
@@ -276,7 +278,7 @@ TEST_F(Persistence, TheFirstPlayerIsCreatedWithoutAWarningAboutPlayers)
                 static_cast<std::vector<std::string>*>(context)->push_back(line);
         },
         &problems);
-    ASSERT_TRUE(::createPlayer("first", 1));
+    ASSERT_EQ(::createPlayer("first", 1), ePlayerCreation::Created);
     Engine::setTraceListener(nullptr, nullptr);
     // Before the list names the new player, its own files are no player the list misses.
     EXPECT_EQ(problems, std::vector<std::string>{});
@@ -284,6 +286,44 @@ TEST_F(Persistence, TheFirstPlayerIsCreatedWithoutAWarningAboutPlayers)
     restartProgram();
     EXPECT_EQ(cProfile::s_instance->getCurrentUser(), "first");
     EXPECT_EQ(state().m_complexity, 1);
+}
+
+// A creation whose list the disk refuses is undone, the files it wrote
+// with it: the player who was playing stays current, and the players on
+// disk are those before, however the disk refused the list.
+TEST_F(Persistence, ACreationWhoseListTheDiskRefusesLeavesNoFileAndThePlayerBefore)
+{
+    for (const auto stage : testing_io::kRefusedStages) {
+        SCOPED_TRACE(testing_io::stageName(stage));
+        ASSERT_EQ(::createPlayer("anna", 0), ePlayerCreation::Created);
+        state().setCoins(12);
+        state().saveGame();
+        const auto fileNames = [this] {
+            std::set<std::string> names;
+            for (const auto& entry : filesOnDisk())
+                names.insert(entry.first);
+            return names;
+        };
+        const std::set<std::string> before = fileNames();
+        {
+            testing_io::cRefusingDisk disk(stage, ENOSPC, "profiles.xml");
+            EXPECT_EQ(::createPlayer("bob", 1), ePlayerCreation::NotWritten);
+            EXPECT_EQ(cProfile::s_instance->getCurrentUser(), "anna");
+            EXPECT_EQ(state().getCoins(), 12) << "anna's game state is back";
+            std::vector<std::string> names;
+            cProfile::s_instance->getProfileNames(names);
+            EXPECT_EQ(names, std::vector<std::string>{"anna"});
+        }
+        EXPECT_EQ(fileNames(), before) << "nothing of bob's is left";
+        restartProgram();
+        std::vector<std::string> names;
+        cProfile::s_instance->getProfileNames(names);
+        EXPECT_EQ(names, std::vector<std::string>{"anna"});
+        EXPECT_EQ(state().getCoins(), 12);
+        stopProgram();
+        std::filesystem::remove_all(userPath("profiles"));
+        startProgram();
+    }
 }
 
 TEST_F(Persistence, ResetWithoutAProfileMakesOneForUser)

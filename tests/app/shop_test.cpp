@@ -271,7 +271,7 @@ TEST_F(ShopTest, CloseWithContinueLeavesTheNextMissionAndItsDeckStaysTheCurrentP
 
     setMode(1, true);
     ASSERT_TRUE(runUntilRunning(1));
-    ASSERT_TRUE(createPlayer("Cid", 0));
+    ASSERT_EQ(createPlayer("Cid", 0), ePlayerCreation::Created);
     EXPECT_EQ(g_gameState->countAssignedHeroTowers(), 0);
     EXPECT_EQ(Engine::cProfile::getInt(getProfileKey(kKeyHeroTowersCount), -1), 0);
     EXPECT_FALSE(Engine::cProfile::hasString(formatProfileKey1(kKeyHeroTowerSlot, 0)));

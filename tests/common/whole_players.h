@@ -30,13 +30,14 @@ inline std::string lowerAscii(std::string text)
  * itself (never its backup); every listed player's values and their backup,
  * when there, whole and naming that player, so that no player's files are
  * another's; every event store of a listed player whole; nothing set aside
- * as damaged; no file of a player the list does not name (a half-made one).
+ * as damaged; no file of a player the list on disk does not name (a
+ * half-made one the start did not take back into the list).
  * Returns the list.
  */
 inline std::map<std::string, std::uint32_t> expectEveryPlayerWhole(Engine::iFileManager& files, const std::string& folder)
 {
     Engine::sProfileList list;
-    EXPECT_EQ(Engine::readProfileListOf(files, folder, list), Engine::eProfileListSource::File)
+    EXPECT_EQ(Engine::readProfileListOf(files, folder, list, false), Engine::eProfileListSource::File)
         << "the list reads whole by itself";
     const std::string disk = lowerAscii(folder);
     for (const auto& [name, id] : list.headers) {

@@ -297,10 +297,10 @@ TEST_F(SaveData, ARefusedSaveIsNeverWrittenOverTheGamePlayedSince)
     }
 }
 
-// A notice of a refused write covers the end of a mission only for a reason
-// the player has not heard of: the player's values, written before, refused
-// now for the disk still full, wait for the screen after the result.
-TEST_F(SaveData, TheEndOfAMissionIsNotCoveredByAReasonThePlayerKnows)
+// A refused disk is told once: the player's values, written before and
+// refused now for the disk still full, neither cover the end of the mission
+// nor come up again while it runs, until a write that had failed works again.
+TEST_F(SaveData, ADiskThePlayerWasToldOfIsNotToldAgainUntilAFailedWriteWorks)
 {
     using testing_io::cRefusingDisk;
     sMission mission;
@@ -312,20 +312,29 @@ TEST_F(SaveData, TheEndOfAMissionIsNotCoveredByAReasonThePlayerKnows)
         mission.game.update(cGame::kPlayStep);
         g_backRequested = false;
     };
-    cRefusingDisk disk(cRefusingDisk::eStage::Rename);
-    startWaveWritingSave(mission, 1);
-    mission.game.update(cGame::kPlayStep);
-    ASSERT_NE(notice(), nullptr) << "the refused save is told";
-    closeNotice();
-    ASSERT_EQ(notice(), nullptr);
+    {
+        cRefusingDisk disk(cRefusingDisk::eStage::Rename);
+        startWaveWritingSave(mission, 1);
+        mission.game.update(cGame::kPlayStep);
+        ASSERT_NE(notice(), nullptr) << "the refused save is told";
+        closeNotice();
+        ASSERT_EQ(notice(), nullptr);
+        m_state->saveGame();
+        // The result panel of a victory or a defeat.
+        mission.game.m_state = cGame::kMissionOver;
+        mission.game.update(cGame::kPlayStep);
+        EXPECT_EQ(mission.game.getModalDialog(), nullptr) << "the result is covered";
+        mission.game.m_state = cGame::kPlaying;
+        mission.game.update(cGame::kPlayStep);
+        EXPECT_EQ(notice(), nullptr) << "a file written before and refused now is told again";
+    }
     m_state->saveGame();
-    // The result panel of a victory or a defeat.
-    mission.game.m_state = cGame::kMissionOver;
     mission.game.update(cGame::kPlayStep);
-    EXPECT_EQ(mission.game.getModalDialog(), nullptr) << "the result is covered";
-    mission.game.m_state = cGame::kPlaying;
+    EXPECT_EQ(notice(), nullptr) << "the values written again tell nothing";
+    cRefusingDisk disk(cRefusingDisk::eStage::Rename);
+    m_state->saveGame();
     mission.game.update(cGame::kPlayStep);
-    EXPECT_NE(notice(), nullptr) << "a file written before and refused now is told while the mission runs";
+    EXPECT_NE(notice(), nullptr) << "refused again after a write that worked, the disk is told again";
 }
 
 TEST_F(SaveData, AWriteKilledHalfWayKeepsThePreviousSave)

@@ -9,7 +9,9 @@
 // rename that puts a written file in place and every deletion), and once all
 // of them are done: the players who existed stay whole, the current player is
 // a listed one, and the player being created is either absent, the previous
-// player still current, or there whole and current with the difficulty chosen.
+// player still current, or there whole with the difficulty chosen (current,
+// or taken back from its own files by the next start). Killed during the
+// very first creation, the next start finds that player or no file at all.
 #include <dlfcn.h>
 #include <poll.h>
 #include <signal.h>
@@ -17,6 +19,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -25,6 +29,7 @@
 #include <vector>
 
 #include "common/kill_writer.h"
+#include "app/profilekeys.h"
 #include "common/whole_players.h"
 #include "events_fixture.h"
 #include "menus/eventkinds.h"
@@ -96,7 +101,7 @@ protected:
         startProgram();
         for (int i = 0; i < 6; ++i) {
             const std::string name = "earlier player " + std::to_string(i);
-            ASSERT_TRUE(::createPlayer(name, i % 2));
+            ASSERT_EQ(::createPlayer(name, i % 2), ePlayerCreation::Created);
             cProfile::setString(kOwnerKey, name);
             events().queueEventChange(new cSimpleMessageEventInfo(kOwnerEvent + name), cEventManager::kChangeAdded);
             events().flushEventChanges();
@@ -163,6 +168,114 @@ protected:
         events().flushEventChanges();
     }
 
+    /**
+     * Kills a creation before each of its file operations in turn, then once
+     * all of them are done; after each kill the next start finds every player
+     * whole, the current player listed, and the player being created either
+     * absent, the previous player still current, or there whole with the
+     * difficulty chosen: current, or taken back from its own files by the
+     * start while the previous player stays current. Before each round
+     * `beforeRound` runs; when it answers true, the players of the rounds
+     * before are gone. Returns the number of file operations.
+     */
+    int killBeforeEachFileOperation(const std::function<bool()>& beforeRound)
+    {
+        std::set<std::string> created;
+        bool finished = false;
+        int at = 0;
+        // Round `at` kills the creation before its file operation of that index;
+        // the first round whose creation runs out of operations kills it done.
+        for (; !finished && at < 200; ++at) {
+            SCOPED_TRACE("killed before file operation " + std::to_string(at));
+            if (beforeRound())
+                created.clear();
+            const std::string previous = currentUser();
+            const std::string name = "made at " + std::to_string(at);
+            const char where = killCreationAt(name, at);
+            if (where == 0)
+                break;
+            finished = where == 3;
+
+            ++m_kills;
+            startAfterKill();
+            const auto players = listedAfterStart();
+            for (const std::string& before : created)
+                EXPECT_EQ(players.count(before), 1u) << before << ", created before, is listed";
+            const std::string current = currentUser();
+            EXPECT_EQ(players.count(current), current.empty() ? 0u : 1u) << "the current player '" << current << "' is listed";
+            EXPECT_EQ(isProfilesFileMissing(), players.empty()) << "the game asks for a first player only when there is none";
+            if (players.count(name) != 0) {
+                EXPECT_TRUE(current == name || current == previous) << current;
+                EXPECT_FALSE(current.empty());
+                created.insert(name);
+                EXPECT_TRUE(replaceCurrentProfile(name));
+                state().load();
+                EXPECT_EQ(state().m_complexity, 1) << name << " has the difficulty chosen";
+            } else {
+                EXPECT_EQ(current, previous) << "without the new player, the one who was playing still is";
+            }
+            EXPECT_TRUE(!finished || players.count(name) != 0) << "a creation left to end creates the player";
+            expectEveryPlayerOwnsItsFiles(players);
+            if (::testing::Test::HasFailure())
+                break;
+        }
+        EXPECT_TRUE(finished) << "a creation of " << at << " file operations or more";
+        EXPECT_GT(at, 1) << "a creation changes files";
+        return at - 1;
+    }
+
+    static std::string currentUser()
+    {
+        return cProfile::s_instance != nullptr ? cProfile::s_instance->getCurrentUser() : std::string();
+    }
+
+    /**
+     * The players of the list the start wrote, each whole; with no list on
+     * disk, no file of any player either: no trace of a creation.
+     */
+    std::map<std::string, std::uint32_t> listedAfterStart()
+    {
+        if (!cProfile::profilesFileExists()) {
+            EXPECT_TRUE(Engine::profileIdsOnDisk(*m_files, "profiles/").empty()) << "files of a player no list names";
+            return {};
+        }
+        return testing_io::expectEveryPlayerWhole(*m_files, cProfile::getProfilesFolder());
+    }
+
+    /** Runs a creation in a child killed before its file operation of that index: 2 when it got there, 3 when it ended first, 0 when neither. */
+    char killCreationAt(const std::string& name, int at)
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return 0;
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child < 0)
+            return 0;
+        if (child == 0) {
+            try {
+                ::close(ready[0]);
+                fileops::g_signal = ready[1];
+                fileops::g_stopAt = at;
+                createHardPlayer(name);
+                fileops::waitForKill(3);
+            } catch (...) {
+            }
+            std::_Exit(1);
+        }
+        ::close(ready[1]);
+        pollfd stopped{ready[0], POLLIN, 0};
+        char where = 0;
+        const bool reached = poll(&stopped, 1, 120000) == 1 && ::read(ready[0], &where, 1) == 1 && (where == 2 || where == 3);
+        ::close(ready[0]);
+        kill(child, SIGKILL);
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(reached) << "the creation neither reached the operation nor ended";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        return reached ? where : 0;
+    }
+
     std::vector<std::string> m_earlier;
     std::set<std::string> m_opened;
     /** Kills so far: players created after different kills have different names. */
@@ -183,66 +296,38 @@ TEST_F(PlayerKill, AKillWhileAPlayerIsCreatedLosesNoPlayer)
 
 TEST_F(PlayerKill, AKillBeforeAnyFileOperationOfACreationLosesNoPlayerAndSwitchesToNoOther)
 {
-    std::set<std::string> created;
-    bool finished = false;
-    int at = 0;
-    // Round `at` kills the creation before its file operation of that index;
-    // the first round whose creation runs out of operations kills it done.
-    for (; !finished && at < 200; ++at) {
-        SCOPED_TRACE("killed before file operation " + std::to_string(at));
-        const std::string previous = cProfile::s_instance->getCurrentUser();
-        const std::string name = "made at " + std::to_string(at);
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            try {
-                ::close(ready[0]);
-                fileops::g_signal = ready[1];
-                fileops::g_stopAt = at;
-                createHardPlayer(name);
-                fileops::waitForKill(3);
-            } catch (...) {
-            }
-            std::_Exit(1);
-        }
-        ::close(ready[1]);
-        pollfd stopped{ready[0], POLLIN, 0};
-        char where = 0;
-        const bool reached = poll(&stopped, 1, 120000) == 1 && ::read(ready[0], &where, 1) == 1 && (where == 2 || where == 3);
-        ::close(ready[0]);
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(reached) << "the creation neither reached the operation nor ended";
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-        finished = where == 3;
+    const int operations = killBeforeEachFileOperation([] { return false; });
+    std::printf("a creation killed before each of its %d file operations and after the last\n", operations);
+}
 
-        ++m_kills;
-        startAfterKill();
-        const auto players = testing_io::expectEveryPlayerWhole(*m_files, cProfile::getProfilesFolder());
-        for (const std::string& before : created)
-            EXPECT_EQ(players.count(before), 1u) << before << ", created before, is listed";
-        const std::string current = cProfile::s_instance->getCurrentUser();
-        EXPECT_EQ(players.count(current), 1u) << "the current player '" << current << "' is listed";
-        if (players.count(name) != 0) {
-            // Created whole: current, with the difficulty chosen.
-            EXPECT_EQ(current, name);
-            EXPECT_EQ(state().m_complexity, 1) << name << " has the difficulty chosen";
-            created.insert(name);
-        } else {
-            EXPECT_EQ(current, previous) << "without the new player, the one who was playing still is";
-        }
-        EXPECT_TRUE(!finished || players.count(name) != 0) << "a creation left to end creates the player";
-        expectEveryPlayerOwnsItsFiles(players);
-        if (::testing::Test::HasFailure())
-            break;
+// The very first player: without a list yet, the next start finds either
+// that player, ready to play and current, or no file at all, and asks for a
+// first player only then: never a second first player beside the first.
+class FirstPlayerKill : public PlayerKill {
+protected:
+    void SetUp() override
+    {
+        EventFiles::SetUp();
+        startProgram();
     }
-    EXPECT_TRUE(finished) << "a creation of " << at << " file operations or more";
-    EXPECT_GT(at, 1) << "a creation changes files";
-    std::printf("a creation killed before each of its %d file operations and after the last\n", at - 1);
+    void startAnew()
+    {
+        stopProgram();
+        std::filesystem::remove_all(userPath("profiles"));
+        stopEvents();
+        startEvents();
+        startProgram();
+        EXPECT_TRUE(isProfilesFileMissing());
+    }
+};
+
+TEST_F(FirstPlayerKill, AKillBeforeAnyFileOperationOfTheFirstCreationLeavesThePlayerOrNoTrace)
+{
+    const int operations = killBeforeEachFileOperation([this] {
+        startAnew();
+        return true;
+    });
+    std::printf("a first creation killed before each of its %d file operations and after the last\n", operations);
 }
 
 TEST_F(PlayerKill, AKillWhileTheStartRewritesTheListLosesNoPlayer)

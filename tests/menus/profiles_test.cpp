@@ -2,12 +2,17 @@
 // which names can be confirmed and which are taken, what the difficulty
 // becomes, the list's order and selection, the limit of the new button, the
 // delete confirmation and the empty list.
+#include <cerrno>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/profilekeys.h"
+#include "profile/profileio.h"
+#include "textutil.h"
+#include "writereport.h"
 #include "gui/buttonex.h"
 #include "gui/editbox.h"
 #include "gui/list.h"
@@ -279,6 +284,63 @@ TEST_F(ProfilesTest, AnEmptyListOpensTheCreationAndCancellingReturnsToIt)
     click(305, 405);
     EXPECT_EQ(g_mainMenu->getProfiles(), nullptr);
     EXPECT_EQ(currentUser(), "zoe");
+}
+
+/** Refuses the writes of the player list ("profiles.xml", not its backup) as a full disk refuses them. */
+uint32_t refuseTheList(Engine::iFileManager& files, const std::string& name, const std::string& text)
+{
+    if (name.size() >= 12 && name.compare(name.size() - 12, 12, "profiles.xml") == 0) {
+        Engine::reportFileWrite(name, ENOSPC);
+        return 0;
+    }
+    return Engine::writeTextFile(files, name, text);
+}
+
+// A creation or a deletion whose list the disk refuses is undone: the list
+// shown is the list on disk, as the next start finds it, and the player is
+// told why, once.
+TEST_F(ProfilesTest, ACreationAndADeletionTheDiskRefusesAreUndoneAndToldOnce)
+{
+    startWith({"anna", "bob"});
+    Engine::resetWriteReports();
+    struct sRefusedList {
+        sRefusedList() { Engine::setProfileWriter(&refuseTheList); }
+        ~sRefusedList() { Engine::setProfileWriter(nullptr); }
+    };
+    auto refused = std::make_unique<sRefusedList>();
+    click(305, 205);
+    click(105, 405);
+    cCreateProfile* create = g_mainMenu->getProfiles()->getCreateProfile();
+    ASSERT_NE(create, nullptr);
+    create->getEditBox()->setText(L"cid");
+    click(305, 105);
+    EXPECT_EQ(g_mainMenu->getProfiles()->getCreateProfile(), create) << "the name stays typed for another try";
+    EXPECT_FALSE(create->getExistsMessage()->isShown()) << "the name is not taken";
+    EXPECT_EQ(profileNames(), (std::vector<std::string>{"anna", "bob"}));
+    EXPECT_EQ(currentUser(), "bob");
+    frame();
+    ASSERT_NE(g_mainMenu->getNotice(), nullptr) << "the player is told";
+    click(110, 110);
+    EXPECT_EQ(g_mainMenu->getNotice(), nullptr);
+    click(405, 105);
+    ASSERT_EQ(g_mainMenu->getProfiles()->getCreateProfile(), nullptr);
+
+    click(55, 51);
+    click(205, 405);
+    click(105, 505);
+    EXPECT_EQ(profileNames(), (std::vector<std::string>{"anna", "bob"})) << "anna stays, as the list on disk has her";
+    EXPECT_EQ(currentUser(), "bob");
+    frame();
+    EXPECT_EQ(g_mainMenu->getNotice(), nullptr) << "told once";
+    click(305, 405);
+    refused.reset();
+
+    restart();
+    startFresh();
+    frame();
+    EXPECT_EQ(profileNames(), (std::vector<std::string>{"anna", "bob"}));
+    EXPECT_EQ(currentUser(), "bob");
+    Engine::resetWriteReports();
 }
 
 } // namespace

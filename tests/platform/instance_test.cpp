@@ -143,6 +143,7 @@ protected:
         }
         for (int fd : fds)
             close(fd);
+        Platform::releaseInstanceName();
         setVariable("XDG_RUNTIME_DIR", runtime);
         std::error_code ec;
         fs::remove_all(folder, ec);
@@ -195,9 +196,65 @@ TEST_P(InstanceEitherWay, TheRunningCopyOfTheSameUserIsFoundUntilItsWindowGoes)
 
     Platform::destroyWindow(window);
     windows.clear();
-    EXPECT_EQ(Platform::activateRunningInstance(className()), InstanceCheck::NotRunning);
     if (GetParam() == Where::RuntimeFolder) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(name))) << "the socket file stays behind its window";
+    }
+    EXPECT_EQ(Platform::activateRunningInstance(className()), InstanceCheck::NotRunning);
+}
+
+// Copies started at the same moment: the name is taken at the check itself,
+// so exactly one of them holds it and every other hands over to it, however
+// their starts interleave. Each round starts four copies at once.
+TEST_P(InstanceEitherWay, OfCopiesStartedAtOnceExactlyOneTakesTheName)
+{
+    constexpr int kCopies = 4;
+    const std::string shared = className();
+    for (int round = 0; round < 25; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int go[2];
+        int results[2];
+        int done[2];
+        ASSERT_EQ(pipe2(go, O_CLOEXEC), 0);
+        ASSERT_EQ(pipe2(results, O_CLOEXEC), 0);
+        ASSERT_EQ(pipe2(done, O_CLOEXEC), 0);
+        std::vector<pid_t> copies;
+        for (int i = 0; i < kCopies; ++i) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                close(go[1]);
+                close(results[0]);
+                close(done[1]);
+                char byte = 0;
+                (void)!read(go[0], &byte, 1);
+                byte = static_cast<char>(Platform::activateRunningInstance(shared));
+                (void)!write(results[1], &byte, 1);
+                // The copy that took the name keeps it until every other one has looked.
+                (void)!read(done[0], &byte, 1);
+                _exit(0);
+            }
+            copies.push_back(pid);
+        }
+        close(go[0]);
+        close(results[1]);
+        close(done[0]);
+        close(go[1]);  // every copy starts now
+        int running = 0;
+        int handedOver = 0;
+        for (int i = 0; i < kCopies; ++i) {
+            char byte = -1;
+            ASSERT_EQ(read(results[0], &byte, 1), 1) << "a copy ended without an answer";
+            running += byte == static_cast<char>(InstanceCheck::NotRunning) ? 1 : 0;
+            handedOver += byte == static_cast<char>(InstanceCheck::Activated) ? 1 : 0;
+        }
+        close(results[0]);
+        close(done[1]);
+        for (const pid_t pid : copies)
+            waitpid(pid, nullptr, 0);
+        EXPECT_EQ(running, 1);
+        // The holder ends without a window to remove its socket file: the
+        // next round's copies find it left behind, as after a crash.
+        EXPECT_EQ(handedOver, kCopies - 1);
     }
 }
 

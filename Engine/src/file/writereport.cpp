@@ -77,25 +77,23 @@ eWriteFailure classifyWriteError(int error)
 
 void reportFileWrite(const std::string& path, int error)
 {
+    const auto found = g_state.files.find(path);
     if (error == 0) {
+        // A write that had failed works again: whatever fails next is news.
+        if (found != g_state.files.end() && found->second.failing)
+            g_state.told.erase(found->second.kind);
         g_state.files[path].failing = false;
         forgetCausesGone();
         return;
     }
     trace("(EE) \"%s\" could not be written: %s", path.c_str(), std::strerror(error));
     const eWriteFailure kind = classifyWriteError(error);
-    const auto found = g_state.files.find(path);
-    const bool seen = found != g_state.files.end();
-    if (seen && found->second.failing && found->second.kind == kind)
-        return;  // the same file still failing for the same reason
-    // A file this run had not written yet that fails for a reason already
-    // failing is nothing new; a file that was written and fails anew, or
-    // fails for another reason, is.
-    const bool newToThisRun = !seen;
-    const bool causeFailing = failingWith(kind);
     g_state.files[path] = sFileState{true, kind};
+    std::erase_if(g_state.untold, [&path](const sNews& news) { return news.path == path; });
     forgetCausesGone();
-    if (newToThisRun && causeFailing)
+    // The player who was told keeps knowing, whichever file fails next and
+    // however often, until a write that had failed works again.
+    if (g_state.told.count(kind) != 0)
         return;
     g_state.untold.push_back(sNews{path, sWriteFailure{kind, folderOf(path), error}});
 }

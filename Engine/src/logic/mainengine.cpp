@@ -91,6 +91,7 @@ cEngine::~cEngine()
         notifyServiceObserver(step.name, false);
     }
     Platform::destroyWindow(m_window);
+    Platform::releaseInstanceName();
     notifyServiceObserver("main window", false);
 }
 

@@ -58,13 +58,10 @@ bool keepBackup(iFileManager& files, const std::string& path)
     return writeProfileFile(files, backup, bytes);
 }
 
-// The list while a hold lives: what the last save would have written. And
-// the players deleted but still named by the list on disk: their files wait
-// for a list without them, which a hold or a refused write puts off.
+// The list while a hold lives: what the last save would have written.
 struct sHeldList {
     int holds = 0;
     std::optional<sProfileList> list;
-    std::set<uint32_t> removals;
 };
 
 sHeldList& held()
@@ -73,54 +70,65 @@ sHeldList& held()
     return state;
 }
 
-// The files of a deleted player go only once the list on disk no longer
-// names it. A list that names it again (read back from a disk that refused
-// the deletion) makes it a player again, whose files stay.
-void removeDeletedPlayers(iFileManager& files, const sProfileList& written)
+bool removeIfThere(iFileManager& files, const std::string& path)
 {
-    const std::string folder = lowerAscii(cProfile::getProfilesFolder());
-    std::set<uint32_t>& removals = held().removals;
-    for (auto it = removals.begin(); it != removals.end();) {
-        const uint32_t id = *it;
-        const bool named = std::any_of(written.headers.begin(), written.headers.end(),
-                                       [id](const auto& entry) { return entry.second == id; });
-        const auto ofDeleted = [id](uint32_t owner, const std::string&) { return owner == id; };
-        // A file the disk would not let go is tried again at the next list write.
-        if (named || removeProfileFiles(files, folder, ofDeleted))
-            it = removals.erase(it);
-        else
-            ++it;
-    }
-}
-
-// Both copies hold the new list, the backup written first: whenever one of
-// them is cut off or damaged the other one is whole and current. A backup
-// that could not be written leaves the list as it was.
-bool writeProfileList(iFileManager& files, const sProfileList& list)
-{
-    const std::string path = cProfile::getProfilesFolder() + kProfilesFile;
-    const std::string backup = path + ".backup";
-    forget(path);
-    forget(backup);
-    if (list.headers.empty()) {
-        // The backup goes too, or the deleted players would come back from it.
-        files.deleteUserFile(backup);
-        files.deleteUserFile(path);
-        return true;
-    }
-    const std::string text = composeProfileList(list);
-    return writeProfileFile(files, backup, text) && writeProfileFile(files, path, text);
-}
-
-bool writeListAndRemoveDeleted(iFileManager& files, const sProfileList& list)
-{
-    if (!writeProfileList(files, list))
-        return false;
-    removeDeletedPlayers(files, list);
-    return true;
+    return !files.isUserFile(lowerAscii(path)) || files.deleteUserFile(path) || !files.isUserFile(lowerAscii(path));
 }
 
 } // namespace
+
+// The list goes first, then its backup. A player the list names exists;
+// when the backup is refused the older copy it keeps names nobody the list
+// removes, since files go only once both copies let them go. A list that
+// names nobody and removes nobody is no file at all: the backup goes too, or
+// the deleted players would come back from it.
+cProfile::eListWrite cProfile::writeProfileList(iFileManager& files, const sProfileList& list)
+{
+    const std::string path = getProfilesFolder() + kProfilesFile;
+    const std::string backup = path + ".backup";
+    forget(path);
+    forget(backup);
+    if (list.headers.empty() && list.removing.empty()) {
+        if (!removeIfThere(files, path))
+            return eListWrite::Refused;
+        return removeIfThere(files, backup) ? eListWrite::Written : eListWrite::ListOnly;
+    }
+    const std::string text = composeProfileList(list);
+    if (!writeProfileFile(files, path, text))
+        return eListWrite::Refused;
+    return writeProfileFile(files, backup, text) ? eListWrite::Written : eListWrite::ListOnly;
+}
+
+// The files of a deleted player go only once neither copy of the list on
+// disk names it. Returns the players some of whose files the disk would not
+// let go: they stay in the list's removals, to be tried again at its next write.
+std::set<uint32_t> cProfile::removeFilesOfRemoved(iFileManager& files, const sProfileList& written)
+{
+    const std::string folder = lowerAscii(getProfilesFolder());
+    std::set<uint32_t> left;
+    for (const uint32_t id : written.removing) {
+        const bool named = std::any_of(written.headers.begin(), written.headers.end(),
+                                       [id](const auto& entry) { return entry.second == id; });
+        if (named)
+            continue;
+        if (!removeProfileFiles(files, folder, [id](uint32_t owner, const std::string&) { return owner == id; }))
+            left.insert(id);
+    }
+    return left;
+}
+
+// Writes a list and removes the files its removals name; a list left with
+// nothing to remove and nobody to name is then no file at all.
+cProfile::eListWrite cProfile::writeListAndRemoveDeleted(iFileManager& files, sProfileList& list)
+{
+    const eListWrite written = writeProfileList(files, list);
+    if (written != eListWrite::Written || list.removing.empty())
+        return written;
+    list.removing = removeFilesOfRemoved(files, list);
+    if (list.headers.empty() && list.removing.empty())
+        return writeProfileList(files, list);
+    return written;
+}
 
 cProfile::cListHold::cListHold()
 {
@@ -129,24 +137,39 @@ cProfile::cListHold::cListHold()
 
 cProfile::cListHold::~cListHold()
 {
-    endListHold();
+    if (!m_ended)
+        end();
 }
 
-void cProfile::endListHold()
+bool cProfile::cListHold::end()
+{
+    if (m_ended)
+        return m_written;
+    m_ended = true;
+    m_written = endListHold();
+    return m_written;
+}
+
+bool cProfile::endListHold()
 {
     sHeldList& state = held();
     if (--state.holds > 0)
-        return;
-    const std::optional<sProfileList> list = std::move(state.list);
+        return true;
+    std::optional<sProfileList> list = std::move(state.list);
     state.list.reset();
     iFileManager* files = fileManager();
-    // A deletion always saves the list: without one held, nobody was deleted.
+    // Without a list held, nothing changed it.
     if (!list || files == nullptr)
-        return;
-    // The list on disk still names the players deleted meanwhile, so their
-    // files stay; the open profile writes the list again at its next save.
-    if (!writeListAndRemoveDeleted(*files, *list) && s_instance != nullptr)
-        s_instance->m_listChanged = true;
+        return true;
+    const std::set<uint32_t> removing = list->removing;
+    const eListWrite written = writeListAndRemoveDeleted(*files, *list);
+    if (s_instance != nullptr) {
+        // The open profile writes again what the disk refused at its next save.
+        s_instance->m_listChanged = written != eListWrite::Written;
+        std::erase_if(s_instance->m_removing,
+                      [&](uint32_t id) { return removing.count(id) != 0 && list->removing.count(id) == 0; });
+    }
+    return written != eListWrite::Refused;
 }
 
 cProfile::cProfile(const char* name)
@@ -276,11 +299,11 @@ std::unique_ptr<cXML> cProfile::loadCheckedXml(const std::string& path)
 }
 
 // A list that does not read whole is never used as if it did, and is kept
-// aside before the list is written again. So are the files that the players'
-// own files could not put in the list in its place: the list written next
-// does not name them, and they must not pass for a half-made player's then.
-// True when the list on disk read whole and is the one that counts.
-bool cProfile::readProfiles(iFileManager& files)
+// aside before the list is written again. The players no list names but
+// whose own files lie in the folder are taken back (a list written by an
+// older copy of the game, or one the disk refused, lacks them), so that
+// opening a profile never loses another player.
+void cProfile::readProfiles(iFileManager& files)
 {
     const std::string folder = getProfilesFolder();
     sProfileList list;
@@ -289,42 +312,22 @@ bool cProfile::readProfiles(iFileManager& files)
     list.nowPlaying = m_nowPlaying;
     // While a hold lives the list on disk is the one from before it.
     const std::optional<sProfileList>& heldList = held().list;
-    const bool fromDisk = !heldList;
+    eProfileListSource source = eProfileListSource::File;
     if (heldList)
         list = *heldList;
-    std::set<uint32_t> unnamed;
-    const eProfileListSource source = heldList ? eProfileListSource::File : readProfileListOf(files, folder, list, &unnamed);
+    else
+        source = readProfileListOf(files, folder, list);
     if (source != eProfileListSource::File)
         setAsideDamagedFile(files, folder + kProfilesFile);
     if (source == eProfileListSource::Rebuilt)
         setAsideDamagedFile(files, folder + kProfilesFile + ".backup");
-    for (const uint32_t id : unnamed)
-        setAsideProfileFiles(files, lowerAscii(folder), id);
     m_nextId = list.nextId;
     m_currentUser = list.currentUser;
     m_nowPlaying = list.nowPlaying;
     for (const auto& entry : list.headers)
         m_headers.insert(entry);
+    m_removing = list.removing;
     m_listChanged = source != eProfileListSource::File;
-    return fromDisk && source == eProfileListSource::File && held().holds == 0;
-}
-
-// A list that read whole names every player: the files of any other id are
-// what a creation killed before the list named its player left behind.
-// Files kept aside as unreadable stay for the person to rescue.
-void cProfile::removeUnlistedFiles(iFileManager& files) const
-{
-    std::set<uint32_t> listed;
-    for (const auto& entry : m_headers)
-        listed.insert(entry.second);
-    size_t removed = 0;
-    removeProfileFiles(files, lowerAscii(getProfilesFolder()), [&](uint32_t id, const std::string& name) {
-        const bool doomed = listed.count(id) == 0 && !isKeptAside(name);
-        removed += doomed ? 1 : 0;
-        return doomed;
-    });
-    if (removed != 0)
-        trace("(II) Removed %zu files of players that the player list does not name.", removed);
 }
 
 void cProfile::loadProfileWithBackup()
@@ -332,7 +335,7 @@ void cProfile::loadProfileWithBackup()
     iFileManager* files = fileManager();
     if (m_userName.empty() || files == nullptr)
         return;
-    const bool wholeList = readProfiles(*files);
+    readProfiles(*files);
     if (m_currentUser != m_userName) {
         m_currentUser = m_userName;
         m_listChanged = true;
@@ -360,8 +363,6 @@ void cProfile::loadProfileWithBackup()
     m_nowPlaying = true;
     m_listChanged = true;
     saveProfiles();
-    if (wholeList)
-        removeUnlistedFiles(*files);
 }
 
 // Neither the property file nor its backup reads: the player's progress is
@@ -386,6 +387,7 @@ uint32_t cProfile::nextFreeId() const
         taken = profileIdsOnDisk(*files, lowerAscii(getProfilesFolder()));
     for (const auto& entry : m_headers)
         taken.insert(entry.second);
+    taken.insert(m_removing.begin(), m_removing.end());
     uint32_t id = std::max<uint32_t>(m_nextId, 1);
     while (taken.count(id) != 0)
         ++id;
@@ -415,17 +417,25 @@ bool cProfile::save()
     return list && values;
 }
 
-// The list stays changed until both copies hold it, so that a write the disk
-// refused is made again at the next save.
-bool cProfile::saveProfiles()
+sProfileList cProfile::listToWrite() const
 {
-    if (!m_listChanged)
-        return true;
     sProfileList list;
     list.nextId = m_nextId;
     list.currentUser = m_userName;
     list.nowPlaying = m_nowPlaying;
     list.headers = m_headers;
+    list.removing = m_removing;
+    return list;
+}
+
+// The list stays changed until both copies hold it, so that a write the disk
+// refused is made again at the next save. True when the list on disk is this
+// one (or will be, when the hold ends).
+bool cProfile::saveProfiles()
+{
+    if (!m_listChanged)
+        return true;
+    sProfileList list = listToWrite();
     if (held().holds > 0) {
         held().list = std::move(list);
         m_listChanged = false;
@@ -434,9 +444,10 @@ bool cProfile::saveProfiles()
     iFileManager* files = fileManager();
     if (files == nullptr)
         return false;
-    const bool written = writeListAndRemoveDeleted(*files, list);
-    m_listChanged = !written;
-    return written;
+    const eListWrite written = writeListAndRemoveDeleted(*files, list);
+    m_removing = list.removing;
+    m_listChanged = written != eListWrite::Written;
+    return written != eListWrite::Refused;
 }
 
 // The values replace their file only once the file they replace is kept as
@@ -456,22 +467,58 @@ bool cProfile::saveProfileProps()
     return keepBackup(*files, path) && writeProfileFile(*files, path, text);
 }
 
-void cProfile::deleteProfile(const char* name)
+// The player leaves the list first; its files go once no copy of the list
+// on disk names it (at once, when the last hold ends, or at the first list
+// write the disk takes), and the list names it among its removals until
+// then, so that nobody takes those files back for a player. A list the disk
+// refused leaves the player where it was.
+bool cProfile::deleteProfile(const char* name)
 {
     if (name == nullptr)
-        return;
+        return false;
     const auto it = m_headers.find(name);
     if (it == m_headers.end())
-        return;
-    // Its files go with the list that no longer names it: at once, when the
-    // last hold ends, or at the first list write the disk takes.
-    held().removals.insert(it->second);
+        return false;
+    const std::pair<std::string, uint32_t> entry = *it;
+    const std::string currentUser = m_currentUser;
+    const std::string userName = m_userName;
+    const bool wasRemoving = m_removing.count(entry.second) != 0;
+    m_removing.insert(entry.second);
     m_headers.erase(it);
     m_currentUser = m_headers.empty() ? std::string() : m_headers.begin()->first;
     m_userName = m_currentUser;
     m_listChanged = true;
-    saveProfiles();
+    if (!saveProfiles()) {
+        m_headers.insert(entry);
+        if (!wasRemoving)
+            m_removing.erase(entry.second);
+        m_currentUser = currentUser;
+        m_userName = userName;
+        m_listChanged = true;
+        trace("(EE) The player '%s' stays: the player list could not be written.", name);
+        return false;
+    }
     m_deleted = true;
+    return true;
+}
+
+bool cProfile::discardUnlistedProfile()
+{
+    iFileManager* files = fileManager();
+    const auto it = m_headers.find(m_userName);
+    if (files == nullptr || it == m_headers.end())
+        return false;
+    const uint32_t id = it->second;
+    sProfileList onDisk;
+    readProfileListOf(*files, getProfilesFolder(), onDisk, false);
+    const bool listed = std::any_of(onDisk.headers.begin(), onDisk.headers.end(),
+                                    [id](const auto& entry) { return entry.second == id; });
+    if (listed)
+        return false;
+    m_saveSuppressed = true;
+    removeProfileFiles(*files, lowerAscii(getProfilesFolder()),
+                       [id](uint32_t owner, const std::string&) { return owner == id; });
+    return true;
 }
 
 } // namespace Engine

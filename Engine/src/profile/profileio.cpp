@@ -37,6 +37,16 @@ void readProfileList(const iXML& root, sProfileList& list)
     const std::wstring& playing = root.getAttribute(L"NowPlaying");
     if (!playing.empty())
         list.nowPlaying = xmlValueInt(playing) != 0;
+    // Ids in decimal separated by spaces; anything else in the text is skipped.
+    const std::string removing = toString(root.getAttribute(L"Removing"));
+    for (size_t at = 0; at < removing.size();) {
+        uint32_t id = 0;
+        const auto result = std::from_chars(removing.data() + at, removing.data() + removing.size(), id);
+        if (result.ec == std::errc() && id != 0)
+            list.removing.insert(id);
+        const size_t next = removing.find(' ', at);
+        at = next == std::string::npos ? removing.size() : next + 1;
+    }
     iXML* child = nullptr;
     for (size_t i = 0; root.getChildAt(i, child); ++i)
         list.headers.emplace(toString(child->getAttribute(L"Name")), xmlValueULong(child->getAttribute(L"ID")));
@@ -48,6 +58,12 @@ std::string composeProfileList(const sProfileList& list)
     text += "NextID=\"" + decimal(list.nextId) + "\" ";
     text += "CurrentUser=\"" + xmlEscape(list.currentUser) + "\" ";
     text += std::string("NowPlaying=\"") + (list.nowPlaying ? "1" : "0") + "\" ";
+    if (!list.removing.empty()) {
+        std::string ids;
+        for (const uint32_t id : list.removing)
+            ids += (ids.empty() ? "" : " ") + decimal(id);
+        text += "Removing=\"" + ids + "\" ";
+    }
     text += ">\n";
     for (const auto& [name, id] : list.headers)
         text += "<Profile Name=\"" + xmlEscape(name) + "\" ID=\"" + decimal(id) + "\" />\n";

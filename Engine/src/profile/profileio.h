@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "color.h"
@@ -32,6 +33,9 @@ struct sProfileList {
     std::string currentUser;
     bool nowPlaying = false;
     std::map<std::string, uint32_t> headers;
+    /** Players deleted whose files may still lie in the folder: they are
+        nobody's to take back, and their files go at the next list write. */
+    std::set<uint32_t> removing;
 };
 /** Reads the root's attributes and one entry per child; a name listed twice keeps its first id.
     NowPlaying absent or empty leaves the flag as it was. */

@@ -2,6 +2,7 @@
 // progress: backup first, then the players' own files.
 #include "profile/profilelist.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -55,6 +56,7 @@ bool readListFile(iFileManager& files, const std::string& path, sProfileList& li
     }
     sProfileList whole = list;
     whole.headers.clear();
+    whole.removing.clear();
     readProfileList(doc, whole);
     list = std::move(whole);
     return true;
@@ -78,33 +80,52 @@ std::string ownerOfFile(iFileManager& files, const std::string& path)
     return doc.lastError().empty() ? readProfileOwner(doc) : std::string();
 }
 
-/** Adds the players whose files lie in the folder but whom the list lacks;
-    the ids whose files name nobody who can be listed go to `unnamed`. */
-void addPlayersOnDisk(iFileManager& files, const std::string& diskFolder, sProfileList& list, std::set<uint32_t>& unnamed)
+/** The players of an older or newer copy of the list that the list lacks,
+    unless the list removes them; a player the list names keeps its entry. */
+void keepPlayersOfOtherCopy(sProfileList& list, const sProfileList& other)
+{
+    std::set<uint32_t> listed;
+    for (const auto& entry : list.headers)
+        listed.insert(entry.second);
+    size_t kept = 0;
+    for (const auto& [name, id] : other.headers) {
+        if (listed.count(id) != 0 || list.removing.count(id) != 0 || !list.headers.emplace(name, id).second)
+            continue;
+        listed.insert(id);
+        ++kept;
+    }
+    for (const uint32_t id : other.removing) {
+        if (listed.count(id) == 0)
+            list.removing.insert(id);
+    }
+    list.nextId = std::max(list.nextId, other.nextId);
+    if (kept != 0)
+        trace("(WW) %zu players that only the player list's backup names are kept.", kept);
+}
+
+/** Adds the players whose files lie in the folder but whom the list lacks.
+    Files that name nobody, or a player listed under another id, stay as
+    they are: they are never taken for another player's. */
+void addPlayersOnDisk(iFileManager& files, const std::string& diskFolder, sProfileList& list)
 {
     std::set<uint32_t> listed;
     for (const auto& entry : list.headers)
         listed.insert(entry.second);
     size_t found = 0;
     for (const uint32_t id : profileIdsOnDisk(files, diskFolder)) {
-        if (list.nextId <= id)
-            list.nextId = id + 1;
-        if (listed.count(id) != 0)
+        if (listed.count(id) != 0 || list.removing.count(id) != 0)
             continue;
         const std::string path = diskFolder + cProfile::formatProfileId(id) + ".xml";
         std::string owner = ownerOfFile(files, path);
         if (owner.empty())
             owner = ownerOfFile(files, path + ".backup");
-        if (owner.empty() || !list.headers.emplace(owner, id).second) {
-            unnamed.insert(id);
+        if (owner.empty() || !list.headers.emplace(owner, id).second)
             continue;
-        }
+        list.nextId = std::max(list.nextId, id + 1);
         ++found;
     }
     if (found != 0)
         trace("(WW) %zu players missing from the player list were found by their own files.", found);
-    if (!unnamed.empty())
-        trace("(WW) %zu players' files in '%s' name nobody who can be listed.", unnamed.size(), diskFolder.c_str());
 }
 
 } // namespace
@@ -173,23 +194,29 @@ void setAsideProfileFiles(iFileManager& files, const std::string& diskFolder, ui
     }
 }
 
-eProfileListSource readProfileListOf(iFileManager& files, const std::string& folder, sProfileList& list,
-                                     std::set<uint32_t>* unnamed)
+eProfileListSource readProfileListOf(iFileManager& files, const std::string& folder, sProfileList& list, bool adopt)
 {
     const std::string path = folder + kListFile;
-    if (readListFile(files, path, list))
-        return eProfileListSource::File;
-    const bool fromBackup = readListFile(files, path + ".backup", list);
-    if (fromBackup)
+    eProfileListSource source = eProfileListSource::Rebuilt;
+    if (readListFile(files, path, list)) {
+        source = eProfileListSource::File;
+        // A write the disk took for one copy and refused for the other.
+        sProfileList other;
+        if (readListFile(files, path + ".backup", other))
+            keepPlayersOfOtherCopy(list, other);
+    } else if (readListFile(files, path + ".backup", list)) {
+        source = eProfileListSource::Backup;
         trace("(WW) The player list was read from its backup.");
-    std::set<uint32_t> nameless;
-    addPlayersOnDisk(files, lowerAscii(folder), list, nameless);
-    if (unnamed != nullptr)
-        *unnamed = std::move(nameless);
-    // Who played last is known only from a list; the game then asks.
+    }
+    if (adopt)
+        addPlayersOnDisk(files, lowerAscii(folder), list);
+    // Who played last is known only from a list; with several players and
+    // none named, the game asks.
     if (list.headers.count(list.currentUser) == 0)
         list.currentUser.clear();
-    return fromBackup ? eProfileListSource::Backup : eProfileListSource::Rebuilt;
+    if (list.currentUser.empty() && list.headers.size() == 1)
+        list.currentUser = list.headers.begin()->first;
+    return source;
 }
 
 std::string setAsideDamagedFile(iFileManager& files, const std::string& path)

@@ -20,15 +20,17 @@ enum class eProfileListSource {
 
 /**
  * The player list of a profiles folder (spelled as the constant gives it). A
- * list that does not read whole is never used: its backup stands in, and
- * when the list did not come from its own file, the players whose property
- * files lie in the folder but are not listed are added under the names their
- * files carry; the ids of files that name nobody who can be listed go to
- * `unnamed` when given. The current user is kept only when listed: a rebuilt
- * list knows of none. Reads only.
+ * list that does not read whole is never used: its backup stands in. The
+ * players of a whole list's backup that the list itself lacks are kept too
+ * (those it removes excepted). With `adopt`, the players whose property files
+ * lie in the folder but whom no list names are added under the names their
+ * files carry, unless the list removes them or another player has the name:
+ * a list is only as current as the last copy that wrote it. The current user
+ * is kept only when listed; a list of one player without one makes that
+ * player current. Reads only.
  */
 eProfileListSource readProfileListOf(iFileManager& files, const std::string& folder, sProfileList& list,
-                                     std::set<uint32_t>* unnamed = nullptr);
+                                     bool adopt = true);
 
 /** The id a file of the profiles folder is named after, a temporary of an
     interrupted write by its target: "00000007.xml", "00000007.save" and

@@ -13,18 +13,23 @@ enum class InstanceCheck {
 };
 
 /**
- * Single-instance check. A window created with a class name (WindowDesc)
- * listens on a local socket named after it, the user and the desktop it
- * appears on (desktopName): a socket file in the user's runtime folder
- * (XDG_RUNTIME_DIR) when that folder is the user's own with no access for
- * others, else an abstract socket name, which any account can take first.
- * This connects to that socket, never waiting, and asks the running copy to
- * bring its window back (restored when minimised, raised otherwise).
- * Activated when a running copy of the same user on the same desktop took the
- * request; Foreign and Unanswered say the name is held by something that is
- * not such a copy.
+ * Single-instance check. The name is a local socket named after the class
+ * name, the user and the desktop it appears on (desktopName): a socket file
+ * in the user's runtime folder (XDG_RUNTIME_DIR) when that folder is the
+ * user's own with no access for others, else an abstract socket name, which
+ * any account can take first. This takes the name for this process, so that
+ * of two copies started at the same moment only one ever holds it: NotRunning
+ * then, and the first window created with the class name (WindowDesc) listens
+ * under it. When the name is held, this connects to it, never waiting, and so
+ * asks the running copy to bring its window back (restored when minimised,
+ * raised otherwise), as soon as it takes requests. Activated when a running
+ * copy of the same user on the same desktop holds it; Foreign and Unanswered
+ * say the name is held by something that is not such a copy.
  */
 InstanceCheck activateRunningInstance(const std::string& className);
+
+/** Lets go of the name the check took, when no window listens under it yet. */
+void releaseInstanceName();
 
 /**
  * The desktop a window of this process appears on, from the X display

@@ -7,10 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "listener.h"
 
@@ -67,8 +72,10 @@ int listenAt(const std::string& name)
         return -1;
     sockaddr_un addr;
     const socklen_t len = toAddress(name, addr);
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), len) != 0 || listen(fd, 8) != 0) {
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), len) != 0 || listen(fd, 32) != 0) {
+        const int error = errno;
         close(fd);
+        errno = error;
         return -1;
     }
     return fd;
@@ -76,13 +83,75 @@ int listenAt(const std::string& name)
 
 bool isFileName(const std::string& name) { return !name.empty() && name[0] != '\0'; }
 
-bool nobodyAnswers(const std::string& name)
+/** The name this process took at its start, until a window listens under it. */
+struct sClaimedName {
+    std::string name;
+    int fd = -1;
+};
+
+sClaimedName& claimed()
 {
-    const int fd = connectTo(name);
-    if (fd < 0)
-        return errno == ECONNREFUSED;
-    close(fd);
-    return false;
+    static sClaimedName state;
+    return state;
+}
+
+// Copies started at the same moment take turns at a socket file: under the
+// lock, a file that nobody listens on is one a crash left behind (whoever
+// binds it listens before letting go of the lock), and only then is it
+// replaced. An abstract name needs none: binding it is the one step.
+class cNameLock {
+public:
+    explicit cNameLock(const std::string& name)
+    {
+        if (!isFileName(name))
+            return;
+        m_fd = open((name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_fd >= 0) {
+            while (flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    ~cNameLock()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    cNameLock(const cNameLock&) = delete;
+    cNameLock& operator=(const cNameLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+/** Takes the name (a listening socket in `listener`), or finds who holds it. */
+InstanceCheck takeOrReach(const std::string& name, int& listener)
+{
+    listener = -1;
+    const cNameLock lock(name);
+    // A copy between its bind and its listen refuses a connection for a
+    // moment; a few more tries see it listening.
+    constexpr int kTries = 50;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        listener = listenAt(name);
+        if (listener >= 0 || errno != EADDRINUSE)
+            return InstanceCheck::NotRunning;
+        const int fd = connectTo(name);
+        if (fd >= 0) {
+            const InstanceCheck found = peerIsSameUser(fd) ? InstanceCheck::Activated : InstanceCheck::Foreign;
+            close(fd);
+            return found;
+        }
+        if (errno == EAGAIN)
+            return InstanceCheck::Unanswered;
+        if (errno != ECONNREFUSED)
+            return InstanceCheck::NotRunning;
+        // Only this user can have left a file in the private folder.
+        if (isFileName(name))
+            unlink(name.c_str());
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return InstanceCheck::Unanswered;
 }
 
 } // namespace
@@ -139,13 +208,28 @@ InstanceCheck activateRunningInstance(const std::string& className)
 {
     if (className.empty())
         return InstanceCheck::NotRunning;
-    // The connection itself is the request: the running copy brings its window back when it accepts.
-    const int fd = connectTo(instanceSocketName(className));
-    if (fd < 0)
-        return errno == EAGAIN ? InstanceCheck::Unanswered : InstanceCheck::NotRunning;
-    const InstanceCheck found = peerIsSameUser(fd) ? InstanceCheck::Activated : InstanceCheck::Foreign;
-    close(fd);
+    const std::string name = instanceSocketName(className);
+    sClaimedName& mine = claimed();
+    if (mine.fd >= 0 && mine.name == name)
+        return InstanceCheck::NotRunning;
+    int listener = -1;
+    // The connection itself is the request: the running copy brings its
+    // window back when it accepts, however long after its start that is.
+    const InstanceCheck found = takeOrReach(name, listener);
+    if (listener >= 0) {
+        if (mine.fd >= 0)
+            closeInstanceListener(mine.fd);
+        mine = sClaimedName{name, listener};
+    }
     return found;
+}
+
+void releaseInstanceName()
+{
+    sClaimedName& mine = claimed();
+    if (mine.fd >= 0)
+        closeInstanceListener(mine.fd);
+    mine = sClaimedName{};
 }
 
 int openInstanceListener(const std::string& className)
@@ -153,13 +237,14 @@ int openInstanceListener(const std::string& className)
     if (className.empty())
         return -1;
     const std::string name = instanceSocketName(className);
-    int fd = listenAt(name);
-    // A socket file outlives a copy that crashed; nobody answers on it, and
-    // only this user can have left it in the private folder.
-    if (fd < 0 && errno == EADDRINUSE && isFileName(name) && nobodyAnswers(name)) {
-        unlink(name.c_str());
-        fd = listenAt(name);
+    sClaimedName& mine = claimed();
+    if (mine.fd >= 0 && mine.name == name) {
+        const int fd = mine.fd;
+        mine = sClaimedName{};
+        return fd;
     }
+    int fd = -1;
+    takeOrReach(name, fd);
     return fd;
 }
 

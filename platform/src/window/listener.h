@@ -10,8 +10,9 @@ namespace Platform {
  */
 std::string instanceSocketName(const std::string& className);
 /**
- * Starts listening for activation requests under the class name; -1 when the
- * name is taken. A socket file that nobody listens on any more is replaced.
+ * Starts listening for activation requests under the class name, with the
+ * socket the start's check took when it did; -1 when the name is taken. A
+ * socket file that nobody listens on any more is replaced.
  */
 int openInstanceListener(const std::string& className);
 /** Accepts the waiting requests of the same user; returns how many arrived. */

@@ -81,15 +81,17 @@ TEST(RefusedWrite, APlainStreamAnswersWhetherEveryWriteWasWhole)
     EXPECT_EQ(readBytes(path), "abc");
 }
 
-// The player hears of a refused disk once per file and reason: a step is a
-// write's outcome, or a look for the notice (with the reasons the player
-// knows of held back, as at the end of a mission).
-TEST(WriteReport, TheFailureIsToldOncePerFileAndReason)
+// The player hears of a refused disk once per reason, whatever files it
+// refuses, until a write that had failed works again: a step is a write's
+// outcome, or a look for the notice (with the reasons the player knows of
+// held back, as at the end of a mission).
+TEST(WriteReport, TheFailureIsToldOncePerReasonUntilAFailedWriteWorks)
 {
     const std::string profiles = "/home/p/.local/share/Game/profiles/";
     const std::string save = profiles + "00000001.save";
     const std::string values = profiles + "00000001.xml";
     const std::string events = profiles + "00000001_event_storage.xml";
+    const std::string list = profiles + "profiles.xml";
     const std::string settings = "/home/p/.local/share/Game/sys/settings.xml";
     struct sStep {
         const char* what;
@@ -103,22 +105,28 @@ TEST(WriteReport, TheFailureIsToldOncePerFileAndReason)
         {"nothing failed yet", "", 0, false, None},
         {"the profile is written", values, 0, false, None},
         {"wave 1: the save is refused", save, ENOSPC, false, None},
-        {"", "", 0, false, DiskFull},
+        {"", "", 0, true, DiskFull},
         {"told already", "", 0, false, None},
-        {"the profile is written between two waves", values, 0, false, None},
         {"wave 2: the save is refused again", save, ENOSPC, false, None},
+        {"leaving the mission: the profile, written before, fails now", values, EDQUOT, false, None},
         {"a file written first now, failing for the same reason", events, ENOSPC, false, None},
-        {"a nearly full disk is told once", "", 0, false, None},
-        {"the profile, written before, fails anew", values, EDQUOT, false, None},
-        {"not over the end of the mission while the disk is still full", "", 0, true, None},
-        {"told on the next screen", "", 0, false, DiskFull},
+        {"a player deleted: the list is refused", list, ENOSPC, false, None},
+        {"a full disk is told once, whatever files it refuses", "", 0, false, None},
         {"the settings fail for another reason", settings, EROFS, false, None},
         {"a new reason is told even at the end of a mission", "", 0, true, NotWritable},
         {"the save fails for another reason than before", save, EIO, false, None},
         {"", "", 0, false, Other},
+        {"a file that never failed is written", profiles + "00000002.xml", 0, false, None},
+        {"another file fails for the reason told", profiles + "00000002.save", ENOSPC, false, None},
+        {"a success of another file tells nothing new", "", 0, false, None},
+        {"a write that had failed works again", values, 0, false, None},
+        {"the list, still refused, is news again", list, ENOSPC, false, None},
+        {"", "", 0, true, DiskFull},
         {"everything is written again", save, 0, false, None},
         {"", values, 0, false, None},
         {"", events, 0, false, None},
+        {"", list, 0, false, None},
+        {"", profiles + "00000002.save", 0, false, None},
         {"", settings, 0, false, None},
         {"a failure the file's next write put right", save, ENOSPC, false, None},
         {"", save, 0, false, None},

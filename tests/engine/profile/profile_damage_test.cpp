@@ -115,33 +115,31 @@ TEST_F(ProfileDamage, WithoutAReadableListThePlayersAreFoundByTheirFiles)
 }
 
 // Files that name nobody (written before files carried their owner, or
-// damaged) cannot be listed when the list is rebuilt: they are kept aside,
+// damaged) cannot be listed: they stay as they are, whatever list is read,
 // and their id is never handed out.
-TEST_F(ProfileDamage, FilesThatNameNobodyAreKeptAsideAndTheirIdsStayTaken)
+TEST_F(ProfileDamage, FilesThatNameNobodyStayAndTheirIdsStayTaken)
 {
     const std::string nameless = "<props><p n=\"coins\" v=\"5\" t=\"Int\"/></props>";
     writeBytes(userPath("profiles/00000001.xml"), nameless);
     writeBytes(userPath("profiles/00000004.save"), "mission");
     writeBytes(userPath("profiles/.00000005.xml.Ab12Cd"), "half a write");
+    const std::map<std::string, std::string> before = filesOnDisk();
     restartFiles();
     EXPECT_EQ(cProfile::readCurrentUser(), "");
-    EXPECT_EQ(idOf("Anna"), "00000006");
-    EXPECT_EQ(raw("profiles/00000001.xml.damaged"), nameless);
-    EXPECT_EQ(raw("profiles/00000004.save.damaged"), "mission");
-    EXPECT_TRUE(traced("name nobody"));
+    EXPECT_EQ(idOf("Anna"), "00000002") << "the ids on disk are never handed out";
 
-    // A whole list that simply lacks them: what was kept aside stays, and its
-    // ids stay taken; the files of every other id it does not name go.
+    // A whole list that simply lacks them.
     const char* const empty = "<Profiles NextID=\"1\" CurrentUser=\"\"></Profiles>";
     writeBytes(userPath("profiles/profiles.xml"), empty);
     writeBytes(userPath("profiles/profiles.xml.backup"), empty);
     restartFiles();
     EXPECT_EQ(idOf("Bob"), "00000002");
     EXPECT_EQ(idOf("Cid"), "00000003");
-    EXPECT_EQ(idOf("Dan"), "00000005") << "the kept save of 4 counts as used";
-    EXPECT_EQ(raw("profiles/00000001.xml.damaged"), nameless);
-    EXPECT_EQ(raw("profiles/00000004.save.damaged"), "mission");
-    EXPECT_FALSE(fs::exists(userPath("profiles/00000006.xml"))) << "Anna, whom the list does not name";
+    EXPECT_EQ(idOf("Dan"), "00000006") << "the save of 4 and the write of 5 count as used";
+    std::map<std::string, std::string> after = filesOnDisk();
+    after.erase("profiles.xml");
+    after.erase("profiles.xml.backup");
+    EXPECT_EQ(after, before) << "every file that names nobody stays as it was";
 }
 
 TEST_F(ProfileDamage, AnUnreadableProfileIsKeptAsideAndThePlayerStartsAnew)

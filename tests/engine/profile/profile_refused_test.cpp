@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "common/refusing_disk.h"
 #include "profile_fixture.h"
@@ -10,6 +12,8 @@
 using Engine::cProfile;
 using namespace profiletest;
 using testing_io::cRefusingDisk;
+using Engine::sWriteFailure;
+using Engine::takeUntoldWriteFailure;
 
 namespace {
 
@@ -73,29 +77,50 @@ TEST_F(RefusedProfile, AFirstStartOnAFullDiskWritesThePlayerOnceSpaceIsBack)
     EXPECT_EQ(coinsAfterRestart("al"), 3);
 }
 
-// While the list on disk still names a deleted player, so do its files stay.
-TEST_F(RefusedProfile, ADeletionTheDiskRefusedIsWrittenWhenTheProfileCloses)
+// A deletion whose list the disk refused is undone: the player stays where
+// the list on disk has it, with its files. A list taken without its backup
+// deletes the player, whose files go once both copies let them go.
+TEST_F(RefusedProfile, ADeletionTheDiskRefusedLeavesThePlayerAsTheListOnDiskHasIt)
 {
-    delete new cProfile("al");
-    delete new cProfile("bob");
-    restartFiles();
-    auto* profile = new cProfile("al");
-    {
-        cRefusingDisk disk(cRefusingDisk::eStage::Rename, EROFS, "profiles.xml.backup");
-        profile->deleteProfile("bob");
-        EXPECT_NE(readUser("Profiles/profiles.xml").find("bob"), std::string::npos);
-        EXPECT_EQ(filesOnDisk().count("00000002.xml"), 1u) << "the list still names bob";
+    const struct {
+        const char* refused;
+        bool deleted;
+    } cases[] = {{"profiles.xml", false}, {"profiles.xml.backup", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        fs::remove_all(userPath("profiles"));
+        restartFiles();
+        delete new cProfile("al");
+        delete new cProfile("bob");
+        restartFiles();
+        auto* profile = new cProfile("al");
+        {
+            cRefusingDisk disk(cRefusingDisk::eStage::Rename, EROFS, c.refused);
+            EXPECT_EQ(profile->deleteProfile("bob"), c.deleted);
+            std::vector<std::string> names;
+            profile->getProfileNames(names);
+            EXPECT_EQ(names.size(), c.deleted ? 1u : 2u) << "the players in memory are those on disk";
+            EXPECT_EQ(readUser("Profiles/profiles.xml").find("bob") == std::string::npos, c.deleted);
+            EXPECT_EQ(filesOnDisk().count("00000002.xml"), 1u) << "a copy of the list still names bob";
+            sWriteFailure failure;
+            EXPECT_TRUE(takeUntoldWriteFailure(failure)) << "the player is told";
+        }
+        delete profile;
+        restartFiles();
+        cProfile al("al");
+        std::vector<std::string> names;
+        al.getProfileNames(names);
+        const std::vector<std::string> expected =
+            c.deleted ? std::vector<std::string>{"al"} : std::vector<std::string>{"al", "bob"};
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(filesOnDisk().count("00000002.xml"), c.deleted ? 0u : 1u);
     }
-    delete profile;
-    EXPECT_EQ(readUser("Profiles/profiles.xml").find("bob"), std::string::npos) << "bob is gone from the list";
-    EXPECT_NE(readUser("Profiles/profiles.xml").find("Name=\"al\""), std::string::npos);
-    EXPECT_EQ(filesOnDisk().count("00000002.xml"), 0u) << "and his files with it";
 }
 
-// A player's progress started anew as the game does it: deleted and created
-// again under a new id, both reaching the list in one write, which the disk
-// refuses. The old files stay as long as the list on disk names them; the
-// new id's files are a half-made player's until a list names it.
+// A player's progress started anew: deleted and created again under a new
+// id, both reaching the list in one write, which the disk refuses. The old
+// files stay as long as the list on disk names them; the open profile writes
+// the new list once the disk takes it.
 TEST_F(RefusedProfile, AProgressResetTheDiskRefusedKeepsTheOldFilesUntilAListNamesTheNewOnes)
 {
     for (const bool spaceComesBack : {true, false}) {
@@ -110,14 +135,15 @@ TEST_F(RefusedProfile, AProgressResetTheDiskRefusedKeepsTheOldFilesUntilAListNam
         restartFiles();
         auto* profile = new cProfile("al");
         {
-            cRefusingDisk disk(cRefusingDisk::eStage::Rename, EROFS, "profiles.xml.backup");
+            cRefusingDisk disk(cRefusingDisk::eStage::Rename, EROFS, "profiles.xml");
             {
-                const cProfile::cListHold hold;
+                cProfile::cListHold hold;
                 profile->deleteProfile("al");
                 delete profile;
                 profile = new cProfile("al");
                 cProfile::setInt("coins", 9);
                 profile->save();
+                EXPECT_FALSE(hold.end());
             }
             EXPECT_NE(readUser("Profiles/profiles.xml").find("ID=\"1\""), std::string::npos);
             EXPECT_EQ(filesOnDisk().at("00000001.xml"), oldValues);
@@ -134,12 +160,7 @@ TEST_F(RefusedProfile, AProgressResetTheDiskRefusedKeepsTheOldFilesUntilAListNam
         } else {
             EXPECT_EQ(coinsAfterRestart("al"), 5) << "the list on disk still names the old files";
             EXPECT_EQ(filesOnDisk().at("00000001.xml"), oldValues);
-            EXPECT_EQ(filesOnDisk().count("00000002.xml"), 0u) << "the next start removes the half-made player's files";
+            EXPECT_EQ(filesOnDisk().count("00000002.xml"), 1u) << "the files of the reset that never reached a list stay";
         }
-        std::set<std::string> ids;
-        for (const auto& [name, bytes] : filesOnDisk())
-            if (name.compare(0, 7, "0000000") == 0)
-                ids.insert(name.substr(0, 8));
-        EXPECT_EQ(ids.size(), 1u) << "the files of one id only";
     }
 }

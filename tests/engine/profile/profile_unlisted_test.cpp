@@ -1,8 +1,17 @@
-// Files of players that the player list does not name, as a creation killed
-// after the new player's files and before the list leaves them. A list that
-// reads whole names every player, so opening a profile on it removes them;
-// a list that cannot be read removes nothing, as the players' own files then
-// stand in for it.
+// Files of players that the player list does not name: what a creation
+// killed after the new player's files and before the list leaves, what
+// another copy of the game saved while this one held an older list, what a
+// list taken by one copy of the two leaves. Only the deletion of a player
+// removes files, and only that player's: the players such files name are
+// taken back into the list with their progress, whatever list is read.
+#include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,20 +24,49 @@ using namespace profiletest;
 
 namespace {
 
+/** While set, removing a file whose path ends with it fails as a busy disk makes it fail. */
+std::string g_stuckFile;
+
+} // namespace
+
+// The one call through which files are removed.
+extern "C" int remove(const char* path)
+{
+    static const auto next = reinterpret_cast<int (*)(const char*)>(::dlsym(RTLD_NEXT, "remove"));
+    const size_t length = std::strlen(path);
+    if (!g_stuckFile.empty() && length >= g_stuckFile.size() &&
+        g_stuckFile.compare(path + length - g_stuckFile.size()) == 0) {
+        errno = EBUSY;
+        return -1;
+    }
+    return next(path);
+}
+
+namespace {
+
 class UnlistedFiles : public ProfileFiles {
 protected:
-    /** What a creation of Cid (id 3) killed before the list named Cid leaves. */
-    void halfMadeCid()
+    void TearDown() override
+    {
+        g_stuckFile.clear();
+        ProfileFiles::TearDown();
+    }
+
+    /** The values of a player that no list names, with 33 coins, and its other files. */
+    void unlistedPlayer(const char* name, const char* idText)
     {
         cProfile::clearValues();
         cProfile::setInt("coins", 33);
-        const std::string values = Engine::composeProfileProperties("Cid");
+        const std::string values = Engine::composeProfileProperties(name);
         cProfile::clearValues();
-        ASSERT_TRUE(Engine::writeProfileFile(*m_files, "profiles/00000003.xml", values));
-        ASSERT_TRUE(Engine::writeProfileFile(*m_files, "profiles/00000003.xml.backup", values));
-        writeBytes(userPath("profiles/00000003_event_storage.xml"), "<events/>");
-        writeBytes(userPath("profiles/00000003.save"), "cid's mission");
+        const std::string stem = std::string("profiles/") + idText;
+        ASSERT_TRUE(Engine::writeProfileFile(*m_files, stem + ".xml", values));
+        ASSERT_TRUE(Engine::writeProfileFile(*m_files, stem + ".xml.backup", values));
+        writeBytes(userPath(stem + "_event_storage.xml"), "<events/>");
+        writeBytes(userPath(stem + ".save"), std::string(name) + "'s mission");
     }
+    /** What a creation of Cid (id 3) killed before the list named Cid leaves. */
+    void halfMadeCid() { unlistedPlayer("Cid", "00000003"); }
 
     /** The players' own files: every file but the list and its backup. */
     std::map<std::string, std::string> playersFiles() const
@@ -39,7 +77,7 @@ protected:
         return out;
     }
 
-    /** A new start that opens a profile, as the game's start or its first player's creation does. */
+    /** A new start that opens a profile, as the game's start or a switch of player does. */
     std::vector<std::string> openAfterRestart(const char* name)
     {
         restartFiles();
@@ -48,40 +86,35 @@ protected:
         profile.getProfileNames(names);
         return names;
     }
+
+    std::string listOnDisk() { return readUser("Profiles/profiles.xml"); }
 };
 
 } // namespace
 
-TEST_F(UnlistedFiles, AProfileOpenedOnAWholeListRemovesTheFilesOfPlayersItDoesNotName)
+TEST_F(UnlistedFiles, APlayerTheListDoesNotNameIsTakenBackWithItsProgress)
 {
     twoPlayers();
     halfMadeCid();
     writeBytes(userPath("profiles/.00000003.xml.Ab12Cd"), "half a write");
-    // A file kept aside as unreadable is for the person to rescue; a file not
-    // named after an id is nobody's.
     writeBytes(userPath("profiles/00000007.xml.damaged"), "kept aside");
     writeBytes(userPath("profiles/notes.txt"), "not a player's");
-    std::map<std::string, std::string> kept = playersFiles();
-    for (const char* cid : {"00000003.xml", "00000003.xml.backup", "00000003_event_storage.xml", "00000003.save",
-                            ".00000003.xml.Ab12Cd"})
-        ASSERT_EQ(kept.erase(cid), 1u) << cid;
+    const std::map<std::string, std::string> before = playersFiles();
 
     restartFiles();
-    EXPECT_EQ(cProfile::readCurrentUser(), "Bob");
-    EXPECT_EQ(playersFiles().count("00000003.xml"), 1u) << "reading the list removes nothing";
-    EXPECT_EQ(openAfterRestart("Bob"), (std::vector<std::string>{"Anna", "Bob"}));
-    EXPECT_EQ(playersFiles(), kept) << "Cid's files went, every other file stayed as it was";
-
-    // The rebuild of a list that could not be read no longer finds Cid.
-    writeBytes(userPath("profiles/profiles.xml"), "junk");
-    writeBytes(userPath("profiles/profiles.xml.backup"), "junk");
-    EXPECT_EQ(openAfterRestart("Bob"), (std::vector<std::string>{"Anna", "Bob"}));
+    EXPECT_EQ(cProfile::readCurrentUser(), "Bob") << "the list's current player stays current";
+    EXPECT_EQ(openAfterRestart("Bob"), (std::vector<std::string>{"Anna", "Bob", "Cid"}));
+    EXPECT_NE(listOnDisk().find("Name=\"Cid\" ID=\"3\""), std::string::npos) << "the list written names Cid";
+    EXPECT_EQ(playersFiles(), before) << "no file went, none was renamed";
+    EXPECT_EQ(coinsAfterRestart("Cid"), 33);
+    EXPECT_EQ(openAfterRestart("Dan"), (std::vector<std::string>{"Anna", "Bob", "Cid", "Dan"}));
+    EXPECT_NE(listOnDisk().find("Name=\"Dan\" ID=\"4\""), std::string::npos) << "Dan takes no id on disk: " << listOnDisk();
 }
 
-// Without a list that reads whole, the players' own files are all there is:
-// every one stays, the players they name are listed again, and the files
-// that name nobody are kept aside.
-TEST_F(UnlistedFiles, NothingIsRemovedWhileTheListCannotBeRead)
+// Whatever list is read (whole, only its backup, neither, none at all) no
+// file goes: the players named by their files are listed, and the files
+// that name nobody stay as they are.
+TEST_F(UnlistedFiles, NothingIsRemovedWhateverListIsRead)
 {
     enum class eCopy { Whole, Unreadable, Missing };
     const struct {
@@ -89,6 +122,7 @@ TEST_F(UnlistedFiles, NothingIsRemovedWhileTheListCannotBeRead)
         eCopy list;
         eCopy backup;
     } cases[] = {
+        {"list whole", eCopy::Whole, eCopy::Whole},
         {"list unreadable, backup whole", eCopy::Unreadable, eCopy::Whole},
         {"list and backup unreadable", eCopy::Unreadable, eCopy::Unreadable},
         {"list and backup missing", eCopy::Missing, eCopy::Missing},
@@ -108,23 +142,151 @@ TEST_F(UnlistedFiles, NothingIsRemovedWhileTheListCannotBeRead)
         }
         const std::vector<std::string> all{"Anna", "Bob", "Cid", "Dan"};
         EXPECT_EQ(openAfterRestart("Dan"), all);
-        // Once more on the list that now reads whole, as the next start opens it.
-        EXPECT_EQ(openAfterRestart("Cid"), all);
+        EXPECT_EQ(openAfterRestart("Cid"), all) << "once more, on the list the last start wrote";
         std::map<std::string, std::string> after = playersFiles();
-        EXPECT_EQ(after["00000005.xml.damaged"], nameless) << "a file that names nobody is kept aside";
-        // Cid's values were written again when Cid's profile closed.
         for (const auto& [name, bytes] : before) {
-            if (name != "00000005.xml" && name != "00000003.xml" && name != "00000003.xml.backup") {
+            // Cid's values were written again when Cid's profile closed.
+            if (name != "00000003.xml" && name != "00000003.xml.backup") {
                 EXPECT_EQ(after[name], bytes) << name << " stays as it was";
             }
         }
-        restartFiles();
-        {
-            cProfile cid("Cid");
-            EXPECT_EQ(cProfile::getInt("coins", -1), 33) << "Cid's values";
-            cid.setSaveSuppressed(true);
-        }
+        EXPECT_EQ(coinsAfterRestart("Cid"), 33);
         fs::remove_all(userPath("profiles"));
         restartFiles();
     }
+}
+
+// Two copies of the game at once: the first holds the list as it was when
+// it opened its player; the second creates a player and saves. The first
+// then writes its older list, which does not name the second's player: the
+// next open finds that player with his progress.
+TEST_F(UnlistedFiles, APlayerSavedByAnotherCopyIsFoundAfterTheFirstCopyWritesItsOlderList)
+{
+    auto* al = new cProfile("al");
+    cProfile::setInt("coins", 1);
+    al->save();
+    std::fflush(nullptr);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // The other copy: its own program, its own profile object.
+        al->setSaveSuppressed(true);
+        delete al;
+        restartFiles();
+        {
+            cProfile bo("bo");
+            cProfile::setInt("coins", 77);
+            bo.save();
+            bo.save();
+        }
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_NE(listOnDisk().find("bo"), std::string::npos);
+    cProfile::setInt("coins", 2);
+    EXPECT_TRUE(al->save());
+    EXPECT_EQ(listOnDisk().find("bo"), std::string::npos) << "the first copy's list does not know bo";
+    delete al;
+
+    EXPECT_EQ(openAfterRestart("al"), (std::vector<std::string>{"al", "bo"}));
+    EXPECT_EQ(coinsAfterRestart("bo"), 77);
+    EXPECT_EQ(coinsAfterRestart("al"), 2);
+}
+
+// The list is written first, then its backup; a copy that took only one of
+// them, or lists that disagree, lose no player: a player that either copy
+// names is kept, unless the list removes it.
+TEST_F(UnlistedFiles, APlayerOnlyTheBackupNamesIsKeptUnlessTheListRemovesIt)
+{
+    twoPlayers();
+    Engine::sProfileList list;
+    list.nextId = 3;
+    list.currentUser = "Bob";
+    list.headers = {{"Anna", 1}, {"Bob", 2}};
+    Engine::sProfileList newer = list;
+    newer.nextId = 4;
+    newer.headers.emplace("Cid", 3);
+    // The values of Cid's files name another player: only the list makes Cid a player.
+    unlistedPlayer("Someone", "00000003");
+    ASSERT_TRUE(Engine::writeProfileFile(*m_files, "Profiles/profiles.xml", Engine::composeProfileList(list)));
+    ASSERT_TRUE(Engine::writeProfileFile(*m_files, "Profiles/profiles.xml.backup", Engine::composeProfileList(newer)));
+    EXPECT_EQ(openAfterRestart("Bob"), (std::vector<std::string>{"Anna", "Bob", "Cid"}));
+    EXPECT_EQ(coinsAfterRestart("Cid"), 33);
+
+    // A list that removes Cid while its backup still names him: Cid is gone,
+    // and his files go with the next list written.
+    list.removing = {3};
+    ASSERT_TRUE(Engine::writeProfileFile(*m_files, "Profiles/profiles.xml", Engine::composeProfileList(list)));
+    ASSERT_TRUE(Engine::writeProfileFile(*m_files, "Profiles/profiles.xml.backup", Engine::composeProfileList(newer)));
+    EXPECT_EQ(openAfterRestart("Bob"), (std::vector<std::string>{"Anna", "Bob"}));
+    for (const auto& [name, bytes] : playersFiles())
+        EXPECT_NE(name.compare(0, 8, "00000003"), 0) << name;
+    EXPECT_EQ(listOnDisk().find("Removing"), std::string::npos) << listOnDisk();
+}
+
+// A deletion removes its player's files, and nobody else's: not those of
+// players whom the list did not name, nor those that name nobody.
+TEST_F(UnlistedFiles, ADeletionRemovesTheDeletedPlayersFilesOnly)
+{
+    twoPlayers();
+    halfMadeCid();
+    unlistedPlayer("Zed", "00000010");
+    writeBytes(userPath("profiles/00000005.xml"), "<props/>");
+    writeBytes(userPath("profiles/00000002.xml.damaged"), "Bob's, kept aside");
+    std::map<std::string, std::string> kept = playersFiles();
+    std::erase_if(kept, [](const auto& entry) { return entry.first.compare(0, 8, "00000002") == 0; });
+
+    restartFiles();
+    {
+        cProfile anna("Anna");
+        EXPECT_TRUE(anna.deleteProfile("Bob"));
+    }
+    std::map<std::string, std::string> after = playersFiles();
+    // Anna's values were written when her profile closed.
+    for (const char* name : {"00000001.xml", "00000001.xml.backup"}) {
+        after.erase(name);
+        kept.erase(name);
+    }
+    EXPECT_EQ(after, kept);
+    EXPECT_EQ(openAfterRestart("Anna"), (std::vector<std::string>{"Anna", "Cid", "Zed"}));
+}
+
+// A deleted player whose files the disk would not all let go stays deleted:
+// the list names it among its removals, so that nobody takes the files left
+// back for a player, and they go with the first list written once the disk
+// lets them.
+TEST_F(UnlistedFiles, ADeletedPlayerWhoseFilesCouldNotAllGoDoesNotComeBack)
+{
+    twoPlayers();
+    restartFiles();
+    g_stuckFile = "profiles/00000002.xml";
+    {
+        cProfile anna("Anna");
+        EXPECT_TRUE(anna.deleteProfile("Bob"));
+    }
+    ASSERT_EQ(playersFiles().count("00000002.xml"), 1u) << "the file the disk would not let go";
+    EXPECT_EQ(playersFiles().count("00000002.xml.backup"), 0u);
+    EXPECT_NE(listOnDisk().find("Removing=\"2\""), std::string::npos) << listOnDisk();
+    EXPECT_EQ(openAfterRestart("Anna"), std::vector<std::string>{"Anna"});
+    EXPECT_EQ(cProfile::readCurrentUser(), "Anna");
+
+    g_stuckFile.clear();
+    EXPECT_EQ(openAfterRestart("Anna"), std::vector<std::string>{"Anna"});
+    EXPECT_EQ(playersFiles().count("00000002.xml"), 0u);
+    EXPECT_EQ(openAfterRestart("Anna"), std::vector<std::string>{"Anna"});
+    EXPECT_EQ(listOnDisk().find("Removing"), std::string::npos) << "nothing left to remove: " << listOnDisk();
+
+    // The last player deleted while a file stays: the list stays to say so.
+    g_stuckFile = "profiles/00000001.save";
+    {
+        cProfile anna("Anna");
+        EXPECT_TRUE(anna.deleteProfile("Anna"));
+    }
+    EXPECT_NE(listOnDisk().find("Removing=\"1\""), std::string::npos) << listOnDisk();
+    EXPECT_EQ(cProfile::readCurrentUser(), "");
+    g_stuckFile.clear();
+    EXPECT_EQ(openAfterRestart("Eve"), std::vector<std::string>{"Eve"});
+    EXPECT_EQ(playersFiles().count("00000001.save"), 0u);
 }
