@@ -8,8 +8,12 @@
 # Then a nearly full disk, one page free: the player's files still fit, until
 # the mission's save, made at the second wave, takes the last page; from
 # then on every write is refused. The player plays the mission to Victory,
-# hears of it once, and reads the Victory's result uncovered. With a folder
-# as the first argument the notice and the result are kept there as shots.
+# hears of it once, and reads the Victory's result uncovered. Last, a full
+# disk once more: the start's writes, the mission's saves, a new player and
+# the deletion of the player are all refused; the player is told once, the
+# new player and the deletion are undone, and after a restart with space the
+# players are those there were. With a folder as the first argument the
+# notice and the result are kept there as shots.
 # The small file system lies in a mount namespace of the flow's own, which
 # needs the right to make one (root); without it the flow is skipped.
 # Screens are followed through stderr and pixels; every wait is bounded.
@@ -134,3 +138,66 @@ echo "the Victory's result shows uncovered: ok"
 quit_game
 expect_saved world_0_mission_1_state 1
 echo "the won mission opened the next one on disk: ok"
+
+# ---- A full disk again: the saves, a creation and a deletion refused.
+stars=$(saved stars)
+dd if=/dev/zero of="$user/filler-2" bs=4k 2>/dev/null
+[ "$(df --output=avail "$user" | tail -n 1 | tr -d ' ')" = 0 ] || fail "the file system is not full again"
+files_before=$(cd "$profiles" && ls | sort)
+start_game
+wait_loaded 2
+wait_notice shown
+click "$notice_ok_x" "$notice_ok_y"
+wait_notice gone
+to_missions
+play_mission_0
+key space
+key 2
+wait_traced ' --- Wave 2 of [0-9]* started'
+wait_traced 'The mid-mission save .* was not written'
+leave_mission
+echo "a full disk again: the start and the mission's saves are refused: ok"
+
+# The profiles dialog (a centred 460 x 380 dialog, its rim gold), its new
+# and delete buttons, the creation's OK and close buttons, the delete
+# confirmation's yes.
+read -r new_x list_y <<<"$(at mainmenu/profiles.xml btnnew)"
+delete_x=$(at mainmenu/profiles.xml btndelete | cut -d' ' -f1)
+list_ok_x=$(at mainmenu/profiles.xml btnok | cut -d' ' -f1)
+read -r delete_yes_x delete_yes_y <<<"$(at mainmenu/profiles.xml delete_confirmation/btnleft)"
+wait_dialog() { wait_gold 172 300 "$1" "the profiles dialog ($2)"; }
+press 400 380
+wait_dialog shown "opened"
+press "$new_x" "$list_y"
+wait_gold 260 442 shown "the creation's close button"
+xdotool type --window "$window" --delay 50 "bo"
+sleep 0.3
+press 540 442
+wait_traced "The player 'bo' was not created: the player list could not be written."
+# The creation stays, its name typed for another try: closed by hand.
+press 260 442
+wait_gold 260 442 gone "the creation after its close button"
+press 380 205
+press "$delete_x" "$list_y"
+wait_button_gold "$delete_yes_x" "$delete_yes_y" "the delete confirmation's yes"
+press "$delete_yes_x" "$delete_yes_y"
+wait_traced "The player 'al' stays: the player list could not be written."
+press "$list_ok_x" "$list_y"
+wait_dialog gone "after OK"
+sleep 1
+[ "$(grep -c -- "$telling" "$log")" = 1 ] || fail "the player was told $(grep -c -- "$telling" "$log") times"
+[ "$(cd "$profiles" && ls | sort)" = "$files_before" ] || fail "the players' files changed: $(cd "$profiles" && ls)"
+echo "a creation and a deletion on the full disk are undone, the player told once in all: ok"
+
+quit_game
+rm -f "$user/filler" "$user/filler-2"
+start_game
+wait_loaded 2
+wait_caption short
+sleep 1
+grep -q -- "$telling" "$log" && fail "the player was told again after a restart with space"
+ids=$(cd "$profiles" && ls | sed -n 's/^\([0-9]\{8\}\).*$/\1/p' | sort -u)
+[ "$ids" = "$id" ] || fail "the players' files after the restart are of ids: $ids"
+expect_saved stars "$stars"
+quit_game
+echo "after a restart with space the players are those there were: ok"

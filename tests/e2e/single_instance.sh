@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Starts the game, starts it again on the same display (the second copy must
+# Starts two copies on one display at once and 0.1 and 0.3 s apart, ten
+# times each: exactly one must run and the other hand over every time. Then
+# starts the game, starts it again on the same display (the second copy must
 # hand over with one line on stderr and exit with 0 while the first keeps
 # running), then once more on another display (that copy must open its own
 # window), then closes the first through its window, confirms in the exit
@@ -41,6 +43,42 @@ cleanup() {
 trap cleanup EXIT
 
 cd "$(dirname "$game")" || fail "no game folder"
+
+# Two copies started together: whichever takes the name runs, the other
+# hands over to it and ends, however close their starts. The one that runs is
+# then killed, so that the next pair also finds the socket file it left.
+race() {
+  local gap=$1 a b ended survivor said rc
+  "$game" 2>"$work/race_a.txt" &
+  a=$!
+  sleep "$gap"
+  "$game" 2>"$work/race_b.txt" &
+  b=$!
+  one_ended() { ! kill -0 "$a" 2>/dev/null || ! kill -0 "$b" 2>/dev/null; }
+  if ! wait_for one_ended; then
+    kill -KILL "$a" "$b" 2>/dev/null
+    fail "two copies started $gap s apart both run"
+  fi
+  if ! kill -0 "$a" 2>/dev/null; then
+    ended=$a survivor=$b said="$work/race_a.txt"
+  else
+    ended=$b survivor=$a said="$work/race_b.txt"
+  fi
+  wait "$ended"
+  rc=$?
+  kill -0 "$survivor" 2>/dev/null || fail "of two copies started $gap s apart, neither runs: $(cat "$work/race_a.txt" "$work/race_b.txt" | head -c 2000)"
+  [ "$rc" -eq 0 ] || fail "the copy that ended beside another started $gap s apart ended with $rc: $(head -c 2000 "$said")"
+  grep -q "already running" "$said" || fail "the copy that ended did not hand over: $(head -c 2000 "$said")"
+  kill -KILL "$survivor" 2>/dev/null
+  wait "$survivor" 2>/dev/null
+}
+for gap in 0 0.1 0.3; do
+  for round in 1 2 3 4 5 6 7 8 9 10; do
+    race "$gap"
+  done
+done
+echo "two copies started 0, 0.1 and 0.3 s apart, ten times each: one ran, the other handed over, every time"
+
 log="$work/stderr.txt"
 "$game" 2>"$log" &
 first=$!
