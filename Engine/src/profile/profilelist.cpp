@@ -210,11 +210,13 @@ eProfileListSource readProfileListOf(iFileManager& files, const std::string& fol
     }
     if (adopt)
         addPlayersOnDisk(files, lowerAscii(folder), list);
-    // Who played last is known only from a list; with several players and
-    // none named, the game asks.
+    // Who played last is known only from a list, and the game asks. Without
+    // any list, one player is the first player, whose creation the program
+    // did not live to list.
     if (list.headers.count(list.currentUser) == 0)
         list.currentUser.clear();
-    if (list.currentUser.empty() && list.headers.size() == 1)
+    const bool noList = !files.isIndexed(path) && !files.isIndexed(path + ".backup");
+    if (list.currentUser.empty() && noList && list.headers.size() == 1)
         list.currentUser = list.headers.begin()->first;
     return source;
 }

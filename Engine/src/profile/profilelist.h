@@ -26,8 +26,8 @@ enum class eProfileListSource {
  * lie in the folder but whom no list names are added under the names their
  * files carry, unless the list removes them or another player has the name:
  * a list is only as current as the last copy that wrote it. The current user
- * is kept only when listed; a list of one player without one makes that
- * player current. Reads only.
+ * is kept only when listed; without any list on disk, a single player found
+ * by its files is current. Reads only.
  */
 eProfileListSource readProfileListOf(iFileManager& files, const std::string& folder, sProfileList& list,
                                      bool adopt = true);
