@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Starts the game, checks that its window shows a frame at the configured
-# 800 x 600 (a corner: black, or the main menu's dark background), then that
-# Alt+Enter switches to full screen (the whole virtual display) and back.
-# Every wait is bounded.
+# Starts the game, checks that its window carries the data set's icon for
+# the desktop, that it shows a frame at the configured 800 x 600 (a corner:
+# black, or the main menu's dark background), then that Alt+Enter switches
+# to full screen (the whole virtual display) and back. Every wait is bounded.
 set -u
 game=$1
 probe=$2
@@ -25,6 +25,11 @@ pid=$!
 
 window=$(wait_window "$pid")
 [ -n "$window" ] || fail "the game showed no window"
+
+# The icon is set before the window shows: it is there once the window is.
+convert "$(dirname "$game")/data/sys/icon.png" -depth 8 "rgba:$work/icon.rgba" || fail "the data set's icon does not convert"
+icon=$("$probe" --icon "$window" "$work/icon.rgba")
+[ "$icon" = "64 64 same" ] || fail "the window's icon is not the data set's 64 x 64 icon: '$icon'"
 
 # The corner is black while the splash shows; a loaded machine may read it
 # only once the main menu's background, dark there too, is drawn.

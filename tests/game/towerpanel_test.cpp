@@ -15,6 +15,8 @@
 #include "game/towersbar.h"
 #include "gfx/drawables_fixture.h"
 #include "gfx/renderer.h"
+#include "menus/tutorialmanager.h"
+#include "menus/tutorialtowers.h"
 #include "profile.h"
 #include "ui/floatedtower.h"
 #include "ui/pricebutton.h"
@@ -198,6 +200,57 @@ TEST_F(Panel, UpgradesAppearInTheFrameTheTowerCanUpgradeWithoutReselection)
     nest->addExperience(1000.0f);
     panel().draw();
     EXPECT_EQ(shownSlots(second), (std::vector<int>{1, 5}));
+}
+
+// The upgrade lesson stops the game and asks for an upgrade: it starts only
+// when the money covers what the panel's upgrade button asks, which is more
+// than the next level's own price when the tower is damaged or goes into a
+// branch. With two branches offered the cheaper one will do.
+TEST_F(Panel, TheUpgradeLessonStartsOnlyWhenThePanelsUpgradeIsAffordable)
+{
+    struct Case {
+        const char* what;
+        int level;
+        float damage;
+        int recorded;
+        int slot;
+        int price;
+    } const cases[] = {
+        {"within the node, damaged: 20 and the repair's 12", 0, 40.0f, -1, 3, 32},
+        {"two branches: the cheaper, 40", 1, 0.0f, -1, 1, 40},
+        {"the recorded branch: 45", 1, 0.0f, 1, 3, 45},
+    };
+    cTutorialManager& tutorials = *state().getTutorialManager();
+    for (const Case& c : cases) {
+        for (const int money : {c.price - 1, c.price}) {
+            SCOPED_TRACE(std::string(c.what) + ", money " + std::to_string(money));
+            m_towers->clear();
+            tutorials.cancel(cTutorialTowerUpgrade::kKind);
+            m_game.setPaused(false);
+            cTowerBase* tower = lastNest(1, 1);
+            tower->setLevel(c.level);
+            if (c.recorded >= 0)
+                tower->getHeroProperties().setLevel(0, static_cast<unsigned char>(c.recorded));
+            tower->addExperience(1000.0f);
+            if (c.damage > 0.0f)
+                tower->onHit(c.damage, cVector2(), kHitOrdinary);
+            ASSERT_TRUE(tower->canUpgrade());
+            ASSERT_GE(tower->getHealthPercent(), 50) << "no repair lesson in the way";
+            state().setMoney(money);
+            m_towers->handleInput(cGame::kPlayStep);
+            const bool started = tutorials.findStep(cTutorialTowerUpgrade::kKind) != nullptr;
+            EXPECT_EQ(started, money >= c.price);
+            EXPECT_EQ(state().m_paused, started) << "the lesson stops the game";
+
+            panel().setTower(tower);
+            panel().draw();
+            const cUpgradeButton* button = panel().getUpgradeButton(c.slot, 0);
+            ASSERT_TRUE(shown(button));
+            EXPECT_EQ(button->getPrice(), c.price);
+            EXPECT_EQ(button->isEnabled(), started) << "the lesson asks for what the button offers";
+        }
+    }
+    tutorials.cancel(cTutorialTowerUpgrade::kKind);
 }
 
 TEST_F(Panel, RepairIsOfferedOnlyWithMoneyAndSomethingToRepair)

@@ -110,6 +110,62 @@ TEST_F(WindowTest, SendMessageCallsTheHandlerAtOnceAndDestroyIsSent)
     window = nullptr;
 }
 
+// The window keeps the last icon it accepted; a malformed one is refused
+// with a reason and leaves the icon as it was.
+TEST_F(WindowTest, TheWindowCarriesTheIconItWasGivenAndRefusesMalformedOnes)
+{
+    Platform::WindowIcon carried;
+    EXPECT_FALSE(Platform::getWindowIcon(window, carried)) << "no icon until one is given";
+
+    Platform::WindowIcon icon;
+    icon.width = 3;
+    icon.height = 2;
+    icon.argb = {0xFF102030u, 0x80FFFFFFu, 0x00000000u, 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+    std::string error;
+    ASSERT_TRUE(Platform::setWindowIcon(window, icon, &error)) << error;
+    ASSERT_TRUE(Platform::getWindowIcon(window, carried));
+    EXPECT_EQ(carried.width, 3);
+    EXPECT_EQ(carried.height, 2);
+    EXPECT_EQ(carried.argb, icon.argb);
+
+    const auto withSize = [](int width, int height, size_t pixels) {
+        Platform::WindowIcon bad;
+        bad.width = width;
+        bad.height = height;
+        bad.argb.assign(pixels, 0xFF445566u);
+        return bad;
+    };
+    const struct {
+        const char* what;
+        Platform::WindowIcon icon;
+    } refused[] = {
+        {"empty", Platform::WindowIcon{}},
+        {"too wide", withSize(Platform::kMaxWindowIconSide + 1, 1, Platform::kMaxWindowIconSide + 1)},
+        {"negative", withSize(-2, -2, 4)},
+        {"pixels short", withSize(4, 4, 15)},
+        {"pixels over", withSize(4, 4, 17)},
+    };
+    for (const auto& c : refused) {
+        error.clear();
+        EXPECT_FALSE(Platform::setWindowIcon(window, c.icon, &error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+        ASSERT_TRUE(Platform::getWindowIcon(window, carried)) << c.what;
+        EXPECT_EQ(carried.argb, icon.argb) << c.what << ": the icon stays";
+    }
+
+    icon.width = Platform::kMaxWindowIconSide;
+    icon.height = 1;
+    icon.argb.assign(Platform::kMaxWindowIconSide, 0xFFABCDEFu);
+    EXPECT_TRUE(Platform::setWindowIcon(window, icon)) << "the largest side";
+    ASSERT_TRUE(Platform::getWindowIcon(window, carried));
+    EXPECT_EQ(carried.width, Platform::kMaxWindowIconSide);
+
+    Platform::destroyWindow(window);
+    EXPECT_FALSE(Platform::setWindowIcon(window, icon, &error));
+    EXPECT_FALSE(Platform::getWindowIcon(window, carried));
+    window = nullptr;
+}
+
 TEST_F(WindowTest, SecondStartReachesTheRunningWindowOnlyWhileItExists)
 {
     EXPECT_EQ(Platform::activateRunningInstance(uniqueClassName()), InstanceCheck::Activated);

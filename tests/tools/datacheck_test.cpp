@@ -1273,7 +1273,7 @@ TEST(DataCheck, TheShellsPrecacheMapAndDialogsAreCheckedAsTheScreensUseThem)
         << ::testing::PrintToString(report.problems);
 }
 
-TEST(DataCheck, TheSplashSoundsAndTexturesRegistryAreCheckedAsTheStartUpReadsThem)
+TEST(DataCheck, TheSplashSoundsTexturesRegistryAndIconAreCheckedAsTheStartUpReadsThem)
 {
     DataFolder folder;
     folder.write("sys/constants.xml", kConstants);
@@ -1291,6 +1291,7 @@ TEST(DataCheck, TheSplashSoundsAndTexturesRegistryAreCheckedAsTheStartUpReadsThe
 </sounds></s>)");
     folder.write("textures.xml", R"(<t><e name="a" texture1="gui/white.png" texture2="gui/white@2x.png" rect1="0,0,8,8" rect2="0,0,16"/>)"
                                  R"(<e texture1="gui/white.png" font1="fonts/f.fnt" font2="fonts/g.fnt" rect1="0 0 8 8 "/></t>)");
+    folder.write("sys/icon.png", readSourceFile("data/gui/widgets.png"));
 
     const DataCheck::cReport report = DataCheck::checkDataSet(folder.base());
     std::vector<std::string> lines = report.problems;
@@ -1309,6 +1310,7 @@ TEST(DataCheck, TheSplashSoundsAndTexturesRegistryAreCheckedAsTheStartUpReadsThe
                          "textures.xml: a: rect2 \"0,0,16\" is not four numbers",
                          "textures.xml: entry 2 has no \"name\"",
                          "textures.xml: entry 2: font2 fonts/g.fnt is missing",
+                         "sys/icon.png: an image of 512 x 512 pixels, larger than an icon's 256 a side: the window shows no icon",
                      }))
         << ::testing::PrintToString(report.problems);
 }

@@ -9,6 +9,7 @@
 #include "game/gamesounds.h"
 #include "gfx/texturesregistry.h"
 #include "image.h"
+#include "logic/windowicon.h"
 #include "narrowstring.h"
 #include "resource/bytereader.h"
 #include "resource/resourcemanager.h"
@@ -142,6 +143,18 @@ public:
         }
     }
 
+    void checkWindowIcon()
+    {
+        const std::string name = Engine::kWindowIconFile;
+        std::vector<uint8_t> bytes;
+        if (!m_files.isIndexed(name) || !Engine::readWholeFile(name, bytes))
+            return;
+        Platform::WindowIcon icon;
+        std::string reason;
+        if (!Engine::decodeWindowIcon(bytes.data(), bytes.size(), icon, reason))
+            problem(name, reason + ": the window shows no icon");
+    }
+
     std::vector<std::string> m_problems;
 
 private:
@@ -224,6 +237,7 @@ std::vector<std::string> checkStartupData(Engine::iFileManager& files)
     checker.checkSplash();
     checker.checkSounds();
     checker.checkTexturesRegistry();
+    checker.checkWindowIcon();
     TexturesRegistry::destroyInstance();
     return checker.m_problems;
 }

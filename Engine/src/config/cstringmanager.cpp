@@ -92,8 +92,8 @@ void cStringManager::writeDump() const
         bytes += static_cast<char>(unit >> 8);
     }
     try {
-        // Plain, not scrambled: the file is for translators to read.
-        std::unique_ptr<iFile> file(files->openForWritePlain(kDumpFile));
+        // Stored as every file the program writes is; the file manager reads it back.
+        std::unique_ptr<iFile> file(files->openForWrite(kDumpFile, true));
         if (file) {
             writeBytesToFile(*file, bytes.data(), static_cast<uint32_t>(bytes.size()));
             if (!file->commit())

@@ -10,7 +10,7 @@ namespace Engine {
 
 class cStringManager final : public iStringManager {
 public:
-    /** The name of the file of missing keys, written into the per-user folder. */
+    /** The file of missing keys, written into the per-user folder as every file the program writes is (scrambled). */
     static constexpr const char* kDumpFile = "strdubp.xml";
 
     /** Reads the table; dumping starts as the constant "game"/"DumpStrings" says. */

@@ -1,6 +1,7 @@
 #include "logic/mainwindow.h"
 
 #include "constants.h"
+#include "logic/windowicon.h"
 #include "textconv.h"
 #include "trace.h"
 
@@ -24,6 +25,7 @@ Platform::WindowHandle createMainWindow(void* instance, const std::wstring& clas
     // than hand a null handle to the renderer.
     if (window == nullptr)
         throw cString<std::string>("Can't create the main window: " + error);
+    applyWindowIcon(window);
     return window;
 }
 

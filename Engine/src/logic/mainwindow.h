@@ -9,8 +9,9 @@ namespace Engine {
 
 /**
  * Creates the hidden main window under the class name (or, when that is
- * empty, under its title). Throws cString<std::string> with the system's
- * error text when no window can be made.
+ * empty, under its title), with the data set's icon (see windowicon.h).
+ * Throws cString<std::string> with the system's error text when no window
+ * can be made; an icon that does not load only leaves the window without one.
  */
 Platform::WindowHandle createMainWindow(void* instance, const std::wstring& className);
 

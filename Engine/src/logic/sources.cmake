@@ -6,6 +6,7 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/mainwindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/windowicon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wndproc.cpp
 )
 # Start-up hands the particle kit the engine's image decoder; the kit in turn

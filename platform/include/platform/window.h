@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Platform {
 
@@ -83,6 +84,26 @@ struct WindowDesc {
  * lastErrorText's caller in errorText when the window cannot be made.
  */
 WindowHandle createWindow(const WindowDesc& desc, std::string* errorText = nullptr);
+/** The largest width or height of a window icon. */
+constexpr int kMaxWindowIconSide = 256;
+
+/** A window icon: packed ARGB pixels (alpha in the top byte, not premultiplied), rows from the top. */
+struct WindowIcon {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;
+};
+
+/**
+ * Gives the window the icon the desktop shows for it. False, with the
+ * window's icon left as it was and a text in errorText, for a window that is
+ * gone, an icon with a side outside 1 to kMaxWindowIconSide, or pixels that
+ * do not fill it exactly.
+ */
+bool setWindowIcon(WindowHandle window, const WindowIcon& icon, std::string* errorText = nullptr);
+/** The icon last given to the window; false when it has none. */
+bool getWindowIcon(WindowHandle window, WindowIcon& out);
+
 /** Sends Destroy to the window's handler, then destroys it. Null is ignored. */
 void destroyWindow(WindowHandle window);
 

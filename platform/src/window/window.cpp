@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "events.h"
@@ -19,6 +21,7 @@ struct WindowImpl {
     uint32_t id = 0;
     WindowProc proc = nullptr;
     int listener = -1;
+    WindowIcon icon;
 };
 
 namespace {
@@ -176,6 +179,39 @@ void destroyWindow(WindowHandle window)
 NativeWindow* nativeWindow(WindowHandle window)
 {
     return isLive(window) ? gpu::toNativeWindow(window->sdl) : nullptr;
+}
+
+bool setWindowIcon(WindowHandle window, const WindowIcon& icon, std::string* errorText)
+{
+    const auto fail = [errorText](std::string text) {
+        if (errorText != nullptr)
+            *errorText = std::move(text);
+        return false;
+    };
+    if (!isLive(window))
+        return fail("no such window");
+    if (icon.width < 1 || icon.height < 1 || icon.width > kMaxWindowIconSide || icon.height > kMaxWindowIconSide)
+        return fail("an icon of " + std::to_string(icon.width) + " x " + std::to_string(icon.height) + " pixels (1 to " +
+                    std::to_string(kMaxWindowIconSide) + " a side)");
+    if (icon.argb.size() != static_cast<size_t>(icon.width) * static_cast<size_t>(icon.height))
+        return fail("the icon's pixels do not fill its " + std::to_string(icon.width) + " x " + std::to_string(icon.height));
+    // SDL copies the pixels: the surface only lends ours for the call.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.argb.data()), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr)
+        return fail(SDL_GetError());
+    SDL_SetWindowIcon(window->sdl, surface);
+    SDL_FreeSurface(surface);
+    window->icon = icon;
+    return true;
+}
+
+bool getWindowIcon(WindowHandle window, WindowIcon& out)
+{
+    if (!isLive(window) || window->icon.argb.empty())
+        return false;
+    out = window->icon;
+    return true;
 }
 
 void showWindow(WindowHandle window)

@@ -72,6 +72,37 @@ constexpr sUpgradeLayout kUpgradeLayout[] = {
     {4, 1, "btnupgrade_c_st"}, {5, 1, "btnupgrade_r_st"},
 };
 
+// The first-variant upgrade buttons in the order they are shown: the choice
+// bit that offers one, its slot, and the branch it prices (-1: the single way on).
+struct sUpgradeOffer {
+    std::int32_t choice;
+    int slot;
+    std::int32_t child;
+};
+constexpr sUpgradeOffer kUpgradeOffers[] = {
+    {cTowerInfo::kChoiceLeft, 1, 0},  {cTowerInfo::kChoiceOnlyFirst, 2, 0},  {cTowerInfo::kChoiceSingle, 3, -1},
+    {cTowerInfo::kChoiceRight, 5, 1}, {cTowerInfo::kChoiceOnlySecond, 4, 1},
+};
+
+/** The child an offered button prices: its branch, or for the single way on the recorded branch (-1: within the node). */
+std::int32_t offeredChild(const cTowerBase& tower, const sUpgradeOffer& offer)
+{
+    if (offer.child >= 0)
+        return offer.child;
+    // Slot 3 upgrades within the node below its last sub-level, else into the recorded branch.
+    const cNode* node = tower.getNode();
+    if (node != nullptr && tower.getLevel() >= std::max(node->m_lastSubLevel, 0))
+        return tower.getHeroProperties().getLevel(static_cast<unsigned>(node->m_depth));
+    return -1;
+}
+
+/** What the panel asks for the upgrade toward a child (-1: within the node). */
+std::int32_t buttonPrice(const cTowerBase& tower, std::int32_t child)
+{
+    bool inStars = false;
+    return tower.getUpgradePrice(std::max(child, 0), inStars);
+}
+
 } // namespace
 
 cTowerInfo::cTowerInfo(cWorld* world, cPanZoom* camera) : m_world(world), m_camera(camera)
@@ -175,36 +206,43 @@ void cTowerInfo::setTower(cTowerBase* tower)
         show(m_resurrectButton, true);
         return;
     }
-    computeChoiceMask();
+    m_choiceMask = choiceMaskFor(*tower);
     show(m_repairButton, true);
     show(m_sellButton, true);
     show(m_resurrectButton, false);
 }
 
-void cTowerInfo::computeChoiceMask()
+std::int32_t cTowerInfo::choiceMaskFor(const cTowerBase& tower)
 {
-    const cNode* node = m_tower->getNode();
+    const cNode* node = tower.getNode();
     if (node == nullptr)
-        return;
-    if (m_tower->getLevel() < std::max(node->m_lastSubLevel, 0)) {
-        if (node->m_maxSubLevel >= 1)
-            m_choiceMask = kChoiceSingle;
-        return;
-    }
-    const int recorded = m_tower->getHeroProperties().getLevel(static_cast<unsigned>(node->m_depth));
-    if (recorded != -1) {
-        if (recorded >= 0 && isAvailable(node->getChild(static_cast<unsigned>(recorded))))
-            m_choiceMask = kChoiceSingle;
-        return;
-    }
+        return 0;
+    if (tower.getLevel() < std::max(node->m_lastSubLevel, 0))
+        return node->m_maxSubLevel >= 1 ? kChoiceSingle : 0;
+    const int recorded = tower.getHeroProperties().getLevel(static_cast<unsigned>(node->m_depth));
+    if (recorded != -1)
+        return recorded >= 0 && isAvailable(node->getChild(static_cast<unsigned>(recorded))) ? kChoiceSingle : 0;
     const bool first = isAvailable(node->getChild(0));
     const bool second = isAvailable(node->getChild(1));
     if (first && second)
-        m_choiceMask = kChoiceLeft | kChoiceRight;
-    else if (first)
-        m_choiceMask = kChoiceOnlyFirst;
-    else if (second)
-        m_choiceMask = kChoiceOnlySecond;
+        return kChoiceLeft | kChoiceRight;
+    if (first)
+        return kChoiceOnlyFirst;
+    return second ? kChoiceOnlySecond : 0;
+}
+
+std::int32_t cTowerInfo::lowestUpgradePrice(const cTowerBase& tower)
+{
+    const std::int32_t mask = choiceMaskFor(tower);
+    std::int32_t lowest = -1;
+    for (const sUpgradeOffer& offer : kUpgradeOffers) {
+        if ((mask & offer.choice) == 0)
+            continue;
+        const std::int32_t price = buttonPrice(tower, offeredChild(tower, offer));
+        if (lowest < 0 || price < lowest)
+            lowest = price;
+    }
+    return lowest;
 }
 
 std::int32_t cTowerInfo::update(float dt, bool& overPanel)
@@ -229,8 +267,7 @@ void cTowerInfo::refreshUpgradeButton(std::int32_t child, int slot, int variant)
     const cNode* node = child < 0 || own == nullptr ? own : own->getChild(static_cast<unsigned>(child));
     if (variant == 0 && node != nullptr && g_perks != nullptr)
         button->setPerkIcon(g_perks->getGameIcon(node->icon_name.c_str(), m_tower->getHeroProperties().m_world));
-    bool inStars = false;
-    const std::int32_t price = m_tower->getUpgradePrice(std::max(child, 0), inStars);
+    const std::int32_t price = buttonPrice(*m_tower, child);
     button->setPrice(price);
     button->setEnabledFlag(money() >= price);
     button->setVisibleFlag(true);
@@ -238,21 +275,9 @@ void cTowerInfo::refreshUpgradeButton(std::int32_t child, int slot, int variant)
 
 void cTowerInfo::showUpgradeButtons()
 {
-    // Slot 3 upgrades within the node below its last sub-level, else into the recorded branch.
-    const cNode* node = m_tower->getNode();
-    std::int32_t single = -1;
-    if (node != nullptr && m_tower->getLevel() >= std::max(node->m_lastSubLevel, 0))
-        single = m_tower->getHeroProperties().getLevel(static_cast<unsigned>(node->m_depth));
-    if ((m_choiceMask & kChoiceLeft) != 0)
-        refreshUpgradeButton(0, 1, 0);
-    if ((m_choiceMask & kChoiceOnlyFirst) != 0)
-        refreshUpgradeButton(0, 2, 0);
-    if ((m_choiceMask & kChoiceSingle) != 0)
-        refreshUpgradeButton(single, 3, 0);
-    if ((m_choiceMask & kChoiceRight) != 0)
-        refreshUpgradeButton(1, 5, 0);
-    if ((m_choiceMask & kChoiceOnlySecond) != 0)
-        refreshUpgradeButton(1, 4, 0);
+    for (const sUpgradeOffer& offer : kUpgradeOffers)
+        if ((m_choiceMask & offer.choice) != 0)
+            refreshUpgradeButton(offeredChild(*m_tower, offer), offer.slot, 0);
 }
 
 void cTowerInfo::draw()

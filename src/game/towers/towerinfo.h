@@ -76,6 +76,14 @@ public:
     void setButtonsGlow(bool on);
 
     std::int32_t getChoiceMask() const { return m_choiceMask; }
+    /** The choice mask the panel would work out for the tower. */
+    static std::int32_t choiceMaskFor(const cTowerBase& tower);
+    /**
+     * For a tower that can upgrade: the lowest price among the upgrade
+     * buttons the panel offers it, each as its button asks; -1 when it
+     * offers none.
+     */
+    static std::int32_t lowestUpgradePrice(const cTowerBase& tower);
     /** Slot 1 to 5, variant 0 (first) or 1 (second); null outside or when the layout lacks it. */
     cUpgradeButton* getUpgradeButton(int slot, int variant) const;
     cPriceButton* getRepairButton() const { return m_repairButton; }
@@ -95,7 +103,6 @@ public:
 private:
     void readRange(const Engine::iXML& range);
     void createButtons(const Engine::iXML& gui);
-    void computeChoiceMask();
     void hideUpgradeButtons();
     void showUpgradeButtons();
     /** Child c of the tower's node (-1: the node itself) priced and iconed on the button of the slot. */

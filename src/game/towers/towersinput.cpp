@@ -43,6 +43,9 @@ cTowersManager* runningTowers() { return g_game != nullptr ? g_game->m_towersMan
 
 std::int32_t money() { return g_gameState != nullptr ? g_gameState->getMoney() : 0; }
 
+/** A price of a button on offer (-1 is none) that the money covers. */
+bool isAffordable(std::int32_t price) { return price >= 0 && money() >= price; }
+
 /** The id of the hero slot whose tower is being placed; 0 for none. */
 std::int32_t draggedHeroSlot() { return g_gameState != nullptr && g_gameState->m_lastPress < 0 ? -g_gameState->m_lastPress : 0; }
 
@@ -178,8 +181,8 @@ void cTowersManager::startTowerTutorials(cTowerBase* tower)
             step->watchTower(tower, m_towerInfo.get());
         }
     }
-    const cNode* node = tower->getNode();
-    if (node != nullptr && tower->canUpgrade() && money() >= node->price[1]) {
+    // The lesson asks for an upgrade: only one the panel will let the player buy.
+    if (tower->canUpgrade() && isAffordable(cTowerInfo::lowestUpgradePrice(*tower))) {
         if (auto* step = dynamic_cast<cTutorialTowerUpgrade*>(tutorials->start(cTutorialTowerUpgrade::kKind))) {
             pauseForLesson();
             step->watchTower(tower, m_towerInfo.get());

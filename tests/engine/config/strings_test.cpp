@@ -1,7 +1,12 @@
 #include "config/cstringmanager.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "config/cconstants.h"
 #include "config_fixture.h"
+#include "file.h"
 
 using namespace Engine;
 using namespace configtest;
@@ -34,6 +39,19 @@ protected:
         ConfigTest::TearDown();
     }
     std::string dumpFile() { return readBytes(userPath(cStringManager::kDumpFile)); }
+    /** The dump as the file manager reads it back. */
+    std::string dumpRead()
+    {
+        if (!m_files->isIndexed(cStringManager::kDumpFile))
+            return "<not indexed>";
+        uint32_t access = kFileRead;
+        std::unique_ptr<iFile> file(m_files->open(cStringManager::kDumpFile, access));
+        if (!file)
+            return "<not opened>";
+        std::string bytes(file->getSize(), '\0');
+        bytes.resize(file->read(bytes.data(), static_cast<uint32_t>(bytes.size())));
+        return bytes;
+    }
 
     std::unique_ptr<cConstants> m_constants;
     std::unique_ptr<cStringManager> m_strings;
@@ -56,7 +74,9 @@ TEST_F(StringsTest, LookupWithoutDumping)
     EXPECT_FALSE(fs::exists(userPath(cStringManager::kDumpFile)));
 }
 
-TEST_F(StringsTest, DumpingFlagsMissingKeysAndWritesThemPlain)
+// The dump is written as every new file of the per-user folder is: scrambled,
+// through the file manager, which then reads it back as the plain text.
+TEST_F(StringsTest, DumpingFlagsMissingKeysAndStoresThemAsEveryWrittenFile)
 {
     startWith(true);
     EXPECT_TRUE(m_strings->isDumpEnabled());
@@ -70,7 +90,12 @@ TEST_F(StringsTest, DumpingFlagsMissingKeysAndWritesThemPlain)
     const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Strings>"
                              "<s>\n<text>a&lt;&amp;</text>\n<translation>a&lt;&amp;</translation>\n</s>"
                              "<s>\n<text>b</text>\n<translation>b</translation>\n</s></Strings>";
-    EXPECT_EQ(dumpFile(), utf16(text, false));
+    EXPECT_EQ(dumpFile(), scramble(utf16(text, false)));
+    EXPECT_EQ(dumpRead(), utf16(text, false));
+    std::vector<std::string> userFiles;
+    for (const auto& entry : fs::directory_iterator(userPath("")))
+        userFiles.push_back(entry.path().filename().string());
+    EXPECT_EQ(userFiles, std::vector<std::string>{cStringManager::kDumpFile}) << "no temporary file left";
 }
 
 TEST_F(StringsTest, NoTableAnswersKeysAndAnEmptyDumpIsStillWritten)
@@ -79,7 +104,9 @@ TEST_F(StringsTest, NoTableAnswersKeysAndAnEmptyDumpIsStillWritten)
     EXPECT_EQ(m_strings->getString(L"Play"), L"Play");
     m_strings->setDumpEnabled(true);
     m_strings.reset();
-    EXPECT_EQ(dumpFile(), utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Strings></Strings>", false));
+    const std::string empty = utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Strings></Strings>", false);
+    EXPECT_EQ(dumpFile(), scramble(empty));
+    EXPECT_EQ(dumpRead(), empty);
 }
 
 } // namespace

@@ -197,17 +197,17 @@ TEST_F(FileManagerTest, AWrittenFileIsIndexedOnlyOnceItIsOnDisk)
 TEST_F(FileManagerTest, PlainWriteStoresTheBytesAsWrittenThroughATemporaryFile)
 {
     start();
-    write("strdubp.xml", "scrambled before");
+    write("settings.xml.broken", "scrambled before");
     {
-        std::unique_ptr<iFile> file(m_fm->openForWritePlain("Strdubp.xml"));
+        std::unique_ptr<iFile> file(m_fm->openForWritePlain("Settings.xml.broken"));
         ASSERT_NE(file, nullptr);
         ASSERT_EQ(file->write("<readable/>", 11), 11);
-        EXPECT_EQ(read("strdubp.xml"), "scrambled before");
+        EXPECT_EQ(read("settings.xml.broken"), "scrambled before");
         EXPECT_TRUE(file->commit());
     }
-    EXPECT_EQ(readBytes(m_user / "strdubp.xml"), "<readable/>");
-    EXPECT_EQ(modeOf(m_user / "strdubp.xml"), 0600u);
-    EXPECT_EQ(read("STRDUBP.XML"), "<readable/>");
+    EXPECT_EQ(readBytes(m_user / "settings.xml.broken"), "<readable/>");
+    EXPECT_EQ(modeOf(m_user / "settings.xml.broken"), 0600u);
+    EXPECT_EQ(read("SETTINGS.XML.BROKEN"), "<readable/>");
     EXPECT_THROW(m_fm->openForWritePlain("../outside.xml"), cString<std::string>);
 }
 

@@ -1,5 +1,6 @@
 // Writes small seed files for the image decoders' fuzz targets into
-// <corpus folder>/image_raw, image_mng and image_jpeg.
+// <corpus folder>/image_raw, image_mng and image_jpeg, and for the window
+// icon's reader into window_icon.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -58,5 +59,15 @@ int main(int argc, char** argv)
     write(jpg, "grey.jpg", grey);
     write(jpg, "cut.jpg", cut(jpeg, jpeg.size() - 40));
     write(raw, "colour.jpg", jpeg);
+
+    const auto icon = root / "window_icon";
+    write(icon, "rgba.png", rgba);
+    write(icon, "colour.jpg", jpeg);
+    write(icon, "r5g6b5.raw", fixtures::makeRaw(1, 2, 1, {0x00, 0xF8, 0x1F, 0x00}));
+    write(icon, "a8r8g8b8.raw", fixtures::makeRaw(0, 3, 2, fixtures::fill(3, 2, {1, 2, 3, 4})));
+    write(icon, "largest.raw", fixtures::makeRaw(0, 256, 1, fixtures::fill(256, 1, {9, 8, 7, 255})));
+    write(icon, "too_wide.raw", fixtures::makeRaw(0, 257, 1, fixtures::fill(257, 1, {9, 8, 7, 255})));
+    write(icon, "cut.png", cut(rgba, rgba.size() / 2));
+    write(icon, "zero.raw", fixtures::makeRaw(1, 0, 5, {}));
     return 0;
 }

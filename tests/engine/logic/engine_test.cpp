@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,16 @@
 #include "desktop.h"
 #include "logic.h"
 #include "constants.h"
+#include "engine/graphics/imagefixtures.h"
 #include "filemanager.h"
 #include "graphics.h"
 #include "image.h"
 #include "logic/services.h"
+#include "logic/windowicon.h"
 #include "net/inapppurchase.h"
 #include "pfxparticles/PfxInterfaces.h"
 #include "platform/system.h"
+#include "platform/window.h"
 #include "reports.h"
 #include "resource/resourcemanager.h"
 #include "settings.h"
@@ -84,6 +88,7 @@ protected:
                   R"(<constants><game app_directory="BraxEngineTest" window_title="Engine test"/>)"
                   R"(<Time MinFps="20" MaxFps="120"/></constants>)");
         writeFile(data / "sys/strings.xml", "<Strings><s><text>Play</text><translation>Go</translation></s></Strings>");
+        writeIcon(kIcon);
         char pattern[] = "/tmp/brax-engine-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         s_userRoot = pattern;
@@ -111,6 +116,15 @@ protected:
     void TearDown() override { Engine::setServiceObserver(nullptr); }
 
     static fs::path userFile(const std::string& name) { return s_userRoot / "BraxEngineTest" / name; }
+    static fs::path iconPath() { return fs::path(Platform::executablePath()).parent_path() / "data" / Engine::kWindowIconFile; }
+    static void writeIcon(const fixtures::Bytes& bytes)
+    {
+        writeFile(iconPath(), std::string(bytes.begin(), bytes.end()));
+    }
+
+    // 2 x 2 RGBA: red, half-transparent green; blue, clear.
+    static inline const fixtures::Bytes kIcon =
+        fixtures::makePng(2, 2, fixtures::kRgba, {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 0, 0, 0, 0});
 
     static inline fs::path s_userRoot;
 };
@@ -201,6 +215,65 @@ TEST_F(EngineTest, TheDeveloperSectionSwitchesTheChatterOn)
         EXPECT_EQ(before, "") << "held until the frame ends";
         EXPECT_EQ(after, on ? " --- chatter of a frame 1\n" : "");
     }
+}
+
+// The main window carries the data set's icon. An icon that is missing or
+// that does not read costs the window only its icon: the engine starts and
+// one warning says why.
+TEST_F(EngineTest, TheMainWindowCarriesTheIconOfTheDataSet)
+{
+    std::vector<std::string> lines;
+    Engine::setTraceListener([](const std::string& line, void* context) { static_cast<std::vector<std::string>*>(context)->push_back(line); },
+                             &lines);
+    const auto warnings = [&lines] {
+        std::vector<std::string> found;
+        for (const std::string& line : lines)
+            if (line.find("(WW) The window's icon") != std::string::npos)
+                found.push_back(line);
+        return found;
+    };
+    const auto bigPng = fixtures::makePng(Platform::kMaxWindowIconSide + 1, 1, fixtures::kRgba,
+                                          fixtures::fill(Platform::kMaxWindowIconSide + 1, 1, {1, 2, 3, 255}));
+    const struct {
+        const char* what;
+        std::optional<fixtures::Bytes> file;
+        const char* reason;
+    } cases[] = {
+        {"the data set's icon", kIcon, nullptr},
+        {"no icon file", std::nullopt, ": missing;"},
+        {"not an image", fixtures::Bytes{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}, ": not an image the texture loader reads"},
+        {"cut short", fixtures::Bytes(kIcon.begin(), kIcon.begin() + kIcon.size() / 2), ": Error"},
+        {"larger than an icon", bigPng, "larger than an icon's 256 a side"},
+    };
+    EngineStartParams params = testParams();
+    params.m_no_sound = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove(iconPath(), ec);
+        if (c.file)
+            writeIcon(*c.file);
+        lines.clear();
+        params.m_window = nullptr;
+        Engine::cEngine engine(params);
+        ASSERT_NE(engine.getWindowHandle(), nullptr) << "the window is made all the same";
+        Platform::WindowIcon icon;
+        const bool carried = Platform::getWindowIcon(engine.getWindowHandle(), icon);
+        if (c.reason == nullptr) {
+            ASSERT_TRUE(carried);
+            EXPECT_EQ(icon.width, 2);
+            EXPECT_EQ(icon.height, 2);
+            EXPECT_EQ(icon.argb, (std::vector<uint32_t>{0xFFFF0000u, 0x8000FF00u, 0xFF0000FFu, 0x00000000u}));
+            EXPECT_TRUE(warnings().empty());
+        } else {
+            EXPECT_FALSE(carried);
+            const std::vector<std::string> found = warnings();
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_NE(found[0].find(c.reason), std::string::npos) << found[0];
+        }
+    }
+    Engine::setTraceListener(nullptr, nullptr);
+    writeIcon(kIcon);
 }
 
 TEST_F(EngineTest, SecondEngineIsRefused)
