@@ -39,6 +39,8 @@
 #include "menus/selectionmanager.h"
 #include "menus/sharewithfriends.h"
 #include "menus/tutorialmanager.h"
+#include "ui/buyheroslotsdlg.h"
+#include "ui/herotowerslotadditional.h"
 #include "ui/noticedialog.h"
 #include "resource/resourcemanager.h"
 
@@ -63,15 +65,21 @@ inline const tInputParts kMainMenu = {{cMainMenu::kFileName}, {cAchievements::kF
 inline const tInputParts kMissionHud = {{cTowerInfo::kFileName}, {cTowersBarV1::kFileName}, {cWaveMarkers::kFileName}, {cStatistic::kFileName}};
 inline const tInputParts kSelectionScreen = {{cSelectionManager::kFileName}, {cWorld::kWorldsFile}, {"game/levels/world_0.xml"}};
 inline const tInputParts kTutorial = {{cTutorialManager::kFileName}, {cReminder::kFile}, {cShareWithFriendsDialog::kFileName}};
-/** The notices, the plain confirmations, the dialogs with a price, and a part that stands for no file: the texts given to the notices. */
+/**
+ * The notices, the plain confirmations, the dialogs with a price, a part that
+ * stands for no file (the texts given to the notices), and the hero slots'
+ * dialogs (the extra slot's confirmations and the slot availability notice).
+ */
 inline const tInputParts kNotices = {
     {cMainMenu::kDamagedProfileFile, cGame::kSaveRefusedFile, cNoticeDialog::kWriteFailedFile},
-    {"game/confirmation_bonus.xml", "game/confirmation_buy_hero_deck_slot_by_coins.xml", "game/confirmation_buy_hero_deck_slot_by_stars.xml",
-     "game/confirmation_exit.xml", "game/confirmation_hero.xml", "game/confirmation_not_enough.xml", "game/confirmation_restart.xml",
+    {"game/confirmation_bonus.xml", "game/confirmation_exit.xml", "game/confirmation_hero.xml", "game/confirmation_restart.xml",
      "game/confirmation_sell.xml", "mainmenu/confirmation_exit.xml", "common/sorrydlg.xml", "game/all_missions_completed.xml",
      "game/resume_saved_game_confirmation.xml"},
     {cMainMenu::kGiftFile, "game/confirmation_nomoney.xml", "game/confirmation_nostars.xml", "game/confirmation_nocoins.xml"},
-    {}};
+    {},
+    {cBuyHeroSlotsByStars::kFileName, cBuyHeroSlotsByCoins::kFileName, cNotEnoughDlg::kFileName, cSlotAvailability::kFileName}};
+/** The index of kNotices' part that holds the texts given to the notices. */
+inline constexpr std::size_t kNoticeTextsPart = 3;
 
 } // namespace inputs
 

@@ -120,7 +120,8 @@ TARGETS = {
     "shop_towers": lambda: [data("shop_extended/shop_extended_view.xml")],
     "engine_graphics": lambda: [constants(), settings(800, 600, 0), png(8, 4, (10, 20, 30, 128))],
     "notices": lambda: [data("common/write_failed.xml"), data("game/confirmation_sell.xml"), data("common/gift_msg.xml"),
-                        b"Player\nthe disk is full\n/home/player/.local/share/braxwell/profiles"],
+                        b"Player\nthe disk is full\n/home/player/.local/share/braxwell/profiles",
+                        data("game/slot_availability_view.xml")],
 }
 
 # More of the renderer's: full screen with a 16-bit raw mask, and a window
@@ -139,8 +140,11 @@ EXTRA = {
     },
     "notices": {
         "percents.txt": [data("common/profile_damaged.xml"), data("mainmenu/confirmation_exit.xml"),
-                         data("game/confirmation_nocoins.xml"), b"%s%s%s\n%s\n%n%d%ls"],
-        "no_texts.txt": [data("common/save_refused.xml"), data("common/sorrydlg.xml"), data("game/confirmation_nostars.xml"), b""],
+                         data("game/confirmation_nocoins.xml"), b"%s%s%s\n%s\n%n%d%ls",
+                         data("game/confirmation_buy_hero_deck_slot_by_stars.xml").replace(b'string="dlg_buy_hero_slot_stars"',
+                                                                                          b'string="%dp%da%dp%s%n %cur%cur"')],
+        "no_texts.txt": [data("common/save_refused.xml"), data("common/sorrydlg.xml"), data("game/confirmation_nostars.xml"), b"",
+                         data("game/confirmation_not_enough.xml")],
     },
     "effects": {
         "fx_png.txt": [EFFECTS_LIST, png(8, 8, (250, 200, 40, 160))],
@@ -171,7 +175,8 @@ REACH = {
     "selection_screen": {1: [(b'holiday_world="0"', b'holiday_world="3"')]},
     "notices": {0: [(b'string="write_failed_text"', b'string="Not saved: %s, in %s."')],
                 3: [(b"Player", b"telltale player"), (b"the disk is full", b"telltale reason"),
-                    (b"/home/player", b"telltale folder /home/player")]},
+                    (b"/home/player", b"telltale folder /home/player")],
+                4: [(b'tag="level_txt" string="0"', b'tag="level_txt" string="telltale level"')]},
     "mission_hud": {0: [(b'border_delta="70,70,96,80"', b'border_delta="71,72,73,74"')],
                     1: [(b'hide_length="40"', b'hide_length="45"')],
                     2: [(b'delay_time="1"', b'delay_time="1.5"')],

@@ -25,6 +25,7 @@
 #include "gui/manager.h"
 #include "gui/text.h"
 #include "textconv.h"
+#include "ui/herotowerslotadditional.h"
 #include "ui/noticedialog.h"
 #include "xml.h"
 
@@ -184,8 +185,14 @@ TEST(FuzzSeeds, NoticesReachTheirLayoutsAndTheirTexts)
         ASSERT_NE(shown.getText(), nullptr);
         texts.push_back(shown.getText()->getText());
     });
+    cProbe<cSlotAvailability> availability([](cSlotAvailability& shown) {
+        const auto* level = dynamic_cast<const guiText*>(shown.getChild("level_txt"));
+        ASSERT_NE(level, nullptr) << "the slot availability notice's layout was not read";
+        EXPECT_EQ(level->getText(), L"telltale level");
+    });
     runSeed("notices", fuzzEntry_notices);
     EXPECT_EQ(notices.shown(), 3) << "the damaged player, the refused save and the failed write";
+    EXPECT_EQ(availability.shown(), 1);
     ASSERT_EQ(texts.size(), 3u);
     // The seed's layout text holds two "%s" (the harness has no translations,
     // so the text is the layout's own): the damaged player's notice shows the

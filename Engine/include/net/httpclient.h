@@ -57,6 +57,7 @@ public:
         eHttpResult m_result = eHttpResult::pending;
         CURLcode m_curlCode = CURLE_OK;
         long m_httpStatus = 0; ///< 0 when no status line arrived
+        curl_off_t m_totalTimeUs = 0; ///< the transfer's whole time as libcurl measured it, in microseconds
         char m_errorText[CURL_ERROR_SIZE] = {};
         size_t m_maxReplyBytes = 0;
 

@@ -245,6 +245,7 @@ void cHttpClient::finish(CURL* easy, CURLcode code)
 
     request->m_curlCode = code;
     curl()->easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &request->m_httpStatus);
+    curl()->easyGetinfo(easy, CURLINFO_TOTAL_TIME_T, &request->m_totalTimeUs);
     if (request->m_result == eHttpResult::replyTooLarge || code == CURLE_FILESIZE_EXCEEDED)
         request->m_result = eHttpResult::replyTooLarge;
     else if (code != CURLE_OK)

@@ -23,6 +23,7 @@ struct Completion {
     eHttpResult result = eHttpResult::pending;
     CURLcode curlCode = CURLE_OK;
     long httpStatus = 0;
+    curl_off_t totalTimeUs = 0;
     std::vector<char> reply;
     std::vector<int>* order = nullptr; ///< shared log of completed tags
 };
@@ -35,6 +36,7 @@ void record(cHttpClient::cRequest* request, const std::vector<char>& reply, void
     c->result = request->m_result;
     c->curlCode = request->m_curlCode;
     c->httpStatus = request->m_httpStatus;
+    c->totalTimeUs = request->m_totalTimeUs;
     c->reply = reply;
     if (c->order != nullptr)
         c->order->push_back(static_cast<int>(request->m_tag));
@@ -200,7 +202,8 @@ TEST_F(HttpClientNet, FailuresReachTheCallbackWithoutAReply)
         ASSERT_EQ(client.post(c.url.c_str(), 0, record, &c.done, "k", "v", nullptr), 0) << c.name;
     // A server that never answers: the request ends by the client's own
     // time-out; libcurl's default would wait for ever (past the hang limit).
-    cHttpClient hasty(config(1500));
+    constexpr uint32_t kHastyLimitMs = 1500;
+    cHttpClient hasty(config(kHastyLimitMs));
     Completion stalled;
     const std::string stall = s_server->url("/stall");
     ASSERT_EQ(hasty.post(stall.c_str(), 0, record, &stalled, "k", "v", nullptr), 0);
@@ -216,6 +219,14 @@ TEST_F(HttpClientNet, FailuresReachTheCallbackWithoutAReply)
     EXPECT_EQ(stalled.calls, 1);
     EXPECT_EQ(stalled.result, eHttpResult::transferFailed);
     EXPECT_EQ(stalled.curlCode, CURLE_OPERATION_TIMEDOUT);
+    // The time libcurl measured for the transfer shows which limit ended it:
+    // the configured one, not a longer one such as the client's defaults.
+    // libcurl checks its limits in whole milliseconds, so the time it reports
+    // may fall short of the limit by less than one.
+    const curl_off_t limitUs = curl_off_t{kHastyLimitMs} * 1000;
+    EXPECT_GT(stalled.totalTimeUs, limitUs - 1000);
+    EXPECT_LT(stalled.totalTimeUs, curl_off_t{cHttpClient::Config{}.connectTimeoutMs} * 1000)
+        << "a limit longer than the configured " << kHastyLimitMs << " ms ended the request";
     EXPECT_TRUE(stalled.reply.empty());
 }
 
