@@ -61,13 +61,17 @@ click "$notice_ok_x" "$notice_ok_y"
 wait_notice gone
 echo "a full disk at the start: the player is told: ok"
 
-to_missions
-play_mission_0
-# Run at the speed-up until the second wave starts: that start writes the save.
-key space
-key 2
-wait_traced ' --- Wave 2 of [0-9]* started'
-wait_traced 'The mid-mission save .* was not written'
+# Mission 0 at the speed-up until the second wave starts, whose save the
+# full disk refuses.
+refused_mission_save() {
+  to_missions
+  play_mission_0
+  key space
+  key 2
+  wait_traced ' --- Wave 2 of [0-9]* started'
+  wait_traced 'The mid-mission save .* was not written'
+}
+refused_mission_save
 sleep 1
 [ "$(grep -c -- "$telling" "$log")" = 1 ] || fail "the player was told more than once"
 [ -f "$save" ] && fail "a save the disk refused is on disk"
@@ -149,12 +153,7 @@ wait_loaded 2
 wait_notice shown
 click "$notice_ok_x" "$notice_ok_y"
 wait_notice gone
-to_missions
-play_mission_0
-key space
-key 2
-wait_traced ' --- Wave 2 of [0-9]* started'
-wait_traced 'The mid-mission save .* was not written'
+refused_mission_save
 leave_mission
 echo "a full disk again: the start and the mission's saves are refused: ok"
 
