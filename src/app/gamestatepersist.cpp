@@ -80,9 +80,9 @@ void onNewProfile()
 
 cProfile* cGameState::openProfile()
 {
-    const std::string user = cProfile::readCurrentUser();
     if (cProfile* profile = cProfile::s_instance)
         return profile;
+    const std::string user = cProfile::readCurrentUser();
     if (user.empty())
         return nullptr;
     auto* profile = new cProfile(user.c_str());
