@@ -1,6 +1,7 @@
 #include "common/player_profile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -200,6 +201,11 @@ std::string readProfileValue(const std::string& name)
         return std::to_string(cProfile::getInt(name, 0));
     if (cProfile::hasString(name))
         return cProfile::getString(name, std::string());
+    if (cProfile::hasFloat(name)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(cProfile::getFloat(name, 0.0f)));
+        return text;
+    }
     return {};
 }
 

@@ -83,7 +83,7 @@ cHeroTowerProperties hero(std::int32_t type, const std::string& path, std::int32
  */
 void writePlayer(const sPlayer& player);
 
-/** The profile value of that name as text: an Int in decimal, a String as it stands; empty when absent. */
+/** The profile value of that name as text: an Int in decimal, a String as it stands, a Float as "%g"; empty when absent. */
 std::string readProfileValue(const std::string& name);
 
 } // namespace playertest

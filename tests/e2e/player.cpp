@@ -3,6 +3,8 @@
 // of $XDG_DATA_HOME:
 //   e2e_player GAME write [option ...]   creates the player and makes it current
 //   e2e_player GAME read NAME ...        prints NAME=value of the current player
+//   e2e_player GAME players NAME ...     prints every player the list gives,
+//                                        without opening (or writing) any
 // GAME is the game program (its folder holds data/). Options of write:
 //   --name TEXT  --stars N  --coins N  --hard  --last W:M  --first-play
 //   --lessons (the tutorial's lessons still to come)  --unlocked N
@@ -12,7 +14,15 @@
 //   --deck SLOT=RECORD  --collection RECORD   hero towers in their text form
 //   --extra-slots FLAGS           the extra deck slots, e.g. 1,0,0,0,0
 //   --supply KEY=N                owned supplies ("ressurections", ...)
-// A value read that the player lacks prints as NAME=.
+// A value read that the player lacks prints as NAME=. The players command
+// reads the list as the game's start reads it (a player whose files no list
+// names taken back) and each player's values as the game loads them (their
+// backup when the file does not read); it prints "list SOURCE" (file, backup
+// or rebuilt), "current NAME", then per player a line of tab-separated
+// fields: "player", the name, the id, where its values came from (xml,
+// backup or none), the owner they name, and NAME=value for each name asked.
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -23,8 +33,12 @@
 #include "common/player_profile.h"
 #include "config/cconstants.h"
 #include "file/cfilemanager.h"
+#include "filemanager.h"
 #include "profile.h"
+#include "profile/profileio.h"
+#include "profile/profilelist.h"
 #include "resource/resourcemanager.h"
+#include "xmldocument.h"
 #include "textconv.h"
 
 namespace {
@@ -157,12 +171,52 @@ int readPlayer(const std::vector<std::string>& names)
     return 0;
 }
 
+/** The values of a property file that reads whole, stored; the owner it names in owner. */
+bool loadValues(Engine::iFileManager& files, const std::string& path, std::string& owner)
+{
+    std::string bytes;
+    if (!files.isIndexed(path) || !Engine::readProfileFileBytes(files, path, bytes) || bytes.empty())
+        return false;
+    const Engine::cXML values(bytes.data(), bytes.size());
+    if (!values.lastError().empty())
+        return false;
+    owner = Engine::readProfileOwner(values);
+    Engine::readProfileValues(values);
+    return true;
+}
+
+int listPlayers(const std::vector<std::string>& names)
+{
+    Engine::iFileManager& files = *Engine::iFileManager::instance();
+    const std::string folder = Engine::cProfile::getProfilesFolder();
+    Engine::sProfileList list;
+    const Engine::eProfileListSource source = Engine::readProfileListOf(files, folder, list);
+    std::printf("list %s\n", source == Engine::eProfileListSource::File     ? "file"
+                              : source == Engine::eProfileListSource::Backup ? "backup"
+                                                                             : "rebuilt");
+    std::printf("current %s\n", list.currentUser.c_str());
+    for (const auto& [name, id] : list.headers) {
+        // The file manager indexes the per-user files by their lower-cased names.
+        std::string path = folder + Engine::cProfile::formatProfileId(id) + ".xml";
+        std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::string owner;
+        Engine::cProfile::clearValues();
+        const char* from = loadValues(files, path, owner) ? "xml" : loadValues(files, path + ".backup", owner) ? "backup" : "none";
+        std::printf("player\t%s\t%u\t%s\t%s", name.c_str(), id, from, owner.c_str());
+        for (const std::string& value : names)
+            std::printf("\t%s=%s", value.c_str(), playertest::readProfileValue(value).c_str());
+        std::printf("\n");
+    }
+    Engine::cProfile::clearValues();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s GAME write [option ...] | GAME read NAME ...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s GAME write [option ...] | GAME read NAME ... | GAME players NAME ...\n", argv[0]);
         return 2;
     }
     const std::vector<std::string> args(argv + 3, argv + argc);
@@ -174,6 +228,8 @@ int main(int argc, char** argv)
         Engine::cConstants constants("sys/constants.xml");
         if (command == "read")
             return readPlayer(args);
+        if (command == "players")
+            return listPlayers(args);
         if (command != "write")
             throw sUsage{"unknown command " + command};
         playertest::writePlayer(parsePlayer(args));

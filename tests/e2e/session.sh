@@ -33,11 +33,13 @@ developer_settings || fail "no settings file"
 
 # Starts the game and waits for its window; a flow that cleared the per-user
 # folder gets the developer settings back, as the flows read the progress lines.
-# A loaded machine can take many seconds to map the first window.
+# A loaded machine can take many seconds to map the first window. The
+# assignments of the array game_env, when a flow sets it, go into the game's
+# environment only.
 start_game() {
   [ -f "$XDG_DATA_HOME/Braxwell/sys/settings.xml" ] || developer_settings || fail "no settings file"
   cd "$(dirname "$game")" || fail "no game folder"
-  "$game" 2>"$log" &
+  env ${game_env[@]+"${game_env[@]}"} "$game" 2>"$log" &
   pid=$!
   window=$(wait_window "$pid")
   [ -n "$window" ] && return 0
