@@ -200,17 +200,22 @@ act_create() {
   # shellcheck disable=SC2086
   click $create_ok
 }
+# Selects the target's row, which then shows on the selected item's face
+# (the player playing is selected when the dialog opens).
+select_row() {
+  local y
+  y=$(row_y "$row")
+  click_until_changed 380 "$y" 230 $((y - 20)) 300 40
+}
 act_switch() {
   open_profiles
-  click 380 "$(row_y "$row")"
-  sleep 0.3
+  select_row
   touch "$arm"
   click "$list_ok_x" "$list_y"
 }
 act_delete() {
   open_profiles
-  click 380 "$(row_y "$row")"
-  sleep 0.3
+  [ "$kind" = delete-current ] || select_row
   click "$delete_x" "$list_y"
   wait_button_gold "$delete_yes_x" "$delete_yes_y" "the delete confirmation's yes"
   touch "$arm"
