@@ -168,42 +168,39 @@ int mkostemps(char* pattern, int suffix, int flags)
     return NEXT(int (*)(char*, int, int), "mkostemps")(pattern, suffix, flags);
 }
 
-// open's mode is there only with O_CREAT or O_TMPFILE.
-static mode_t open_mode(int flags, va_list args)
+// open's mode is there only with O_CREAT or O_TMPFILE; a file opened to be
+// made is a change.
+static mode_t before_open(const char* call, const char* path, int flags, va_list args)
 {
+    if ((flags & O_CREAT) != 0)
+        before_change(call, path, NULL);
     return (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(args, mode_t) : 0;
 }
 
+#define OPEN_MODE(call, path, flags, mode)        \
+    va_list args;                                 \
+    va_start(args, flags);                        \
+    mode = before_open(call, path, flags, args);  \
+    va_end(args)
+
 int open(const char* path, int flags, ...)
 {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = open_mode(flags, args);
-    va_end(args);
-    if ((flags & O_CREAT) != 0)
-        before_change("open", path, NULL);
+    mode_t mode;
+    OPEN_MODE("open", path, flags, mode);
     return NEXT(int (*)(const char*, int, ...), "open")(path, flags, mode);
 }
 
 int open64(const char* path, int flags, ...)
 {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = open_mode(flags, args);
-    va_end(args);
-    if ((flags & O_CREAT) != 0)
-        before_change("open", path, NULL);
+    mode_t mode;
+    OPEN_MODE("open", path, flags, mode);
     return NEXT(int (*)(const char*, int, ...), "open64")(path, flags, mode);
 }
 
 int openat(int dir, const char* path, int flags, ...)
 {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = open_mode(flags, args);
-    va_end(args);
-    if ((flags & O_CREAT) != 0)
-        before_change("openat", path, NULL);
+    mode_t mode;
+    OPEN_MODE("openat", path, flags, mode);
     return NEXT(int (*)(int, const char*, int, ...), "openat")(dir, path, flags, mode);
 }
 
