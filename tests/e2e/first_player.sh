@@ -31,17 +31,19 @@ name_first_player() {
 # name, the left one only a long one ("al" is short, "maximilian" long).
 caption_digest() { "$probe" "$window" "$1" 364 20 22 2>/dev/null | cut -d' ' -f3; }
 
-# Waits until the caption is short (the middle covered, the left not) or long.
+# Whether the caption is short (the middle covered, the left not) or long.
+caption_is() {
+  local empty middle left
+  empty=$(caption_digest 476)
+  middle=$(caption_digest 398)
+  left=$(caption_digest 346)
+  case $1 in
+  short) [ "$middle" != "$empty" ] && [ "$left" = "$empty" ] ;;
+  long) [ "$left" != "$empty" ] ;;
+  esac
+}
+# Waits until the caption is short or long.
 wait_caption() {
-  local empty middle left end=$((SECONDS + hang_guard))
-  while :; do
-    empty=$(caption_digest 476)
-    middle=$(caption_digest 398)
-    left=$(caption_digest 346)
-    [ "$1" = short ] && [ "$middle" != "$empty" ] && [ "$left" = "$empty" ] && return 0
-    [ "$1" = long ] && [ "$left" != "$empty" ] && return 0
-    [ "$SECONDS" -lt "$end" ] || break
-    sleep 0.2
-  done
-  fail "the profiles button's caption is not $1 ($empty $middle $left)"
+  wait_for caption_is "$1" ||
+    fail "the profiles button's caption is not $1 ($(caption_digest 476) $(caption_digest 398) $(caption_digest 346))"
 }

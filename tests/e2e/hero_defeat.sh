@@ -70,9 +70,7 @@ grep -q ' --- Mission lost' "$log" || fail "mission 2 was not lost"
 wait_for gold_pixel $restart_button || fail "the Defeat panel did not show"
 sleep 0.5
 keep_shot hero_defeat_panel
-kill -KILL "$pid"
-wait "$pid" 2>/dev/null
-pid=""
+kill_game
 echo "killed while the Defeat panel shows: ok"
 
 expect_saved hero_tower_0_slot_id 1

@@ -105,24 +105,16 @@ start_killable() {
   game_env=()
   wait_loaded 2
 }
-kill_game() {
-  kill -KILL "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  pid=""
-}
 
 # The main menu after a start: "dialog" when it asks for a first player's
 # name, "menu" when its profiles button shows a player's name (every name
 # here is short). Under the name dialog the caption's stretches look alike.
 menu_state() {
-  local end=$((SECONDS + hang_guard)) empty middle left
+  local end=$((SECONDS + hang_guard))
   while [ "$SECONDS" -lt "$end" ]; do
     # shellcheck disable=SC2086
     if is_gold $rim; then echo dialog; return 0; fi
-    empty=$(caption_digest 476)
-    middle=$(caption_digest 398)
-    left=$(caption_digest 346)
-    if [ -n "$empty" ] && [ "$middle" != "$empty" ] && [ "$left" = "$empty" ]; then echo menu; return 0; fi
+    if caption_is short; then echo menu; return 0; fi
     sleep 0.2
   done
   echo none

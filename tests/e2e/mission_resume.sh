@@ -19,9 +19,7 @@ wait_traced ' --- Wave 1 of [0-9]* started'
 key space
 key 2
 wait_traced ' --- Wave 2 of [0-9]* started'
-kill -KILL "$pid"
-wait "$pid" 2>/dev/null
-pid=""
+kill_game
 echo "killed in the second wave: ok"
 
 resume_mission 2

@@ -21,8 +21,6 @@
 // or rebuilt), "current NAME", then per player a line of tab-separated
 // fields: "player", the name, the id, where its values came from (xml,
 // backup or none), the owner they name, and NAME=value for each name asked.
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -33,6 +31,7 @@
 #include "common/player_profile.h"
 #include "config/cconstants.h"
 #include "file/cfilemanager.h"
+#include "file/filenames.h"
 #include "filemanager.h"
 #include "profile.h"
 #include "profile/profileio.h"
@@ -197,8 +196,7 @@ int listPlayers(const std::vector<std::string>& names)
     std::printf("current %s\n", list.currentUser.c_str());
     for (const auto& [name, id] : list.headers) {
         // The file manager indexes the per-user files by their lower-cased names.
-        std::string path = folder + Engine::cProfile::formatProfileId(id) + ".xml";
-        std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const std::string path = Engine::lowerAscii(folder + Engine::cProfile::formatProfileId(id) + ".xml");
         std::string owner;
         Engine::cProfile::clearValues();
         const char* from = loadValues(files, path, owner) ? "xml" : loadValues(files, path + ".backup", owner) ? "backup" : "none";

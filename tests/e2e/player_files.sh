@@ -22,11 +22,6 @@ fail() {
 }
 profiles="$work/Braxwell/profiles"
 
-stop_game() {
-  kill -KILL "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  pid=""
-}
 wait_traced() { wait_for grep -qF -- "$1" "$log" || fail "never traced: $1"; }
 shot() { [ -n "$shots" ] && import -window root "$shots-$1.png"; }
 # A fresh per-user folder whose one player, al, was named on a first start.
@@ -35,7 +30,7 @@ first_start_al() {
   start_game
   wait_loaded 2
   name_first_player al
-  stop_game
+  kill_game
   # Al's files carry the id the player list handed out.
   id=$(cd "$profiles" && ls | sed -n 's/^\([0-9]\{8\}\)\.xml$/\1/p')
   [ "$(printf '%s\n' "$id" | wc -w)" = 1 ] || fail "al's values were not written: '$id'"
@@ -67,7 +62,7 @@ sleep 0.3
 press $(at mainmenu/profiles.xml btnok)
 wait_gold 172 300 gone "the profiles dialog"
 wait_caption short
-stop_game
+kill_game
 echo "a damaged player list: the new player leaves al's files alone, al can be chosen: ok"
 
 # 2. Al's values and their backup damaged.
@@ -84,7 +79,7 @@ wait_traced "could not be read"
 (cd "$profiles" && sha256sum --quiet -c <<<"$sums") || fail "the damaged files were not kept aside as they were"
 press "$notice_ok_x" "$notice_ok_y"
 wait_notice gone
-stop_game
+kill_game
 echo "damaged values: the player is told and the files are kept aside: ok"
 
 # 3. Al's mid-mission save damaged.
@@ -103,5 +98,5 @@ press "$notice_ok_x" "$notice_ok_y"
 wait_notice gone
 in_comics() { [ "$(last_mode)" = 6 ]; }
 wait_for in_comics || fail "play did not go on after the message (mode $(last_mode))"
-stop_game
+kill_game
 echo "a damaged save: no resume, the player is told, play goes on: ok"

@@ -111,6 +111,12 @@ wait_ended() {
   [ "$rc" -eq 0 ] || fail "the game ended with $rc"
 }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
+# Kills the game at once (SIGKILL), as a crash or a power cut would end it.
+kill_game() {
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  pid=""
+}
 
 # Waits until the program's stderr holds TEXT at least N times (1 by default).
 wait_traced() { wait_for in_log "$1" "${2:-1}" || fail "never traced ${2:-1} times: $1"; }
