@@ -39,7 +39,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps clang-deps fuzz-deps configure build build-normal-tests play test test-normal test-sanitized test-clang-ubsan test-fast soak bench fuzz clean
+.PHONY: deps clang-deps fuzz-deps configure build build-normal-tests play test test-normal test-sanitized test-clang-ubsan test-fast soak kill-loop bench fuzz clean
 
 deps:
 	$(call install_missing,$(PACKAGES))
@@ -104,11 +104,20 @@ test-fast: build
 
 # The long soaks under the sanitizers: whole missions for a fixed simulated
 # time, played twice with one seed, the two runs' digests compared; and the
-# whole campaign played through, every wave left and resumed.
+# whole campaign played through, every wave left and resumed. Then the kill
+# loop of the real game, in the normal build (the sanitizers' runtime must
+# come first among preloaded libraries, and the loop preloads its own).
 soak: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRAX_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target combat_soak_tests campaign_tests
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) -L soak --output-on-failure
+	@$(MAKE) --no-print-directory kill-loop
+
+# The real game killed inside its file writes, then checked after a restart
+# (docs/testing.md); about half an hour.
+kill-loop: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target game e2e_player e2e_windowprobe e2e_wmclose e2e_killpoint
+	ctest --test-dir $(BUILD) -R '^e2e_kill_loop$$' --output-on-failure
 
 # Optimised, without the tests. The GPU benchmark draws through SDL's
 # offscreen video driver unless SDL_VIDEODRIVER says otherwise.
