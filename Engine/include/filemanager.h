@@ -57,6 +57,13 @@ public:
         (void)to;
         return false;
     }
+    /** When a per-user file last changed, in nanoseconds since the epoch; 0
+        when it is no per-user file or the time cannot be read. */
+    virtual int64_t userFileTime(const std::string& name)
+    {
+        (void)name;
+        return 0;
+    }
     /** Appends the names of the temporary files that interrupted writes left
         directly in a folder of the per-user folder (see temporaryTarget). */
     virtual void listUserTemporaries(const std::string& folder, std::vector<std::string>& out)

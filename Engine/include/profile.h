@@ -73,6 +73,13 @@ public:
     bool discardUnlistedProfile();
     /** Appends every listed name in list (byte) order. */
     void getProfileNames(std::vector<std::string>& out) const;
+    /** True when this object's opening added its player: no player of that
+        name was on disk (nor listed) before. */
+    bool isNewPlayer() const { return m_newPlayer; }
+    /** Appends the names of the players on disk, as opening a profile now
+        would list them (players taken back from their files included), in
+        list (byte) order; with a hold alive, the names of the list it holds. */
+    static void readPlayerNames(std::vector<std::string>& out);
     /** The id text of the open profile; throws "ProfileID error." when it is not listed. */
     std::string getCurrentProfileId() const;
     /** The name that "profiles.xml" names as current. */
@@ -217,6 +224,7 @@ private:
     /** Deleted players whose files may still lie in the folder. */
     std::set<uint32_t> m_removing;
     bool m_listChanged = false;
+    bool m_newPlayer = false;
     bool m_deleted = false;
     bool m_saveSuppressed = false;
 

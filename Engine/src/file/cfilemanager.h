@@ -49,6 +49,7 @@ public:
     void moveFileA(const std::string& from, const std::string& to) override;
     bool renameUserFile(const std::string& from, const std::string& to) override;
     void listUserTemporaries(const std::string& folder, std::vector<std::string>& out) override;
+    int64_t userFileTime(const std::string& name) override;
 
     /**
      * Removes the temporary files that interrupted writes left anywhere in

@@ -104,17 +104,13 @@ cProfile::eListWrite cProfile::writeProfileList(iFileManager& files, const sProf
 // let go: they stay in the list's removals, to be tried again at its next write.
 std::set<uint32_t> cProfile::removeFilesOfRemoved(iFileManager& files, const sProfileList& written)
 {
-    const std::string folder = lowerAscii(getProfilesFolder());
-    std::set<uint32_t> left;
-    for (const uint32_t id : written.removing) {
-        const bool named = std::any_of(written.headers.begin(), written.headers.end(),
-                                       [id](const auto& entry) { return entry.second == id; });
-        if (named)
-            continue;
-        if (!removeProfileFiles(files, folder, [id](uint32_t owner, const std::string&) { return owner == id; }))
-            left.insert(id);
-    }
-    return left;
+    std::set<uint32_t> named;
+    for (const auto& entry : written.headers)
+        named.insert(entry.second);
+    // One look at the folder, however many players the list removes.
+    return removeProfileFiles(files, lowerAscii(getProfilesFolder()), [&](uint32_t owner, const std::string&) {
+        return written.removing.count(owner) != 0 && named.count(owner) == 0;
+    });
 }
 
 // Writes a list and removes the files its removals name; a list left with
@@ -237,6 +233,31 @@ std::string cProfile::formatProfileId(uint32_t id)
     return text;
 }
 
+namespace {
+
+// The list an opening would read now. While a hold lives the list on disk is
+// the one from before it, or none on a first start, beside the files of the
+// players it does not name yet.
+sProfileList currentList(iFileManager& files)
+{
+    sProfileList list;
+    if (held().list)
+        list = *held().list;
+    else
+        readProfileListOf(files, cProfile::getProfilesFolder(), list);
+    return list;
+}
+
+} // namespace
+
+void cProfile::readPlayerNames(std::vector<std::string>& out)
+{
+    if (iFileManager* files = fileManager()) {
+        for (const auto& entry : currentList(*files).headers)
+            out.push_back(entry.first);
+    }
+}
+
 std::string cProfile::readCurrentUser(bool* found)
 {
     if (found != nullptr)
@@ -245,13 +266,7 @@ std::string cProfile::readCurrentUser(bool* found)
     if (files == nullptr)
         return std::string();
     const std::string folder = getProfilesFolder();
-    sProfileList list;
-    // While a hold lives the list on disk is the one from before it, or none
-    // on a first start, beside the files of the players it does not name yet.
-    if (held().list)
-        list = *held().list;
-    else
-        readProfileListOf(*files, folder, list);
+    const sProfileList list = currentList(*files);
     if (found != nullptr) {
         const auto it = list.headers.find(list.currentUser);
         *found = it != list.headers.end() && files->isIndexed(lowerAscii(folder + formatProfileId(it->second) + ".xml"));
@@ -399,6 +414,7 @@ void cProfile::addCurrentProfile()
     const uint32_t id = nextFreeId();
     m_nextId = id + 1;
     m_headers[m_userName] = id;
+    m_newPlayer = true;
     clearValues();
     if (s_newProfileHandler != nullptr)
         s_newProfileHandler();

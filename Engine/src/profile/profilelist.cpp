@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <vector>
 
 #include "filemanager.h"
@@ -128,6 +129,25 @@ void addPlayersOnDisk(iFileManager& files, const std::string& diskFolder, sProfi
         trace("(WW) %zu players missing from the player list were found by their own files.", found);
 }
 
+/** The listed player whose files changed last (of equal times, the later
+    id); the first listed when no time can be read. */
+std::string lastWrittenPlayer(iFileManager& files, const std::string& diskFolder, const sProfileList& list)
+{
+    std::map<uint32_t, std::string> players;
+    for (const auto& [name, id] : list.headers)
+        players.emplace(id, name);
+    std::vector<std::string> names;
+    files.listUserFolder(diskFolder, names);
+    std::pair<int64_t, uint32_t> latest{0, 0};
+    for (const std::string& name : names) {
+        const uint32_t id = profileIdOfFile(name);
+        if (players.count(id) != 0 && !isKeptAside(name))
+            latest = std::max(latest, std::make_pair(files.userFileTime(diskFolder + name), id));
+    }
+    const auto found = players.find(latest.second);
+    return found != players.end() ? found->second : list.headers.begin()->first;
+}
+
 } // namespace
 
 uint32_t profileIdOfFile(const std::string& fileName)
@@ -161,15 +181,15 @@ bool isKeptAside(const std::string& fileName)
     return effectiveName(fileName).find(kDamagedSuffix) != std::string::npos;
 }
 
-bool removeProfileFiles(iFileManager& files, const std::string& diskFolder,
-                        const std::function<bool(uint32_t id, const std::string& fileName)>& doomed)
+std::set<uint32_t> removeProfileFiles(iFileManager& files, const std::string& diskFolder,
+                                     const std::function<bool(uint32_t id, const std::string& fileName)>& doomed)
 {
     // Temporaries of interrupted writes are the player's files too (scrambled
     // copies of its values and save); the folder listing leaves them out.
     std::vector<std::string> names;
     files.listUserFolder(diskFolder, names);
     files.listUserTemporaries(diskFolder, names);
-    bool all = true;
+    std::set<uint32_t> left;
     for (const std::string& name : names) {
         const uint32_t id = profileIdOfFile(name);
         if (id == 0 || !doomed(id, name))
@@ -178,10 +198,10 @@ bool removeProfileFiles(iFileManager& files, const std::string& diskFolder,
         forgetProfileFile(path);
         if (!files.deleteUserFile(path)) {
             trace("(EE) The file '%s' could not be removed.", path.c_str());
-            all = false;
+            left.insert(id);
         }
     }
-    return all;
+    return left;
 }
 
 void setAsideProfileFiles(iFileManager& files, const std::string& diskFolder, uint32_t id)
@@ -210,14 +230,17 @@ eProfileListSource readProfileListOf(iFileManager& files, const std::string& fol
     }
     if (adopt)
         addPlayersOnDisk(files, lowerAscii(folder), list);
-    // Who played last is known only from a list, and the game asks. Without
-    // any list, one player is the first player, whose creation the program
-    // did not live to list.
     if (list.headers.count(list.currentUser) == 0)
         list.currentUser.clear();
-    const bool noList = !files.isIndexed(path) && !files.isIndexed(path + ".backup");
-    if (list.currentUser.empty() && noList && list.headers.size() == 1)
-        list.currentUser = list.headers.begin()->first;
+    // No list says who played last (both copies damaged, or a first player
+    // whose creation the program did not live to list): the player whose
+    // files were written last is the one, so that the players on disk are
+    // never hidden behind a first start.
+    if (list.currentUser.empty() && !list.headers.empty()) {
+        list.currentUser = lastWrittenPlayer(files, lowerAscii(folder), list);
+        trace("(WW) No player list names who played last: '%s', whose files were written last, is the current player.",
+              list.currentUser.c_str());
+    }
     return source;
 }
 

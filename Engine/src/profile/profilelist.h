@@ -26,8 +26,8 @@ enum class eProfileListSource {
  * lie in the folder but whom no list names are added under the names their
  * files carry, unless the list removes them or another player has the name:
  * a list is only as current as the last copy that wrote it. The current user
- * is kept only when listed; without any list on disk, a single player found
- * by its files is current. Reads only.
+ * is kept only when listed; when none is, the player whose files were
+ * written last is current. Reads only.
  */
 eProfileListSource readProfileListOf(iFileManager& files, const std::string& folder, sProfileList& list,
                                      bool adopt = true);
@@ -47,9 +47,10 @@ bool isKeptAside(const std::string& fileName);
 /**
  * Removes the files of the folder (on disk, lower-cased), temporaries of
  * interrupted writes included, whose id `doomed` accepts (given the id and
- * the file name). True when every one of them went.
+ * the file name), listing the folder once. Returns the ids some of whose
+ * files the disk would not let go (none when every one went).
  */
-bool removeProfileFiles(iFileManager& files, const std::string& diskFolder,
+std::set<uint32_t> removeProfileFiles(iFileManager& files, const std::string& diskFolder,
                         const std::function<bool(uint32_t id, const std::string& fileName)>& doomed);
 
 /** Keeps aside every file of one profile that is not kept aside already (see setAsideDamagedFile). */

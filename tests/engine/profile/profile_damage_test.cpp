@@ -82,7 +82,8 @@ TEST_F(ProfileDamage, ADamagedListIsReadFromItsBackupAndKeptAside)
 }
 
 // Neither the list nor its backup reads: the players are found by their own
-// files, which stay byte for byte as they were.
+// files, which stay byte for byte as they were, and the one written last is
+// current.
 TEST_F(ProfileDamage, WithoutAReadableListThePlayersAreFoundByTheirFiles)
 {
     for (const auto& [what, bytes] : kBrokenLists) {
@@ -92,9 +93,10 @@ TEST_F(ProfileDamage, WithoutAReadableListThePlayersAreFoundByTheirFiles)
         writeBytes(userPath("profiles/profiles.xml.backup"), bytes);
         restartFiles();
         const std::map<std::string, std::string> before = filesOnDisk();
-        bool found = true;
-        EXPECT_EQ(cProfile::readCurrentUser(&found), "") << "who played last is not known: the game asks";
-        EXPECT_FALSE(found);
+        bool found = false;
+        // Anna's mission save and event store were written after Bob's values.
+        EXPECT_EQ(cProfile::readCurrentUser(&found), "Anna") << "the player whose files were written last";
+        EXPECT_TRUE(found);
         restartFiles();
         {
             cProfile profile("Cid");

@@ -4,11 +4,13 @@
 // list taken by one copy of the two leaves. Only the deletion of a player
 // removes files, and only that player's: the players such files name are
 // taken back into the list with their progress, whatever list is read.
+#include <dirent.h>
 #include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +28,14 @@ namespace {
 
 /** While set, removing a file whose path ends with it fails as a busy disk makes it fail. */
 std::string g_stuckFile;
+/** How often a profiles folder was opened to be listed. */
+int g_profilesFolderLooks = 0;
+
+bool endsWith(const char* text, const std::string& end)
+{
+    const size_t length = std::strlen(text);
+    return length >= end.size() && end.compare(0, end.size(), text + length - end.size()) == 0;
+}
 
 } // namespace
 
@@ -39,6 +49,15 @@ extern "C" int remove(const char* path)
         errno = EBUSY;
         return -1;
     }
+    return next(path);
+}
+
+// The one call through which folders are listed.
+extern "C" DIR* opendir(const char* path)
+{
+    static const auto next = reinterpret_cast<DIR* (*)(const char*)>(::dlsym(RTLD_NEXT, "opendir"));
+    if (endsWith(path, "/profiles") || endsWith(path, "/profiles/"))
+        ++g_profilesFolderLooks;
     return next(path);
 }
 
@@ -289,4 +308,83 @@ TEST_F(UnlistedFiles, ADeletedPlayerWhoseFilesCouldNotAllGoDoesNotComeBack)
     g_stuckFile.clear();
     EXPECT_EQ(openAfterRestart("Eve"), std::vector<std::string>{"Eve"});
     EXPECT_EQ(playersFiles().count("00000001.save"), 0u);
+}
+
+// No list says who played last when both copies are unreadable, or when
+// there is none at all beside several players' files: the player whose
+// files were written last is current, so that the game opens a player that
+// was on disk instead of asking for a new one. Files kept aside as
+// unreadable do not count.
+TEST_F(UnlistedFiles, WithoutAListNamingWhoPlayedLastThePlayerWrittenLastIsCurrent)
+{
+    const auto age = [this](const char* id, std::chrono::hours hours) {
+        for (const auto& entry : fs::directory_iterator(userPath("profiles"))) {
+            if (entry.path().filename().string().compare(0, 8, id) == 0)
+                fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - hours);
+        }
+    };
+    for (const bool damaged : {true, false}) {
+        SCOPED_TRACE(damaged ? "both copies unreadable" : "no list at all");
+        twoPlayers();
+        for (const char* file : {"profiles.xml", "profiles.xml.backup"}) {
+            if (damaged)
+                writeBytes(userPath(std::string("profiles/") + file), "\x93junk");
+            else
+                fs::remove(userPath(std::string("profiles/") + file));
+        }
+        writeBytes(userPath("profiles/00000002.xml.damaged"), "Bob's, kept aside");
+        age("00000001", std::chrono::hours(1));
+        age("00000002", std::chrono::hours(2));
+        writeBytes(userPath("profiles/00000002.xml.damaged"), "Bob's, kept aside, newer than all");
+        const std::map<std::string, std::string> before = playersFiles();
+        restartFiles();
+        EXPECT_EQ(cProfile::readCurrentUser(), "Anna");
+        age("00000001", std::chrono::hours(3));
+        restartFiles();
+        EXPECT_EQ(cProfile::readCurrentUser(), "Bob");
+        EXPECT_EQ(playersFiles(), before) << "reading touches no file";
+        EXPECT_EQ(coinsAfterRestart("Bob"), 22);
+        EXPECT_EQ(coinsAfterRestart("Anna"), 11);
+        fs::remove_all(userPath("profiles"));
+        restartFiles();
+    }
+}
+
+// A list whose removals name a great many players (a damaged or hand-made
+// file) is read, and its players' files removed, with as many looks at the
+// folder as a list that removes one; the players it names keep their files.
+TEST_F(UnlistedFiles, ALongListOfRemovalsCostsNoMoreLooksAtTheFolderThanOne)
+{
+    twoPlayers();
+    Engine::sProfileList list;
+    list.nextId = 3;
+    list.currentUser = "Bob";
+    list.headers = {{"Anna", 1}, {"Bob", 2}};
+    const auto looksToOpen = [&](const Engine::sProfileList& written) {
+        for (const char* file : {"Profiles/profiles.xml", "Profiles/profiles.xml.backup"})
+            EXPECT_TRUE(Engine::writeProfileFile(*m_files, file, Engine::composeProfileList(written)));
+        restartFiles();
+        g_profilesFolderLooks = 0;
+        EXPECT_EQ(cProfile::readCurrentUser(), "Bob");
+        cProfile profile("Bob");
+        EXPECT_EQ(cProfile::getInt("coins", -1), 22);
+        return g_profilesFolderLooks;
+    };
+    Engine::sProfileList removing = list;
+    removing.removing = {3};
+    const int looks = looksToOpen(removing);
+    const std::map<std::string, std::string> before = playersFiles();
+    for (uint32_t id = 1; id <= 300000; ++id)
+        removing.removing.insert(id);
+    EXPECT_EQ(looksToOpen(removing), looks);
+    std::map<std::string, std::string> after = playersFiles();
+    std::map<std::string, std::string> kept = before;
+    // Bob's values are written again whenever his profile closes.
+    for (auto* files : {&after, &kept}) {
+        files->erase("00000002.xml");
+        files->erase("00000002.xml.backup");
+    }
+    EXPECT_EQ(after, kept);
+    EXPECT_EQ(coinsAfterRestart("Bob"), 22);
+    EXPECT_EQ(listOnDisk().find("Removing"), std::string::npos) << "nothing left to remove";
 }
