@@ -27,13 +27,23 @@ eWriteFailure classifyWriteError(int error);
  * the new file is in place, else the errno that stopped it.
  *
  * A failure is news for the player unless the player was told of its
- * reason and that reason has not gone since: a reason goes when a write
- * that had failed for it works again, or when no file fails for it any
- * more. So a full disk is told once, however many files it refuses, and a
- * nearly full disk that takes small files and refuses a large one is told
- * once too.
+ * reason and that reason has not gone since: a reason goes when any write
+ * works again, or when no file fails for it any more (a file removed fails
+ * no longer). So a full disk is told once, however many files it refuses.
  */
 void reportFileWrite(const std::string& path, int error);
+
+/** A file of the per-user folder is gone (removed, or found missing): a
+    write of it that failed no longer counts as failing. */
+void reportFileRemoved(const std::string& path);
+
+/**
+ * A change the player asked for (a player created or deleted) was refused
+ * by the disk: the last failure is news again, whatever the player was told
+ * before, so that the player hears why the change did not happen. False
+ * when no write has failed.
+ */
+bool retellLastWriteFailure();
 
 /**
  * The oldest failure the player has not been told of, once: it and every

@@ -108,7 +108,9 @@ public:
     void load();
     void saveGame();
     void createNewProfile();
-    void resetUserProfile(std::int32_t complexity = 0);
+    /** Starts the current profile's progress anew (a profile of the name
+        "user" when none is open); false when the disk refused the list. */
+    bool resetUserProfile(std::int32_t complexity = 0);
     static void incrementProfileInt(const std::string& key, int delta);
     static void setAdditionalSlotBought(const unsigned& index, const unsigned& count);
     /** Writes the hero slot records of the towers bar as the deck, slot ids from 1. */

@@ -157,7 +157,11 @@ void cGameState::loadHeroCollection()
 void cGameState::saveGame()
 {
     Engine::trace("--- SaveGame ---");
-    cProfile* profile = openProfile();
+    // The fields hold a player's progress only while that player's profile is
+    // open: opening the current player here would start the fields anew
+    // (the new-profile defaults come before the stored values) and write
+    // them over that player's progress. Without a profile nothing is written.
+    cProfile* profile = cProfile::s_instance;
     cProfile::setInt(kProfileStars, m_stars);
     cProfile::setInt(kProfileCoins, m_coins);
     cProfile::setInt(kProfileLastWorld, m_currentWorld);
@@ -266,11 +270,11 @@ void cGameState::writeWorldMissionCounts() const
     }
 }
 
-void cGameState::resetUserProfile(std::int32_t complexity)
+bool cGameState::resetUserProfile(std::int32_t complexity)
 {
     // The list never goes to disk without the player, between the deletion
     // and the new opening; the old files go once the list names the new ones.
-    const cProfile::cListHold hold;
+    cProfile::cListHold hold;
     cProfile* profile = cProfile::s_instance;
     if (profile == nullptr)
         profile = new cProfile("user");
@@ -288,6 +292,7 @@ void cGameState::resetUserProfile(std::int32_t complexity)
         g_eventManager->loadDefaultEvents();
     }
     profile->save();
+    return hold.end();
 }
 
 void cGameState::incrementProfileInt(const std::string& key, int delta)

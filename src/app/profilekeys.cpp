@@ -99,8 +99,8 @@ std::string formatProfileKey2(int index, int a, int b) { return format(index, {a
 
 std::string formatProfileKey3(int index, int a, int b, int c) { return format(index, {a, b, c}); }
 
-// Without a list, the players' own files may still name one (a first
-// player whose creation the program did not live to list).
+// Without a list, the players' own files still name the one who played
+// last (see cProfile::readCurrentUser).
 bool isProfilesFileMissing()
 {
     return !Engine::cProfile::profilesFileExists() && Engine::cProfile::readCurrentUser().empty();

@@ -146,9 +146,12 @@ void cGame::removeSaveFile()
 {
     Engine::iFileManager* files = Engine::iFileManager::s_instance;
     const std::string path = getSavePath();
-    if (g_pendingSave.path == path)
+    // A save the disk refused goes with the file: it is asked to go even when
+    // the disk never held it, so that its refusal is no longer counted.
+    const bool pending = !path.empty() && g_pendingSave.path == path;
+    if (pending)
         g_pendingSave = sPendingSave{};
-    if (files != nullptr && !path.empty() && files->isIndexed(path))
+    if (files != nullptr && !path.empty() && (pending || files->isIndexed(path)))
         files->deleteUserFile(path);
 }
 

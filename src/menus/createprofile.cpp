@@ -1,17 +1,12 @@
 #include "menus/createprofile.h"
 
-#include <clocale>
-#include <cwctype>
-#include <locale.h>
-#include <vector>
-
 #include "gui/buttonex.h"
 #include "gui/editbox.h"
 #include "gui/manager.h"
 #include "menus/profileswitch.h"
-#include "profile.h"
 #include "textconv.h"
 #include "trace.h"
+#include "writereport.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -22,21 +17,6 @@ const Engine::iXML* findChild(const Engine::iXML& node, const char* name)
 {
     Engine::iXML* child = nullptr;
     return node.getChild(name, child) ? child : nullptr;
-}
-
-// Case folding must not depend on the locale the player happens to run
-// under: the C locale folds only ASCII letters.
-locale_t unicodeLocale()
-{
-    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
-wchar_t lowerCase(wchar_t c)
-{
-    if (const locale_t locale = unicodeLocale())
-        return static_cast<wchar_t>(towlower_l(static_cast<wint_t>(c), locale));
-    return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
 }
 
 void setEnabled(guiButtonEx* button, bool enabled)
@@ -118,16 +98,6 @@ bool cCreateProfile::update(float dt)
 
 bool cCreateProfile::isAcceptableName(const std::wstring& name) { return !name.empty() && name.back() != L' '; }
 
-bool cCreateProfile::sameNameIgnoringCase(const std::wstring& a, const std::wstring& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerCase(a[i]) != lowerCase(b[i]))
-            return false;
-    return true;
-}
-
 void cCreateProfile::selectDifficulty(std::int32_t id)
 {
     m_difficulty = id;
@@ -147,26 +117,17 @@ bool cCreateProfile::confirmName()
 {
     if (m_editBox == nullptr)
         return false;
-    const std::wstring text = m_editBox->getText();
-    std::vector<std::string> names;
-    const Engine::cProfile* profile = Engine::cProfile::s_instance;
-    if (profile != nullptr)
-        profile->getProfileNames(names);
-    for (const std::string& name : names) {
-        if (sameNameIgnoringCase(toWString(name), text)) {
-            showExistsMessage();
-            return false;
-        }
-    }
-    switch (createPlayer(toString(text), m_difficulty == kEasyId ? 0 : 1)) {
+    switch (createPlayer(toString(m_editBox->getText()), m_difficulty == kEasyId ? 0 : 1)) {
     case ePlayerCreation::Created:
         break;
+    case ePlayerCreation::Exists:
     case ePlayerCreation::NotOpened:
         showExistsMessage();
         return false;
     case ePlayerCreation::NotWritten:
-        // The notice of the refused write tells why; the name stays typed
-        // for another try.
+        // The player asked for it: the notice tells why, even when the disk's
+        // trouble was told before. The name stays typed for another try.
+        Engine::retellLastWriteFailure();
         return false;
     }
     refreshMainMenuProfileName();

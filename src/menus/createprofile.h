@@ -13,7 +13,7 @@ class guiEditBox;
 /**
  * Asks for a new player's name and a difficulty (easy or hard) and makes
  * that player the current profile, with the difficulty stored as the game
- * state's complexity (0 easy, 1 hard). A name that exists already in any
+ * state's complexity (0 easy, 1 hard). A name of a player on disk in any
  * letter case, or one the profile store cannot open, shows the
  * "exists_message" and keeps the dialog open. The close button exists only
  * in a cancellable dialog; the first start's dialog cannot be cancelled.
@@ -35,11 +35,6 @@ public:
     /** One frame; true when the dialog is finished (a profile made, or closed). */
     bool update(float dt) override;
 
-    /**
-     * Whether two names are the same ignoring letter case, compared per
-     * character in Unicode lower case whatever the user's locale.
-     */
-    static bool sameNameIgnoringCase(const std::wstring& a, const std::wstring& b);
     /** A name can be confirmed: not empty and not ending in a space. */
     static bool isAcceptableName(const std::wstring& name);
 

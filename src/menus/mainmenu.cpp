@@ -18,6 +18,7 @@
 #include "menus/credits.h"
 #include "menus/moregames.h"
 #include "menus/profiles.h"
+#include "menus/profileswitch.h"
 #include "platform/clock.h"
 #include "profile.h"
 #include "reports.h"
@@ -26,6 +27,7 @@
 #include "stringmanager.h"
 #include "textconv.h"
 #include "trace.h"
+#include "writereport.h"
 #include "ui/background.h"
 #include "ui/dialog.h"
 #include "ui/mailbutton.h"
@@ -190,13 +192,22 @@ void cMainMenu::refreshProfileName()
 
 // The profile of the default name stands in where the player could not name
 // one (the profiles were all deleted, or the creation has no layout), so that
-// nothing played is lost.
+// nothing played is lost. A player of that name on disk is opened as it is,
+// never started anew.
 void cMainMenu::openDefaultProfile()
 {
+    const std::string existing = findPlayer(toString(m_defaultProfileName));
+    if (!existing.empty()) {
+        if (replaceCurrentProfile(existing) && g_gameState != nullptr)
+            g_gameState->load();
+        refreshProfileName();
+        return;
+    }
     delete Engine::cProfile::s_instance;
     new Engine::cProfile(m_defaultProfileName);
     if (g_gameState != nullptr) {
-        g_gameState->resetUserProfile();
+        if (!g_gameState->resetUserProfile())
+            Engine::retellLastWriteFailure();
         g_gameState->load();
     }
     refreshProfileName();

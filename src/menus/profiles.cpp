@@ -1,5 +1,7 @@
 #include "menus/profiles.h"
 
+#include <algorithm>
+
 #include "app/gamestate.h"
 #include "gui/buttonex.h"
 #include "gui/list.h"
@@ -11,6 +13,7 @@
 #include "profile.h"
 #include "textconv.h"
 #include "trace.h"
+#include "writereport.h"
 #include "xml.h"
 
 #include "safeguards.h"
@@ -226,9 +229,15 @@ void cProfiles::deleteProfile(const std::string& name)
     if (current != name)
         profile->save();
     // A list the disk refused keeps the player, as the list on disk does;
-    // the notice of the refused write tells why.
-    if (!profile->deleteProfile(name.c_str()))
+    // the notice of the refused write tells why, even when the disk's
+    // trouble was told before: the player asked for the deletion.
+    std::vector<std::string> listed;
+    profile->getProfileNames(listed);
+    if (!profile->deleteProfile(name.c_str())) {
+        if (std::find(listed.begin(), listed.end(), name) != listed.end())
+            Engine::retellLastWriteFailure();
         return;
+    }
     const std::string next = current != name ? current : profile->getCurrentUser();
     if (next.empty())
         return;

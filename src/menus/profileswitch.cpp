@@ -1,8 +1,13 @@
 #include "menus/profileswitch.h"
 
+#include <cwctype>
+#include <locale.h>
+#include <vector>
+
 #include "app/gamestate.h"
 #include "menus/mainmenu.h"
 #include "profile.h"
+#include "textconv.h"
 #include "trace.h"
 
 #include "safeguards.h"
@@ -24,6 +29,21 @@ bool replaceCurrentProfile(const std::string& name)
 
 namespace {
 
+// Case folding must not depend on the locale the player happens to run
+// under: the C locale folds only ASCII letters.
+locale_t unicodeLocale()
+{
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+wchar_t lowerCase(wchar_t c)
+{
+    if (const locale_t locale = unicodeLocale())
+        return static_cast<wchar_t>(towlower_l(static_cast<wint_t>(c), locale));
+    return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+}
+
 // The previous player comes back as the list on disk has it; without one,
 // no profile is open and the game asks for a player again.
 void reopenPrevious(const std::string& previous)
@@ -38,8 +58,37 @@ void reopenPrevious(const std::string& previous)
 
 } // namespace
 
+bool sameNameIgnoringCase(const std::wstring& a, const std::wstring& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowerCase(a[i]) != lowerCase(b[i]))
+            return false;
+    return true;
+}
+
+// The players on disk, whether or not a profile is open (a first start, or
+// a list that could not be read), and those of the open profile's list,
+// which may hold a change the disk refused.
+std::string findPlayer(const std::string& name)
+{
+    std::vector<std::string> names;
+    Engine::cProfile::readPlayerNames(names);
+    if (const Engine::cProfile* profile = Engine::cProfile::s_instance)
+        profile->getProfileNames(names);
+    const std::wstring wide = toWString(name);
+    for (const std::string& listed : names) {
+        if (sameNameIgnoringCase(toWString(listed), wide))
+            return listed;
+    }
+    return std::string();
+}
+
 ePlayerCreation createPlayer(const std::string& name, std::int32_t complexity)
 {
+    if (!name.empty() && !findPlayer(name).empty())
+        return ePlayerCreation::Exists;
     // The list names the new player only once its values are on disk, and
     // the previous player stays current until then.
     Engine::cProfile::cListHold hold;
@@ -50,6 +99,12 @@ ePlayerCreation createPlayer(const std::string& name, std::int32_t complexity)
         if (!previous.empty())
             replaceCurrentProfile(previous);
         return ePlayerCreation::NotOpened;
+    }
+    // Another copy of the game may have made a player of that name since the
+    // look above: that player is left as it is.
+    if (!Engine::cProfile::s_instance->isNewPlayer()) {
+        reopenPrevious(previous);
+        return ePlayerCreation::Exists;
     }
     if (g_gameState != nullptr) {
         g_gameState->resetUserProfile(complexity);

@@ -1,5 +1,6 @@
 // The game state in real profile files: the key table, new-profile defaults,
 // load and save across program restarts, replacing a profile, the backup summary.
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -320,6 +321,68 @@ TEST_F(Persistence, ACreationWhoseListTheDiskRefusesLeavesNoFileAndThePlayerBefo
         cProfile::s_instance->getProfileNames(names);
         EXPECT_EQ(names, std::vector<std::string>{"anna"});
         EXPECT_EQ(state().getCoins(), 12);
+        stopProgram();
+        std::filesystem::remove_all(userPath("profiles"));
+        startProgram();
+    }
+}
+
+// Players on disk whom no list names as the last to play (both copies of the
+// list damaged, or no list beside two players' files) are never hidden
+// behind a first start: the start opens the player written last. A creation
+// of a name that is on disk, in any letter case, changes nothing, whether
+// or not a profile is open.
+TEST_F(Persistence, PlayersNoListNamesAreOpenedAndNoCreationStartsThemAnew)
+{
+    for (const bool damaged : {true, false}) {
+        SCOPED_TRACE(damaged ? "both copies of the list damaged" : "no list");
+        ASSERT_EQ(::createPlayer("bo", 1), ePlayerCreation::Created);
+        state().setStars(7);
+        state().saveGame();
+        ASSERT_EQ(::createPlayer("al", 0), ePlayerCreation::Created);
+        state().setStars(22);
+        state().saveGame();
+        stopProgram();
+        // bo played an hour before al.
+        const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+        for (const auto& entry : std::filesystem::directory_iterator(userPath("profiles"))) {
+            if (entry.path().filename().string().compare(0, 8, "00000001") == 0)
+                std::filesystem::last_write_time(entry.path(), anHourAgo);
+        }
+        for (const char* file : {"profiles/profiles.xml", "profiles/profiles.xml.backup"}) {
+            if (damaged)
+                writeBytes(userPath(file), "\x8f random bytes");
+            else
+                std::filesystem::remove(userPath(file));
+        }
+        const auto playersFiles = [this] {
+            std::map<std::string, std::string> files = filesOnDisk();
+            std::erase_if(files, [](const auto& entry) { return entry.first.compare(0, 8, "profiles") == 0; });
+            return files;
+        };
+        const std::map<std::string, std::string> before = playersFiles();
+
+        startProgram();
+        ASSERT_NE(cProfile::s_instance, nullptr) << "the start opens a player";
+        EXPECT_EQ(cProfile::s_instance->getCurrentUser(), "al");
+        EXPECT_EQ(state().getStars(), 22);
+        for (const char* name : {"AL", "al", "Bo"})
+            EXPECT_EQ(::createPlayer(name, 1), ePlayerCreation::Exists) << name;
+        EXPECT_EQ(cProfile::s_instance->getCurrentUser(), "al");
+        EXPECT_EQ(state().getStars(), 22);
+        // No profile open, as when the game asks for a first player.
+        delete cProfile::s_instance;
+        EXPECT_EQ(::createPlayer("BO", 0), ePlayerCreation::Exists);
+        EXPECT_EQ(cProfile::s_instance, nullptr);
+        EXPECT_EQ(playersFiles(), before) << "no player's file changed";
+
+        restartProgram();
+        EXPECT_EQ(cProfile::s_instance->getCurrentUser(), "al");
+        EXPECT_EQ(state().getStars(), 22);
+        ASSERT_TRUE(replaceCurrentProfile("bo"));
+        state().load();
+        EXPECT_EQ(state().getStars(), 7);
+        EXPECT_EQ(state().m_complexity, 1);
         stopProgram();
         std::filesystem::remove_all(userPath("profiles"));
         startProgram();

@@ -10,9 +10,9 @@
 # then on every write is refused. The player plays the mission to Victory,
 # hears of it once, and reads the Victory's result uncovered. Last, a full
 # disk once more: the start's writes, the mission's saves, a new player and
-# the deletion of the player are all refused; the player is told once, the
-# new player and the deletion are undone, and after a restart with space the
-# players are those there were. With a folder as the first argument the
+# the deletion of the player are all refused; the player is told at the
+# start, and again on screen for the creation and for the deletion, which
+# are undone; after a restart with space the players are those there were. With a folder as the first argument the
 # notice and the result are kept there as shots.
 # The small file system lies in a mount namespace of the flow's own, which
 # needs the right to make one (root); without it the flow is skipped.
@@ -173,6 +173,13 @@ xdotool type --window "$window" --delay 50 "bo"
 sleep 0.3
 press 540 442
 wait_traced "The player 'bo' was not created: the player list could not be written."
+# The player asked for it: the notice answers on screen, although the
+# disk's trouble was told at the start.
+wait_traced "$telling" 2
+wait_notice shown
+keep_shot refused-creation
+click "$notice_ok_x" "$notice_ok_y"
+wait_notice gone
 # The creation stays, its name typed for another try: closed by hand.
 press 260 442
 wait_gold 260 442 gone "the creation after its close button"
@@ -181,12 +188,17 @@ press "$delete_x" "$list_y"
 wait_button_gold "$delete_yes_x" "$delete_yes_y" "the delete confirmation's yes"
 press "$delete_yes_x" "$delete_yes_y"
 wait_traced "The player 'al' stays: the player list could not be written."
+wait_traced "$telling" 3
+wait_notice shown
+keep_shot refused-deletion
+click "$notice_ok_x" "$notice_ok_y"
+wait_notice gone
 press "$list_ok_x" "$list_y"
 wait_dialog gone "after OK"
 sleep 1
-[ "$(grep -c -- "$telling" "$log")" = 1 ] || fail "the player was told $(grep -c -- "$telling" "$log") times"
+[ "$(grep -c -- "$telling" "$log")" = 3 ] || fail "the player was told $(grep -c -- "$telling" "$log") times"
 [ "$(cd "$profiles" && ls | sort)" = "$files_before" ] || fail "the players' files changed: $(cd "$profiles" && ls)"
-echo "a creation and a deletion on the full disk are undone, the player told once in all: ok"
+echo "a creation and a deletion on the full disk are undone, each answered on screen: ok"
 
 quit_game
 rm -f "$user/filler" "$user/filler-2"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A player's files damaged between two starts, each case on a fresh per-user
 # folder after a first start that named the player "al":
-# - the player list and its backup replaced by random bytes: the game asks
-#   for a name, the new player leaves al's files byte for byte as they were,
-#   and al is still there to be chosen;
+# - the player list and its backup replaced by random bytes: the game opens
+#   al (whose files were written last) with al's stars, and "New player"
+#   refuses al's own name in any letter case, leaving al's files byte for
+#   byte as they were;
 # - al's values and their backup replaced by random bytes: the game says so,
 #   and keeps the damaged files aside as they were;
 # - al's mid-mission save replaced by random bytes: play offers no resume,
@@ -44,26 +45,50 @@ wait_notice() { wait_gold "$notice_ok_x" "$notice_ok_y" "$1" "the message"; }
 
 # 1. The player list and its backup damaged.
 echo "case 1" >&2
-first_start_al
+rm -rf "$work/Braxwell"
+make_player --name al --stars 22
+id=$(cd "$profiles" && ls | sed -n 's/^\([0-9]\{8\}\)\.xml$/\1/p')
 head -c 4000 /dev/urandom >"$profiles/profiles.xml"
 head -c 4000 /dev/urandom >"$profiles/profiles.xml.backup"
 sums=$(cd "$profiles" && sha256sum "$id"*)
 start_game
 wait_loaded 2
-name_first_player maximilian
-wait_caption long
-(cd "$profiles" && sha256sum --quiet -c <<<"$sums") || fail "al's files changed"
-grep -qF "players missing from the player list were found by their own files" "$log" || fail "al was not found"
+# No first start: al, whose files were written last, is the player.
+wait_caption short
+wait_traced "'al', whose files were written last, is the current player"
+shot damaged-list
+# "New player" refuses al's own name, in any letter case.
+read -r exists_x exists_y <<<"$(at mainmenu/profile_create.xml exists_message/btnleft)"
+read -r create_ok_x create_ok_y <<<"$(at mainmenu/profile_create.xml btnok)"
+read -r create_close_x create_close_y <<<"$(at mainmenu/profile_create.xml btnclose)"
 press 400 380
 wait_gold 172 300 shown "the profiles dialog"
-press 380 205
-sleep 0.3
+# shellcheck disable=SC2046
+press $(at mainmenu/profiles.xml btnnew)
+wait_button_gold "$create_close_x" "$create_close_y" "the creation's cancel button"
+typed=""
+for name in AL al; do
+  # What the last try typed goes first.
+  for ((i = 0; i < ${#typed}; i++)); do key BackSpace; done
+  xdotool type --window "$window" --delay 50 "$name"
+  typed=$name
+  sleep 0.3
+  press "$create_ok_x" "$create_ok_y"
+  wait_button_gold "$exists_x" "$exists_y" "the name-exists message for $name"
+  [ "$name" = AL ] && shot name-exists
+  press "$exists_x" "$exists_y"
+  wait_gold "$((exists_x - 50))" "$exists_y" gone "the name-exists message after OK"
+done
+press "$create_close_x" "$create_close_y"
+wait_gold "$((create_close_x - 50))" "$create_close_y" gone "the creation after its cancel button"
 # shellcheck disable=SC2046
 press $(at mainmenu/profiles.xml btnok)
 wait_gold 172 300 gone "the profiles dialog"
 wait_caption short
-kill_game
-echo "a damaged player list: the new player leaves al's files alone, al can be chosen: ok"
+(cd "$profiles" && sha256sum --quiet -c <<<"$sums") || fail "al's files changed"
+quit_game
+expect_saved stars 22
+echo "a damaged player list: al is opened with his stars, and his own name is refused: ok"
 
 # 2. Al's values and their backup damaged.
 echo "case 2" >&2

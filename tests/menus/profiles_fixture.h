@@ -12,6 +12,7 @@
 #include "textconv.h"
 #include "mainmenu_fixture.h"
 #include "menus/createprofile.h"
+#include "menus/profileswitch.h"
 #include "menus/credits.h"
 #include "menus/moregames.h"
 #include "menus/profiles.h"

@@ -39,7 +39,7 @@ TEST(ProfileNames, AreComparedPerCharacterInUnicodeLowerCase)
         {L"", L"", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(cCreateProfile::sameNameIgnoringCase(c.a, c.b), c.same) << toString(c.a) << " / " << toString(c.b);
+        EXPECT_EQ(sameNameIgnoringCase(c.a, c.b), c.same) << toString(c.a) << " / " << toString(c.b);
 }
 
 TEST_F(ProfilesTest, TheFirstStartAsksForANameThatCannotBeCancelled)
@@ -122,6 +122,33 @@ TEST_P(CreateProfileTest, ANameTakenInAnotherLetterCaseIsRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, CreateProfileTest, ::testing::Bool());
+
+// With no profile open while players are on disk, the dialog that cannot be
+// cancelled still refuses their names: the player keeps the progress made.
+TEST_F(ProfilesTest, TheDialogOfAGameWithoutAProfileRefusesTheNameOfAPlayerOnDisk)
+{
+    startWith({"anna"});
+    g_gameState->setStars(22);
+    g_gameState->saveGame();
+    delete Engine::cProfile::s_instance;
+    frame();
+    cCreateProfile* create = g_mainMenu->getCreateProfile();
+    ASSERT_NE(create, nullptr);
+    for (const wchar_t* name : {L"ANNA", L"anna"}) {
+        create->getEditBox()->setText(name);
+        click(305, 105);
+        EXPECT_EQ(g_mainMenu->getCreateProfile(), create);
+        ASSERT_TRUE(create->getExistsMessage()->isShown()) << toString(name);
+        click(505, 305);
+    }
+    EXPECT_EQ(Engine::cProfile::s_instance, nullptr);
+
+    restart();
+    startFresh();
+    frame();
+    EXPECT_EQ(currentUser(), "anna");
+    EXPECT_EQ(g_gameState->getStars(), 22);
+}
 
 // The profile store throws when it cannot open a profile: the dialog stays
 // open with the message, and the player keeps the profile they had.
@@ -298,11 +325,17 @@ uint32_t refuseTheList(Engine::iFileManager& files, const std::string& name, con
 
 // A creation or a deletion whose list the disk refuses is undone: the list
 // shown is the list on disk, as the next start finds it, and the player is
-// told why, once.
-TEST_F(ProfilesTest, ACreationAndADeletionTheDiskRefusesAreUndoneAndToldOnce)
+// told why each time, even after an earlier notice of the same reason (a
+// mission's save refused).
+TEST_F(ProfilesTest, ACreationAndADeletionTheDiskRefusesAreUndoneAndEachIsAnswered)
 {
     startWith({"anna", "bob"});
     Engine::resetWriteReports();
+    Engine::reportFileWrite("profiles/00000002.save", ENOSPC);
+    frame();
+    ASSERT_NE(g_mainMenu->getNotice(), nullptr) << "the refused save is told";
+    click(110, 110);
+    ASSERT_EQ(g_mainMenu->getNotice(), nullptr);
     struct sRefusedList {
         sRefusedList() { Engine::setProfileWriter(&refuseTheList); }
         ~sRefusedList() { Engine::setProfileWriter(nullptr); }
@@ -331,7 +364,11 @@ TEST_F(ProfilesTest, ACreationAndADeletionTheDiskRefusesAreUndoneAndToldOnce)
     EXPECT_EQ(profileNames(), (std::vector<std::string>{"anna", "bob"})) << "anna stays, as the list on disk has her";
     EXPECT_EQ(currentUser(), "bob");
     frame();
-    EXPECT_EQ(g_mainMenu->getNotice(), nullptr) << "told once";
+    ASSERT_NE(g_mainMenu->getNotice(), nullptr) << "the refused deletion is answered too";
+    click(110, 110);
+    EXPECT_EQ(g_mainMenu->getNotice(), nullptr);
+    frame();
+    EXPECT_EQ(g_mainMenu->getNotice(), nullptr) << "once for each";
     click(305, 405);
     refused.reset();
 

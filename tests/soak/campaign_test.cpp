@@ -78,10 +78,11 @@ TEST_F(Campaign, SecondWorldIsWonWithoutAStarOfTheFirst)
 }
 
 // A nearly full disk that takes the player's small files and refuses the
-// mission's save at every wave start: the player hears of it once in the
-// whole mission, and never over its end, though the profile is written in
-// every wave (the window loses the focus).
-TEST_F(Campaign, ASaveTheDiskRefusesIsToldOnceInAWholeMission)
+// mission's save at every wave start: a refusal is news again once a write
+// has worked since the last notice (the profile is written in every wave,
+// as the window loses the focus), so the player hears of each refused save,
+// and never over the mission's end.
+TEST_F(Campaign, ASaveTheDiskRefusesIsToldAfterEachWriteThatWorked)
 {
     sOptions options;
     options.seed = 7601;
@@ -101,7 +102,7 @@ TEST_F(Campaign, ASaveTheDiskRefusesIsToldOnceInAWholeMission)
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_TRUE(reports[0].won);
     EXPECT_GE(refused, 2) << "a save refused at every wave start but the first (a start writes none)";
-    EXPECT_EQ(reports[0].notices, 1);
+    EXPECT_EQ(reports[0].notices, refused);
     EXPECT_EQ(reports[0].noticesAtEnd, 0);
 }
 

@@ -350,13 +350,20 @@ bool cFileManager::deleteUserFile(const std::string& name)
     }
     const std::string key = lowerAscii(forwardSlashes(name));
     const std::string relative = m_index.count(key) ? userRelativePath(key) : forwardSlashes(name);
+    // Named as its writes name it, so that a write of it that failed no
+    // longer counts once the file is gone.
+    const std::string written = toString(m_userDir + toWString(userRelativePath(key)));
     if (std::remove(toString(m_userDir + toWString(relative)).c_str()) != 0) {
         // A file already gone from the disk leaves the index too.
-        if (errno == ENOENT && isUserFile(key))
-            dropUserEntry(key);
+        if (errno == ENOENT) {
+            if (isUserFile(key))
+                dropUserEntry(key);
+            reportFileRemoved(written);
+        }
         return false;
     }
     dropUserEntry(key);
+    reportFileRemoved(written);
     return true;
 }
 
@@ -391,6 +398,17 @@ void cFileManager::listUserTemporaries(const std::string& folder, std::vector<st
     if (!base.empty() && base.back() != '/')
         base += '/';
     forEachTemporary(base, false, [&out](const std::string&, const std::string& name) { out.push_back(name); });
+}
+
+int64_t cFileManager::userFileTime(const std::string& name)
+{
+    const std::string key = lowerAscii(forwardSlashes(name));
+    if (!isUserFile(key))
+        return 0;
+    struct stat info {};
+    if (::stat(toString(m_userDir + toWString(userRelativePath(key))).c_str(), &info) != 0)
+        return 0;
+    return static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
 }
 
 uint32_t cFileManager::removeStaleTemporaries()

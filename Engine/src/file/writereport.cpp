@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -23,12 +24,14 @@ struct sFileState {
 struct sNews {
     std::string path;
     sWriteFailure failure;
+    bool asked = false;  ///< a refused change the player asked for: told even when put right since
 };
 
 struct sWriteState {
     std::map<std::string, sFileState> files;  ///< every file this run wrote or tried to write
     std::vector<sNews> untold;                ///< oldest first
     std::set<eWriteFailure> told;             ///< causes told that are still failing
+    std::optional<sNews> last;                ///< the latest failure
 };
 
 sWriteState g_state;
@@ -51,7 +54,7 @@ void forgetCausesGone()
     std::erase_if(g_state.told, [](eWriteFailure kind) { return !failingWith(kind); });
     std::erase_if(g_state.untold, [](const sNews& news) {
         const auto file = g_state.files.find(news.path);
-        return file == g_state.files.end() || !file->second.failing;
+        return !news.asked && (file == g_state.files.end() || !file->second.failing);
     });
 }
 
@@ -77,11 +80,10 @@ eWriteFailure classifyWriteError(int error)
 
 void reportFileWrite(const std::string& path, int error)
 {
-    const auto found = g_state.files.find(path);
     if (error == 0) {
-        // A write that had failed works again: whatever fails next is news.
-        if (found != g_state.files.end() && found->second.failing)
-            g_state.told.erase(found->second.kind);
+        // The disk took a write: whatever fails next is news, whichever file
+        // it was that failed before.
+        g_state.told.clear();
         g_state.files[path].failing = false;
         forgetCausesGone();
         return;
@@ -89,13 +91,37 @@ void reportFileWrite(const std::string& path, int error)
     trace("(EE) \"%s\" could not be written: %s", path.c_str(), std::strerror(error));
     const eWriteFailure kind = classifyWriteError(error);
     g_state.files[path] = sFileState{true, kind};
-    std::erase_if(g_state.untold, [&path](const sNews& news) { return news.path == path; });
+    std::erase_if(g_state.untold, [&path](const sNews& news) { return news.path == path && !news.asked; });
     forgetCausesGone();
+    const sNews news{path, sWriteFailure{kind, folderOf(path), error}, false};
+    g_state.last = news;
     // The player who was told keeps knowing, whichever file fails next and
-    // however often, until a write that had failed works again.
+    // however often, until a write works again.
     if (g_state.told.count(kind) != 0)
         return;
-    g_state.untold.push_back(sNews{path, sWriteFailure{kind, folderOf(path), error}});
+    g_state.untold.push_back(news);
+}
+
+void reportFileRemoved(const std::string& path)
+{
+    const auto found = g_state.files.find(path);
+    if (found == g_state.files.end() || !found->second.failing)
+        return;
+    found->second.failing = false;
+    forgetCausesGone();
+}
+
+bool retellLastWriteFailure()
+{
+    if (!g_state.last)
+        return false;
+    const eWriteFailure kind = g_state.last->failure.kind;
+    g_state.told.erase(kind);
+    std::erase_if(g_state.untold, [kind](const sNews& item) { return item.failure.kind == kind; });
+    sNews news = *g_state.last;
+    news.asked = true;
+    g_state.untold.insert(g_state.untold.begin(), std::move(news));
+    return true;
 }
 
 bool takeUntoldWriteFailure(sWriteFailure& out, bool newCauseOnly)

@@ -82,10 +82,10 @@ TEST(RefusedWrite, APlainStreamAnswersWhetherEveryWriteWasWhole)
 }
 
 // The player hears of a refused disk once per reason, whatever files it
-// refuses, until a write that had failed works again: a step is a write's
-// outcome, or a look for the notice (with the reasons the player knows of
-// held back, as at the end of a mission).
-TEST(WriteReport, TheFailureIsToldOncePerReasonUntilAFailedWriteWorks)
+// refuses, until a write works again: a step is a write's outcome, or a
+// look for the notice (with the reasons the player knows of held back, as
+// at the end of a mission).
+TEST(WriteReport, TheFailureIsToldOncePerReasonUntilAWriteWorks)
 {
     const std::string profiles = "/home/p/.local/share/Game/profiles/";
     const std::string save = profiles + "00000001.save";
@@ -116,9 +116,9 @@ TEST(WriteReport, TheFailureIsToldOncePerReasonUntilAFailedWriteWorks)
         {"a new reason is told even at the end of a mission", "", 0, true, NotWritable},
         {"the save fails for another reason than before", save, EIO, false, None},
         {"", "", 0, false, Other},
-        {"a file that never failed is written", profiles + "00000002.xml", 0, false, None},
+        {"a file that never failed is written: the disk takes writes again", profiles + "00000002.xml", 0, false, None},
         {"another file fails for the reason told", profiles + "00000002.save", ENOSPC, false, None},
-        {"a success of another file tells nothing new", "", 0, false, None},
+        {"is news again", "", 0, false, DiskFull},
         {"a write that had failed works again", values, 0, false, None},
         {"the list, still refused, is news again", list, ENOSPC, false, None},
         {"", "", 0, true, DiskFull},
@@ -150,6 +150,84 @@ TEST(WriteReport, TheFailureIsToldOncePerReasonUntilAFailedWriteWorks)
     ASSERT_TRUE(takeUntoldWriteFailure(failure));
     EXPECT_EQ(failure.folder, "/home/p/.local/share/Game/sys/") << "the folder of the file that failed";
     EXPECT_EQ(failure.error, EACCES);
+    resetWriteReports();
+}
+
+// A reason told stays told only while some file fails for it: a failing
+// file that is removed (a mission's save when the mission ends, the files
+// of a creation undone) fails no longer. A change the player asked for and
+// the disk refused is told whatever was told before, and stays to be told
+// even when a write works in between.
+TEST(WriteReport, ARemovedFileFailsNoLongerAndARefusedChangeIsToldAgain)
+{
+    const std::string profiles = "/home/p/.local/share/Game/profiles/";
+    const std::string save = profiles + "00000001.save";
+    const std::string values = profiles + "00000001.xml";
+    const std::string list = profiles + "profiles.xml";
+    enum class eDo { Write, Remove, Retell, Look };
+    struct sStep {
+        const char* what;
+        eDo action;
+        std::string path;
+        int error;
+        eWriteFailure told;  ///< for a look or a retelling: None when there is nothing to tell
+    };
+    using enum eWriteFailure;
+    const sStep steps[] = {
+        {"nothing failed: nothing to tell again", eDo::Retell, "", 0, None},
+        {"the mission's save is refused", eDo::Write, save, ENOSPC, None},
+        {"", eDo::Look, "", 0, DiskFull},
+        {"the values are refused while the save still fails", eDo::Write, values, ENOSPC, None},
+        {"told already", eDo::Look, "", 0, None},
+        {"the mission ends: its save is removed", eDo::Remove, save, 0, None},
+        {"the values alone still fail for the reason told", eDo::Look, "", 0, None},
+        {"the values are removed too", eDo::Remove, values, 0, None},
+        {"the values are refused again", eDo::Write, values, ENOSPC, None},
+        {"no file failed for the reason since: news", eDo::Look, "", 0, DiskFull},
+        {"a player deleted: the list is refused", eDo::Write, list, ENOSPC, None},
+        {"the list's reason was told", eDo::Look, "", 0, None},
+        {"the player asked for it", eDo::Retell, "", 0, DiskFull},
+        {"the list is written at the next save point", eDo::Write, list, 0, None},
+        {"the refused deletion is told all the same", eDo::Look, "", 0, DiskFull},
+        {"once", eDo::Look, "", 0, None},
+    };
+    resetWriteReports();
+    for (const sStep& step : steps) {
+        SCOPED_TRACE(std::string(step.what) + " " + step.path);
+        sWriteFailure failure;
+        switch (step.action) {
+        case eDo::Write:
+            reportFileWrite(step.path, step.error);
+            break;
+        case eDo::Remove:
+            reportFileRemoved(step.path);
+            break;
+        case eDo::Retell:
+            EXPECT_EQ(retellLastWriteFailure(), step.told != None);
+            break;
+        case eDo::Look:
+            ASSERT_EQ(takeUntoldWriteFailure(failure), step.told != None);
+            EXPECT_EQ(failure.kind, step.told);
+            break;
+        }
+    }
+    resetWriteReports();
+}
+
+// The disk refuses the mission's save and the player is told; the values,
+// the list and the event store are written fine afterwards; a later refusal
+// of the values is news.
+TEST(WriteReport, ARefusalAfterWritesThatWorkedIsNews)
+{
+    const std::string profiles = "/home/p/.local/share/Game/profiles/";
+    resetWriteReports();
+    sWriteFailure failure;
+    reportFileWrite(profiles + "00000001.save", ENOSPC);
+    ASSERT_TRUE(takeUntoldWriteFailure(failure));
+    for (const char* file : {"00000001.xml", "profiles.xml", "00000001_event_storage.xml"})
+        reportFileWrite(profiles + file, 0);
+    reportFileWrite(profiles + "00000001.xml", ENOSPC);
+    EXPECT_TRUE(takeUntoldWriteFailure(failure, true));
     resetWriteReports();
 }
 
