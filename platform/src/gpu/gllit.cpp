@@ -73,6 +73,14 @@ void transformed(const Matrix& m, float x, float y, float z, float w, float* out
         out[c] = x * m.m[0][c] + y * m.m[1][c] + z * m.m[2][c] + w * m.m[3][c];
 }
 
+void put(const ColorValue& c, float* out)
+{
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
+}
+
 } // namespace
 
 bool cGlDevice::litProgramReady()
@@ -124,8 +132,8 @@ void cGlDevice::useLitProgram()
         const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
         for (int c = 0; c < 3 && length > 0.0f; ++c)
             d[c] /= length;
-        std::copy(&l.diffuse.r, &l.diffuse.r + 4, diffuse[count]);
-        std::copy(&l.ambient.r, &l.ambient.r + 4, ambient[count]);
+        put(l.diffuse, diffuse[count]);
+        put(l.ambient, ambient[count]);
         // No attenuation at all would divide by zero: such a light keeps its full strength, as on the fixed pipeline.
         const bool none = l.attenuation0 == 0.0f && l.attenuation1 == 0.0f && l.attenuation2 == 0.0f;
         const float a[4] = {none ? 1.0f : l.attenuation0, l.attenuation1, l.attenuation2, l.range};
