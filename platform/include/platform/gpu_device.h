@@ -95,6 +95,16 @@ public:
 
     virtual Result setMaterial(const Material& material) = 0;
     virtual Result getMaterial(Material& out) const = 0;
+    /**
+     * A light of lit draws, which are lit per vertex: emissive + material
+     * ambient x (ambient state + the lights' ambient) + diffuse (the vertex
+     * colour, else the material's) x the lights' diffuse x N.L, with no
+     * specular highlight. Point and spot lights give nothing beyond their
+     * range and weaken by 1 / (a0 + a1 d + a2 d^2) (all three 0: not at
+     * all); a spot light is full inside its inner cone theta, dark outside
+     * its outer cone phi, and between them falls off as
+     * ((rho - cos(phi/2)) / (cos(theta/2) - cos(phi/2)))^falloff.
+     */
     virtual Result setLight(std::uint32_t index, const Light& light) = 0;
     virtual Result getLight(std::uint32_t index, Light& out) const = 0;
     virtual Result lightEnable(std::uint32_t index, bool enable) = 0;

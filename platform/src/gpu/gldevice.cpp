@@ -330,6 +330,7 @@ cGlDevice::~cGlDevice()
     link()->device = nullptr; // resources that outlive the context must not touch GL
     SDL_GL_MakeCurrent(m_window, m_context);
     deletePrograms();
+    deleteLitProgram();
     deleteSpritePath();
     glDeleteTextures(1, &m_white);
     SDL_GL_DeleteContext(m_context);
@@ -353,7 +354,7 @@ void cGlDevice::applyPresentParameters(const PresentParameters& params)
 Result cGlDevice::onReset(const PresentParameters& params)
 {
     applyPresentParameters(params);
-    m_stagesDirty = m_lightsDirty = m_matricesDirty = true;
+    m_stagesDirty = m_lightsDirty = m_litDirty = m_matricesDirty = true;
     return Result::Ok;
 }
 
@@ -438,6 +439,7 @@ void cGlDevice::onRenderState(RenderState state, std::uint32_t v)
         float c[4];
         colorToFloats(v, c);
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, c);
+        m_litDirty = true;
         break;
     }
     case RenderState::VertexBlend:
@@ -461,7 +463,7 @@ void cGlDevice::onTransform(Transform t)
 {
     m_matricesDirty = true;
     if (t == Transform::View)
-        m_lightsDirty = true;
+        m_lightsDirty = m_litDirty = true;
 }
 
 void cGlDevice::onViewport()
@@ -477,6 +479,12 @@ void cGlDevice::onViewport()
 
 void cGlDevice::onMaterial()
 {
+    sendMaterial();
+    m_litDirty = true;
+}
+
+void cGlDevice::sendMaterial()
+{
     const Material& m = material();
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &m.ambient.r);
     if (!m_colorMaterial)
@@ -490,6 +498,7 @@ void cGlDevice::onMaterial()
 void cGlDevice::onLightEnable(std::uint32_t index)
 {
     setEnabled(GL_LIGHT0 + index, lightEnabled(index));
+    m_litDirty = true;
     BRAX_GL_CHECK("lightEnable");
 }
 

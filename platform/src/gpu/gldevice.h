@@ -56,7 +56,7 @@ struct GlProgramFunctions {
     PFNGLDISABLEVERTEXATTRIBARRAYARBPROC disableAttrib = nullptr;
 };
 
-/** Buffer objects and GLSL entry points of the sprite path; null when the driver lacks one. */
+/** Buffer objects and GLSL entry points of the sprite and lighting paths; null when the driver lacks one. */
 struct GlSpriteFunctions {
     PFNGLGENBUFFERSPROC genBuffers = nullptr;
     PFNGLDELETEBUFFERSPROC deleteBuffers = nullptr;
@@ -75,6 +75,7 @@ struct GlSpriteFunctions {
     PFNGLDELETEPROGRAMPROC deleteProgram = nullptr;
     PFNGLGETUNIFORMLOCATIONPROC getUniformLocation = nullptr;
     PFNGLUNIFORM1IPROC uniform1i = nullptr;
+    PFNGLUNIFORM4FVPROC uniform4fv = nullptr; ///< needed only by the lighting program
     // Optional (GL 4.1, GL_ARB_ES2_compatibility): frees the compiler's built-in library once the programs are linked.
     PFNGLRELEASESHADERCOMPILERPROC releaseShaderCompiler = nullptr;
 };
@@ -87,6 +88,13 @@ struct GlShader {
     GLuint program = 0;
     std::vector<vs::DeclElement> elements;
     std::uint32_t vertexSize = 0;
+};
+
+/** The program that lights meshes per vertex, and where its uniforms live. */
+struct LitProgram {
+    GLuint program = 0;
+    GLint lightCount = -1, position = -1, direction = -1, diffuse = -1, ambient = -1, attenuation = -1, cone = -1;
+    GLint sceneAmbient = -1, materialAmbient = -1, materialEmissive = -1;
 };
 
 /** Sampler parameters last sent for a GL texture object. */
@@ -146,7 +154,7 @@ private:
     void onTransform(Transform t) override;
     void onViewport() override;
     void onMaterial() override;
-    void onLight(std::uint32_t) override { m_lightsDirty = true; }
+    void onLight(std::uint32_t) override { m_lightsDirty = m_litDirty = true; }
     void onLightEnable(std::uint32_t index) override;
     Result onPresent() override;
     Result onReset(const PresentParameters& params) override;
@@ -164,6 +172,7 @@ private:
     enum class Space { Transformed, Skinned, Pretransformed };
     void syncMatrices(Space space);
     void syncLights();
+    void sendMaterial();
     void syncStages();
     void setupCombiner(std::uint32_t unit, bool alpha, std::uint32_t op, std::uint32_t arg1, std::uint32_t arg2);
     void syncSampler(std::uint32_t stage, cGlTexture& texture);
@@ -183,16 +192,25 @@ private:
     bool hasSpritePath() const { return m_spriteProgram != 0 || m_spriteAffineProgram != 0; }
     /** True when a draw of this vertex format under the current states is one texture times the vertex colour. */
     bool isSpriteState(std::uint32_t fvf) const;
+    /** A program of the sources after `header`, with the fixed fragment stage when `fragment` is null; 0 when the driver rejects it. */
+    GLuint linkProgram(const char* header, const char* vertex, const char* fragment);
     /** The sprite program with its sources after `header`; 0 when the driver rejects it. */
     GLuint linkSpriteProgram(const char* header);
     /** True when the sprite program the current transforms need is linked, linking it on its first use. */
     bool spriteProgramReady();
     /** Binds the sprite program that fits the current transforms, or none. */
     void useSpriteProgram(bool on);
+    void useProgram(GLuint program);
     void setFlatShading(bool flat);
     /** Copies the draw's vertices (and indices) into the stream buffers, bound; returns the base to address them from (0). */
     std::uintptr_t streamVertices(const DrawCall& draw);
     void endStream(const DrawCall& draw);
+    // Lit vertices (gllit.cpp).
+    /** True when the lighting program is linked, linking it on its first use. */
+    bool litProgramReady();
+    /** Puts the lighting program in use with the current lights and material. */
+    void useLitProgram();
+    void deleteLitProgram();
     // Vertex programs (glshader.cpp).
     void loadProgramFunctions();
     void deletePrograms();
@@ -207,7 +225,8 @@ private:
     std::array<bool, kStageCount> m_unitEnabled{};
     bool m_stagesDirty = true;
     bool m_drawsUnfinished = false;
-    bool m_lightsDirty = true;
+    bool m_lightsDirty = true; ///< the fixed pipeline's lights
+    bool m_litDirty = true;    ///< the lighting program's lights and material
     bool m_matricesDirty = true;
     bool m_colorMaterial = false;
     Space m_space = Space::Transformed;
@@ -220,6 +239,8 @@ private:
     GLuint m_spriteProgram = 0; ///< perspective-correct; linked on first use while m_spritePerspectivePending
     GLuint m_spriteAffineProgram = 0; ///< 0 when the driver lacks noperspective varyings
     bool m_spritePerspectivePending = false;
+    LitProgram m_lit;
+    bool m_litPending = true; ///< the lighting program is linked on the first lit draw
     GLuint m_programInUse = 0;
     bool m_flatShading = false;
     bool m_wIsOne = false; ///< every vertex leaves the loaded transforms with w exactly 1

@@ -298,9 +298,13 @@ void cGlDevice::bindArrays(const DrawCall& d, std::uintptr_t base, const std::ui
         glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, attribute(base, l.diffuse));
     } else {
-        // Without a colour array GL leaves the current colour undefined after a draw; D3D uses white.
+        // Without a colour array GL leaves the current colour undefined after a draw; D3D uses white,
+        // and lights the material's diffuse colour (which the lighting program reads as the vertex colour).
         glDisableClientState(GL_COLOR_ARRAY);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        if (m_lit.program != 0 && m_programInUse == m_lit.program)
+            glColor4fv(&material().diffuse.r);
+        else
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
     for (std::uint32_t unit = 0; unit < kStageCount; ++unit) {
         m_gl.clientActiveTexture(GL_TEXTURE0 + unit);
@@ -320,7 +324,7 @@ void cGlDevice::bindArrays(const DrawCall& d, std::uintptr_t base, const std::ui
             glEnable(GL_COLOR_MATERIAL);
         } else {
             glDisable(GL_COLOR_MATERIAL);
-            onMaterial(); // the colour material overwrote the diffuse material
+            sendMaterial(); // the colour material overwrote the diffuse material
         }
     }
     BRAX_GL_CHECK("vertex arrays");
@@ -340,10 +344,16 @@ Result cGlDevice::onDraw(const DrawCall& d)
         space = Space::Pretransformed;
     else if (l.betas > 0 && renderState(RenderState::VertexBlend) != value(VertexBlend::Disable))
         space = Space::Skinned;
-    syncLights();
+    // Pre-transformed vertices are never lit.
+    const bool lit = space != Space::Pretransformed && renderState(RenderState::Lighting) != 0 && litProgramReady();
+    if (!lit)
+        syncLights();
     syncMatrices(space);
-    const bool sprite = isSpriteState(d.fvf) && spriteProgramReady();
-    useSpriteProgram(sprite);
+    const bool sprite = !lit && isSpriteState(d.fvf) && spriteProgramReady();
+    if (lit)
+        useLitProgram();
+    else
+        useSpriteProgram(sprite);
     // The same pixels either way: one colour at a triangle's corners interpolates to itself.
     setFlatShading(sprite && oneColourPerTriangle(d, l.diffuse));
     syncStages();
@@ -354,7 +364,6 @@ Result cGlDevice::onDraw(const DrawCall& d)
         bindArrays(d, reinterpret_cast<std::uintptr_t>(d.vertices), skin(d));
     else
         bindArrays(d, streamed ? streamVertices(d) : reinterpret_cast<std::uintptr_t>(d.vertices), nullptr);
-    // Pre-transformed vertices are never lit.
     const bool unlit = space == Space::Pretransformed && renderState(RenderState::Lighting) != 0;
     if (unlit)
         glDisable(GL_LIGHTING);

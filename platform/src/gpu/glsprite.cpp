@@ -72,6 +72,7 @@ void cGlDevice::loadSpritePath()
     f.deleteProgram = glProcedure<PFNGLDELETEPROGRAMPROC>("glDeleteProgram");
     f.getUniformLocation = glProcedure<PFNGLGETUNIFORMLOCATIONPROC>("glGetUniformLocation");
     f.uniform1i = glProcedure<PFNGLUNIFORM1IPROC>("glUniform1i");
+    f.uniform4fv = glProcedure<PFNGLUNIFORM4FVPROC>("glUniform4fv");
     if (SDL_GL_ExtensionSupported("GL_ARB_ES2_compatibility") == SDL_TRUE)
         f.releaseShaderCompiler = glProcedure<PFNGLRELEASESHADERCOMPILERPROC>("glReleaseShaderCompiler");
     if (!(f.genBuffers && f.deleteBuffers && f.bindBuffer && f.bufferData && f.createShader && f.shaderSource && f.compileShader &&
@@ -97,7 +98,7 @@ void cGlDevice::loadSpritePath()
     BRAX_GL_CHECK("sprite program");
 }
 
-GLuint cGlDevice::linkSpriteProgram(const char* header)
+GLuint cGlDevice::linkProgram(const char* header, const char* vertexSource, const char* fragmentSource)
 {
     const GlSpriteFunctions& f = m_sprite;
     auto compile = [&f, header](GLenum kind, const char* source) {
@@ -113,13 +114,14 @@ GLuint cGlDevice::linkSpriteProgram(const char* header)
         }
         return shader;
     };
-    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexSource);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentSource);
+    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragment = fragmentSource != nullptr ? compile(GL_FRAGMENT_SHADER, fragmentSource) : 0;
     GLuint program = 0;
-    if (vertex != 0 && fragment != 0) {
+    if (vertex != 0 && (fragment != 0 || fragmentSource == nullptr)) {
         program = f.createProgram();
         f.attachShader(program, vertex);
-        f.attachShader(program, fragment);
+        if (fragment != 0)
+            f.attachShader(program, fragment);
         f.linkProgram(program);
         GLint ok = GL_FALSE;
         f.getProgramiv(program, GL_LINK_STATUS, &ok);
@@ -140,11 +142,18 @@ GLuint cGlDevice::linkSpriteProgram(const char* header)
     if (program == 0) {
         while (glGetError() != GL_NO_ERROR) {
         }
-        return 0;
     }
-    f.useProgram(program);
-    f.uniform1i(f.getUniformLocation(program, "image"), 0);
-    f.useProgram(0);
+    return program;
+}
+
+GLuint cGlDevice::linkSpriteProgram(const char* header)
+{
+    const GLuint program = linkProgram(header, kVertexSource, kFragmentSource);
+    if (program == 0)
+        return 0;
+    m_sprite.useProgram(program);
+    m_sprite.uniform1i(m_sprite.getUniformLocation(program, "image"), 0);
+    m_sprite.useProgram(0);
     return program;
 }
 
@@ -198,6 +207,11 @@ void cGlDevice::useSpriteProgram(bool on)
     GLuint program = 0;
     if (on)
         program = m_wIsOne && m_spriteAffineProgram != 0 ? m_spriteAffineProgram : m_spriteProgram;
+    useProgram(program);
+}
+
+void cGlDevice::useProgram(GLuint program)
+{
     if (program == m_programInUse)
         return;
     m_sprite.useProgram(program);
