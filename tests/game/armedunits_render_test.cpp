@@ -1,7 +1,9 @@
 // Real pixels of the data set's armed units and aircraft on an offscreen GL
 // device: a tank's turret turned at a tower, a fighter over its shadow with
-// its propeller spinning at the nose, and a shot-down fighter drawn shrunk
-// with its guns and propeller carried along.
+// its propeller spinning at the nose, a shot-down fighter drawn shrunk with
+// its guns and propeller carried along, and its smoke shrinking in place.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +29,8 @@
 #include "gfx/drawables_fixture.h"
 #include "gfx/gfx_fixture.h"
 #include "platform/gpu.h"
+#include "ui/effects_fixture.h"
+#include "ui/emitter.h"
 
 using namespace Platform::gpu;
 using Engine::cVector2;
@@ -182,6 +186,113 @@ TEST_F(ArmedUnitsRender, AShotDownFighterIsDrawnShrunkAndWithoutItsShadow)
     EXPECT_LT(offGrass(hitNose), 10) << "no propeller left in the air";
     for (const auto& gun : fighter->getCannons())
         EXPECT_NEAR(gun->getRotation(), fighter->getAngle(), 1e-4f) << "fixed guns turn with the falling aircraft";
+}
+
+// A fighter of the data set with the effects manager's world around it; its
+// smoke is one still blue square, 32 units wide at full size.
+class FallingSmokeRender : public BattlefieldFrame {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(openEffects({"game/units/world_0.xml", "game/textures/units_world_0.png",
+                                             "game/textures/battle.png", "game/dissolvings.xml"}, kW, kH));
+        auto& files = effects->files;
+        files.add("game/game_configs.xml", R"(<c><worlds><world world_number="0"/></worlds></c>)");
+        files.add("game/worlds.xml", R"(<w world_size="256,160"><worlds><world world_number="0" path="game/level.xml"
+            units_path="game/units/world_0.xml"/></worlds></w>)");
+        files.add("game/level.xml", kLevel);
+        effects_test::Recipe smoke;
+        smoke.burst = 1;
+        smoke.lifeTicks = 1000.0f;
+        smoke.size = 0.25f;
+        smoke.red = 0.0f;
+        smoke.green = 0.0f;
+        effects->addEffect("particles/smoke.pfx", smoke);
+        effects->addList(R"(<effect name="enemy_smoke" filename="particles/smoke.pfx"/>)");
+        effects->start();
+        new cGameConfig(nullptr);
+        cWorld::loadWorldList();
+        cEnemyManager::forgetUnitsTable();
+        world = std::make_unique<cWorld>();
+        ASSERT_TRUE(world->selectWorld(0, false));
+        ASSERT_TRUE(world->loadLevel(0));
+        dissolving = std::make_unique<cDissolvingManager>();
+        game.m_world = world.get();
+        game.m_constructionsManager = &constructions;
+        game.m_dissolvingManager = dissolving.get();
+        g_game = &game;
+        enemies = std::make_unique<cEnemyManager>(world.get(), nullptr);
+        game.m_enemyManager = enemies.get();
+    }
+    void TearDown() override
+    {
+        game.m_enemyManager = nullptr;
+        enemies.reset();
+        g_game = nullptr;
+        dissolving.reset();
+        world.reset();
+        cEnemyManager::forgetUnitsTable();
+        delete g_gameConfig;
+        forgetWorldList();
+        closeFrame();
+    }
+
+    /** The smoke's pixels in the frame: left, top, right and bottom, one past the last. */
+    std::array<int, 4> smokeBox() const
+    {
+        std::array<int, 4> box{static_cast<int>(kW), static_cast<int>(kH), 0, 0};
+        for (int y = 0; y < static_cast<int>(kH); ++y) {
+            for (int x = 0; x < static_cast<int>(kW); ++x) {
+                const Rgb c = at(static_cast<float>(x), static_cast<float>(y));
+                if (c.b > 220 && c.r < 30 && c.g < 30)
+                    box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x + 1), std::max(box[3], y + 1)};
+            }
+        }
+        return box;
+    }
+
+    std::unique_ptr<cWorld> world;
+    cConstructionsManager constructions;
+    std::unique_ptr<cDissolvingManager> dissolving;
+    cGame game;
+    std::unique_ptr<cEnemyManager> enemies;
+};
+
+TEST_F(FallingSmokeRender, AFallingAircraftsSmokeShrinksWithItWhereItIs)
+{
+    cPath* road = world->findPath(0);
+    auto* fighter = dynamic_cast<cAircraftBase*>(enemies->spawnEnemy(
+        cEnemyManager::getUnitIds().at("fighter"), 0xFFFFFFFFu, 0, static_cast<float>(road->findNearestPoint(60.0f, 40.0f))));
+    ASSERT_NE(fighter, nullptr);
+    fighter->update(cGame::kPlayStep); // takes its place on the path
+    fighter->onHit(fighter->getMaxHealth() * 0.5f, cVector2(), kHitOrdinary);
+    ASSERT_NE(fighter->getSmokeEmitter(), nullptr) << "smoking at half its health";
+    fighter->getSmokeEmitter()->update(0.02f); // the square is born
+    cCrashStrike strike;
+    strike.m_point = fighter->getPosition() + cVector2(120.0f, 50.0f);
+    fighter->setCrashStrike(strike);
+    fighter->onHit(1e6f, cVector2(), kHitOrdinary);
+    fighter->update(cGame::kPlayStep);
+    ASSERT_EQ(fighter->getState(), cAircraftBase::kStateFall);
+    fighter->startCrash();
+
+    // The fall shrinks the aircraft in place here, with nothing else moving.
+    std::array<int, 4> boxes[2];
+    const float scales[2] = {0.8f, 0.5f};
+    for (int i = 0; i < 2; ++i) {
+        for (int step = 0; step < 6000 && fighter->getFallScale() > scales[i]; ++step)
+            fighter->stepFallScale(cGame::kPlayStep);
+        ASSERT_NEAR(fighter->getFallScale(), scales[i], 0.01f);
+        beginFrame();
+        fighter->draw();
+        readFrame();
+        boxes[i] = smokeBox();
+        const int width = boxes[i][2] - boxes[i][0], height = boxes[i][3] - boxes[i][1];
+        EXPECT_NEAR(width, 32.0f * scales[i], 2.0f) << "the smoke at fall scale " << scales[i];
+        EXPECT_NEAR(height, 32.0f * scales[i], 2.0f) << "the smoke at fall scale " << scales[i];
+    }
+    EXPECT_NEAR(boxes[0][0] + boxes[0][2], boxes[1][0] + boxes[1][2], 2) << "the same centre across";
+    EXPECT_NEAR(boxes[0][1] + boxes[0][3], boxes[1][1] + boxes[1][3], 2) << "the same centre down";
 }
 
 } // namespace

@@ -141,6 +141,24 @@ TEST_F(Plane, SmokeStartsOnceAtSeventyPercentAndOverkillStopsAtZero)
     EXPECT_EQ(plane->getPendingState(), 0) << "no health left: nothing happens";
 }
 
+TEST_F(Plane, ItsSmokeIsDrawnAtItsOwnDrawingScale)
+{
+    auto plane = loose(m_tower);
+    plane->setPosition(cVector2(400, 400));
+    plane->onHit(30.0f, cVector2(), 0);
+    ASSERT_NE(plane->getSmokeEmitter(), nullptr);
+    PfxParticles::IPfxParticleEmitter* smoke = plane->getSmokeEmitter()->getParticleEmitter();
+    plane->draw();
+    EXPECT_EQ(smoke->GetSizeFactor(), 1.0f) << "full size in flight";
+    plane->onHit(1000.0f, cVector2(), 0);
+    for (int i = 0; i < 600 && plane->getDrawScale() > 0.8f; ++i)
+        ASSERT_FALSE(plane->update(cGame::kPlayStep));
+    ASSERT_EQ(plane->getState(), cInterceptor::kStateFall);
+    ASSERT_LE(plane->getDrawScale(), 0.8f);
+    plane->draw();
+    EXPECT_EQ(smoke->GetSizeFactor(), plane->getDrawScale()) << "shrinking with the falling plane";
+}
+
 TEST_F(Plane, NoHealthConfiguredShowsNoneRatherThanNotANumber)
 {
     auto plane = loose(m_tower, "", R"(health="0,0,0")");

@@ -221,3 +221,110 @@ TEST(PfxRender, ATextureChangeDrawsThePendingQuadsFirst)
     EXPECT_FLOAT_EQ(c.x - a.x, 32.0f);
     EXPECT_FLOAT_EQ(c.y - a.y, 16.0f);
 }
+
+TEST(PfxRender, ASizeFactorSizesQuadsWhereTheyAreAndReachesNestedEmitters)
+{
+    SeedParticleRandom(26);
+    PfxWriter::Emitter trail = plainEmitter("trail");
+    trail.layers.push_back(burstLayer("puff", 1));
+    PfxWriter::Layer carrier = burstLayer("dot", 1);
+    carrier.nested = {trail};
+    PfxWriter::Emitter e = plainEmitter("fx");
+    e.layers.push_back(carrier);
+    Scene scene(effectOf(e));
+    auto emitter = scene.emitter();
+    emitter->Move(0.0f, 0.02f, 5, 6, 0, 1);
+    emitter->Move(0.02f, 0.02f, 5, 6, 0, 1);
+    CPfxParticleLayer& layer = emitter->GetLayer(0);
+    ASSERT_EQ(layer.m_nLive, 1);
+    ASSERT_EQ(emitter->GetNumParticles(), 2) << "the dot and the puff of its nested emitter";
+    emitter->SetPosition(10, 20, 0);
+    emitter->SetScale(2.0f);
+
+    for (float size : {1.0f, 0.5f}) {
+        emitter->SetSizeFactor(size);
+        EXPECT_EQ(emitter->GetSizeFactor(), size);
+        scene.device.clear();
+        ASSERT_EQ(emitter->RenderAll(), 2);
+        scene.library->FlushQuads();
+        ASSERT_EQ(scene.device.draws.size(), 1u);
+        // Both quads around (5, 6), the nested one first: half size 64 times the root's
+        // factor, then each emitter's own draw scale (the nested one's is 1) and the offset.
+        for (size_t quad = 0; quad < 2; ++quad) {
+            const float k = quad == 0 ? 1.0f : 2.0f;
+            const Vertex a = vertexAt(scene.device.draws[0].vertices, quad * 4);
+            const Vertex c = vertexAt(scene.device.draws[0].vertices, quad * 4 + 2);
+            EXPECT_FLOAT_EQ(a.x, (5 - 64 * size) * k + 10) << size << " quad " << quad;
+            EXPECT_FLOAT_EQ(c.y, (6 + 64 * size) * k + 20) << size << " quad " << quad;
+            EXPECT_FLOAT_EQ((a.x + c.x) / 2, 5 * k + 10) << "the centre stays: " << size;
+        }
+        // The quad builder outside the drawing loop sizes alike.
+        uint8_t built[4 * 24];
+        layer.BuildQuadXYZ(*layer.m_pHead, built);
+        EXPECT_FLOAT_EQ(vertexAt(std::vector<uint8_t>(built, built + sizeof built), 0).x, (5 - 64 * size) * 2 + 10);
+    }
+}
+
+TEST(PfxRender, AFailedCopyThrowsTheDevicesCodeAndKeepsThePendingQuads)
+{
+    SeedParticleRandom(27);
+    PfxWriter::Emitter e = plainEmitter("fx");
+    e.layers.push_back(burstLayer("few", 3));
+    PfxWriter::Emitter full = plainEmitter("full");
+    full.layers.push_back(burstLayer("many", 2046));
+    PfxWriter::Effect effect = effectOf(e);
+    effect.emitters.push_back(full);
+    Scene scene(effect);
+    auto few = scene.emitter("fx"), many = scene.emitter("full");
+    few->Move(0.0f, 0.02f, 0, 0, 0, 1);
+    many->Move(0.0f, 0.02f, 0, 0, 0, 1);
+    scene.device.clear();
+    ASSERT_EQ(few->RenderAll(), 3);
+    ASSERT_EQ(scene.kit().m_nPendingVertices, 12);
+
+    // The second render fills the batch (3 + 2045 quads) and its copy fails.
+    scene.device.copyResult = -5;
+    try {
+        many->RenderAll();
+        FAIL() << "no exception";
+    } catch (const PfxGraphics::CPfxGraphicsException& error) {
+        EXPECT_STREQ(error.GetMessage(), "Can't copy data to particles vertex buffer");
+        EXPECT_EQ(error.GetCode(), -5);
+    }
+    EXPECT_EQ(scene.kit().m_nPendingVertices, 12) << "as before the failed render";
+    EXPECT_TRUE(scene.device.draws.empty());
+    scene.device.copyResult = 0;
+    scene.library->FlushQuads();
+    ASSERT_EQ(scene.device.draws.size(), 1u);
+    EXPECT_EQ(scene.device.draws[0].quads, 3u) << "the quads pending before it are drawn later";
+}
+
+TEST(PfxRender, AttachedParticlesFollowTheirEmittersMoveByTheirShare)
+{
+    for (float attach : {0.0f, 0.5f, 1.0f}) {
+        SeedParticleRandom(28);
+        PfxWriter::Emitter e = plainEmitter("fx");
+        PfxWriter::Layer l = burstLayer("dot", 1);
+        l.attach = attach;
+        e.layers.push_back(l);
+        Scene scene(effectOf(e));
+        auto emitter = scene.emitter();
+        emitter->Move(0.0f, 0.02f, 10, 30, 0, 1);
+        emitter->Move(0.02f, 0.02f, 110, 10, 0, 1); // the emitter moves by (100, -20); the particle stays
+        CPfxParticleLayer& layer = emitter->GetLayer(0);
+        ASSERT_EQ(layer.m_nLive, 1);
+        ASSERT_FLOAT_EQ(layer.m_pHead->m_Position[0], 10.0f);
+        scene.device.clear();
+        ASSERT_EQ(emitter->RenderAll(), 1);
+        scene.library->FlushQuads();
+        uint8_t built[4 * 24];
+        layer.BuildQuadXYZ(*layer.m_pHead, built);
+        const std::vector<uint8_t> alone(built, built + sizeof built);
+        const std::vector<uint8_t>* drawnAndBuilt[] = {&scene.device.draws.at(0).vertices, &alone};
+        for (const auto* bytes : drawnAndBuilt) {
+            const Vertex a = vertexAt(*bytes, 0), c = vertexAt(*bytes, 2);
+            EXPECT_FLOAT_EQ((a.x + c.x) / 2, 10 + 100 * attach) << attach;
+            EXPECT_FLOAT_EQ((a.y + c.y) / 2, 30 - 20 * attach) << attach;
+        }
+    }
+}

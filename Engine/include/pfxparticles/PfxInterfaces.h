@@ -157,6 +157,13 @@ public:
     /** Whether some layer's particles never age. */
     virtual bool HasImmortalLayers() = 0;
     virtual ~IPfxParticleEmitter() = default;
+    /**
+     * Size factor of the effect's particles (1 by default): each quad grows or
+     * shrinks about its own centre, which stays where it is, nested emitters'
+     * quads included. SetScale, by contrast, scales the places as well.
+     */
+    virtual void SetSizeFactor(float factor) = 0;
+    virtual float GetSizeFactor() = 0;
 };
 
 /** The emitters RenderEmitters draws together; every one made from the same prototype. */

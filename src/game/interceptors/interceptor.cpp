@@ -15,6 +15,7 @@
 #include "game/weapons/cannon.h"
 #include "gfx/sprite.h"
 #include "mathutil.h"
+#include "pfxparticles/PfxInterfaces.h"
 #include "ui/emitter.h"
 #include "ui/matrix.h"
 #include "xml.h"
@@ -391,9 +392,10 @@ void cInterceptor::draw()
     if (m_smoke) {
         // New smoke leaves from where the plane is now: a trail behind it.
         const float at[2] = {m_position.x, m_position.y};
-        // The kit's draw scale scales the effect's place as well as its
-        // particles: the smoke keeps its own size rather than leave the plane.
         m_smoke->setOffset(at);
+        // Sized alone: the kit's draw scale would move the trail off the plane's way.
+        if (PfxParticles::IPfxParticleEmitter* particles = m_smoke->getParticleEmitter())
+            particles->SetSizeFactor(k);
         m_smoke->render(-1);
     }
 }

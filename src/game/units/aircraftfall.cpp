@@ -98,12 +98,19 @@ void cAircraftBase::stepFallScale(float dt)
 void cAircraftBase::draw()
 {
     const bool destroyed = m_troopCarrier && m_troopCarrier->isDestroyed();
+    // Fire and smoke shrink with a falling aircraft where they are, in both
+    // of its draws; the kit's draw scale would pull them towards the origin.
+    const float effectsSize = m_state == kStateFall ? m_fallScale : 1.0f;
+    for (cEmitter* emitter : {m_fireEmitter.get(), m_smokeEmitter.get()}) {
+        if (emitter != nullptr && emitter->getParticleEmitter() != nullptr)
+            emitter->getParticleEmitter()->SetSizeFactor(effectsSize);
+    }
     if (m_state == kStateFall) {
         if (destroyed)
             m_troopCarrier->draw(m_position, m_angle);
         else
             drawUnit();
-        // The falling aircraft again over it, shrunk (the emitters have no scale).
+        // The falling aircraft again over it, shrunk.
         drawUnitAt(m_fallScale);
         return;
     }

@@ -208,7 +208,7 @@ protected:
     /** Whether the path has samples enough to be followed. */
     bool hasUsablePath() const;
     void drawUnit() { drawUnitAt(1.0f); }
-    /** The body, cannons and animation parts at the scale, then the smokes and both emitters. */
+    /** The body, cannons and animation parts at the scale, then the smokes and both emitters at the size they were given. */
     void drawUnitAt(float scale);
     void die(const Engine::cVector2& effectPoint, std::int32_t hitKind);
     void startDeathEffects(const Engine::cVector2& effectPoint) const;

@@ -170,6 +170,7 @@ struct CPfxQuadContext {
     CPfxParticleEmitter* root = nullptr;
     bool is3D = false;
     float scale = 1.0f;
+    float size = 1.0f; // the root's size factor, on the half sizes only
     float offset[3] = {0, 0, 0};
     uint32_t colorOrder = 0;
     // The layer's own, fixed while it draws: the quads lie in the screen
@@ -214,6 +215,8 @@ public:
     int32_t GetUserData() override { return m_UserData; }
     float GetEmitterValue() override;
     bool HasImmortalLayers() override;
+    void SetSizeFactor(float factor) override { m_fSizeFactor = factor; }
+    float GetSizeFactor() override { return m_fSizeFactor; }
     /** The draw offset as one vector. */
     virtual void GetPositionVector(float out[3]);
     /** Key lists are sampled at this many ticks per second of the caller's time. */
@@ -241,6 +244,7 @@ public:
     float m_Color[4];
     float m_Tint[4] = {1, 1, 1, 1};
     float m_fScale = 1.0f;
+    float m_fSizeFactor = 1.0f; // read from the root: it sizes every quad of the effect
     float m_fAngle = 0.0f;
     float m_DrawOffset[3] = {0, 0, 0};
     float m_Values[EV_COUNT] = {};

@@ -44,6 +44,8 @@ int32_t IPfxParticleEmitterPrototype::SetUserData(int32_t) { PFX_INSTANCE_ONLY()
 int32_t IPfxParticleEmitterPrototype::GetUserData() { PFX_INSTANCE_ONLY(); return 0; }
 float IPfxParticleEmitterPrototype::GetEmitterValue() { PFX_INSTANCE_ONLY(); return 0.0f; }
 bool IPfxParticleEmitterPrototype::HasImmortalLayers() { PFX_INSTANCE_ONLY(); return false; }
+void IPfxParticleEmitterPrototype::SetSizeFactor(float) { PFX_INSTANCE_ONLY(); }
+float IPfxParticleEmitterPrototype::GetSizeFactor() { PFX_INSTANCE_ONLY(); return 1.0f; }
 
 #undef PFX_INSTANCE_ONLY
 

@@ -64,6 +64,8 @@ public:
     int32_t GetUserData() override;
     float GetEmitterValue() override;
     bool HasImmortalLayers() override;
+    void SetSizeFactor(float factor) override;
+    float GetSizeFactor() override;
 };
 
 /** A named effect recipe read from a file: twenty emitter curves and its layers. */

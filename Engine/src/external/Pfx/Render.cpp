@@ -235,6 +235,7 @@ CPfxQuadContext CPfxParticleLayer::QuadContext()
     context.root = m_pEmitter->GetRoot();
     context.is3D = m_pEmitter->Is3D();
     context.scale = m_pEmitter->GetScale();
+    context.size = context.root->m_fSizeFactor;
     context.root->GetPositionVector(context.offset);
     context.colorOrder = static_cast<uint32_t>(m_pLibrary->GetDevice()->GetColorOrder());
     context.flat = !context.is3D || (m_pPrototype->m_OrientationType == PFX_ORIENTATION_TYPE_LOCAL && !m_bHasLocalRotation);
@@ -263,7 +264,7 @@ void CPfxParticleLayer::buildQuad(const CPfxParticle& p, uint8_t* out, const CPf
 
     const uint32_t packed = quadColor(p, emitter.m_Tint, context.colorOrder);
 
-    const float hx = m_fFrameWidth * p.m_fSizeX, hy = m_fFrameHeight * p.m_fSizeY;
+    const float hx = m_fFrameWidth * p.m_fSizeX * context.size, hy = m_fFrameHeight * p.m_fSizeY * context.size;
     float c[3];
     if (proto.m_fAttach == 0.0f) {
         std::memcpy(c, p.m_Position, sizeof c);
@@ -351,7 +352,7 @@ __attribute__((always_inline)) inline void CPfxParticleLayer::buildFlatQuad(cons
     const CPfxParticleEmitter& emitter = *m_pEmitter;
     const uint32_t packed = quadColor(p, emitter.m_Tint, context.colorOrder);
 
-    const float hx = m_fFrameWidth * p.m_fSizeX, hy = m_fFrameHeight * p.m_fSizeY;
+    const float hx = m_fFrameWidth * p.m_fSizeX * context.size, hy = m_fFrameHeight * p.m_fSizeY * context.size;
     float c[3];
     const float attach = context.attach;
     if (attach == 0.0f) {
