@@ -79,15 +79,17 @@ for name in AL al; do
   press "$exists_x" "$exists_y"
   wait_gold "$((exists_x - 50))" "$exists_y" gone "the name-exists message after OK"
 done
+(cd "$profiles" && sha256sum --quiet -c <<<"$sums") || fail "al's files changed"
 press "$create_close_x" "$create_close_y"
 wait_gold "$((create_close_x - 50))" "$create_close_y" gone "the creation after its cancel button"
 # shellcheck disable=SC2046
 press $(at mainmenu/profiles.xml btnok)
 wait_gold 172 300 gone "the profiles dialog"
 wait_caption short
-(cd "$profiles" && sha256sum --quiet -c <<<"$sums") || fail "al's files changed"
 quit_game
 expect_saved stars 22
+ids=$(cd "$profiles" && ls | sed -n 's/^\([0-9]\{8\}\).*$/\1/p' | sort -u)
+[ "$ids" = "$id" ] || fail "the players' files are of ids: $ids"
 echo "a damaged player list: al is opened with his stars, and his own name is refused: ok"
 
 # 2. Al's values and their backup damaged.
