@@ -30,7 +30,7 @@ std::string decimal(uint32_t value)
 
 } // namespace
 
-void readProfileList(const iXML& root, sProfileList& list)
+void readProfileList(const iXML& root, sProfileList& list, const std::set<uint32_t>* removable)
 {
     list.nextId = xmlValueULong(root.getAttribute(L"NextID"));
     list.currentUser = toString(root.getAttribute(L"CurrentUser"));
@@ -42,8 +42,8 @@ void readProfileList(const iXML& root, sProfileList& list)
     for (size_t at = 0; at < removing.size();) {
         uint32_t id = 0;
         const auto result = std::from_chars(removing.data() + at, removing.data() + removing.size(), id);
-        if (result.ec == std::errc() && id != 0)
-            list.removing.insert(id);
+        if (result.ec == std::errc() && id != 0 && (removable == nullptr || removable->count(id) != 0))
+            list.removing.insert(list.removing.end(), id);
         const size_t next = removing.find(' ', at);
         at = next == std::string::npos ? removing.size() : next + 1;
     }

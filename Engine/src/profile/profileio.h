@@ -38,8 +38,9 @@ struct sProfileList {
     std::set<uint32_t> removing;
 };
 /** Reads the root's attributes and one entry per child; a name listed twice keeps its first id.
-    NowPlaying absent or empty leaves the flag as it was. */
-void readProfileList(const iXML& root, sProfileList& list);
+    NowPlaying absent or empty leaves the flag as it was. With `removable`,
+    only the removals of those ids are kept (the ids some file is named after). */
+void readProfileList(const iXML& root, sProfileList& list, const std::set<uint32_t>* removable = nullptr);
 /** Whether every entry of a list document has a name and an id above 0, no
     name or id twice: a list that breaks this was not written by the program. */
 bool isSoundProfileList(const iXML& root);

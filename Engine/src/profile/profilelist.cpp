@@ -32,8 +32,9 @@ std::string lowerAscii(std::string text)
     return text;
 }
 
-/** The list of one file, when it reads whole and makes sense. */
-bool readListFile(iFileManager& files, const std::string& path, sProfileList& list)
+/** The list of one file, when it reads whole and makes sense; removals
+    only of the ids some file on disk is named after. */
+bool readListFile(iFileManager& files, const std::string& path, const std::set<uint32_t>& onDisk, sProfileList& list)
 {
     if (!files.isIndexed(path))
         return false;
@@ -58,7 +59,7 @@ bool readListFile(iFileManager& files, const std::string& path, sProfileList& li
     sProfileList whole = list;
     whole.headers.clear();
     whole.removing.clear();
-    readProfileList(doc, whole);
+    readProfileList(doc, whole, &onDisk);
     list = std::move(whole);
     return true;
 }
@@ -104,16 +105,17 @@ void keepPlayersOfOtherCopy(sProfileList& list, const sProfileList& other)
         trace("(WW) %zu players that only the player list's backup names are kept.", kept);
 }
 
-/** Adds the players whose files lie in the folder but whom the list lacks.
-    Files that name nobody, or a player listed under another id, stay as
-    they are: they are never taken for another player's. */
-void addPlayersOnDisk(iFileManager& files, const std::string& diskFolder, sProfileList& list)
+/** Adds the players whose files lie in the folder (`onDisk`, their ids) but
+    whom the list lacks. Files that name nobody, or a player listed under
+    another id, stay as they are: they are never taken for another player's. */
+void addPlayersOnDisk(iFileManager& files, const std::string& diskFolder, const std::set<uint32_t>& onDisk,
+                      sProfileList& list)
 {
     std::set<uint32_t> listed;
     for (const auto& entry : list.headers)
         listed.insert(entry.second);
     size_t found = 0;
-    for (const uint32_t id : profileIdsOnDisk(files, diskFolder)) {
+    for (const uint32_t id : onDisk) {
         if (listed.count(id) != 0 || list.removing.count(id) != 0)
             continue;
         const std::string path = diskFolder + cProfile::formatProfileId(id) + ".xml";
@@ -217,19 +219,24 @@ void setAsideProfileFiles(iFileManager& files, const std::string& diskFolder, ui
 eProfileListSource readProfileListOf(iFileManager& files, const std::string& folder, sProfileList& list, bool adopt)
 {
     const std::string path = folder + kListFile;
+    const std::string diskFolder = lowerAscii(folder);
+    // A removal keeps a deleted player's files from being taken for a
+    // player until they are gone: one with no file left is over, however
+    // many a damaged or hand-made list holds.
+    const std::set<uint32_t> onDisk = profileIdsOnDisk(files, diskFolder);
     eProfileListSource source = eProfileListSource::Rebuilt;
-    if (readListFile(files, path, list)) {
+    if (readListFile(files, path, onDisk, list)) {
         source = eProfileListSource::File;
         // A write the disk took for one copy and refused for the other.
         sProfileList other;
-        if (readListFile(files, path + ".backup", other))
+        if (readListFile(files, path + ".backup", onDisk, other))
             keepPlayersOfOtherCopy(list, other);
-    } else if (readListFile(files, path + ".backup", list)) {
+    } else if (readListFile(files, path + ".backup", onDisk, list)) {
         source = eProfileListSource::Backup;
         trace("(WW) The player list was read from its backup.");
     }
     if (adopt)
-        addPlayersOnDisk(files, lowerAscii(folder), list);
+        addPlayersOnDisk(files, diskFolder, onDisk, list);
     if (list.headers.count(list.currentUser) == 0)
         list.currentUser.clear();
     // No list says who played last (both copies damaged, or a first player
@@ -237,7 +244,7 @@ eProfileListSource readProfileListOf(iFileManager& files, const std::string& fol
     // files were written last is the one, so that the players on disk are
     // never hidden behind a first start.
     if (list.currentUser.empty() && !list.headers.empty()) {
-        list.currentUser = lastWrittenPlayer(files, lowerAscii(folder), list);
+        list.currentUser = lastWrittenPlayer(files, diskFolder, list);
         trace("(WW) No player list names who played last: '%s', whose files were written last, is the current player.",
               list.currentUser.c_str());
     }

@@ -351,8 +351,9 @@ TEST_F(UnlistedFiles, WithoutAListNamingWhoPlayedLastThePlayerWrittenLastIsCurre
 }
 
 // A list whose removals name a great many players (a damaged or hand-made
-// file) is read, and its players' files removed, with as many looks at the
-// folder as a list that removes one; the players it names keep their files.
+// file, the listed players among them) is read, and the one file left of a
+// deleted player removed, with as many looks at the folder as a list that
+// removes that one alone; the players it names keep their files.
 TEST_F(UnlistedFiles, ALongListOfRemovalsCostsNoMoreLooksAtTheFolderThanOne)
 {
     twoPlayers();
@@ -361,6 +362,8 @@ TEST_F(UnlistedFiles, ALongListOfRemovalsCostsNoMoreLooksAtTheFolderThanOne)
     list.currentUser = "Bob";
     list.headers = {{"Anna", 1}, {"Bob", 2}};
     const auto looksToOpen = [&](const Engine::sProfileList& written) {
+        // Left of a deleted player: the removals' one file to remove.
+        writeBytes(userPath("profiles/00000005.xml"), "<props/>");
         for (const char* file : {"Profiles/profiles.xml", "Profiles/profiles.xml.backup"})
             EXPECT_TRUE(Engine::writeProfileFile(*m_files, file, Engine::composeProfileList(written)));
         restartFiles();
@@ -371,12 +374,14 @@ TEST_F(UnlistedFiles, ALongListOfRemovalsCostsNoMoreLooksAtTheFolderThanOne)
         return g_profilesFolderLooks;
     };
     Engine::sProfileList removing = list;
-    removing.removing = {3};
+    removing.removing = {5};
     const int looks = looksToOpen(removing);
+    EXPECT_EQ(playersFiles().count("00000005.xml"), 0u);
     const std::map<std::string, std::string> before = playersFiles();
     for (uint32_t id = 1; id <= 300000; ++id)
         removing.removing.insert(id);
     EXPECT_EQ(looksToOpen(removing), looks);
+    EXPECT_EQ(playersFiles().count("00000005.xml"), 0u);
     std::map<std::string, std::string> after = playersFiles();
     std::map<std::string, std::string> kept = before;
     // Bob's values are written again whenever his profile closes.
