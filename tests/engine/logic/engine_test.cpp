@@ -129,6 +129,19 @@ protected:
     static inline fs::path s_userRoot;
 };
 
+/** A PNG's signature and header alone: the size declared, no pixel data. */
+fixtures::Bytes pngHeaderOnly(uint32_t width, uint32_t height)
+{
+    fixtures::Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    fixtures::Bytes header;
+    fixtures::appendBe32(header, width);
+    fixtures::appendBe32(header, height);
+    header.insert(header.end(), {8, fixtures::kRgba, 0, 0, 0});
+    fixtures::appendChunk(png, "IHDR", header);
+    fixtures::appendChunk(png, "IEND", {});
+    return png;
+}
+
 TEST_F(EngineTest, ServicesAreCreatedAndDeletedInTheirOrder)
 {
     EngineStartParams params = testParams();
@@ -244,6 +257,8 @@ TEST_F(EngineTest, TheMainWindowCarriesTheIconOfTheDataSet)
         {"not an image", fixtures::Bytes{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}, ": not an image the texture loader reads"},
         {"cut short", fixtures::Bytes(kIcon.begin(), kIcon.begin() + kIcon.size() / 2), ": Error"},
         {"larger than an icon", bigPng, "larger than an icon's 256 a side"},
+        // Its pixels could not be decoded at all: only its header gives the size.
+        {"a header far larger than an icon", pngHeaderOnly(8192, 8192), "an image of 8192 x 8192 pixels, larger than an icon's"},
     };
     EngineStartParams params = testParams();
     params.m_no_sound = true;
