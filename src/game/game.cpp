@@ -24,6 +24,7 @@
 #include "game/units/enemymanager.h"
 #include "game/waveinfoeffect.h"
 #include "game/wavemarkers.h"
+#include "game/wavetrails.h"
 #include "game/world.h"
 #include "gfx/sprite.h"
 #include "gui/buttonex.h"
@@ -234,6 +235,7 @@ void cGame::deleteParts()
     deletePart(m_constructionsManager);
     deletePart(m_towersManager);
     dropWaveMarkers();
+    m_waveTrails.reset();
     deletePart(m_world);
     deletePart(m_panZoom);
     m_hud.reset();

@@ -33,6 +33,7 @@ class cTowersBarV1;
 class cTowersManager;
 class cWaveInfoEffect;
 class cWaveMarkers;
+class cWaveTrails;
 class cWorld;
 class gfxSprite;
 class guiManager;
@@ -325,6 +326,13 @@ public:
     cPanZoom* m_panZoom = nullptr;
     cWorld* m_world = nullptr;
     cWaveMarkers* m_waveMarkers = nullptr;
+    /**
+     * The wave trails, this object's own. Nothing in the game makes them, so
+     * the slot stays empty; trails put there are handed the level's offset at
+     * every mission load and each wave's paths at its start, are stepped
+     * while playing and drawn after the wave markers.
+     */
+    std::unique_ptr<cWaveTrails> m_waveTrails;
     cTowersBarV1* m_towersBar = nullptr;
     float m_freezeClockFactor = kFreezeClockFactor;
     cDissolvingManager* m_dissolvingManager = nullptr;

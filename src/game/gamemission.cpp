@@ -19,6 +19,7 @@
 #include "game/units/enemymanager.h"
 #include "game/waveinfoeffect.h"
 #include "game/wavemarkers.h"
+#include "game/wavetrails.h"
 #include "game/world.h"
 #include "gui/manager.h"
 #include "platform/system.h"
@@ -95,6 +96,11 @@ bool cGame::loadMission(std::int32_t missionIndex)
         m_constructionsManager->removeAll();
     if (m_world == nullptr || !m_world->loadLevel(missionIndex))
         return false;
+    if (m_waveTrails) {
+        Engine::cVector2 offset;
+        m_world->getLevelOffset(offset);
+        m_waveTrails->setLevelOffset(offset);
+    }
     Engine::cProfile::setInt(formatProfileKey1(kKeyLastPlayedMissionInWorld, m_world->getWorldNumberSelected()), missionIndex);
     makeWaveMarkers();
     if (Engine::cReportSystem* reports = Engine::getReportSystem())

@@ -20,6 +20,7 @@
 #include "game/units/enemymanager.h"
 #include "game/waveinfoeffect.h"
 #include "game/wavemarkers.h"
+#include "game/wavetrails.h"
 #include "game/world.h"
 #include "gfx/renderer.h"
 #include "gfx/sprite.h"
@@ -190,6 +191,8 @@ void cGame::renderScreenLayer()
 {
     if (m_waveMarkers != nullptr)
         m_waveMarkers->render();
+    if (m_waveTrails)
+        m_waveTrails->draw();
     if (m_hud && (g_gameState == nullptr || !g_gameState->m_hudBlocked))
         m_hud->render();
     if (m_towersBar != nullptr)

@@ -116,6 +116,9 @@ void cGame::onVictory(float dt)
         state = previous == kStateOpen ? kStatePlayed : previous;
     }
     const std::int32_t most = m_world != nullptr ? m_world->getMaxFinishReward() : 0;
+    // Never below 0: replays can fill a mission's stars up to the most it
+    // gives, and a medal won after them, worth less than those stars, would
+    // otherwise take stars back from the player.
     m_starsReward = std::max(0, std::min(m_starsReward, most - m_previousMissionStars));
     m_resultMissionState = state;
 
@@ -163,6 +166,7 @@ void cGame::onDefeat()
     if (previous != kStatePlayed && previous != kStateOpen)
         m_resultMissionState = previous;
     const std::int32_t most = m_world != nullptr ? m_world->getMaxFinishReward() : 0;
+    // Never below 0, as for a victory: a defeat takes no stars away.
     m_starsReward = std::max(0, std::min(m_starsReward, most - m_previousMissionStars));
     const cMissionResult result = makeResult(previous, -1);
     setWhereIs(3, m_resultMissionState);

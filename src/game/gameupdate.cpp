@@ -18,6 +18,7 @@
 #include "game/units/enemymanager.h"
 #include "game/waveinfoeffect.h"
 #include "game/wavemarkers.h"
+#include "game/wavetrails.h"
 #include "game/world.h"
 #include "gui/manager.h"
 #include "input.h"
@@ -187,6 +188,8 @@ bool cGame::updateState(float dt, float playStep, std::int32_t& result)
     case kPlaying:
         if (m_waveMarkers != nullptr)
             m_waveMarkers->update(playStep);
+        if (m_waveTrails)
+            m_waveTrails->update(playStep);
         if (m_statistic)
             m_statistic->update(dt);
         updateKeys();

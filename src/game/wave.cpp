@@ -12,6 +12,7 @@
 #include "game/units/enemymanager.h"
 #include "game/units/path.h"
 #include "game/wavemarkers.h"
+#include "game/wavetrails.h"
 #include "gfx/xmlvalues.h"
 #include "xml.h"
 
@@ -163,12 +164,31 @@ void cWave::spawn(cWaveEntry& entry, cEnemyManager& enemies)
         g_game->m_waveMarkers->onEntrySpawned(entry.m_pathId, entry, entry.m_loadedStartTime);
 }
 
+namespace {
+
+// The game's wave trails, when it has them, run along the wave's paths in the
+// order the enemy manager holds them.
+void showTrails(const std::vector<std::int32_t>& pathIds)
+{
+    const cEnemyManager* enemies = getEnemyManager();
+    if (g_game == nullptr || !g_game->m_waveTrails || enemies == nullptr)
+        return;
+    std::vector<cPath*> paths;
+    for (cPath* path : enemies->getPaths())
+        if (path != nullptr && std::find(pathIds.begin(), pathIds.end(), path->getId()) != pathIds.end())
+            paths.push_back(path);
+    g_game->m_waveTrails->setPaths(std::move(paths));
+}
+
+} // namespace
+
 void cWave::collectPathGroups(tWavePathGroups& groups) const
 {
     std::vector<std::int32_t> pathIds;
     for (const cWaveEntry& entry : m_entries)
         if (std::find(pathIds.begin(), pathIds.end(), entry.m_pathId) == pathIds.end())
             pathIds.push_back(entry.m_pathId);
+    showTrails(pathIds);
     for (const std::int32_t pathId : pathIds) {
         std::vector<const cWaveEntry*> onPath;
         for (const cWaveEntry& entry : m_entries)

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "vector2.h"
+
 class cPath;
 class gfxSprite;
 
@@ -26,6 +28,9 @@ public:
 
     /** Restarts the trails from clock 0 along these paths, in this order. */
     void setPaths(std::vector<cPath*> paths);
+    /** The level's offset, given at every mission load; the paths' samples carry it already, so the drawing adds nothing. */
+    void setLevelOffset(const Engine::cVector2& offset) { m_levelOffset = offset; }
+    const Engine::cVector2& getLevelOffset() const { return m_levelOffset; }
     void update(float dt) { m_clock += dt; }
     /** The dots and heads of every path still running; once all have run out, inactive. */
     void draw();
@@ -68,4 +73,5 @@ private:
     float m_startMargin = 0.0f;
     float m_endMargin = 0.0f;
     float m_spriteStep = 60.0f;
+    Engine::cVector2 m_levelOffset;
 };

@@ -31,6 +31,14 @@ void setText(guiUnion& group, const char* tag, const std::wstring& text)
         child->setText(text);
 }
 
+// The image takes the icon over; a null icon leaves the image as it was.
+void setIcon(guiUnion& group, const char* tag, gfxSprite* icon)
+{
+    auto* image = dynamic_cast<guiImage*>(group.getChild(tag));
+    if (image != nullptr && icon != nullptr)
+        image->setSprite(icon);
+}
+
 void showChild(guiUnion& group, const char* tag, bool visible)
 {
     if (guiObject* child = group.getChild(tag))
@@ -44,8 +52,8 @@ void showChild(guiUnion& group, const char* tag, bool visible)
 void cMessage::setContent(const std::wstring& title, const std::wstring& description, const std::wstring& process, gfxSprite* senderIcon,
                           gfxSprite* messageIcon)
 {
-    (void)senderIcon;
-    (void)messageIcon;
+    setIcon(*this, "sender_icon", senderIcon);
+    setIcon(*this, "message_icon", messageIcon);
     if (!title.empty())
         setText(*this, "title", title);
     if (!description.empty())

@@ -17,7 +17,12 @@ class guiList;
 class cMessage : public cConfigurableGuiUnion {
 public:
     explicit cMessage(std::int32_t id) : cConfigurableGuiUnion(id, nullptr, nullptr) {}
-    /** Sets each non-empty text of "title", "description" and "process"; the icons are not drawn by any layout here. */
+    /**
+     * Sets each non-empty text of "title", "description" and "process", and
+     * gives each icon that is not null to the image "sender_icon" or
+     * "message_icon", which takes it over. An icon whose image is missing
+     * stays the caller's.
+     */
     virtual void setContent(const std::wstring& title, const std::wstring& description, const std::wstring& process, gfxSprite* senderIcon,
                             gfxSprite* messageIcon);
     /** Unread while its event exists and has not been seen; without a handler it counts as read. */

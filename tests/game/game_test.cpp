@@ -18,6 +18,7 @@
 #include "game/units/path.h"
 #include "xmldocument.h"
 #include "game/panzoom.h"
+#include "game/wavetrails.h"
 #include "game/mission_fixture.h"
 #include "game/world.h"
 #include "gui/manager.h"
@@ -394,6 +395,37 @@ TEST_F(GamePlay, UnloadingWhileATankPushesThreeHedgehogsTouchesNothingFreed)
     EXPECT_EQ(g_game, nullptr);
     EXPECT_EQ(game.m_world, nullptr);
     EXPECT_EQ(game.m_constructionsManager, nullptr);
+}
+
+// ---------------------------------------------------------------- wave trails
+
+// Nothing in the game fills the wave trails' slot. Trails put there are
+// handed the level's offset when the mission loads and the first wave's road
+// when it starts, are stepped while playing and drawn with the mission: past
+// their one short run, the next drawing ends them.
+TEST_F(GamePlay, WaveTrailsInTheSlotFollowTheMission)
+{
+    writeData(cWaveTrails::kFileName, R"(<t trail_speed="1000" trail_time="0.01">)"
+                                      R"(<ground_sprite texture="game/cells.raw" rect="0,0,8,8"/>)"
+                                      R"(<air_sprite texture="game/cells.raw" rect="0,0,8,8"/></t>)");
+    // A background larger than the 1024 x 768 frame puts the level 50 units in.
+    std::string text = level(kOneTank);
+    text.replace(text.find("0,0,1024,768"), 12, "0,0,1124,868");
+    startMission(text);
+    m_game->m_waveTrails = std::make_unique<cWaveTrails>();
+    const cWaveTrails& trails = *m_game->m_waveTrails;
+    m_state->m_lives = 12;
+    ASSERT_TRUE(m_game->loadMission(0));
+    EXPECT_EQ(trails.getLevelOffset(), Engine::cVector2(50.0f, 50.0f));
+    EXPECT_TRUE(trails.isActive());
+    EXPECT_EQ(trails.getEntryCount(), 1u) << "the wave's one road of the level's two";
+
+    m_game->render();
+    EXPECT_TRUE(trails.isActive()) << "not run yet";
+    m_game->setPaused(false);
+    m_game->update(cGame::kPlayStep);
+    m_game->render();
+    EXPECT_FALSE(trails.isActive()) << "run out after one step";
 }
 
 // ---------------------------------------------------------------- camera

@@ -122,6 +122,11 @@ TEST_F(MissionEnd, RewardsFollowTheMedalTheStoredStateAndTheCap)
         {"bronze then silver pays the difference", {{6, 2, 2}, {11, 3, 3}}, 1},
         {"defeat after a win keeps the state", {{11, 5, 3}, {0, 0, 3}}, 1},
         {"defeat on an open mission", {{0, 0, 5}}, 0},
+        // Ten replays without a medal (1 star each) fill the mission's 10
+        // stars; the bronze that follows is worth 2 and takes none back.
+        {"bronze after replays reached the most",
+         {{3, 1, 5}, {3, 1, 5}, {3, 1, 5}, {3, 1, 5}, {3, 1, 5}, {3, 1, 5}, {3, 1, 5}, {3, 1, 5}, {3, 1, 5}, {3, 1, 5}, {6, 0, 2}},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

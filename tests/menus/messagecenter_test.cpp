@@ -6,8 +6,11 @@
 #include <string>
 
 #include "events_fixture.h"
+#include "gfx/sprite.h"
 #include "gui/button.h"
+#include "gui/image.h"
 #include "gui/list.h"
+#include "gui/text.h"
 #include "menus/eventactions.h"
 #include "menus/eventkinds.h"
 #include "menus/messagecenter.h"
@@ -236,6 +239,37 @@ TEST_F(MessageCentre, TheButtonShakesItsSwingsAfterEveryCoolDown)
         EXPECT_EQ(turnsInFirstShake, row.turns) << row.settings;
         EXPECT_EQ(button.getShakeAngle(), 0.0f) << "still again after the shake";
     }
+}
+
+// The message's content: texts that are given replace the layout's, and each
+// icon that is given goes to its image, which owns it from then on; a null
+// icon leaves the image's own sprite in place.
+TEST_F(MessageCentre, SetContentGivesTheTextsAndTheIconsToTheirChildren)
+{
+    const std::string layout = R"(<m><text tag="title"/><text tag="description"/><text tag="process"/>)"
+                               R"(<image tag="sender_icon"/><image tag="message_icon"/></m>)";
+    const Engine::cXML node(layout.data(), layout.size());
+    cMessage message(3);
+    message.load(&node);
+    auto* sender = dynamic_cast<guiImage*>(message.getChild("sender_icon"));
+    auto* icon = dynamic_cast<guiImage*>(message.getChild("message_icon"));
+    ASSERT_NE(sender, nullptr);
+    ASSERT_NE(icon, nullptr);
+    gfxSprite* const senderBefore = sender->getSprite();
+    gfxSprite* const iconBefore = icon->getSprite();
+
+    message.setContent(L"Title", L"", L"Step", nullptr, nullptr);
+    EXPECT_EQ(dynamic_cast<guiText*>(message.getChild("title"))->getText(), L"Title");
+    EXPECT_EQ(dynamic_cast<guiText*>(message.getChild("process"))->getText(), L"Step");
+    EXPECT_EQ(sender->getSprite(), senderBefore) << "no icon given: the image keeps its own";
+    EXPECT_EQ(icon->getSprite(), iconBefore);
+
+    auto* senderIcon = new gfxSprite();
+    auto* messageIcon = new gfxSprite();
+    message.setContent(L"", L"", L"", senderIcon, messageIcon);
+    EXPECT_EQ(sender->getSprite(), senderIcon);
+    EXPECT_EQ(icon->getSprite(), messageIcon);
+    EXPECT_EQ(dynamic_cast<guiText*>(message.getChild("title"))->getText(), L"Title") << "an empty text leaves the child as it was";
 }
 
 } // namespace

@@ -133,13 +133,13 @@ private:
                     + std::to_string(path.getBasePointCount()) + " base points)");
     }
 
-    // The loader drops a main path whose build fails and keeps any other.
+    // The loader drops a main path without samples and keeps any other.
     void addMain(const iXML& item)
     {
         std::unique_ptr<cPath> path = makePath(item);
-        const bool built = path->build();
+        path->build();
         reportFewSamples(*path, "path");
-        if (built)
+        if (path->getPointCount() > 0)
             m_paths.mains.push_back(std::move(path));
     }
 

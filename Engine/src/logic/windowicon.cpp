@@ -11,16 +11,31 @@
 
 namespace Engine {
 
+namespace {
+
+/** False, with the reason, for a size larger than an icon's. */
+bool fitsAnIcon(int32_t width, int32_t height, std::string& reason)
+{
+    if (width <= Platform::kMaxWindowIconSide && height <= Platform::kMaxWindowIconSide)
+        return true;
+    reason = "an image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels, larger than an icon's " +
+             std::to_string(Platform::kMaxWindowIconSide) + " a side";
+    return false;
+}
+
+} // namespace
+
 bool decodeWindowIcon(const uint8_t* bytes, size_t size, Platform::WindowIcon& icon, std::string& reason)
 {
+    // The header's size first: an image far larger than an icon would cost
+    // the start its whole decoded size only to be refused.
+    int32_t declaredWidth = 0;
+    int32_t declaredHeight = 0;
+    if (readImageSize(bytes, size, declaredWidth, declaredHeight) && !fitsAnIcon(declaredWidth, declaredHeight, reason))
+        return false;
     cImage image;
-    if (!decodeTextureImage(bytes, size, image, &reason))
+    if (!decodeTextureImage(bytes, size, image, &reason) || !fitsAnIcon(image.width, image.height, reason))
         return false;
-    if (image.width > Platform::kMaxWindowIconSide || image.height > Platform::kMaxWindowIconSide) {
-        reason = "an image of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-                 " pixels, larger than an icon's " + std::to_string(Platform::kMaxWindowIconSide) + " a side";
-        return false;
-    }
     icon.width = image.width;
     icon.height = image.height;
     icon.argb.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));

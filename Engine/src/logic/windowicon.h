@@ -17,7 +17,8 @@ constexpr size_t kMaxWindowIconFileSize = 4u << 20;
 /**
  * Decodes an image the texture kind knows (PNG, JNG, JPEG or the raw format)
  * into a window icon. False, with the reason, for data that does not decode
- * or an image wider or higher than Platform::kMaxWindowIconSide.
+ * or an image wider or higher than Platform::kMaxWindowIconSide; a header
+ * that declares such a size is refused before any pixel is decoded.
  */
 bool decodeWindowIcon(const uint8_t* bytes, size_t size, Platform::WindowIcon& icon, std::string& reason);
 

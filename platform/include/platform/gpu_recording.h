@@ -48,6 +48,12 @@ class iRecordingDevice : public iDevice {
 public:
     virtual const std::vector<RecordedCall>& calls() const = 0;
     virtual void clearCalls() = 0;
+    /**
+     * The next `count` creations of textures, vertex buffers and index
+     * buffers answer `result` and create nothing, as a device short of
+     * memory would; each is recorded as "refuse <kind> <pool asked>".
+     */
+    virtual void failNextCreations(std::uint32_t count, Result result) = 0;
     /** The texts of the calls, optionally only those of one kind. */
     std::vector<std::string> callTexts() const;
     std::vector<std::string> callTexts(CallKind kind) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 
@@ -58,6 +59,11 @@ public:
 
     const std::vector<RecordedCall>& calls() const override { return m_calls; }
     void clearCalls() override { m_calls.clear(); }
+    void failNextCreations(std::uint32_t count, Result result) override
+    {
+        m_refusals = count;
+        m_refusal = result;
+    }
 
     // iDevice, forwarded to the shared implementation.
     Result testCooperativeLevel() override { return cDeviceBase::testCooperativeLevel(); }
@@ -96,14 +102,20 @@ public:
     Result createTexture(std::uint32_t w, std::uint32_t h, std::uint32_t l, std::uint32_t u, Format f, Pool p,
                          std::unique_ptr<iTexture>& out) override
     {
+        if (refuseCreation("texture", p, out))
+            return m_refusal;
         return cDeviceBase::createTexture(w, h, l, u, f, p, out);
     }
     Result createVertexBuffer(std::uint32_t b, std::uint32_t u, std::uint32_t f, Pool p, std::unique_ptr<iVertexBuffer>& out) override
     {
+        if (refuseCreation("vertexBuffer", p, out))
+            return m_refusal;
         return cDeviceBase::createVertexBuffer(b, u, f, p, out);
     }
     Result createIndexBuffer(std::uint32_t b, std::uint32_t u, IndexFormat f, Pool p, std::unique_ptr<iIndexBuffer>& out) override
     {
+        if (refuseCreation("indexBuffer", p, out))
+            return m_refusal;
         return cDeviceBase::createIndexBuffer(b, u, f, p, out);
     }
     Result setVertexShader(std::uint32_t v) override { return cDeviceBase::setVertexShader(v); }
@@ -167,6 +179,20 @@ private:
     {
         if (!m_quiet)
             m_calls.push_back({kind, std::move(text), {}, {}});
+    }
+
+    /** While refusals are asked for, takes one: nothing is created. */
+    template <class Resource>
+    bool refuseCreation(const char* kind, Pool pool, std::unique_ptr<Resource>& out)
+    {
+        if (m_refusals == 0)
+            return false;
+        --m_refusals;
+        out.reset();
+        static const char* const kPools[] = {"Default", "Managed", "SystemMemory"};
+        const auto index = static_cast<std::size_t>(pool);
+        record(CallKind::Create, std::string("refuse ") + kind + " " + (index < std::size(kPools) ? kPools[index] : "?"));
+        return true;
     }
 
     std::string name(const void* resource) const
@@ -266,6 +292,8 @@ private:
     int m_nextId = 0;
     std::uint32_t m_nextHandle = 1;
     bool m_quiet = false;
+    std::uint32_t m_refusals = 0;
+    Result m_refusal = Result::Ok;
 };
 
 } // namespace

@@ -51,7 +51,7 @@ bool cSplinePath::build()
     m_points.reserve(kSampleRoomPerEntry * m);
     if (m < 4) {
         Engine::trace("** Path should contain 4 or more base points!");
-        return false;
+        return true;
     }
     for (size_t k = 0; k + 3 < m; ++k)
         sampleSegment(&m_basePoints[k]);

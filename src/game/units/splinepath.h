@@ -27,7 +27,8 @@ public:
      * Samples the curve. With three base points or more, 2·P0 − P1 goes in
      * front and 2·Pn−1 − Pn−2 at the back, and every segment of four
      * consecutive entries is sampled. With fewer there is no curve: nothing
-     * is sampled and the result is false.
+     * is sampled and a trace says so. Always true: a caller that needs the
+     * curve asks getPointCount().
      */
     bool build();
     unsigned getBasePointCount() const { return static_cast<unsigned>(m_basePoints.size()); }
@@ -64,7 +65,7 @@ public:
     void removeBasePoint(unsigned i);
     /** Inserts after the nearest base point (the first on ties), or appends; returns the new index. */
     unsigned insertBasePoint(const Engine::cVector2& point);
-    /** Samples again from the base points, which stay without the added end points. */
+    /** Samples again from the base points, which stay without the added end points; true, as build. */
     bool rebuild();
 
 private:

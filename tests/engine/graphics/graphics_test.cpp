@@ -338,6 +338,54 @@ TEST_F(GraphicsTest, ResourceCreation)
     EXPECT_NE(Engine::getPlatformString().find("CreateTexture(...)"), std::string::npos);
 }
 
+// A buffer the device refuses for want of video memory in the default pool
+// is asked for once more, in the managed pool; one asked for in the managed
+// pool, or refused for another reason, is not asked for again.
+TEST_F(GraphicsTest, ABufferOutOfVideoMemoryInTheDefaultPoolIsRetriedInTheManagedPool)
+{
+    using Platform::gpu::Pool;
+    using Platform::gpu::Result;
+    auto g = make();
+    const struct {
+        const char* what;
+        Pool pool;
+        uint32_t refusals;
+        Result result;
+        bool created;
+        std::vector<std::string> pools; // those of the refused requests, in order
+    } cases[] = {
+        {"default pool, out of memory", Pool::Default, 1, Result::OutOfVideoMemory, true, {"Default"}},
+        {"default pool, the managed pool out of memory too", Pool::Default, 2, Result::OutOfVideoMemory, false, {"Default", "Managed"}},
+        {"managed pool, out of memory", Pool::Managed, 1, Result::OutOfVideoMemory, false, {"Managed"}},
+        {"default pool, another failure", Pool::Default, 1, Result::InvalidCall, false, {"Default"}},
+    };
+    for (const auto& c : cases) {
+        for (const std::string kind : {"vertexBuffer", "indexBuffer"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + kind);
+            host.device->clearCalls();
+            host.device->failNextCreations(c.refusals, c.result);
+            bool created = false;
+            if (kind == "vertexBuffer") {
+                std::unique_ptr<Platform::gpu::iVertexBuffer> buffer;
+                g->createVertexBuffer(4, 24, Platform::gpu::kFvfSprite, buffer, c.pool);
+                created = buffer != nullptr;
+            } else {
+                std::unique_ptr<Platform::gpu::iIndexBuffer> buffer;
+                g->createIndexBuffer(6, buffer, c.pool);
+                created = buffer != nullptr;
+            }
+            EXPECT_EQ(created, c.created);
+            std::vector<std::string> refused;
+            for (const std::string& pool : c.pools)
+                refused.push_back("refuse " + kind + " " + pool);
+            std::vector<std::string> asked = calls(CallKind::Create);
+            if (created)
+                asked.pop_back();
+            EXPECT_EQ(asked, refused);
+        }
+    }
+}
+
 TEST_F(GraphicsTest, DecodedImagesGoToTheManagedPoolAndAreCounted)
 {
     auto g = make();

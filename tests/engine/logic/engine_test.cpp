@@ -19,11 +19,13 @@
 #include "filemanager.h"
 #include "graphics.h"
 #include "image.h"
+#include "logic/mainwindow.h"
 #include "logic/services.h"
 #include "logic/windowicon.h"
 #include "net/inapppurchase.h"
 #include "pfxparticles/PfxInterfaces.h"
 #include "platform/system.h"
+#include "platform/vkeys.h"
 #include "platform/window.h"
 #include "reports.h"
 #include "resource/resourcemanager.h"
@@ -84,9 +86,7 @@ protected:
     static void SetUpTestSuite()
     {
         const fs::path data = fs::path(Platform::executablePath()).parent_path() / "data";
-        writeFile(data / "sys/constants.xml",
-                  R"(<constants><game app_directory="BraxEngineTest" window_title="Engine test"/>)"
-                  R"(<Time MinFps="20" MaxFps="120"/></constants>)");
+        writeConstants("");
         writeFile(data / "sys/strings.xml", "<Strings><s><text>Play</text><translation>Go</translation></s></Strings>");
         writeIcon(kIcon);
         char pattern[] = "/tmp/brax-engine-XXXXXX";
@@ -116,6 +116,13 @@ protected:
     void TearDown() override { Engine::setServiceObserver(nullptr); }
 
     static fs::path userFile(const std::string& name) { return s_userRoot / "BraxEngineTest" / name; }
+    /** The data set's constants, with `more` elements added. */
+    static void writeConstants(const std::string& more)
+    {
+        writeFile(fs::path(Platform::executablePath()).parent_path() / "data" / "sys/constants.xml",
+                  R"(<constants><game app_directory="BraxEngineTest" window_title="Engine test"/>)"
+                  R"(<Time MinFps="20" MaxFps="120"/>)" + more + "</constants>");
+    }
     static fs::path iconPath() { return fs::path(Platform::executablePath()).parent_path() / "data" / Engine::kWindowIconFile; }
     static void writeIcon(const fixtures::Bytes& bytes)
     {
@@ -128,6 +135,19 @@ protected:
 
     static inline fs::path s_userRoot;
 };
+
+/** A PNG's signature and header alone: the size declared, no pixel data. */
+fixtures::Bytes pngHeaderOnly(uint32_t width, uint32_t height)
+{
+    fixtures::Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    fixtures::Bytes header;
+    fixtures::appendBe32(header, width);
+    fixtures::appendBe32(header, height);
+    header.insert(header.end(), {8, fixtures::kRgba, 0, 0, 0});
+    fixtures::appendChunk(png, "IHDR", header);
+    fixtures::appendChunk(png, "IEND", {});
+    return png;
+}
 
 TEST_F(EngineTest, ServicesAreCreatedAndDeletedInTheirOrder)
 {
@@ -244,6 +264,8 @@ TEST_F(EngineTest, TheMainWindowCarriesTheIconOfTheDataSet)
         {"not an image", fixtures::Bytes{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}, ": not an image the texture loader reads"},
         {"cut short", fixtures::Bytes(kIcon.begin(), kIcon.begin() + kIcon.size() / 2), ": Error"},
         {"larger than an icon", bigPng, "larger than an icon's 256 a side"},
+        // Its pixels could not be decoded at all: only its header gives the size.
+        {"a header far larger than an icon", pngHeaderOnly(8192, 8192), "an image of 8192 x 8192 pixels, larger than an icon's"},
     };
     EngineStartParams params = testParams();
     params.m_no_sound = true;
@@ -274,6 +296,60 @@ TEST_F(EngineTest, TheMainWindowCarriesTheIconOfTheDataSet)
     }
     Engine::setTraceListener(nullptr, nullptr);
     writeIcon(kIcon);
+}
+
+// The maximise box switches a window to full screen, unless only windows
+// are allowed or full screen is on already; Alt+Enter with only windows
+// allowed can only leave full screen. Each switch is stored in the settings
+// and asked of the renderer, which makes it at its next restore.
+TEST_F(EngineTest, TheMaximiseBoxAndAltEnterKeepToOnlyWindowed)
+{
+    Platform::Message maximise;
+    maximise.type = Platform::MessageType::SysCommand;
+    maximise.param = Platform::sysMaximise;
+    Platform::Message altEnter;
+    altEnter.type = Platform::MessageType::SysKeyDown;
+    altEnter.param = Platform::vkReturn;
+    const struct {
+        const char* what;
+        const Platform::Message& message;
+        bool onlyWindowed;
+        bool fullscreen;
+        bool fullscreenAfter;
+        bool updateAsked;
+    } cases[] = {
+        {"maximise from a window", maximise, false, false, true, true},
+        {"maximise with only windows", maximise, true, false, false, false},
+        {"maximise in full screen", maximise, false, true, true, false},
+        {"Alt+Enter in a window", altEnter, false, false, true, true},
+        {"Alt+Enter in a window with only windows", altEnter, true, false, false, false},
+        {"Alt+Enter in full screen with only windows", altEnter, true, true, false, true},
+    };
+    struct cRestore {
+        ~cRestore()
+        {
+            writeConstants("");
+            std::error_code ec;
+            fs::remove(userFile("sys/settings.xml"), ec);
+        }
+    } restore;
+    EngineStartParams params = testParams();
+    params.m_no_sound = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeConstants(c.onlyWindowed ? R"(<graphics only_windowed="1"/>)" : "");
+        writeFile(userFile("sys/settings.xml"), std::string(R"(<main><graphics fullscreen=")") + (c.fullscreen ? "1" : "0") + R"("/></main>)");
+        params.m_window = nullptr;
+        Engine::cEngine engine(params);
+        Engine::iGraphics* graphics = Engine::iGraphics::s_instance;
+        ASSERT_EQ(graphics->isFullscreen(), c.fullscreen);
+        ASSERT_FALSE(graphics->isWindowUpdateRequested());
+        Engine::mainWindowProc(engine.getWindowHandle(), c.message);
+        bool fullscreen = !c.fullscreenAfter;
+        EXPECT_TRUE(Engine::iSettings::s_instance->getBool("graphics", "fullscreen", fullscreen));
+        EXPECT_EQ(fullscreen, c.fullscreenAfter);
+        EXPECT_EQ(graphics->isWindowUpdateRequested(), c.updateAsked);
+    }
 }
 
 TEST_F(EngineTest, SecondEngineIsRefused)
