@@ -107,6 +107,16 @@ protected:
     }
 
     std::string listOnDisk() { return readUser("Profiles/profiles.xml"); }
+
+    /** The list of twoPlayers(), Bob current. */
+    static Engine::sProfileList twoPlayersList()
+    {
+        Engine::sProfileList list;
+        list.nextId = 3;
+        list.currentUser = "Bob";
+        list.headers = {{"Anna", 1}, {"Bob", 2}};
+        return list;
+    }
 };
 
 } // namespace
@@ -220,10 +230,7 @@ TEST_F(UnlistedFiles, APlayerSavedByAnotherCopyIsFoundAfterTheFirstCopyWritesIts
 TEST_F(UnlistedFiles, APlayerOnlyTheBackupNamesIsKeptUnlessTheListRemovesIt)
 {
     twoPlayers();
-    Engine::sProfileList list;
-    list.nextId = 3;
-    list.currentUser = "Bob";
-    list.headers = {{"Anna", 1}, {"Bob", 2}};
+    Engine::sProfileList list = twoPlayersList();
     Engine::sProfileList newer = list;
     newer.nextId = 4;
     newer.headers.emplace("Cid", 3);
@@ -357,10 +364,7 @@ TEST_F(UnlistedFiles, WithoutAListNamingWhoPlayedLastThePlayerWrittenLastIsCurre
 TEST_F(UnlistedFiles, ALongListOfRemovalsCostsNoMoreLooksAtTheFolderThanOne)
 {
     twoPlayers();
-    Engine::sProfileList list;
-    list.nextId = 3;
-    list.currentUser = "Bob";
-    list.headers = {{"Anna", 1}, {"Bob", 2}};
+    Engine::sProfileList list = twoPlayersList();
     const auto looksToOpen = [&](const Engine::sProfileList& written) {
         // Left of a deleted player: the removals' one file to remove.
         writeBytes(userPath("profiles/00000005.xml"), "<props/>");
