@@ -233,6 +233,17 @@ protected:
 
     std::unique_ptr<iDevice> device;
     Material material{};
+
+    /** The light alone, enabled, lights the mesh of normals only as its record says, in every placement. */
+    void expectLitByOne(const Light& l)
+    {
+        setLights({l}, {true});
+        for (const Placement& p : kPlacements) {
+            drawGrid(p, FvfXyz | FvfNormal);
+            const std::string wrong = misses([&](int x, int y) { return lit({l}, material, material.diffuse, scene(), x, y); });
+            EXPECT_EQ(wrong, "") << p.name;
+        }
+    }
 };
 
 // A point light over the left of the mesh reaches 30 units: the right of the
@@ -244,12 +255,7 @@ TEST_F(GpuLighting, PointLightAttenuatesAndStopsAtItsRange)
     l.attenuation0 = 1.0f;
     l.attenuation1 = 0.02f;
     l.attenuation2 = 0.0005f;
-    setLights({l}, {true});
-    for (const Placement& p : kPlacements) {
-        drawGrid(p, FvfXyz | FvfNormal);
-        const std::string wrong = misses([&](int x, int y) { return lit({l}, material, material.diffuse, scene(), x, y); });
-        EXPECT_EQ(wrong, "") << p.name;
-    }
+    expectLitByOne(l);
 }
 
 // A spot light straight down on the middle of the mesh: its inner cone
@@ -266,12 +272,7 @@ TEST_F(GpuLighting, SpotLightIsFullInsideThetaFallsOffToPhiAndDarkBeyond)
     l.falloff = 2.0f;
     l.attenuation0 = 0.8f;
     l.attenuation1 = 0.005f;
-    setLights({l}, {true});
-    for (const Placement& p : kPlacements) {
-        drawGrid(p, FvfXyz | FvfNormal);
-        const std::string wrong = misses([&](int x, int y) { return lit({l}, material, material.diffuse, scene(), x, y); });
-        EXPECT_EQ(wrong, "") << p.name;
-    }
+    expectLitByOne(l);
 }
 
 // The lights enabled add up whatever their indices; a light set but not
