@@ -1,7 +1,8 @@
 // Real pixels of the data set's armed units and aircraft on an offscreen GL
 // device: a tank's turret turned at a tower, a fighter over its shadow with
 // its propeller spinning at the nose, a shot-down fighter drawn shrunk with
-// its guns and propeller carried along, and its smoke shrinking in place.
+// its guns and propeller carried along, and its smoke shrinking in place; a
+// burning unit's fire and smoke on the unit where it has driven to.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -188,9 +190,10 @@ TEST_F(ArmedUnitsRender, AShotDownFighterIsDrawnShrunkAndWithoutItsShadow)
         EXPECT_NEAR(gun->getRotation(), fighter->getAngle(), 1e-4f) << "fixed guns turn with the falling aircraft";
 }
 
-// A fighter of the data set with the effects manager's world around it; its
-// smoke is one still blue square, 32 units wide at full size.
-class FallingSmokeRender : public BattlefieldFrame {
+// Units of the data set with the effects manager's world around them; their
+// smoke is one still blue square, 32 units wide at full size, their fire one
+// still magenta square, 48 units wide, drawn under the smoke.
+class UnitEffectsRender : public BattlefieldFrame {
 protected:
     void SetUp() override
     {
@@ -208,7 +211,12 @@ protected:
         smoke.red = 0.0f;
         smoke.green = 0.0f;
         effects->addEffect("particles/smoke.pfx", smoke);
-        effects->addList(R"(<effect name="enemy_smoke" filename="particles/smoke.pfx"/>)");
+        effects_test::Recipe fire = smoke;
+        fire.size = 0.375f;
+        fire.red = 1.0f;
+        effects->addEffect("particles/flame.pfx", fire);
+        effects->addList(R"(<effect name="enemy_smoke" filename="particles/smoke.pfx"/>
+            <effect name="enemy_in_fire" filename="particles/flame.pfx"/>)");
         effects->start();
         new cGameConfig(nullptr);
         cWorld::loadWorldList();
@@ -237,18 +245,25 @@ protected:
         closeFrame();
     }
 
-    /** The smoke's pixels in the frame: left, top, right and bottom, one past the last. */
-    std::array<int, 4> smokeBox() const
+    /** The pixels of a colour in the frame: left, top, right and bottom, one past the last. */
+    template <typename Match> std::array<int, 4> boxOf(Match match) const
     {
         std::array<int, 4> box{static_cast<int>(kW), static_cast<int>(kH), 0, 0};
         for (int y = 0; y < static_cast<int>(kH); ++y) {
             for (int x = 0; x < static_cast<int>(kW); ++x) {
-                const Rgb c = at(static_cast<float>(x), static_cast<float>(y));
-                if (c.b > 220 && c.r < 30 && c.g < 30)
+                if (match(at(static_cast<float>(x), static_cast<float>(y))))
                     box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x + 1), std::max(box[3], y + 1)};
             }
         }
         return box;
+    }
+    std::array<int, 4> smokeBox() const
+    {
+        return boxOf([](const Rgb& c) { return c.b > 220 && c.r < 30 && c.g < 30; });
+    }
+    std::array<int, 4> fireBox() const
+    {
+        return boxOf([](const Rgb& c) { return c.r > 220 && c.b > 220 && c.g < 30; });
     }
 
     std::unique_ptr<cWorld> world;
@@ -258,7 +273,7 @@ protected:
     std::unique_ptr<cEnemyManager> enemies;
 };
 
-TEST_F(FallingSmokeRender, AFallingAircraftsSmokeShrinksWithItWhereItIs)
+TEST_F(UnitEffectsRender, AFallingAircraftsSmokeShrinksWithItWhereItIs)
 {
     cPath* road = world->findPath(0);
     auto* fighter = dynamic_cast<cAircraftBase*>(enemies->spawnEnemy(
@@ -290,9 +305,49 @@ TEST_F(FallingSmokeRender, AFallingAircraftsSmokeShrinksWithItWhereItIs)
         const int width = boxes[i][2] - boxes[i][0], height = boxes[i][3] - boxes[i][1];
         EXPECT_NEAR(width, 32.0f * scales[i], 2.0f) << "the smoke at fall scale " << scales[i];
         EXPECT_NEAR(height, 32.0f * scales[i], 2.0f) << "the smoke at fall scale " << scales[i];
+        EXPECT_NEAR((boxes[i][0] + boxes[i][2]) * 0.5f, fighter->getPosition().x, 1.5f) << "the smoke on the aircraft";
+        EXPECT_NEAR((boxes[i][1] + boxes[i][3]) * 0.5f, fighter->getPosition().y, 1.5f) << "the smoke on the aircraft";
     }
     EXPECT_NEAR(boxes[0][0] + boxes[0][2], boxes[1][0] + boxes[1][2], 2) << "the same centre across";
     EXPECT_NEAR(boxes[0][1] + boxes[0][3], boxes[1][1] + boxes[1][3], 2) << "the same centre down";
+}
+
+TEST_F(UnitEffectsRender, ABurningUnitsFireAndSmokeSitOnItWhereItHasMovedTo)
+{
+    struct Case {
+        const char* name;
+        std::int32_t path;
+        float x, y;
+    };
+    for (const Case& c : {Case{"fighter", 0, 60.0f, 40.0f}, Case{"light_tank", 1, 150.0f, 120.0f}}) {
+        SCOPED_TRACE(c.name);
+        cPath* road = world->findPath(c.path);
+        cEnemyBase* unit = enemies->spawnEnemy(cEnemyManager::getUnitIds().at(c.name), 0xFFFFFFFFu, c.path,
+                                               static_cast<float>(road->findNearestPoint(c.x, c.y)));
+        ASSERT_NE(unit, nullptr);
+        unit->update(cGame::kPlayStep); // takes its place on the path
+        unit->onHit(unit->getMaxHealth() * 0.7f, cVector2(), kHitOrdinary);
+        unit->update(cGame::kPlayStep); // 30 % of its health left: it smokes and burns
+        ASSERT_NE(unit->getSmokeEmitter(), nullptr);
+        ASSERT_NE(unit->getFireEmitter(), nullptr);
+        const cVector2 started = unit->getPosition();
+        for (int step = 0; step < 30; ++step)
+            unit->update(cGame::kPlayStep);
+        ASSERT_GT((unit->getPosition() - started).length(), 10.0f) << "driven on since its effects started";
+        unit->getSmokeEmitter()->update(0.02f); // the squares are born
+        unit->getFireEmitter()->update(0.02f);
+
+        beginFrame();
+        unit->draw();
+        readFrame();
+        const cVector2 p = unit->getPosition();
+        for (const auto& [what, box] : {std::pair{"smoke", smokeBox()}, std::pair{"fire", fireBox()}}) {
+            ASSERT_LT(box[0], box[2]) << "no " << what << " on screen; the unit is at " << p.x << ", " << p.y;
+            EXPECT_NEAR((box[0] + box[2]) * 0.5f, p.x, 1.5f) << what << " centred across on the unit";
+            EXPECT_NEAR((box[1] + box[3]) * 0.5f, p.y, 1.5f) << what << " centred down on the unit";
+        }
+        enemies->clear();
+    }
 }
 
 } // namespace

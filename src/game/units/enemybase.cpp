@@ -78,12 +78,13 @@ void startEffect(const char* name, const Engine::cVector2& at)
         effects->createEffect(name, point, false);
 }
 
-// An effect the unit owns, draws and deletes.
-std::unique_ptr<cEmitter> ownedEffect(const char* name, const Engine::cVector2& at)
+// An effect the unit owns, draws and deletes. It emits at its own origin:
+// each draw moves the whole effect onto the unit, and an emission point at
+// the unit would be added to that placement a second time.
+std::unique_ptr<cEmitter> ownedEffect(const char* name)
 {
     cExplodingManager* effects = getExplodingManager();
-    const float point[2] = {at.x, at.y};
-    return std::unique_ptr<cEmitter>(effects != nullptr ? effects->createEffectIfVisible(name, point, false) : nullptr);
+    return std::unique_ptr<cEmitter>(effects != nullptr ? effects->createEffectIfVisible(name, nullptr, false) : nullptr);
 }
 
 cDissolvingManager* dissolvingManager()
@@ -297,7 +298,7 @@ std::uint32_t cEnemyBase::getShootCounter(std::int32_t classIndex)
 std::int32_t cEnemyBase::update(float dt)
 {
     if (getKind() != kKindTrooper && m_health <= m_maxHealth * 0.4f && (!m_fireEmitter || !m_fireEmitter->isAlive()))
-        m_fireEmitter = ownedEffect(kFireEffect, m_position);
+        m_fireEmitter = ownedEffect(kFireEffect);
     updateFreeze();
     if (!hasUsablePath()) {
         Engine::trace("(EE) Incorrect enemy (type %d) path!", m_classIndex);
@@ -473,11 +474,11 @@ void cEnemyBase::onHit(const float& damage, const Engine::cVector2& /*position*/
     if (kind == kHitOrdinary && unitKind >= 0 && unitKind <= kKindMotorcycle)
         startEffect(kHitEffects[unitKind], effectPoint);
     else if (kind == kHitFire && (!m_fireEmitter || !m_fireEmitter->isAlive()))
-        m_fireEmitter = ownedEffect(kFireEffect, m_position);
+        m_fireEmitter = ownedEffect(kFireEffect);
     const float divisor = m_defenseTimer.getRemaining() > 0.0f ? m_defenseFactor : 1.0f;
     m_health -= damage / divisor;
     if (unitKind != kKindTrooper && m_health <= m_maxHealth * 0.7f && !m_smokeEmitter)
-        m_smokeEmitter = ownedEffect(kSmokeEffect, m_position);
+        m_smokeEmitter = ownedEffect(kSmokeEffect);
     if (m_health <= 0.0f)
         die(effectPoint, kind);
 }
