@@ -107,6 +107,12 @@ public:
     Engine::cProfile* openProfile();
     void load();
     void saveGame();
+    /**
+     * Writes the player's values when a lesson was finished since they were
+     * last written (or their write was refused): called before a mid-mission
+     * save, so that no save on disk is newer than the lessons done before it.
+     */
+    void saveLessonsDone();
     void createNewProfile();
     /** Starts the current profile's progress anew (a profile of the name
         "user" when none is open); false when the disk refused the list. */
@@ -159,6 +165,8 @@ private:
 
     std::unique_ptr<cNotification> m_notifications;
     std::unique_ptr<cTutorialManager> m_tutorial;
+    /** The lessons done as the player's values file holds them: those read, or those of the last write that worked. */
+    std::uint32_t m_lessonsWritten = 0;
     std::vector<int32_t> m_worldScores;
     std::vector<sScoreRange> m_scoreRanges;
 

@@ -186,8 +186,14 @@ void cGameState::saveGame()
 
     m_notifications->save();
     m_tutorial->save();
-    if (profile != nullptr)
-        profile->save();
+    if (profile != nullptr && profile->save())
+        m_lessonsWritten = m_tutorial->getCompletedMask();
+}
+
+void cGameState::saveLessonsDone()
+{
+    if (m_tutorial->getCompletedMask() != m_lessonsWritten)
+        saveGame();
 }
 
 // The deck as it stands, outside a mission.
@@ -252,6 +258,7 @@ void cGameState::createNewProfile()
 void cGameState::loadProgressFlags()
 {
     m_tutorial->load();
+    m_lessonsWritten = m_tutorial->getCompletedMask();
     if (g_toolTip != nullptr)
         g_toolTip->loadShownFlags();
 }

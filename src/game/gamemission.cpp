@@ -182,8 +182,12 @@ bool cGame::startWave(std::int32_t index)
         return false;
     if (g_gameState != nullptr) {
         g_gameState->m_currentWave = index;
-        if (!g_gameState->m_restoring)
+        if (!g_gameState->m_restoring) {
+            // The values first: a program killed between the two writes must
+            // not leave a save to resume that is newer than the lessons done.
+            g_gameState->saveLessonsDone();
             writeSave();
+        }
     }
     m_world->startWave(static_cast<std::uint32_t>(index));
     if (m_world->takeSupplyExpired()) {

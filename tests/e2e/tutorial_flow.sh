@@ -4,8 +4,9 @@
 # comes back again. A real tower pulled out of the bar at a shallow angle,
 # as a mouse does, and let go where the hand lets go is built there (it costs
 # gold) and ends the lesson; the tower built while the mission is paused
-# lights the pause button, and playing clears that light. Pixels are read
-# back from the window; every wait is bounded.
+# lights the pause button, and playing clears that light. Killed after the
+# next wave's start, the game keeps those lessons done. Pixels are read back
+# from the window; every wait is bounded.
 set -u
 shots=${1:-}
 
@@ -93,6 +94,16 @@ while [ "$SECONDS" -lt "$end" ]; do
 done
 [ $dark_run -ge 15 ] || fail "the pause button stayed lit after playing (pixel '$c')"
 echo "pausing shows the light, playing clears it: ok"
+
+# Killed once the next wave's start wrote the mid-mission save, the game has
+# the lessons finished before it on disk, and resumes that wave.
+key 2
+wait_traced ' --- Wave 2 of [0-9]* started'
+kill_game
+lessons=$(saved tutorial_already_shown)
+[ -n "$lessons" ] && [ $((lessons & 5)) = 5 ] || fail "the first-tower and pause lessons are not on disk before the save (tutorial_already_shown '$lessons')"
+resume_mission 2
+echo "the lessons done before a mid-mission save survive a kill: ok"
 
 "$wmclose" "$window" || fail "could not ask the window to close"
 wait_gold 250 340 shown "the exit dialog"
