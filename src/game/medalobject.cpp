@@ -29,8 +29,10 @@ cMedalObject::cMedalObject(const Engine::iXML* parent, const char* child)
         Engine::cVector2 delta;
         gfxReadString(*entry, L"name", name);
         gfxReadVector(*entry, L"delta", delta);
-        const float point[2] = {m_position.x, m_position.y};
-        cEmitter* emitter = effects != nullptr && !name.empty() ? effects->createEffectIfVisible(name.c_str(), point, false) : nullptr;
+        // The effect emits at its own origin: each render moves the whole
+        // effect onto the medal, and an emission point at the medal would be
+        // added to that placement a second time.
+        cEmitter* emitter = effects != nullptr && !name.empty() ? effects->createEffectIfVisible(name.c_str(), nullptr, false) : nullptr;
         if (emitter != nullptr)
             m_particles.push_back({std::unique_ptr<cEmitter>(emitter), delta});
     }
