@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "game/battlefield_frame.h"
+#include "game/units_battlefield.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/game.h"
 #include "game/gameconfig.h"
@@ -49,43 +50,16 @@ const char* const kLevel = R"(<level><mission lives="9"><background><background 
   <path id="1"><p point="-40,120"/><p point="80,120"/><p point="180,120"/><p point="300,120"/></path>
   </pathes></background></mission></level>)";
 
-class ArmedUnitsRender : public BattlefieldFrame {
+class ArmedUnitsRender : public UnitsBattlefield {
 protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(openDrawables({"game/units/world_0.xml", "game/textures/units_world_0.png",
                                                "game/textures/battle.png", "game/dissolvings.xml"}, kW, kH));
-        resources->addFile("game/game_configs.xml", R"(<c><worlds><world world_number="0"/></worlds></c>)");
-        resources->addFile("game/worlds.xml", R"(<w world_size="256,160"><worlds><world world_number="0" path="game/level.xml"
-            units_path="game/units/world_0.xml"/></worlds></w>)");
-        resources->addFile("game/level.xml", kLevel);
-        new cGameConfig(nullptr);
-        cWorld::loadWorldList();
-        cEnemyManager::forgetUnitsTable();
-        world = std::make_unique<cWorld>();
-        ASSERT_TRUE(world->selectWorld(0, false));
-        ASSERT_TRUE(world->loadLevel(0));
-        dissolving = std::make_unique<cDissolvingManager>();
-        game.m_world = world.get();
-        game.m_constructionsManager = &constructions;
-        game.m_dissolvingManager = dissolving.get();
-        g_game = &game;
-        enemies = std::make_unique<cEnemyManager>(world.get(), nullptr);
-        game.m_enemyManager = enemies.get();
+        ASSERT_NO_FATAL_FAILURE(openUnits(kLevel));
         beginFrame();
     }
-    void TearDown() override
-    {
-        game.m_enemyManager = nullptr;
-        enemies.reset();
-        g_game = nullptr;
-        dissolving.reset();
-        world.reset();
-        cEnemyManager::forgetUnitsTable();
-        delete g_gameConfig;
-        forgetWorldList();
-        closeFrame();
-    }
+    void TearDown() override { closeUnits(); }
 
     Rgb at(float x, float y) const
     {
@@ -114,11 +88,6 @@ protected:
         return plane;
     }
 
-    std::unique_ptr<cWorld> world;
-    cConstructionsManager constructions;
-    std::unique_ptr<cDissolvingManager> dissolving;
-    cGame game;
-    std::unique_ptr<cEnemyManager> enemies;
 };
 
 TEST_F(ArmedUnitsRender, ATurretTurnedAtATowerAndAFighterOverItsShadowWithItsPropeller)
@@ -193,17 +162,12 @@ TEST_F(ArmedUnitsRender, AShotDownFighterIsDrawnShrunkAndWithoutItsShadow)
 // Units of the data set with the effects manager's world around them; their
 // smoke is one still blue square, 32 units wide at full size, their fire one
 // still magenta square, 48 units wide, drawn under the smoke.
-class UnitEffectsRender : public BattlefieldFrame {
+class UnitEffectsRender : public UnitsBattlefield {
 protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(openEffects({"game/units/world_0.xml", "game/textures/units_world_0.png",
                                              "game/textures/battle.png", "game/dissolvings.xml"}, kW, kH));
-        auto& files = effects->files;
-        files.add("game/game_configs.xml", R"(<c><worlds><world world_number="0"/></worlds></c>)");
-        files.add("game/worlds.xml", R"(<w world_size="256,160"><worlds><world world_number="0" path="game/level.xml"
-            units_path="game/units/world_0.xml"/></worlds></w>)");
-        files.add("game/level.xml", kLevel);
         effects_test::Recipe smoke;
         smoke.burst = 1;
         smoke.lifeTicks = 1000.0f;
@@ -218,32 +182,9 @@ protected:
         effects->addList(R"(<effect name="enemy_smoke" filename="particles/smoke.pfx"/>
             <effect name="enemy_in_fire" filename="particles/flame.pfx"/>)");
         effects->start();
-        new cGameConfig(nullptr);
-        cWorld::loadWorldList();
-        cEnemyManager::forgetUnitsTable();
-        world = std::make_unique<cWorld>();
-        ASSERT_TRUE(world->selectWorld(0, false));
-        ASSERT_TRUE(world->loadLevel(0));
-        dissolving = std::make_unique<cDissolvingManager>();
-        game.m_world = world.get();
-        game.m_constructionsManager = &constructions;
-        game.m_dissolvingManager = dissolving.get();
-        g_game = &game;
-        enemies = std::make_unique<cEnemyManager>(world.get(), nullptr);
-        game.m_enemyManager = enemies.get();
+        ASSERT_NO_FATAL_FAILURE(openUnits(kLevel));
     }
-    void TearDown() override
-    {
-        game.m_enemyManager = nullptr;
-        enemies.reset();
-        g_game = nullptr;
-        dissolving.reset();
-        world.reset();
-        cEnemyManager::forgetUnitsTable();
-        delete g_gameConfig;
-        forgetWorldList();
-        closeFrame();
-    }
+    void TearDown() override { closeUnits(); }
 
     /** The pixels of a colour in the frame: left, top, right and bottom, one past the last. */
     template <typename Match> std::array<int, 4> boxOf(Match match) const
@@ -266,11 +207,6 @@ protected:
         return boxOf([](const Rgb& c) { return c.r > 220 && c.b > 220 && c.g < 30; });
     }
 
-    std::unique_ptr<cWorld> world;
-    cConstructionsManager constructions;
-    std::unique_ptr<cDissolvingManager> dissolving;
-    cGame game;
-    std::unique_ptr<cEnemyManager> enemies;
 };
 
 TEST_F(UnitEffectsRender, AFallingAircraftsSmokeShrinksWithItWhereItIs)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "game/battlefield_frame.h"
+#include "game/units_battlefield.h"
 #include "game/constructions/constructionsmanager.h"
 #include "game/game.h"
 #include "game/gameconfig.h"
@@ -42,44 +43,17 @@ const char* const kLevel = R"(<level><mission lives="9"><background><background 
   <path id="1"><p point="128,-40"/><p point="128,40"/><p point="128,120"/><p point="128,200"/></path></pathes>
   <bridges><b enter_pos="68,80" exit_pos="188,80"/></bridges></background></mission></level>)";
 
-class EnemiesRender : public BattlefieldFrame {
+class EnemiesRender : public UnitsBattlefield {
 protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(openDrawables({"game/units/world_0.xml", "game/textures/units_world_0.png",
                                                "game/textures/battle.png", "game/dissolvings.xml", "game/healthbar.xml",
                                                "gui/white.png"}, kW, kH));
-        resources->addFile("game/game_configs.xml", R"(<c><worlds><world world_number="0"/></worlds></c>)");
-        resources->addFile("game/worlds.xml", R"(<w world_size="256,160"><worlds><world world_number="0" path="game/level.xml"
-            units_path="game/units/world_0.xml"/></worlds></w>)");
-        resources->addFile("game/level.xml", kLevel);
-        new cGameConfig(nullptr);
-        cWorld::loadWorldList();
-        cEnemyManager::forgetUnitsTable();
-        world = std::make_unique<cWorld>();
-        ASSERT_TRUE(world->selectWorld(0, false));
-        ASSERT_TRUE(world->loadLevel(0));
-        dissolving = std::make_unique<cDissolvingManager>();
-        game.m_world = world.get();
-        game.m_constructionsManager = &constructions;
-        game.m_dissolvingManager = dissolving.get();
-        g_game = &game;
-        enemies = std::make_unique<cEnemyManager>(world.get(), nullptr);
-        game.m_enemyManager = enemies.get();
+        ASSERT_NO_FATAL_FAILURE(openUnits(kLevel));
         beginFrame();
     }
-    void TearDown() override
-    {
-        game.m_enemyManager = nullptr;
-        enemies.reset();
-        g_game = nullptr;
-        dissolving.reset();
-        world.reset();
-        cEnemyManager::forgetUnitsTable();
-        delete g_gameConfig;
-        forgetWorldList();
-        closeFrame();
-    }
+    void TearDown() override { closeUnits(); }
 
     /** The first unit of the name on the path, moved to the sample and placed there. */
     cEnemyBase* spawnAt(const std::string& name, std::int32_t path, float distance)
@@ -89,11 +63,6 @@ protected:
         return unit;
     }
 
-    std::unique_ptr<cWorld> world;
-    cConstructionsManager constructions;
-    std::unique_ptr<cDissolvingManager> dissolving;
-    cGame game;
-    std::unique_ptr<cEnemyManager> enemies;
 };
 
 TEST_F(EnemiesRender, UnitsAroundABridgeWrecksAndAHealthBar)

@@ -59,11 +59,9 @@ protected:
     std::vector<std::uint32_t> pixels;
 };
 
-// The 400 x 320 panel centred: its origin at (312, 224); the medals' centres
-// at (412, 324), (512, 324) and (612, 324).
-TEST_F(MissionOverFrame, AVictoryWithEveryMedalEndsWithTheMedalsLit)
+/** A victory with every medal and 6 stars, shown and played to its final state. */
+void playVictoryWithEveryMedal(cMissionOver& panel)
 {
-    cMissionOver panel;
     ASSERT_TRUE(panel.isActive());
     cMissionResult result;
     result.lives = 20;
@@ -77,6 +75,14 @@ TEST_F(MissionOverFrame, AVictoryWithEveryMedalEndsWithTheMedalsLit)
     for (int i = 0; i < 400 && panel.getState() != cMissionOver::kFinalState; ++i)
         panel.update(0.05f);
     ASSERT_EQ(panel.getState(), cMissionOver::kFinalState);
+}
+
+// The 400 x 320 panel centred: its origin at (312, 224); the medals' centres
+// at (412, 324), (512, 324) and (612, 324).
+TEST_F(MissionOverFrame, AVictoryWithEveryMedalEndsWithTheMedalsLit)
+{
+    cMissionOver panel;
+    ASSERT_NO_FATAL_FAILURE(playVictoryWithEveryMedal(panel));
     drawFrame(panel);
     if (const char* out = std::getenv("BRAX_SHOT")) {
         std::ofstream ppm(out, std::ios::binary);
@@ -142,19 +148,7 @@ protected:
 TEST_F(MedalShineFrame, EachMedalsShineSitsOnItsPointOfTheCentredPanel)
 {
     cMissionOver panel;
-    ASSERT_TRUE(panel.isActive());
-    cMissionResult result;
-    result.lives = 20;
-    result.previousState = 1;
-    result.starsLeft[0] = 2;
-    result.starsLeft[1] = 1;
-    result.starsLeft[2] = 3;
-    result.starsReward = 6;
-    panel.showResult(result);
-    panel.show(true);
-    for (int i = 0; i < 400 && panel.getState() != cMissionOver::kFinalState; ++i)
-        panel.update(0.05f);
-    ASSERT_EQ(panel.getState(), cMissionOver::kFinalState);
+    ASSERT_NO_FATAL_FAILURE(playVictoryWithEveryMedal(panel));
     effects->manager->update(0.02f); // the squares are born
 
     beginFrame();
