@@ -114,10 +114,11 @@ soak: deps
 	@$(MAKE) --no-print-directory kill-loop
 
 # The real game killed inside its file writes, then checked after a restart
-# (docs/testing.md); about half an hour.
+# (docs/testing.md); about half an hour. It prints each action's kills and what
+# the restarts found.
 kill-loop: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target game e2e_player e2e_windowprobe e2e_wmclose e2e_killpoint
-	ctest --test-dir $(BUILD) -R '^e2e_kill_loop$$' --output-on-failure
+	ctest --test-dir $(BUILD) -R '^e2e_kill_loop$$' --output-on-failure --verbose
 
 # Optimised, without the tests. The GPU benchmark draws through SDL's
 # offscreen video driver unless SDL_VIDEODRIVER says otherwise.
