@@ -43,6 +43,9 @@ public:
     virtual bool fileExistsA(const std::string& path) = 0;
     virtual bool isUserFile(const std::string& name) = 0;
     virtual void listIndexed(const std::string& prefix, std::vector<std::string>& out, bool recursive) = 0;
+    /** Appends the names of the files directly in a folder of the per-user
+        folder as the disk has them now (packs left out); files written since
+        the index was made, by another copy of the program say, are indexed. */
     virtual void listUserFolder(const std::string& folder, std::vector<std::string>& out) = 0;
     virtual void moveFileA(const std::string& from, const std::string& to) = 0;
     /**

@@ -78,7 +78,8 @@ public:
     bool isNewPlayer() const { return m_newPlayer; }
     /** Appends the names of the players on disk, as opening a profile now
         would list them (players taken back from their files included), in
-        list (byte) order; with a hold alive, the names of the list it holds. */
+        list (byte) order; with a hold alive, the names of the list it holds
+        and of the players another copy made meanwhile. */
     static void readPlayerNames(std::vector<std::string>& out);
     /** The id text of the open profile; throws "ProfileID error." when it is not listed. */
     std::string getCurrentProfileId() const;
@@ -164,7 +165,9 @@ public:
 
     /**
      * While one lives, the list is not written: profile objects made and
-     * deleted meanwhile read and change the list kept in memory, and the
+     * deleted meanwhile read and change the list kept in memory (with the
+     * players another copy of the game made meanwhile, found by their
+     * files), and the
      * files of players deleted meanwhile stay until that list is written,
      * when the last hold ends. A change made of several openings and
      * deletions (a player created, a player's progress started anew) so

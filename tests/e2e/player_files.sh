@@ -8,7 +8,11 @@
 # - al's values and their backup replaced by random bytes: the game says so,
 #   and keeps the damaged files aside as they were;
 # - al's mid-mission save replaced by random bytes: play offers no resume,
-#   says why, removes the save and goes on.
+#   says why, removes the save and goes on;
+# - another copy of the game (the game's own profile code in e2e_player)
+#   makes bo while the game plays al: "New player" refuses "bo", and once a
+#   third player made here has read the list bo is in, choosing bo plays bo
+#   with the stars the other copy gave him.
 # Screens are followed through stderr and pixels; every wait is bounded.
 set -u
 shots=${1:-}
@@ -127,3 +131,47 @@ in_comics() { [ "$(last_mode)" = 6 ]; }
 wait_for in_comics || fail "play did not go on after the message (mode $(last_mode))"
 kill_game
 echo "a damaged save: no resume, the player is told, play goes on: ok"
+
+# 4. Another copy of the game makes a player while this one runs.
+echo "case 4" >&2
+rm -rf "$work/Braxwell"
+make_player --name al --stars 22
+start_game
+wait_loaded 2
+wait_caption short
+make_player --name bo --stars 15
+bo_id=$(cd "$profiles" && ls | sed -n 's/^\([0-9]\{8\}\)\.xml$/\1/p' | sort | tail -n 1)
+[ "$bo_id" != "$id" ] || fail "the other copy wrote no player"
+bo_sums=$(cd "$profiles" && sha256sum "$bo_id".xml)
+press 400 380
+wait_gold 172 300 shown "the profiles dialog"
+# shellcheck disable=SC2046
+press $(at mainmenu/profiles.xml btnnew)
+wait_button_gold "$create_close_x" "$create_close_y" "the creation's cancel button"
+xdotool type --window "$window" --delay 50 bo
+sleep 0.3
+press "$create_ok_x" "$create_ok_y"
+wait_button_gold "$exists_x" "$exists_y" "the name-exists message for the other copy's bo"
+press "$exists_x" "$exists_y"
+wait_gold "$((exists_x - 50))" "$exists_y" gone "the name-exists message after OK"
+(cd "$profiles" && sha256sum --quiet -c <<<"$bo_sums") || fail "bo's values changed"
+for ((i = 0; i < 2; i++)); do key BackSpace; done
+xdotool type --window "$window" --delay 50 cy
+sleep 0.3
+press "$create_ok_x" "$create_ok_y"
+wait_gold "$((create_close_x - 50))" "$create_close_y" gone "the creation of cy"
+# The list is al, bo, cy: bo is the second row, 44 below the first.
+press 380 249
+sleep 0.3
+# shellcheck disable=SC2046
+press $(at mainmenu/profiles.xml btnok)
+wait_gold 172 300 gone "the profiles dialog"
+wait_caption short
+quit_game
+expect_saved stars 15
+"$player" "$game" players stars >"$work/players.txt" 2>>"$work/player.txt" || fail "the players could not be read"
+for expected in "al 22" "bo 15"; do
+  grep -qP "^player\t${expected% *}\t.*\tstars=${expected#* }$" "$work/players.txt" ||
+    fail "not $expected stars among: $(cat "$work/players.txt")"
+done
+echo "a player another copy made meanwhile: his name is refused, and he plays with his stars: ok"

@@ -484,8 +484,13 @@ void cFileManager::listUserFolder(const std::string& folder, std::vector<std::st
     listFiles(full, found, false);
     for (const std::wstring& path : found) {
         const std::string name = toString(path.substr(full.size()));
-        if (getFileExtension(name) != m_packExtension)
-            out.push_back(name);
+        if (getFileExtension(name) == m_packExtension)
+            continue;
+        out.push_back(name);
+        // Another copy of the program may have written it since the scan.
+        const std::string relative = folder + name;
+        if (!isUserFile(lowerAscii(relative)))
+            addUserEntry(lowerAscii(relative), relative);
     }
 }
 

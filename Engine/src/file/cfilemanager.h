@@ -16,7 +16,8 @@ namespace Engine {
  * its packs. For one name the strongest source is a loose per-user file, then
  * a per-user pack entry, then a data pack entry, then a loose data file;
  * between two packs the one whose name sorts later wins. The folders and
- * packs are scanned once, at construction.
+ * packs are scanned once, at construction; a listing of a per-user folder
+ * indexes the files found there since.
  *
  * Relative names are refused when they are absolute, hold a ".." segment or
  * a NUL byte: open and deleteUserFile then fail (traced), openForWrite throws.

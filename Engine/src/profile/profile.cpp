@@ -237,14 +237,22 @@ namespace {
 
 // The list an opening would read now. While a hold lives the list on disk is
 // the one from before it, or none on a first start, beside the files of the
-// players it does not name yet.
+// players it does not name yet: the held list is the one, with the players
+// another copy of the game made meanwhile taken back from their files.
+eProfileListSource readCurrentList(iFileManager& files, sProfileList& list)
+{
+    const std::string folder = cProfile::getProfilesFolder();
+    if (!held().list)
+        return readProfileListOf(files, folder, list);
+    list = *held().list;
+    adoptPlayersOnDisk(files, folder, list);
+    return eProfileListSource::File;
+}
+
 sProfileList currentList(iFileManager& files)
 {
     sProfileList list;
-    if (held().list)
-        list = *held().list;
-    else
-        readProfileListOf(files, cProfile::getProfilesFolder(), list);
+    readCurrentList(files, list);
     return list;
 }
 
@@ -325,13 +333,7 @@ void cProfile::readProfiles(iFileManager& files)
     list.nextId = m_nextId;
     list.currentUser = m_currentUser;
     list.nowPlaying = m_nowPlaying;
-    // While a hold lives the list on disk is the one from before it.
-    const std::optional<sProfileList>& heldList = held().list;
-    eProfileListSource source = eProfileListSource::File;
-    if (heldList)
-        list = *heldList;
-    else
-        source = readProfileListOf(files, folder, list);
+    const eProfileListSource source = readCurrentList(files, list);
     if (source != eProfileListSource::File)
         setAsideDamagedFile(files, folder + kProfilesFile);
     if (source == eProfileListSource::Rebuilt)

@@ -216,6 +216,12 @@ void setAsideProfileFiles(iFileManager& files, const std::string& diskFolder, ui
     }
 }
 
+void adoptPlayersOnDisk(iFileManager& files, const std::string& folder, sProfileList& list)
+{
+    const std::string diskFolder = lowerAscii(folder);
+    addPlayersOnDisk(files, diskFolder, profileIdsOnDisk(files, diskFolder), list);
+}
+
 eProfileListSource readProfileListOf(iFileManager& files, const std::string& folder, sProfileList& list, bool adopt)
 {
     const std::string path = folder + kListFile;

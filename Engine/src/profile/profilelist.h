@@ -32,6 +32,10 @@ enum class eProfileListSource {
 eProfileListSource readProfileListOf(iFileManager& files, const std::string& folder, sProfileList& list,
                                      bool adopt = true);
 
+/** Adds to a list the players whose files lie in the folder but whom it
+    lacks, as reading a list does (see readProfileListOf). */
+void adoptPlayersOnDisk(iFileManager& files, const std::string& folder, sProfileList& list);
+
 /** The id a file of the profiles folder is named after, a temporary of an
     interrupted write by its target: "00000007.xml", "00000007.save" and
     ".00000007.xml.Ab12Cd" give 7; 0 for a name that is no id text. */

@@ -281,6 +281,24 @@ TEST_F(FileManagerTest, ListUserFolderGivesFileNamesWithoutPacks)
     EXPECT_EQ(names, (std::vector<std::string>{"a.xml", "b.xml"}));
 }
 
+// Another copy of the program writes files after this one scanned: listing
+// their folder makes them known, and the folder's other files stay as found.
+TEST_F(FileManagerTest, ListUserFolderIndexesFilesWrittenSinceTheScan)
+{
+    writeBytes(m_user / "profiles/a.xml", "mine");
+    start();
+    writeBytes(m_user / "profiles/B.xml", "theirs");
+    writeBytes(m_user / "other/c.xml", "elsewhere");
+    EXPECT_FALSE(m_fm->isIndexed("profiles/b.xml"));
+    std::vector<std::string> names;
+    m_fm->listUserFolder("profiles/", names);
+    EXPECT_EQ(names, (std::vector<std::string>{"B.xml", "a.xml"}));
+    EXPECT_TRUE(m_fm->isUserFile("profiles/b.xml"));
+    EXPECT_EQ(read("Profiles/b.xml"), "theirs");
+    EXPECT_EQ(read("profiles/a.xml"), "mine");
+    EXPECT_FALSE(m_fm->isIndexed("other/c.xml")) << "only the folder listed";
+}
+
 TEST_F(FileManagerTest, OpenCountsOnlyFilesFound)
 {
     start();

@@ -224,6 +224,57 @@ TEST_F(UnlistedFiles, APlayerSavedByAnotherCopyIsFoundAfterTheFirstCopyWritesIts
     EXPECT_EQ(coinsAfterRestart("al"), 2);
 }
 
+// Two copies of the game at once, each with its own view of the folder taken
+// at its start: a player the other copy made since is opened with the
+// progress the other copy gave it, and a creation that looks for the name,
+// then opens it, tells that player apart from a new one even when the other
+// copy made it in between, so that the creation leaves that player as it is.
+TEST_F(UnlistedFiles, APlayerAnotherCopyMadeSinceTheStartIsOpenedWithItsProgress)
+{
+    auto* al = new cProfile("al");
+    EXPECT_TRUE(al->isNewPlayer());
+    cProfile::setInt("coins", 1);
+    al->save();
+    std::fflush(nullptr);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        al->setSaveSuppressed(true);
+        delete al;
+        restartFiles();
+        for (const char* name : {"bo", "cy"}) {
+            cProfile player(name);
+            cProfile::setInt("coins", 77);
+            player.save();
+        }
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    {
+        // As a creation opens its player: under a hold, the previous one closed.
+        const cProfile::cListHold hold;
+        delete al;
+        cProfile bo("bo");
+        EXPECT_FALSE(bo.isNewPlayer()) << "the other copy's player is opened, not added";
+        EXPECT_EQ(cProfile::getInt("coins", -1), 77);
+    }
+    {
+        // As a switch opens a player.
+        cProfile cy("cy");
+        EXPECT_FALSE(cy.isNewPlayer());
+        EXPECT_EQ(cProfile::getInt("coins", -1), 77);
+    }
+    {
+        cProfile dee("dee");
+        EXPECT_TRUE(dee.isNewPlayer());
+    }
+    EXPECT_EQ(coinsAfterRestart("bo"), 77);
+    EXPECT_EQ(coinsAfterRestart("cy"), 77);
+    EXPECT_EQ(coinsAfterRestart("al"), 1);
+}
+
 // The list is written first, then its backup; a copy that took only one of
 // them, or lists that disagree, lose no player: a player that either copy
 // names is kept, unless the list removes it.
