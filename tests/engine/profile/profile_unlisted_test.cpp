@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -69,6 +70,32 @@ protected:
     {
         g_stuckFile.clear();
         ProfileFiles::TearDown();
+    }
+
+    /**
+     * Another copy of the game, started now, saves these players with 77
+     * coins each: its own program, its own view of the folder. The open
+     * profile of this copy stays as it is.
+     */
+    void otherCopySaves(cProfile* open, std::initializer_list<const char*> names)
+    {
+        std::fflush(nullptr);
+        const pid_t other = fork();
+        ASSERT_GE(other, 0);
+        if (other == 0) {
+            open->setSaveSuppressed(true);
+            delete open;
+            restartFiles();
+            for (const char* name : names) {
+                cProfile player(name);
+                cProfile::setInt("coins", 77);
+                player.save();
+            }
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(other, &status, 0), other);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 
     /** The values of a player that no list names, with 33 coins, and its other files. */
@@ -194,25 +221,7 @@ TEST_F(UnlistedFiles, APlayerSavedByAnotherCopyIsFoundAfterTheFirstCopyWritesIts
     auto* al = new cProfile("al");
     cProfile::setInt("coins", 1);
     al->save();
-    std::fflush(nullptr);
-    const pid_t other = fork();
-    ASSERT_GE(other, 0);
-    if (other == 0) {
-        // The other copy: its own program, its own profile object.
-        al->setSaveSuppressed(true);
-        delete al;
-        restartFiles();
-        {
-            cProfile bo("bo");
-            cProfile::setInt("coins", 77);
-            bo.save();
-            bo.save();
-        }
-        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(other, &status, 0), other);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_NO_FATAL_FAILURE(otherCopySaves(al, {"bo"}));
     ASSERT_NE(listOnDisk().find("bo"), std::string::npos);
     cProfile::setInt("coins", 2);
     EXPECT_TRUE(al->save());
@@ -235,23 +244,7 @@ TEST_F(UnlistedFiles, APlayerAnotherCopyMadeSinceTheStartIsOpenedWithItsProgress
     EXPECT_TRUE(al->isNewPlayer());
     cProfile::setInt("coins", 1);
     al->save();
-    std::fflush(nullptr);
-    const pid_t other = fork();
-    ASSERT_GE(other, 0);
-    if (other == 0) {
-        al->setSaveSuppressed(true);
-        delete al;
-        restartFiles();
-        for (const char* name : {"bo", "cy"}) {
-            cProfile player(name);
-            cProfile::setInt("coins", 77);
-            player.save();
-        }
-        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(other, &status, 0), other);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_NO_FATAL_FAILURE(otherCopySaves(al, {"bo", "cy"}));
     {
         // As a creation opens its player: under a hold, the previous one closed.
         const cProfile::cListHold hold;
